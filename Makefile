@@ -1,0 +1,39 @@
+# Thin wrapper over CMake: `make` builds, `make demo` shows the programs at work against a
+# throwaway state folder, `make test` runs every test.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-dev zlib1g-dev libssl-dev \
+            openssl zip
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build demo test bench clean
+
+all: build
+
+# Installs the Debian packages that are missing (needs root, as on CI and the developers' machines).
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi; \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j$(JOBS)
+
+demo: build
+	@bash tests/demo.sh $(BUILD)/bin
+
+test: build
+	@cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
+
+bench: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target bench_zip
+	@for b in $(BUILD)/bench/bench_*; do $$b; done
+
+clean:
+	rm -rf $(BUILD)

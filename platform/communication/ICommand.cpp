@@ -1,0 +1,54 @@
+#include "platform/communication/ICommand.h"
+
+#include "platform/service/Service.h"
+
+#include <QJsonArray>
+#include <QTimer>
+
+namespace ZUN::Common::Communication {
+
+ICommand::ICommand(const QString& name, const QJsonDocument& request, QObject* parent)
+    : QObject(parent)
+    , m_name(name)
+    , m_request(request) {}
+
+ICommand::~ICommand() = default;
+
+void ICommand::exec() {
+    if (m_sent)
+        return;
+    m_sent = true;
+    const Platform::Outcome outcome = Platform::Service::instance().classic(m_name, m_request.object());
+    QTimer::singleShot(outcome.delayMs, this, [this, outcome] {
+        switch (outcome.kind) {
+        case Platform::Outcome::Reply:
+            m_complite = true;
+            m_reply = QJsonDocument(outcome.reply);
+            emit complite();
+            break;
+        case Platform::Outcome::Malformed:
+        case Platform::Outcome::WrongType:
+            m_complite = true;
+            m_reply = QJsonDocument(QJsonArray{outcome.reply});
+            emit complite();
+            break;
+        case Platform::Outcome::Error:
+            m_error = true;
+            emit error();
+            break;
+        case Platform::Outcome::Timeout:
+            emit timeout();
+            break;
+        }
+    });
+}
+
+bool ICommand::isReplyError() const {
+    return m_reply.object().value(QStringLiteral("status")).toString() != QLatin1String("success");
+}
+
+QString ICommand::replyErrorString() const {
+    return m_reply.object().value(QStringLiteral("error_string")).toString();
+}
+
+} // namespace ZUN::Common::Communication

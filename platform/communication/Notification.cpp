@@ -1,0 +1,99 @@
+#include "platform/communication/Notification.h"
+
+#include "platform/core/Functions.h"
+#include "platform/defines/AppPath.h"
+#include "platform/service/Service.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTimer>
+
+namespace ZUN::Common::Communication {
+
+namespace Notification {
+
+INotification::INotification(const QUuid& type)
+    : m_type(type) {}
+
+bool INotification::send() {
+    Platform::Service::instance().receiveNotification(m_type, m_message);
+    return true;
+}
+
+Factory::Factory(QObject* parent)
+    : QObject(parent) {}
+
+INotification* Factory::create(const QUuid& type) {
+    return type.isNull() ? nullptr : new INotification(type);
+}
+
+IParser::IParser(const QUuid& type, const QMap<QString, QVariant>& message)
+    : m_type(type)
+    , m_message(message) {}
+
+IParser* ParserFactory::create(const QJsonDocument& document) const {
+    const QJsonObject object = document.object();
+    const QUuid type(object.value(QStringLiteral("type")).toString());
+    if (!document.isObject() || type.isNull())
+        return nullptr;
+    return new IParser(type, object.value(QStringLiteral("message")).toObject().toVariantMap());
+}
+
+QJsonDocument document(const QUuid& type, const QJsonObject& message) {
+    return QJsonDocument(
+        QJsonObject{{QStringLiteral("type"), type.toString()}, {QStringLiteral("message"), message}});
+}
+
+} // namespace Notification
+
+namespace {
+QString queuePath() {
+    return ZUN::Defines::AppPath::to().service() + QStringLiteral("/notifications.jsonl");
+}
+} // namespace
+
+NotificationCenter* NotificationCenter::create() {
+    if (Platform::Service::instance().script().noNotificationCenter())
+        return nullptr;
+    return new NotificationCenter();
+}
+
+NotificationCenter::NotificationCenter()
+    : m_timer(new QTimer(this)) {
+    // Only what is posted from now on is news to this run.
+    m_offset = QFile(queuePath()).size();
+    connect(m_timer, &QTimer::timeout, this, &NotificationCenter::poll);
+    m_timer->start(100);
+    // Notifications a test script lists arrive as if the service had sent them.
+    const QJsonArray scripted =
+        Platform::Service::instance().script().switches().value(QStringLiteral("notifications")).toArray();
+    for (const QJsonValue& value : scripted) {
+        const QJsonObject entry = value.toObject();
+        const QJsonDocument doc =
+            Notification::document(QUuid(entry.value(QStringLiteral("type")).toString()),
+                                   entry.value(QStringLiteral("message")).toObject());
+        QTimer::singleShot(Platform::scaledDelay(entry.value(QStringLiteral("delay")).toInt()), this,
+                           [this, doc] { emit notification(doc); });
+    }
+}
+
+void NotificationCenter::poll() {
+    QFile file(queuePath());
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= m_offset) {
+        if (file.size() < m_offset)
+            m_offset = 0;
+        return;
+    }
+    file.seek(m_offset);
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (!line.endsWith('\n'))
+            break;
+        m_offset += line.size();
+        const QJsonDocument document = QJsonDocument::fromJson(line);
+        if (document.isObject())
+            emit notification(document);
+    }
+}
+
+} // namespace ZUN::Common::Communication

@@ -1,0 +1,65 @@
+#include "platform/communication/V2Command.h"
+
+#include "platform/service/Service.h"
+
+#include <QTimer>
+
+namespace ZUN::Common::Communication::V2 {
+
+namespace {
+// What a reply of the wrong kind turns into: a record that no caller's cast accepts.
+class ForeignResponse : public Command::Response {
+public:
+    bool fromJson(const QJsonObject&) override { return true; }
+};
+} // namespace
+
+Command::Command(const QUuid& commandId, ResponseMaker makeResponse, QObject* parent)
+    : QObject(parent)
+    , m_commandId(commandId)
+    , m_makeResponse(makeResponse) {}
+
+Command::~Command() = default;
+
+void Command::exec() {
+    if (m_sent)
+        return;
+    m_sent = true;
+    m_status = StatusSent;
+    const QJsonObject fields = m_request ? m_request->toJson() : QJsonObject();
+    const Platform::Outcome outcome = Platform::Service::instance().secondGeneration(m_commandId, fields);
+    QTimer::singleShot(outcome.delayMs, this, [this, outcome] {
+        switch (outcome.kind) {
+        case Platform::Outcome::Reply:
+            m_status = outcome.status;
+            m_errorMessage = outcome.message;
+            if (m_status == StatusSuccess) {
+                QSharedPointer<Response> response = m_makeResponse ? m_makeResponse() : nullptr;
+                if (response && response->fromJson(outcome.reply))
+                    m_response = response;
+            }
+            emit complite();
+            break;
+        case Platform::Outcome::Malformed:
+            m_status = StatusSuccess;
+            emit complite();
+            break;
+        case Platform::Outcome::WrongType:
+            m_status = StatusSuccess;
+            m_response = QSharedPointer<ForeignResponse>::create();
+            emit complite();
+            break;
+        case Platform::Outcome::Error:
+            m_status = StatusNone;
+            m_errorMessage = outcome.message;
+            emit error();
+            break;
+        case Platform::Outcome::Timeout:
+            m_status = StatusNone;
+            emit timeout();
+            break;
+        }
+    });
+}
+
+} // namespace ZUN::Common::Communication::V2

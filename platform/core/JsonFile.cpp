@@ -1,0 +1,76 @@
+#include "platform/core/JsonFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QMutex>
+#include <QSaveFile>
+#include <QSet>
+
+#include <cstdio>
+
+namespace Platform {
+
+JsonFile::Read JsonFile::read(const QString& path, QJsonObject* object, QString* error) {
+    QFile file(path);
+    if (!file.exists())
+        return Read::Missing;
+    QString reason;
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+    } else {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+        if (parseError.error != QJsonParseError::NoError)
+            reason =
+                parseError.errorString() + QStringLiteral(" at offset ") + QString::number(parseError.offset);
+        else if (!document.isObject())
+            reason = QStringLiteral("not a JSON object");
+        else if (object)
+            *object = document.object();
+    }
+    if (reason.isEmpty())
+        return Read::Ok;
+    reportUnreadable(path, reason);
+    if (error)
+        *error = QStringLiteral("Cannot read %1: %2").arg(path, reason);
+    return Read::Unreadable;
+}
+
+bool JsonFile::writeAtomic(const QString& path, const QJsonObject& object, QString* error, bool userOnly) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (userOnly)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void JsonFile::reportUnreadable(const QString& path, const QString& reason) {
+    static QMutex mutex;
+    static QSet<QString> reported;
+    QMutexLocker lock(&mutex);
+    if (reported.contains(path))
+        return;
+    reported.insert(path);
+    const QString program =
+        QCoreApplication::instance() ? QCoreApplication::applicationName() : QStringLiteral("zun");
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", qPrintable(program), qPrintable(path),
+                 qPrintable(reason));
+    std::fflush(stderr);
+}
+
+} // namespace Platform

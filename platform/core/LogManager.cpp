@@ -1,0 +1,62 @@
+#include "platform/core/LogManager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace KOR {
+
+namespace {
+const char* levelName(LogManager::Level level) {
+    switch (level) {
+    case LogManager::Debug:
+        return "DEBUG";
+    case LogManager::Info:
+        return "INFO";
+    case LogManager::Warning:
+        return "WARNING";
+    case LogManager::Error:
+        return "ERROR";
+    case LogManager::Critical:
+        return "CRITICAL";
+    }
+    return "?";
+}
+} // namespace
+
+bool LogManager::init() {
+    QMutexLocker lock(&m_mutex);
+    if (!m_toFile || m_path.isEmpty() || m_prefix.isEmpty())
+        return false;
+    QDir().mkpath(m_path);
+    m_file.close();
+    m_file.setFileName(QDir(m_path).filePath(m_prefix + QStringLiteral(".log")));
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+QString LogManager::logFilePath() const {
+    return m_file.fileName();
+}
+
+void LogManager::write(Level level, const QString& category, const QString& text) {
+    if (level < m_level && !(m_debug && level == Debug))
+        return;
+    QMutexLocker lock(&m_mutex);
+    if (!m_file.isOpen())
+        return;
+    QString line;
+    if (m_raw) {
+        line = text;
+    } else {
+        line = QStringLiteral("%1 [%2] %3 %4: %5")
+                   .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                        QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16),
+                        QLatin1String(levelName(level)), category, text);
+    }
+    m_file.write(line.toUtf8());
+    m_file.write("\n");
+    m_file.flush();
+}
+
+} // namespace KOR

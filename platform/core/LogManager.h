@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFile>
+#include <QMutex>
+#include <QString>
+
+namespace KOR {
+
+// The maker's log manager: lines go to one file per program prefix in the log folder and never to
+// the console, so that what a user sees on stdout is only what the commands print.
+class LogManager {
+public:
+    enum Level { Debug = 0, Info = 1, Warning = 2, Error = 3, Critical = 4 };
+
+    static LogManager* instance() {
+        static LogManager manager;
+        return &manager;
+    }
+
+    void setVerbose(bool verbose) { m_verbose = verbose; }
+    void setAppPrefix(const QString& prefix) { m_prefix = prefix; }
+    void setOutToFile(bool toFile) { m_toFile = toFile; }
+    void setOutToStream(bool toStream) { m_toStream = toStream; }
+    void setDebug(bool debug) { m_debug = debug; }
+    void setRawOutput(bool raw) { m_raw = raw; }
+    void setCrashHandler(bool crashHandler) { m_crashHandler = crashHandler; }
+    void setLogPath(const QString& path) { m_path = path; }
+    void setLogLevel(int level) { m_level = level; }
+    bool init();
+
+    QString logFilePath() const;
+    // Writes one line when the level passes the filter; a manager that was never initialised
+    // drops the line.
+    void write(Level level, const QString& category, const QString& text);
+
+private:
+    LogManager() = default;
+
+    QMutex m_mutex;
+    QFile m_file;
+    QString m_prefix;
+    QString m_path;
+    int m_level = Info;
+    bool m_verbose = false;
+    bool m_toFile = true;
+    bool m_toStream = false;
+    bool m_debug = false;
+    bool m_raw = false;
+    bool m_crashHandler = false;
+};
+
+} // namespace KOR

@@ -1,0 +1,142 @@
+#include "platform/crypt/CryptNS.h"
+
+#include "platform/defines/AppPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMutex>
+#include <QSaveFile>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+namespace SHARED::cryptNS {
+
+namespace {
+
+constexpr int KeySize = 32;
+constexpr int NonceSize = 12;
+constexpr int TagSize = 16;
+const QLatin1String Prefix("enc1:");
+
+QByteArray readKey(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray key = QByteArray::fromBase64(file.readAll().trimmed());
+    return key.size() == KeySize ? key : QByteArray();
+}
+
+QByteArray makeKey(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.lock())
+        return QByteArray();
+    QByteArray key = readKey(path);
+    if (!key.isEmpty() || QFile::exists(path))
+        return key;
+    key.resize(KeySize);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), KeySize) != 1)
+        return QByteArray();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QByteArray();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(key.toBase64());
+    return file.commit() ? key : QByteArray();
+}
+
+QByteArray installationKey() {
+    static QMutex mutex;
+    static QByteArray key;
+    QMutexLocker locker(&mutex);
+    if (key.isEmpty()) {
+        const QString path = ZUN::Defines::AppPath::to().localKey();
+        key = readKey(path);
+        if (key.isEmpty())
+            key = makeKey(path);
+    }
+    return key;
+}
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+QByteArray seal(const QByteArray& plain) {
+    const QByteArray key = installationKey();
+    if (key.isEmpty())
+        return QByteArray();
+    QByteArray nonce(NonceSize, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), NonceSize) != 1)
+        return QByteArray();
+    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    QByteArray cipher(plain.size(), Qt::Uninitialized);
+    QByteArray tag(TagSize, Qt::Uninitialized);
+    int length = 0;
+    int finalLength = 0;
+    const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
+    const auto* n = reinterpret_cast<const unsigned char*>(nonce.constData());
+    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, n) != 1 ||
+        EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &length,
+                          reinterpret_cast<const unsigned char*>(plain.constData()), plain.size()) != 1 ||
+        EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + length,
+                            &finalLength) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TagSize, tag.data()) != 1)
+        return QByteArray();
+    return nonce + cipher + tag;
+}
+
+bool open(const QByteArray& sealed, QByteArray* plain) {
+    const QByteArray key = installationKey();
+    if (key.isEmpty() || sealed.size() < NonceSize + TagSize)
+        return false;
+    const QByteArray nonce = sealed.left(NonceSize);
+    const QByteArray cipher = sealed.mid(NonceSize, sealed.size() - NonceSize - TagSize);
+    QByteArray tag = sealed.right(TagSize);
+    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    QByteArray out(cipher.size(), Qt::Uninitialized);
+    int length = 0;
+    int finalLength = 0;
+    const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
+    const auto* n = reinterpret_cast<const unsigned char*>(nonce.constData());
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, n) != 1 ||
+        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &length,
+                          reinterpret_cast<const unsigned char*>(cipher.constData()), cipher.size()) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TagSize, tag.data()) != 1 ||
+        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + length, &finalLength) !=
+            1)
+        return false;
+    *plain = out;
+    return true;
+}
+
+} // namespace
+
+QString encrypt_local_password(const QString& plain) {
+    const QByteArray sealed = seal(plain.toUtf8());
+    if (sealed.isEmpty())
+        return QString();
+    return Prefix + QString::fromLatin1(sealed.toBase64());
+}
+
+QString decrypt_local_password(const QString& encrypted, bool* ok) {
+    QByteArray plain;
+    const bool opened = is_encrypted(encrypted) &&
+                        open(QByteArray::fromBase64(encrypted.mid(Prefix.size()).toLatin1()), &plain);
+    if (ok)
+        *ok = opened;
+    return opened ? QString::fromUtf8(plain) : QString();
+}
+
+bool is_encrypted(const QString& text) {
+    return text.startsWith(Prefix);
+}
+
+QByteArray encrypt_report(const QByteArray& plain) {
+    return seal(plain).toBase64();
+}
+
+} // namespace SHARED::cryptNS

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace ZUN::Service {
+
+// Prepares the process environment before anything else reads it.
+void init_environment();
+// Applies the stored proxy record (config/proxy.json) to the process's network access.
+void init_proxy();
+
+} // namespace ZUN::Service

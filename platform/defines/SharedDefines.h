@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+namespace SHARED::defines {
+
+// The product configuration (config/zunData.conf): mode, debug flag, log level, product texts and
+// the addresses of the vendor's web services. ZUN_MODE (standalone | managed) overrides the mode.
+namespace common {
+bool is_standalone();
+bool is_tav();
+bool isDebug();
+int logLevel();
+QString product_id(int index = -1);
+QString get_alias();
+QString build_version();
+QString hid();
+// The whole configuration object, as read once per process (defaults where the file is missing).
+QJsonObject configuration();
+QString configurationValue(const QString& key);
+} // namespace common
+
+namespace Path {
+QString caCertificatesInfo();
+namespace ETC::CONFIG::CERTS {
+QString trustedCertificate();
+}
+namespace ETC::PLANS {
+QString plans_root();
+}
+} // namespace Path
+
+namespace soapNS {
+namespace endpoints::standAlone {
+QString report_issue();
+}
+namespace soapActions::standAlone {
+QString report_issue();
+}
+} // namespace soapNS
+
+} // namespace SHARED::defines

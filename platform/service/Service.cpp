@@ -1,0 +1,217 @@
+#include "platform/service/Service.h"
+
+#include "platform/core/KorDebug.h"
+#include "platform/defines/AppPath.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLockFile>
+#include <QRegularExpression>
+
+namespace Platform {
+
+namespace {
+
+const QString Journal = QStringLiteral("/journal.jsonl");
+
+// The journal is for tests, but it lives in the state folder like everything else: a field that
+// carries a secret is written as "****" unless it is already encrypted.
+QJsonValue maskSecrets(const QJsonValue& value, const QString& key = QString()) {
+    static const QRegularExpression secret(
+        QStringLiteral("pass|secret|token|privatekey|accountkey|applicationkey"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = maskSecrets(it.value(), it.key());
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (auto it = array.begin(); it != array.end(); ++it)
+            *it = maskSecrets(*it, key);
+        return array;
+    }
+    if (value.isString() && !key.isEmpty() && secret.match(key).hasMatch() && !value.toString().isEmpty() &&
+        !value.toString().startsWith(QLatin1String("enc1:")))
+        return QStringLiteral("****");
+    return value;
+}
+
+QJsonObject classicReply(const QString& name, const QJsonObject& data) {
+    return QJsonObject{{QStringLiteral("command"), name},
+                       {QStringLiteral("type"), QStringLiteral("reply")},
+                       {QStringLiteral("status"), QStringLiteral("success")},
+                       {QStringLiteral("data"), data}};
+}
+
+QJsonObject classicError(const QString& name, const QString& message) {
+    return QJsonObject{{QStringLiteral("command"), name},
+                       {QStringLiteral("type"), QStringLiteral("reply")},
+                       {QStringLiteral("status"), QStringLiteral("error")},
+                       {QStringLiteral("error_string"), message},
+                       {QStringLiteral("data"), QJsonObject()}};
+}
+
+} // namespace
+
+Service& Service::instance() {
+    static Service service;
+    return service;
+}
+
+Service::Service()
+    : m_script(ZUN::Defines::AppPath::to().service() + QStringLiteral("/script.json"))
+    , m_state(ZUN::Defines::AppPath::to().service() + QStringLiteral("/state.json")) {
+    registerHandlers(*this);
+}
+
+void Service::addClassic(const QString& name, ClassicHandler handler) {
+    m_classic.insert(name, std::move(handler));
+}
+
+void Service::addSecondGeneration(const QUuid& id, SecondGenerationHandler handler,
+                                  ResponseMaker makeResponse) {
+    m_secondGeneration.insert(id, SecondGeneration{std::move(handler), makeResponse});
+}
+
+bool Service::takeNotRegistered(const QString& key) {
+    if (!m_script.peek(key).value(QStringLiteral("notRegistered")).toBool())
+        return false;
+    m_script.take(key);
+    return true;
+}
+
+Outcome Service::fromScript(const QString& key, bool* scripted) {
+    const QJsonObject step = m_script.take(key);
+    Outcome outcome;
+    outcome.delayMs = step.value(QStringLiteral("delay")).toInt(0);
+    *scripted = true;
+    if (step.value(QStringLiteral("error")).toBool()) {
+        outcome.kind = Outcome::Error;
+        outcome.message = step.value(QStringLiteral("message")).toString();
+    } else if (step.value(QStringLiteral("timeout")).toBool()) {
+        outcome.kind = Outcome::Timeout;
+    } else if (step.value(QStringLiteral("malformed")).toBool()) {
+        outcome.kind = Outcome::Malformed;
+    } else if (step.value(QStringLiteral("wrongType")).toBool()) {
+        outcome.kind = Outcome::WrongType;
+    } else if (step.contains(QStringLiteral("status"))) {
+        outcome.status = step.value(QStringLiteral("status")).toInt();
+        outcome.message = step.value(QStringLiteral("message")).toString();
+        *scripted = outcome.status != 2;
+    } else {
+        *scripted = false;
+    }
+    return outcome;
+}
+
+Outcome Service::classic(const QString& name, const QJsonObject& request) {
+    const QJsonObject params = request.value(QStringLiteral("params")).toObject();
+    journal(QStringLiteral("classic"), name, params);
+    bool scripted = false;
+    Outcome outcome = fromScript(name, &scripted);
+    if (scripted) {
+        if (outcome.kind == Outcome::Reply)
+            outcome.reply = classicError(name, outcome.message);
+        return outcome;
+    }
+    const auto handler = m_classic.value(name);
+    if (!handler) {
+        outcome.reply = classicError(name, QStringLiteral("Unknown command ") + name);
+        return outcome;
+    }
+    try {
+        outcome.reply = classicReply(name, handler(params));
+    } catch (const ServiceError& refused) {
+        outcome.reply = classicError(name, refused.message);
+    }
+    return outcome;
+}
+
+Outcome Service::secondGeneration(const QUuid& id, const QJsonObject& fields) {
+    journal(QStringLiteral("v2"), idText(id), fields);
+    bool scripted = false;
+    Outcome outcome = fromScript(idText(id), &scripted);
+    if (scripted)
+        return outcome;
+    const SecondGeneration command = m_secondGeneration.value(id);
+    if (!command.handler) {
+        outcome.status = 3;
+        outcome.message = QStringLiteral("Unknown command ") + idText(id);
+        return outcome;
+    }
+    try {
+        outcome.reply = command.handler(fields);
+        outcome.status = 2;
+    } catch (const ServiceError& refused) {
+        outcome.status = refused.status;
+        outcome.message = refused.message;
+    }
+    return outcome;
+}
+
+bool Service::query(const QString& scriptKey, const QString& name, const QJsonObject& params,
+                    QJsonObject* data, QString* error) {
+    journal(QStringLiteral("sync"), scriptKey, params);
+    bool scripted = false;
+    const Outcome outcome = fromScript(scriptKey, &scripted);
+    if (scripted) {
+        if (error)
+            *error = outcome.message;
+        return false;
+    }
+    const auto handler = m_classic.value(name);
+    if (!handler) {
+        if (error)
+            *error = QStringLiteral("Unknown command ") + name;
+        return false;
+    }
+    try {
+        *data = handler(params);
+    } catch (const ServiceError& refused) {
+        if (error)
+            *error = refused.message;
+        return false;
+    }
+    return true;
+}
+
+void Service::receiveNotification(const QUuid& type, const QJsonObject& message) {
+    journal(QStringLiteral("notification"), idText(type), message);
+}
+
+void Service::post(const QUuid& type, const QJsonObject& message) {
+    const QString path = ZUN::Defines::AppPath::to().service() + QStringLiteral("/notifications.jsonl");
+    QDir().mkpath(ZUN::Defines::AppPath::to().service());
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.lock())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    const QJsonObject entry{{QStringLiteral("type"), type.toString()}, {QStringLiteral("message"), message}};
+    file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void Service::journal(const QString& kind, const QString& name, const QJsonObject& fields) {
+    if (!m_script.journalEnabled())
+        return;
+    const QString path = ZUN::Defines::AppPath::to().service() + Journal;
+    QDir().mkpath(ZUN::Defines::AppPath::to().service());
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.lock())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    const QJsonObject entry{{QStringLiteral("kind"), kind},
+                            {QStringLiteral("name"), name},
+                            {QStringLiteral("fields"), maskSecrets(fields)}};
+    file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+}
+
+} // namespace Platform

@@ -1,0 +1,56 @@
+#include "platform/defines/AppPath.h"
+#include "platform/service/Service.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QSslCertificate>
+
+namespace Platform {
+
+namespace {
+
+QString trustedFile() {
+    return ZUN::Defines::AppPath::to().trustedCertificate();
+}
+
+QList<QSslCertificate> trusted() {
+    return QSslCertificate::fromPath(trustedFile(), QSsl::Pem);
+}
+
+} // namespace
+
+// The service's TLS store: the certificates a user chose to trust, as one PEM file.
+void registerSslHandlers(Service& service) {
+    service.addClassic(QStringLiteral("ReadFromSslStorage"), [](const QJsonObject&) {
+        QJsonArray certificates;
+        for (const QSslCertificate& certificate : trusted())
+            certificates.append(QString::fromLatin1(certificate.toPem()));
+        return QJsonObject{{QStringLiteral("certificates"), certificates}};
+    });
+    service.addClassic(QStringLiteral("AppendToSslStorage"), [](const QJsonObject& params) {
+        const QList<QSslCertificate> offered =
+            QSslCertificate::fromData(params.value(QStringLiteral("pem")).toString().toUtf8(), QSsl::Pem);
+        if (offered.size() != 1 || offered.first().isNull())
+            throw ServiceError{QStringLiteral("The text is not one PEM certificate")};
+        QDir().mkpath(QFileInfo(trustedFile()).absolutePath());
+        QLockFile lock(trustedFile() + QStringLiteral(".lock"));
+        if (!lock.lock())
+            throw ServiceError{QStringLiteral("The certificate store is busy")};
+        QList<QSslCertificate> certificates = trusted();
+        if (!certificates.contains(offered.first()))
+            certificates.append(offered.first());
+        QSaveFile file(trustedFile());
+        if (!file.open(QIODevice::WriteOnly))
+            throw ServiceError{QStringLiteral("Cannot write the certificate store: ") + file.errorString()};
+        for (const QSslCertificate& certificate : certificates)
+            file.write(certificate.toPem());
+        if (!file.commit())
+            throw ServiceError{QStringLiteral("Cannot write the certificate store: ") + file.errorString()};
+        return QJsonObject{{QStringLiteral("success"), true}};
+    });
+}
+
+} // namespace Platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+namespace Platform {
+
+// The service's records (service/state.json). Every change is a read-modify-write under a lock
+// file with an atomic replace, so runs side by side never lose an update; a state file that cannot
+// be read is reported and left as it is.
+class StateStore {
+public:
+    explicit StateStore(const QString& path);
+
+    QString path() const { return m_path; }
+    // The current state; false (and an error text) when the file exists but cannot be read.
+    bool read(QJsonObject* state, QString* error = nullptr) const;
+    // Applies the change to the current state and stores the result. The change may decline by
+    // returning false, and nothing is written.
+    bool update(const std::function<bool(QJsonObject&)>& change, QString* error = nullptr);
+
+private:
+    QString m_path;
+};
+
+} // namespace Platform

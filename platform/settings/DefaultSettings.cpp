@@ -1,0 +1,113 @@
+#include "platform/settings/DefaultSettings.h"
+
+#include "platform/core/JsonFile.h"
+#include "platform/defines/AppPath.h"
+
+#include <QJsonObject>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+
+namespace ZUN {
+
+QMap<QString, QString> DefaultSettings::builtInValues() {
+    return {
+        {QStringLiteral("Notification email"), QString()},
+        {QStringLiteral("Notification user name"), QString()},
+        {QStringLiteral("IgnoreSSL"), QStringLiteral("false")},
+        {QStringLiteral("Cloud Bandwidth"), QStringLiteral("-1")},
+        {QStringLiteral("Local Bandwidth"), QStringLiteral("-1")},
+        {QStringLiteral("MultiThread memory usage"), QStringLiteral("1073741824")},
+        {QStringLiteral("MultiThread threads count"), QStringLiteral("5")},
+        {QStringLiteral("DefaultChunkSize"), QStringLiteral("10485760")},
+        {QStringLiteral("Glacier queue size"), QStringLiteral("2000")},
+        {QStringLiteral("TmpChunkPath"), QString()},
+        {QStringLiteral("WebAccessEnabled"), QStringLiteral("false")},
+        {QStringLiteral("WebAccessPort"), QStringLiteral("43210")},
+        {QStringLiteral("WebAccessUseHttps"), QStringLiteral("false")},
+        {QStringLiteral("WebAccessHttpsPort"), QStringLiteral("43211")},
+        {QStringLiteral("Logs Rotate TimeOut"), QStringLiteral("30")},
+        {QStringLiteral("LogPath"), QString()},
+        {QStringLiteral("RetryAttempts"), QStringLiteral("10")},
+        {QStringLiteral("RetryInterval"), QStringLiteral("30")},
+        {QStringLiteral("AutoRestartOnWakeUp"), QStringLiteral("false")},
+        {QStringLiteral("SystemNeverSleep"), QStringLiteral("false")},
+        {QStringLiteral("SerializationSupportRetentionTime"), QStringLiteral("10675199.02:48:05.4775807")},
+        {QStringLiteral("RetentionNumberOfVersions"), QStringLiteral("2147483647")},
+        {QStringLiteral("RetentionDeleteLastVersion"), QStringLiteral("false")},
+        {QStringLiteral("RetentionUseBackupDate"), QStringLiteral("false")},
+        {QStringLiteral("ShowAllAccounts"), QStringLiteral("false")},
+    };
+}
+
+DefaultSettings::DefaultSettings()
+    : m_path(Defines::AppPath::to().defaultSettings()) {
+    load(builtInValues());
+}
+
+DefaultSettings::DefaultSettings(const QString& path, const QMap<QString, QString>& initial)
+    : m_path(path) {
+    load(initial);
+}
+
+DefaultSettings::~DefaultSettings() {
+    qDeleteAll(m_items);
+}
+
+void DefaultSettings::load(const QMap<QString, QString>& initial) {
+    // A new installation starts with every known key; an existing file is taken as it is.
+    QJsonObject file;
+    auto read = Platform::JsonFile::read(m_path, &file);
+    if (read == Platform::JsonFile::Read::Missing) {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QLockFile lock(m_path + QStringLiteral(".lock"));
+        if (lock.lock()) {
+            read = Platform::JsonFile::read(m_path, &file);
+            if (read == Platform::JsonFile::Read::Missing) {
+                for (auto it = initial.constBegin(); it != initial.constEnd(); ++it)
+                    file.insert(it.key(), it.value());
+                Platform::JsonFile::writeAtomic(m_path, file);
+            }
+        }
+    }
+    m_readable = read != Platform::JsonFile::Read::Unreadable;
+    if (!m_readable) {
+        for (auto it = initial.constBegin(); it != initial.constEnd(); ++it)
+            file.insert(it.key(), it.value());
+    }
+    for (auto it = file.constBegin(); it != file.constEnd(); ++it)
+        m_items.insert(it.key(), new Property(this, it.key(), it.value().toVariant().toString()));
+}
+
+bool DefaultSettings::persist(const QString& key, const QString& value) {
+    if (!m_readable)
+        return false;
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    if (!lock.lock())
+        return false;
+    QJsonObject file;
+    if (Platform::JsonFile::read(m_path, &file) == Platform::JsonFile::Read::Unreadable)
+        return false;
+    if (!file.contains(key)) {
+        for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it)
+            file.insert(it.key(), it.value()->value());
+    }
+    file.insert(key, value);
+    return Platform::JsonFile::writeAtomic(m_path, file);
+}
+
+QString DefaultSettings::get(const QString& key) {
+    const QMap<QString, Property*> items = instance()->items();
+    if (!items.contains(key))
+        return QString();
+    return items.value(key, nullptr)->value();
+}
+
+bool DefaultSettings::set(const QString& key, const QString& value) {
+    const QMap<QString, Property*> items = instance()->items();
+    if (!items.contains(key))
+        return false;
+    return items.value(key, nullptr)->setValue(value);
+}
+
+} // namespace ZUN

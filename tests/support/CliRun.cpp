@@ -1,0 +1,143 @@
+#include "CliRun.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QUuid>
+
+QString programPath(const QString& name) {
+    return QStringLiteral(ZUN_BIN_DIR) + QLatin1Char('/') + name;
+}
+
+namespace {
+void copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(source, target);
+    }
+}
+} // namespace
+
+CliRun::CliRun(const QString& fixture)
+    : m_env(QProcessEnvironment::systemEnvironment()) {
+    QDir().mkpath(home());
+    QDir().mkpath(tmp());
+    if (!fixture.isEmpty())
+        copyTree(QStringLiteral(ZUN_FIXTURES_DIR) + QLatin1Char('/') + fixture, home());
+    m_env.insert(QStringLiteral("ZUN_HOME"), home());
+    m_env.insert(QStringLiteral("TMPDIR"), tmp());
+    m_env.insert(QStringLiteral("HOME"), m_home.path());
+    m_env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    m_env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    m_env.insert(QStringLiteral("USER"), QStringLiteral("tester"));
+    m_env.insert(QStringLiteral("ZUN_TEST_TIME_SCALE"), QStringLiteral("0.001"));
+    m_env.remove(QStringLiteral("ZUN_MODE"));
+    m_script.insert(QStringLiteral("journal"), true);
+    writeJson(QStringLiteral("service/script.json"), m_script);
+}
+
+void CliRun::setScript(const QJsonObject& script) {
+    for (auto it = script.constBegin(); it != script.constEnd(); ++it)
+        m_script.insert(it.key(), it.value());
+    writeJson(QStringLiteral("service/script.json"), m_script);
+}
+
+void CliRun::script(const QString& command, const QJsonArray& steps) {
+    QJsonObject commands = m_script.value(QStringLiteral("commands")).toObject();
+    commands.insert(command, steps);
+    m_script.insert(QStringLiteral("commands"), commands);
+    writeJson(QStringLiteral("service/script.json"), m_script);
+}
+
+void CliRun::writeFile(const QString& relative, const QByteArray& content) const {
+    const QString target = path(relative);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile file(target);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(content);
+}
+
+void CliRun::writeJson(const QString& relative, const QJsonObject& object) const {
+    writeFile(relative, QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+QByteArray CliRun::readFile(const QString& relative) const {
+    QFile file(path(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString CliRun::addAccount(const QString& name, int type, const QJsonObject& details,
+                           const QString& id) const {
+    const QString braced = id.isEmpty() ? QUuid::createUuid().toString() : QUuid(id).toString();
+    static int created = 0;
+    const QJsonObject account{
+        {QStringLiteral("ID"), braced},
+        {QStringLiteral("DisplayName"), name},
+        {QStringLiteral("Type"), type},
+        {QStringLiteral("Prefix"), QString()},
+        {QStringLiteral("Profile"), QStringLiteral("tester")},
+        {QStringLiteral("Created"),
+         QStringLiteral("2026-01-01T00:00:%1Z").arg(created++, 2, 10, QLatin1Char('0'))},
+        {QStringLiteral("DetailParams"), details}};
+    writeJson(QStringLiteral("accounts/") + braced.toLower() + QStringLiteral(".json"), account);
+    return braced;
+}
+
+CliRun::Result CliRun::zunV2(const QStringList& arguments, const QByteArray& input, int timeoutMs) {
+    return run(programPath(QStringLiteral("zunV2")), arguments, input, timeoutMs);
+}
+
+CliRun::Result CliRun::zun(const QStringList& arguments, const QByteArray& input, int timeoutMs) {
+    return run(programPath(QStringLiteral("zun")), arguments, input, timeoutMs);
+}
+
+CliRun::Result CliRun::run(const QString& program, const QStringList& arguments, const QByteArray& input,
+                           int timeoutMs) {
+    QProcess process;
+    process.setProcessEnvironment(m_env);
+    process.setWorkingDirectory(m_home.path());
+    process.start(program, arguments);
+    Result result;
+    if (!process.waitForStarted(10000))
+        return result;
+    process.write(input);
+    process.closeWriteChannel();
+    result.finished = process.waitForFinished(timeoutMs);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+QJsonArray CliRun::journal() const {
+    QJsonArray entries;
+    const QList<QByteArray> lines = readFile(QStringLiteral("service/journal.jsonl")).split('\n');
+    for (const QByteArray& line : lines) {
+        if (!line.trimmed().isEmpty())
+            entries.append(QJsonDocument::fromJson(line).object());
+    }
+    return entries;
+}
+
+QStringList CliRun::journalNames() const {
+    QStringList names;
+    for (const QJsonValue& entry : journal()) {
+        if (entry.toObject().value(QStringLiteral("kind")).toString() != QLatin1String("agent"))
+            names.append(entry.toObject().value(QStringLiteral("name")).toString());
+    }
+    return names;
+}
+
+QJsonObject CliRun::state() const {
+    return QJsonDocument::fromJson(readFile(QStringLiteral("service/state.json"))).object();
+}

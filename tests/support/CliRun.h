@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Runs the real zunV2 and zun against a state folder of its own. Each object is one hermetic
+// installation: a temporary $ZUN_HOME (optionally copied from a fixture) and TMPDIR, a fixed
+// locale, time zone and user, and shortened fixed waits.
+class CliRun {
+public:
+    struct Result {
+        QByteArray out;
+        QByteArray err;
+        int status = -1;
+        bool finished = false;
+        QString stdoutText() const { return QString::fromUtf8(out); }
+    };
+
+    explicit CliRun(const QString& fixture = QString());
+
+    QString home() const { return m_home.path() + QStringLiteral("/home"); }
+    QString tmp() const { return m_home.path() + QStringLiteral("/tmp"); }
+    QString path(const QString& relative) const { return home() + QLatin1Char('/') + relative; }
+
+    // Turns the journal on and sets the rest of the fault script (service/script.json).
+    void setScript(const QJsonObject& script);
+    // Queues scripted outcomes for one command name or id.
+    void script(const QString& command, const QJsonArray& steps);
+    void setEnv(const QString& name, const QString& value) { m_env.insert(name, value); }
+    void writeFile(const QString& relative, const QByteArray& content) const;
+    void writeJson(const QString& relative, const QJsonObject& object) const;
+    QByteArray readFile(const QString& relative) const;
+    // A file-system storage account as the service stores it; returns its braced id.
+    QString addAccount(const QString& name, int type = 1, const QJsonObject& details = QJsonObject(),
+                       const QString& id = QString()) const;
+
+    Result zunV2(const QStringList& arguments, const QByteArray& input = QByteArray(), int timeoutMs = 30000);
+    Result zun(const QStringList& arguments, const QByteArray& input = QByteArray(), int timeoutMs = 30000);
+    Result run(const QString& program, const QStringList& arguments, const QByteArray& input, int timeoutMs);
+
+    // Requests the service received, one object each: {"kind", "name", "fields"}.
+    QJsonArray journal() const;
+    QStringList journalNames() const;
+    QJsonObject state() const;
+
+private:
+    QTemporaryDir m_home;
+    QProcessEnvironment m_env;
+    QJsonObject m_script;
+};
+
+// The program's own path in the build tree.
+QString programPath(const QString& name);

@@ -1,0 +1,10 @@
+#include "TestHome.h"
+
+#include <QTemporaryDir>
+
+QString useTemporaryHome() {
+    static QTemporaryDir home;
+    qputenv("ZUN_HOME", home.path().toUtf8() + "/home");
+    qputenv("TMPDIR", home.path().toUtf8());
+    return home.path() + QStringLiteral("/home");
+}
