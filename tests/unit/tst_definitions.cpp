@@ -11,6 +11,7 @@
 #include "definitions/CommandIds.h"
 #include "definitions/NotificationIds.h"
 #include "definitions/PlanTypes.h"
+#include "definitions/RestoreXmlKeys.h"
 #include "definitions/StorageAccountConfigFormat.h"
 #include "definitions/UuidText.h"
 #include "platform/core/Archive.h"
@@ -390,6 +391,49 @@ void TestDefinitions::recordKeysDoNotCollide_data() {
         ZUN::Defines::NetworkFilterTags::Enabled, ZUN::Defines::NetworkFilterTags::WhiteList::Name,
         ZUN::Defines::NetworkFilterTags::BlackList::Name, ZUN::Defines::NetworkFilterTags::TempList::Name,
         ZUN::Defines::NetworkFilterTags::BackupOverWiFiOnly};
+    namespace Branding = ZUN::Defines::RebrandingKeys;
+    QTest::newRow("branding store") << QStringList{Branding::General::CompanyName,
+                                                   Branding::General::ProductName,
+                                                   Branding::General::ContactEmail,
+                                                   Branding::General::WebSite,
+                                                   Branding::General::DefaultLanguage,
+                                                   Branding::General::CopyrightText,
+                                                   Branding::General::ResourcesUpdate,
+                                                   Branding::General::ResourcesHash,
+                                                   Branding::General::ResourcesHashUpdate,
+                                                   Branding::GUI::Enabled,
+                                                   Branding::GUI::BackupPlanEditDenied,
+                                                   Branding::GUI::RestoreWizardOpenDenied,
+                                                   Branding::GUI::StorageMenuItemDeleteDenied,
+                                                   Branding::Compression::Visible,
+                                                   Branding::Compression::DefaultValue,
+                                                   Branding::Encryption::Visible,
+                                                   Branding::SSE::Visible,
+                                                   Branding::SSE::DefaultValue,
+                                                   Branding::FileSystemAccount::Enabled,
+                                                   Branding::RemoteConnection::Enabled,
+                                                   Branding::AmazonS3::StorageClass::Visible,
+                                                   Branding::AmazonS3::StorageClass::DefaultValue,
+                                                   Branding::AmazonS3::S3Accelerate::Visible,
+                                                   Branding::AmazonS3::S3Accelerate::DefaultValue,
+                                                   Branding::AllowBlockLevel,
+                                                   Branding::DefaultUseBlockLevel,
+                                                   Branding::AllowFilenameEncryption,
+                                                   Branding::AllowRestoreToAzure,
+                                                   Branding::AllowRestoreToEC2,
+                                                   Branding::AllowRAToBootable,
+                                                   Branding::AllowPrePostActions,
+                                                   Branding::BuildInfo::RebrandingArchiveUrl};
+    namespace Restore = ZUN::Info::XML::Restore;
+    QTest::newRow("restore plan elements") << QStringList{Restore::UseEncryption,
+                                                          Restore::EncryptionPassword,
+                                                          Restore::DeletePlan::Key,
+                                                          Restore::LimitRestore,
+                                                          Restore::PeakRetrievalRateLimit,
+                                                          Restore::GlacierRestoreTier::Key,
+                                                          Restore::RestoreType::Name,
+                                                          Restore::PointInTime,
+                                                          Restore::RestorePoint};
     QTest::newRow("proxy record") << QStringList{ZUN::Proxy::JsonValues::ProxyType,
                                                  ZUN::Proxy::JsonValues::ProxyAddress,
                                                  ZUN::Proxy::JsonValues::ProxyPort,
