@@ -1,7 +1,5 @@
-#include <QCoreApplication>
+#include "cli-gen2/Program.h"
 
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    return 0;
+int main(int argc, char* argv[]) {
+    return ZUN::CLI::runProgram(argc, argv);
 }

@@ -1,0 +1,134 @@
+#include "cli-gen2/Application.h"
+
+#include "cli-gen2/AccountEditLookup.h"
+#include "cli-gen2/UnixSignalHandler.h"
+#include "cli-gen2/account/AccountList.h"
+#include "definitions/Branding.h"
+#include "platform/communication/Manager.h"
+#include "platform/core/KorDebug.h"
+#include "platform/defines/Rebranding.h"
+#include "platform/defines/Service.h"
+
+#include <QThreadPool>
+#include <QTimer>
+
+namespace ZUN::CLI {
+
+Application::Application(const QStringList& arguments, QObject* parent)
+    : QObject(parent)
+    , m_arguments(arguments)
+    , m_signalHandler(new UnixSignalHandler(nullptr)) {
+    if (!m_arguments.isEmpty())
+        m_arguments.removeFirst();
+    connect(m_signalHandler, &UnixSignalHandler::sigInt, this, &Application::onInterrupted);
+    connect(this, &Application::waitComplete, &m_loop, &QEventLoop::quit);
+}
+
+Application::~Application() {
+    delete m_signalHandler;
+}
+
+int Application::setupUnixSignalHandlers() {
+    return UnixSignalHandler::install();
+}
+
+void Application::init() {
+    setupUnixSignalHandlers();
+    ZUN::Service::init_proxy();
+    QThreadPool::globalInstance()->setMaxThreadCount(10);
+    if (!ZUN::Common::Communication::Manager::instance().isNull())
+        ZUN::Common::Communication::Manager::instance()->initConnectionAgent(
+            ZUN::Common::Communication::AgentType::CliV2, QJsonObject());
+}
+
+void Application::start() {
+    QTimer::singleShot(100, this, &Application::onStarted);
+}
+
+QString Application::welcomeString() const {
+    return ZUN::Defines::Rebranding::instance()
+               ->value(ZUN::Defines::RebrandingKeys::General::ProductName)
+               .toString() +
+           tr(" Command Line Interface started\n");
+}
+
+void Application::checkAndProcess() {
+    if (m_arguments.isEmpty() || (m_arguments.size() == 1 && m_arguments.constFirst() == CommandBase::Help)) {
+        m_root->subitemsHelp(m_root);
+        KOR::KorDebug("").output() << tr("To see the help info about any command input:\n")
+                                   << tr("zunV2 <command> -h(--help)");
+        KOR::KorDebug("").output() << "\n";
+        endRun(RunState::Over);
+        return;
+    }
+    if (AccountEditLookup::applies(m_arguments)) {
+        if (!findAccountType()) {
+            KOR::KorDebug("").output() << tr("Account list is empty\n");
+            KOR::KorDebug("").output() << "\n";
+            endRun(RunState::Over);
+            return;
+        }
+        if (CommandBase::runEnded())
+            return;
+    }
+    const int code = m_root->process(m_arguments);
+    KOR::KorDebug("ZUN").info().nospace() << "Command: " << m_root->logInfo();
+    if (code == 4 || CommandBase::runEnded())
+        return;
+    if (code == 2)
+        KOR::KorDebug("").output() << "\nUnknown command.\n";
+    KOR::KorDebug("").output() << "\n";
+    endRun(RunState::Over);
+}
+
+bool Application::findAccountType() {
+    auto* list = new AccountList(this);
+    connect(list, &AccountList::finished, this, &Application::onGetAccountListResult);
+    if (!list->exec()) {
+        list->deleteLater();
+        return false;
+    }
+    m_loop.exec();
+    return true;
+}
+
+void Application::onGetAccountListResult() {
+    auto* list = qobject_cast<AccountList*>(sender());
+    if (!list)
+        return;
+    list->deleteLater();
+    if (AccountEditLookup::insertTypeWords(m_arguments, list->accountList()) ==
+        AccountEditLookup::CanNotFindAccount)
+        KOR::KorDebug("").output() << tr("Can not find account.\n");
+    emit waitComplete();
+}
+
+void Application::onCommandFinished(ZUN::CLI::CommandBase::ShowSuccess showSuccess) {
+    if (m_state != RunState::Running)
+        return;
+    m_result = 0;
+    if (showSuccess == CommandBase::ShowSuccessYes)
+        KOR::KorDebug("").output() << tr("\nSuccess.\n");
+    endRun(RunState::Over);
+}
+
+void Application::onCommandError(const QString& message) {
+    // Further errors of a failed run still print their line; nothing undoes the failure.
+    if (m_state == RunState::Over)
+        return;
+    m_result = -1;
+    KOR::KorDebug("").output() << message << "\n" << Qt::flush;
+    endRun(RunState::Failed);
+}
+
+void Application::onInterrupted() {
+    endRun(RunState::Over);
+}
+
+void Application::endRun(RunState next) {
+    m_state = next;
+    CommandBase::markRunEnded();
+    emit finished();
+}
+
+} // namespace ZUN::CLI

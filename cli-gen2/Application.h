@@ -1,0 +1,64 @@
+#pragma once
+
+#include "cli-gen2/CommandBase.h"
+#include "cli-gen2/CommandGroupBase.h"
+
+#include <QEventLoop>
+#include <QObject>
+#include <QSharedPointer>
+#include <QStringList>
+
+namespace ZUN::CLI {
+
+class UnixSignalHandler;
+
+// One run of zunV2: dispatches the command line to the root group of the mode, collects the
+// outcome the commands report and ends the run once. The first outcome decides: after an error
+// the result stays -1 (a later finished() prints no "Success."); after a success or an interrupt
+// nothing else is printed. The concrete applications build the root group and the welcome.
+class Application : public QObject {
+    Q_OBJECT
+public:
+    Application(const QStringList& arguments, QObject* parent);
+    ~Application() override;
+
+    void init();
+    void start();
+    int result() const { return m_result; }
+
+    virtual QString welcomeString() const;
+
+    static int setupUnixSignalHandlers();
+
+signals:
+    void finished();
+    void waitComplete();
+
+public slots:
+    virtual void onStarted() = 0;
+    void onGetAccountListResult();
+    void onCommandFinished(ZUN::CLI::CommandBase::ShowSuccess showSuccess = CommandBase::ShowSuccessYes);
+    void onCommandError(const QString& message);
+
+protected:
+    void checkAndProcess();
+    void setRoot(const QSharedPointer<CommandGroupBase>& root) { m_root = root; }
+    QSharedPointer<CommandGroupBase> root() const { return m_root; }
+
+private:
+    // Inserts the storage-type word of the account to edit; false when the list cannot be asked.
+    bool findAccountType();
+    // Running -> Failed (an error was printed; later errors still print) -> Over (nothing more).
+    enum class RunState { Running, Failed, Over };
+    void endRun(RunState next);
+    void onInterrupted();
+
+    QStringList m_arguments;
+    UnixSignalHandler* m_signalHandler = nullptr;
+    QSharedPointer<CommandGroupBase> m_root;
+    int m_result = 0;
+    QEventLoop m_loop;
+    RunState m_state = RunState::Running;
+};
+
+} // namespace ZUN::CLI

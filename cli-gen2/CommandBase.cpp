@@ -1,0 +1,195 @@
+#include "cli-gen2/CommandBase.h"
+
+#include "definitions/CliTables.h"
+#include "platform/core/KorDebug.h"
+
+#include <QCoreApplication>
+
+namespace ZUN::CLI {
+
+const QString CommandBase::Help = QStringLiteral("help");
+const QString CommandBase::Edit = QStringLiteral("edit");
+const QString CommandBase::Account = QStringLiteral("account");
+
+QStringList CommandBase::s_optionNames;
+QStringList CommandBase::s_optionsForLog;
+QSet<QString> CommandBase::s_optionsNotForLog;
+bool CommandBase::s_runEnded = false;
+
+namespace {
+QString joinedNames(const QCommandLineOption& option) {
+    return option.names().join(QLatin1Char(','));
+}
+} // namespace
+
+CommandBase::CommandBase(const QString& name, const QString& helpMessage, QObject* parent, bool viewItemsHelp)
+    : QObject(parent)
+    , m_helpKeys{Help, tr("-h"), tr("--help")}
+    , m_unindentedNames{tr("version"), tr("check_update")}
+    , m_name(name)
+    , m_helpMessage(helpMessage)
+    , m_viewItemsHelp(viewItemsHelp) {}
+
+bool CommandBase::isLoggable(const QString& optionName) {
+    return s_optionsForLog.contains(optionName) && !s_optionsNotForLog.contains(optionName);
+}
+
+QString CommandBase::help() const {
+    QString line;
+    if (!m_unindentedNames.contains(m_name))
+        line += QLatin1Char('\t');
+    line += m_name;
+    line += QString(qMax(0, maxCommandLength - m_name.size()), QLatin1Char(' '));
+    line += QStringLiteral(" - ");
+    line += m_helpMessage;
+    return line;
+}
+
+void CommandBase::helpMessageExt() const {
+    KOR::KorDebug("").output() << m_name << "  - " << m_helpMessage << "\n" << m_parser.helpText();
+}
+
+int CommandBase::exec(const QStringList& arguments) {
+    if (arguments.isEmpty() || isHelpKey(arguments.constFirst())) {
+        helpMessageExt();
+        return 1;
+    }
+    return initProcess(arguments) ? 4 : 2;
+}
+
+int CommandBase::execNoArgs(const QStringList& arguments) {
+    if (!arguments.isEmpty() && isHelpKey(arguments.constFirst())) {
+        helpMessageExt();
+        return 0;
+    }
+    return initProcess(arguments) ? 4 : 2;
+}
+
+bool CommandBase::initProcess(const QStringList& arguments) {
+    const QStringList line = QStringList{QCoreApplication::applicationFilePath()} + arguments;
+    if (!m_parser.parse(line)) {
+        KOR::KorDebug("").output() << m_parser.errorText();
+        return false;
+    }
+    const QStringList words = m_parser.positionalArguments();
+    for (const QString& word : words) {
+        if (s_optionNames.contains(word)) {
+            KOR::KorDebug("").output() << "Missing ('-','--') before option [" << word << "]"
+                                       << "\n";
+            return false;
+        }
+    }
+    createLogInfo();
+    m_parser.process(line);
+    return true;
+}
+
+void CommandBase::addOption(const QCommandLineOption& option, bool loggable) {
+    const QStringList names = option.names();
+    s_optionNames += names;
+    m_parser.addOption(option);
+    if (!option.valueName().isEmpty()) {
+        for (const QString& name : names)
+            m_valueOptions.insert(name);
+    }
+    if (loggable) {
+        s_optionsForLog += names;
+    } else {
+        for (const QString& name : names)
+            s_optionsNotForLog.insert(name);
+    }
+}
+
+void CommandBase::createLogInfo() {
+    const QStringList found = m_parser.optionNames();
+    for (const QString& name : found)
+        addToLogInfo(name);
+}
+
+void CommandBase::addToLogInfo(const QString& optionName) {
+    if (!m_parser.isSet(optionName))
+        return;
+    m_logInfo.append((optionName.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + optionName);
+    if (!isLoggable(optionName)) {
+        m_logInfo.append(QStringLiteral("****"));
+        return;
+    }
+    // A switch has no value to show; asking the parser for one would only warn.
+    m_logInfo.append(m_valueOptions.contains(optionName) ? m_parser.value(optionName).trimmed() : QString());
+}
+
+bool CommandBase::setOptionalOption(const QCommandLineOption& option, QVariant& value) {
+    if (m_parser.isSet(option))
+        value = m_parser.value(option).trimmed();
+    return true;
+}
+
+bool CommandBase::setMandatoryOption(const QCommandLineOption& option, QVariant& value) {
+    if (m_parser.isSet(option)) {
+        value = m_parser.value(option).trimmed();
+        return true;
+    }
+    KOR::KorDebug("").output() << "Option "
+                               << "[ " << joinedNames(option) << " ]"
+                               << " is mandatory.\n";
+    return false;
+}
+
+bool CommandBase::setSwitchModeOption(const QCommandLineOption& option, QVariant& value, bool mandatory) {
+    if (m_parser.isSet(option)) {
+        const QString text = m_parser.value(option);
+        if (SwitchModeValue.contains(text)) {
+            value = SwitchModeValue.value(text);
+            return true;
+        }
+        KOR::KorDebug("").output() << "Options "
+                                   << "[ " << joinedNames(option) << " ]"
+                                   << " must be 'true' or 'false'.\n";
+        return false;
+    }
+    if (mandatory) {
+        KOR::KorDebug("").output() << "Options "
+                                   << "[ " << joinedNames(option) << " ]"
+                                   << " is mandatory.\n";
+        return false;
+    }
+    return true;
+}
+
+bool CommandBase::setSwitchModeOption(const QCommandLineOption& option, bool mandatory) {
+    QVariant discarded;
+    return setSwitchModeOption(option, discarded, mandatory);
+}
+
+bool CommandBase::checkIncompatibleParams(const QCommandLineOption& a, const QCommandLineOption& b) {
+    if (m_parser.isSet(a) && m_parser.isSet(b)) {
+        KOR::KorDebug("").output() << "Options "
+                                   << "[ " << joinedNames(a) << " ]"
+                                   << " and [ " << joinedNames(b) << " ]"
+                                   << " are incompatible.\n";
+        return false;
+    }
+    return true;
+}
+
+bool CommandBase::checkMandatoryParams(const QCommandLineOption& a, const QCommandLineOption& b) {
+    if (!m_parser.isSet(a) && !m_parser.isSet(b)) {
+        KOR::KorDebug("").output() << "Options "
+                                   << "[ " << joinedNames(a) << " ]"
+                                   << " or [ " << joinedNames(b) << " ]"
+                                   << " is mandatory.\n";
+        return false;
+    }
+    return true;
+}
+
+QStringList CommandBase::checkAllowValue(const QStringList& values, const QSet<QString>& allowed) {
+    QStringList rejected;
+    for (const QString& value : values) {
+        if (!allowed.contains(value))
+            rejected.append(value);
+    }
+    return rejected;
+}
+
+} // namespace ZUN::CLI

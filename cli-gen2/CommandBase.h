@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace ZUN::CLI {
+
+// Base of every zunV2 command and command group: name and help line, an option parser, the common
+// start of process() and the readers that print the standard rejection messages, the command line
+// as it may be logged, and the two signals by which an asynchronous command reports its outcome.
+//
+// process() answers with plain numbers:
+//   0 done (also: help printed by execNoArgs or by a group for a help word)
+//   1 help printed because there were no words (or a help word, for exec)
+//   2 no such sub-command, or the options cannot be parsed
+//   3 the command rejected its options and said why
+//   4 started (exec: parsed, go on); the command later emits exactly one of finished() or error()
+class CommandBase : public QObject {
+    Q_OBJECT
+public:
+    enum ShowSuccess { ShowSuccessYes = 0, ShowSuccessNo = 1 };
+    Q_ENUM(ShowSuccess)
+
+    static const QString Help;
+    static const QString Edit;
+    static const QString Account;
+    static constexpr int maxCommandLength = 20;
+
+    CommandBase(const QString& name, const QString& helpMessage, QObject* parent, bool viewItemsHelp);
+
+    QString name() const { return m_name; }
+    QString helpMessage() const { return m_helpMessage; }
+    QStringList logInfo() const { return m_logInfo; }
+
+    virtual int process(const QStringList& arguments) = 0;
+    virtual QString help() const;
+    virtual bool viewItemsHelp() const { return m_viewItemsHelp; }
+    virtual QMap<QString, QSharedPointer<CommandBase>> subItems() const { return m_subItems; }
+
+    // Prints the command's own help screen: its name, help text and the parser's option list.
+    void helpMessageExt() const;
+
+    bool isHelpKey(const QString& word) const { return m_helpKeys.contains(word); }
+
+    // Every option name that any command registered through addOption (the plain word rule).
+    static QStringList optionNames() { return s_optionNames; }
+    // True when the value of the option may be written to the log in clear: some registration
+    // marked the name loggable and none marked it otherwise, whichever came first.
+    static bool isLoggable(const QString& optionName);
+
+    // Once the run is over (an outcome was reported or the user interrupted), code that comes
+    // back from a nested event loop must not go on to dispatch or send anything.
+    static bool runEnded() { return s_runEnded; }
+    static void markRunEnded() { s_runEnded = true; }
+
+signals:
+    void finished(ZUN::CLI::CommandBase::ShowSuccess showSuccess = ShowSuccessYes);
+    void error(const QString& message);
+
+protected:
+    int exec(const QStringList& arguments);
+    int execNoArgs(const QStringList& arguments);
+    bool initProcess(const QStringList& arguments);
+
+    void addOption(const QCommandLineOption& option, bool loggable);
+    void createLogInfo();
+    void addToLogInfo(const QString& optionName);
+    void appendLogInfo(const QStringList& entries) { m_logInfo += entries; }
+
+    bool setOptionalOption(const QCommandLineOption& option, QVariant& value);
+    bool setMandatoryOption(const QCommandLineOption& option, QVariant& value);
+    bool setSwitchModeOption(const QCommandLineOption& option, QVariant& value, bool mandatory);
+    bool setSwitchModeOption(const QCommandLineOption& option, bool mandatory);
+    bool checkIncompatibleParams(const QCommandLineOption& a, const QCommandLineOption& b);
+    bool checkMandatoryParams(const QCommandLineOption& a, const QCommandLineOption& b);
+    QStringList checkAllowValue(const QStringList& values, const QSet<QString>& allowed);
+
+    QCommandLineParser& parser() { return m_parser; }
+    const QCommandLineParser& parser() const { return m_parser; }
+    QMap<QString, QSharedPointer<CommandBase>>& items() { return m_subItems; }
+
+private:
+    const QVector<QString> m_helpKeys;
+    const QVector<QString> m_unindentedNames;
+    QString m_name;
+    QString m_helpMessage;
+    bool m_viewItemsHelp;
+    QStringList m_logInfo;
+    QCommandLineParser m_parser;
+    QMap<QString, QSharedPointer<CommandBase>> m_subItems;
+    // Names of this command's own options that take a value.
+    QSet<QString> m_valueOptions;
+
+    static QStringList s_optionNames;
+    static QStringList s_optionsForLog;
+    static QSet<QString> s_optionsNotForLog;
+    static bool s_runEnded;
+};
+
+} // namespace ZUN::CLI

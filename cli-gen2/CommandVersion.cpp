@@ -1,0 +1,20 @@
+#include "cli-gen2/CommandVersion.h"
+
+#include "platform/core/KorDebug.h"
+#include "platform/core/Version.h"
+
+namespace ZUN::CLI {
+
+CommandVersion::CommandVersion(QObject* parent)
+    : CommandBase(QStringLiteral("version"), tr("Show product version"), parent, true) {}
+
+int CommandVersion::process(const QStringList& arguments) {
+    if (!arguments.isEmpty() && isHelpKey(arguments.constFirst())) {
+        helpMessageExt();
+        return 0;
+    }
+    KOR::KorDebug("").output() << "Version: " << KOR::Core::Version::string() << "\n";
+    return 0;
+}
+
+} // namespace ZUN::CLI

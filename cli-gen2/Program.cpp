@@ -1,0 +1,51 @@
+#include "cli-gen2/Program.h"
+
+#include "cli-gen2/ApplicationStandalone.h"
+#include "cli-gen2/ApplicationTav.h"
+#include "platform/core/LogManager.h"
+#include "platform/defines/AppPath.h"
+#include "platform/defines/Service.h"
+#include "platform/defines/SharedDefines.h"
+
+#include <QCoreApplication>
+#include <QTextCodec>
+#include <QThreadPool>
+
+namespace ZUN::CLI {
+
+int runProgram(int argc, char* argv[], const ApplicationMaker& make) {
+    qRegisterMetaType<ZUN::CLI::CommandBase::ShowSuccess>("ZUN::CLI::CommandBase::ShowSuccess");
+    QCoreApplication app(argc, argv);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    ZUN::Service::init_environment();
+
+    KOR::LogManager* log = KOR::LogManager::instance();
+    log->setVerbose(false);
+    log->setAppPrefix(QStringLiteral("CommandLineV2"));
+    log->setOutToFile(true);
+    log->setOutToStream(false);
+    log->setDebug(SHARED::defines::common::isDebug());
+    log->setRawOutput(false);
+    log->setCrashHandler(false);
+    log->setLogPath(ZUN::Defines::AppPath::to().logs());
+    log->setLogLevel(SHARED::defines::common::logLevel());
+    log->init();
+
+    QSharedPointer<Application> application;
+    if (make)
+        application = make(QCoreApplication::arguments());
+    else if (SHARED::defines::common::is_standalone())
+        application.reset(new ApplicationStandalone(QCoreApplication::arguments(), nullptr));
+    else
+        application.reset(new ApplicationTav(QCoreApplication::arguments(), nullptr));
+
+    application->init();
+    QObject::connect(application.data(), &Application::finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    application->start();
+    app.exec();
+    QThreadPool::globalInstance()->waitForDone(1000);
+    return application->result();
+}
+
+} // namespace ZUN::CLI

@@ -1,0 +1,102 @@
+#include "cli-gen2/UnixSignalHandler.h"
+
+#include <QSocketNotifier>
+#include <QtGlobal>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace ZUN::CLI {
+
+int UnixSignalHandler::sighupFd[2] = {-1, -1};
+int UnixSignalHandler::sigtermFd[2] = {-1, -1};
+int UnixSignalHandler::sigintFd[2] = {-1, -1};
+
+namespace {
+// Runs in signal context: one write, and errno as the interrupted code left it.
+void writeByte(int fd) {
+    const int savedErrno = errno;
+    const char byte = 1;
+    const ssize_t written = ::write(fd, &byte, sizeof(byte));
+    Q_UNUSED(written)
+    errno = savedErrno;
+}
+
+void readByte(int fd) {
+    char byte = 0;
+    const ssize_t read = ::read(fd, &byte, sizeof(byte));
+    Q_UNUSED(read)
+}
+
+bool installAction(int signalNumber, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return sigaction(signalNumber, &action, nullptr) == 0;
+}
+} // namespace
+
+UnixSignalHandler::UnixSignalHandler(QObject* parent)
+    : QObject(parent) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sighupFd))
+        qFatal("Couldn't create HUP socketpair");
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sigtermFd))
+        qFatal("Couldn't create TERM socketpair");
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sigintFd))
+        qFatal("Couldn't create INT socketpair");
+
+    m_hup = new QSocketNotifier(sighupFd[1], QSocketNotifier::Read, this);
+    connect(m_hup, &QSocketNotifier::activated, this, &UnixSignalHandler::handleSigHup);
+    m_term = new QSocketNotifier(sigtermFd[1], QSocketNotifier::Read, this);
+    connect(m_term, &QSocketNotifier::activated, this, &UnixSignalHandler::handleSigTerm);
+    m_int = new QSocketNotifier(sigintFd[1], QSocketNotifier::Read, this);
+    connect(m_int, &QSocketNotifier::activated, this, &UnixSignalHandler::handleSigInt);
+}
+
+int UnixSignalHandler::install() {
+    if (!installAction(SIGHUP, hupSignalHandler))
+        return 1;
+    if (!installAction(SIGTERM, termSignalHandler))
+        return 2;
+    if (!installAction(SIGINT, interruptSignalHandler))
+        return 3;
+    return 0;
+}
+
+void UnixSignalHandler::hupSignalHandler(int) {
+    writeByte(sighupFd[0]);
+}
+
+void UnixSignalHandler::termSignalHandler(int) {
+    writeByte(sigtermFd[0]);
+}
+
+void UnixSignalHandler::interruptSignalHandler(int) {
+    writeByte(sigintFd[0]);
+}
+
+void UnixSignalHandler::handleSigHup() {
+    m_hup->setEnabled(false);
+    readByte(sighupFd[1]);
+    emit sigHup();
+    m_hup->setEnabled(true);
+}
+
+void UnixSignalHandler::handleSigTerm() {
+    m_term->setEnabled(false);
+    readByte(sigtermFd[1]);
+    emit sigTerm();
+    m_term->setEnabled(true);
+}
+
+void UnixSignalHandler::handleSigInt() {
+    m_int->setEnabled(false);
+    readByte(sigintFd[1]);
+    emit sigInt();
+    m_int->setEnabled(true);
+}
+
+} // namespace ZUN::CLI

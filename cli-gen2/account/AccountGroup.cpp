@@ -1,0 +1,14 @@
+#include "cli-gen2/account/AccountGroup.h"
+
+#include "cli-gen2/account/AddAccountGroup.h"
+#include "cli-gen2/account/EditAccountGroup.h"
+
+namespace ZUN::CLI {
+
+AccountGroup::AccountGroup(QObject* parent, bool cloudAllowed)
+    : CommandGroupBase(Account, tr("account commands"), parent, true) {
+    addSubItem(QSharedPointer<CommandBase>(new AddAccountGroup(nullptr, cloudAllowed)));
+    addSubItem(QSharedPointer<CommandBase>(new EditAccountGroup(nullptr, cloudAllowed)));
+}
+
+} // namespace ZUN::CLI

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QObject>
+
+namespace ZUN::CLI {
+
+// Fetches every storage account from the service (classic "StorageGetConnection"). After exec()
+// returned true, finished() follows exactly once, also after a failure, whose reason this object
+// has printed on the console by then; after exec() returned false nothing follows and the reason
+// is only in the log.
+class AccountList : public QObject {
+    Q_OBJECT
+public:
+    explicit AccountList(QObject* parent);
+
+    bool exec();
+    // The account objects of the reply, in its order; empty before the reply and after a failure.
+    QJsonArray accountList() const { return m_accounts; }
+
+signals:
+    void finished();
+
+public slots:
+    void onAccountListResult();
+
+private:
+    QJsonArray m_accounts;
+};
+
+} // namespace ZUN::CLI

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cli-gen2/CommandGroupBase.h"
+
+namespace ZUN::CLI {
+
+// One account add command per storage type that the mode offers.
+class AddAccountGroup : public CommandGroupBase {
+    Q_OBJECT
+public:
+    AddAccountGroup(QObject* parent, bool cloudAllowed);
+};
+
+} // namespace ZUN::CLI

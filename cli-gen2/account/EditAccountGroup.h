@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cli-gen2/CommandGroupBase.h"
+
+namespace ZUN::CLI {
+
+// One account edit command per storage type that the mode offers.
+class EditAccountGroup : public CommandGroupBase {
+    Q_OBJECT
+public:
+    EditAccountGroup(QObject* parent, bool cloudAllowed);
+};
+
+} // namespace ZUN::CLI
