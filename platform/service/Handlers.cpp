@@ -5,11 +5,17 @@ namespace Platform {
 void registerConnectionHandlers(Service& service);
 void registerSslHandlers(Service& service);
 void registerSystemHandlers(Service& service);
+void registerPeerCertificateHandlers(Service& service);
+void registerStorageAccountHandlers(Service& service);
+void registerUpdateHandlers(Service& service);
 
 void registerHandlers(Service& service) {
     registerConnectionHandlers(service);
     registerSslHandlers(service);
     registerSystemHandlers(service);
+    registerPeerCertificateHandlers(service);
+    registerStorageAccountHandlers(service);
+    registerUpdateHandlers(service);
 }
 
 } // namespace Platform

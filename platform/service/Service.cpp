@@ -180,8 +180,15 @@ bool Service::query(const QString& scriptKey, const QString& name, const QJsonOb
     return true;
 }
 
+void Service::addNotification(const QUuid& type, NotificationHandler handler) {
+    m_notifications.insert(type, std::move(handler));
+}
+
 void Service::receiveNotification(const QUuid& type, const QJsonObject& message) {
     journal(QStringLiteral("notification"), idText(type), message);
+    const NotificationHandler handler = m_notifications.value(type);
+    if (handler)
+        handler(message);
 }
 
 void Service::post(const QUuid& type, const QJsonObject& message) {

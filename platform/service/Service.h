@@ -24,11 +24,14 @@ public:
     // A second-generation handler gets the request record's fields and returns the response's.
     using SecondGenerationHandler = std::function<QJsonObject(const QJsonObject& fields)>;
     using ResponseMaker = ZUN::Common::Communication::V2::Command::ResponseMaker;
+    // A notification handler gets the message of a notification that a program sent.
+    using NotificationHandler = std::function<void(const QJsonObject& message)>;
 
     static Service& instance();
 
     void addClassic(const QString& name, ClassicHandler handler);
     void addSecondGeneration(const QUuid& id, SecondGenerationHandler handler, ResponseMaker makeResponse);
+    void addNotification(const QUuid& type, NotificationHandler handler);
 
     bool hasClassic(const QString& name) const { return m_classic.contains(name); }
     bool hasSecondGeneration(const QUuid& id) const { return m_secondGeneration.contains(id); }
@@ -69,6 +72,7 @@ private:
     StateStore m_state;
     QHash<QString, ClassicHandler> m_classic;
     QHash<QUuid, SecondGeneration> m_secondGeneration;
+    QHash<QUuid, NotificationHandler> m_notifications;
 };
 
 // Each group of handlers registers itself here; see Handlers.cpp.

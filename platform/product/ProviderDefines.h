@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace ZUN::defines {
+
+// Facts of the build that the vendor fixed.
+class ProviderDefines {
+public:
+    // The version of the running build, as the vendor's feeds compare it.
+    static QString BuildVersion();
+};
+
+} // namespace ZUN::defines
