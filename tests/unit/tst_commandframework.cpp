@@ -1,0 +1,584 @@
+#include "TestHome.h"
+
+#include "cli-gen2/AccountEditLookup.h"
+#include "cli-gen2/Application.h"
+#include "cli-gen2/CommandGroupBase.h"
+#include "platform/core/KorDebug.h"
+#include "platform/settings/DefaultSettings.h"
+#include "platform/settings/Property.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace ZUN::CLI;
+
+namespace {
+const QString AccountId = QStringLiteral("{6a1f0c52-93d4-4c1e-9b7a-2f5e8d3c4b10}");
+const QString OtherId = QStringLiteral("{0b2c4d6e-8f10-4a3b-9c5d-7e9f1a2b3c4d}");
+
+// A command with the kinds of options real commands have. Every reader is reachable through
+// run(), so the rejection messages come out exactly as a command prints them.
+class OptionsCommand : public CommandBase {
+public:
+    explicit OptionsCommand(const QString& name = QStringLiteral("opts"), bool noArgs = false)
+        : CommandBase(name, QStringLiteral("options under test"), nullptr, true)
+        , m_noArgs(noArgs) {
+        addOption(nameOption, true);
+        addOption(idOption, true);
+        addOption(passwordOption, false);
+        addOption(keyOption, false);
+        addOption(flagOption, true);
+        addOption(modeOption, true);
+    }
+
+    int process(const QStringList& arguments) override {
+        return m_noArgs ? execNoArgs(arguments) : exec(arguments);
+    }
+
+    const QCommandLineOption nameOption{
+        {QStringLiteral("n"), QStringLiteral("name")}, QStringLiteral("Name"), QStringLiteral("name")};
+    const QCommandLineOption idOption{QStringLiteral("id"), QStringLiteral("Id"), QStringLiteral("id")};
+    const QCommandLineOption passwordOption{QStringLiteral("password"), QStringLiteral("Password"),
+                                            QStringLiteral("password")};
+    const QCommandLineOption keyOption{
+        {QStringLiteral("k"), QStringLiteral("key")}, QStringLiteral("Key"), QStringLiteral("key")};
+    const QCommandLineOption flagOption{{QStringLiteral("f"), QStringLiteral("flag")},
+                                        QStringLiteral("Flag")};
+    const QCommandLineOption modeOption{QStringLiteral("mode"), QStringLiteral("Mode"),
+                                        QStringLiteral("mode")};
+
+    void addOptionForTest(const QCommandLineOption& secret) { addOption(secret, false); }
+
+    using CommandBase::checkAllowValue;
+    using CommandBase::checkIncompatibleParams;
+    using CommandBase::checkMandatoryParams;
+    using CommandBase::initProcess;
+    using CommandBase::setMandatoryOption;
+    using CommandBase::setOptionalOption;
+    using CommandBase::setSwitchModeOption;
+
+private:
+    bool m_noArgs;
+};
+
+// Registers option names as loggable that another command registers as secret: one before and
+// one after it, so both orders of registration are covered.
+class LooseCommand : public CommandBase {
+public:
+    LooseCommand(const QString& name, const QString& option)
+        : CommandBase(name, QStringLiteral("marks an option loggable"), nullptr, true) {
+        addOption(QCommandLineOption(option, QStringLiteral("value"), QStringLiteral("value")), true);
+    }
+    int process(const QStringList& arguments) override { return exec(arguments); }
+};
+
+class PlainCommand : public CommandBase {
+public:
+    PlainCommand(const QString& name, const QString& help, bool visible = true)
+        : CommandBase(name, help, nullptr, visible) {}
+    int process(const QStringList& arguments) override {
+        m_received = arguments;
+        return 4;
+    }
+    QStringList m_received;
+};
+
+class Group : public CommandGroupBase {
+public:
+    Group(const QString& name, const QString& help, bool visible = true)
+        : CommandGroupBase(name, help, nullptr, visible) {}
+    using CommandGroupBase::accountCreateGroup;
+};
+
+class OutcomeApplication : public Application {
+public:
+    OutcomeApplication()
+        : Application({QStringLiteral("zunV2")}, nullptr) {}
+    void onStarted() override {}
+};
+
+QSharedPointer<CommandBase> plain(const QString& name, const QString& help, bool visible = true) {
+    return QSharedPointer<CommandBase>(new PlainCommand(name, help, visible));
+}
+
+QJsonObject account(const QString& name, const QString& id, int type) {
+    return {
+        {QStringLiteral("DisplayName"), name}, {QStringLiteral("ID"), id}, {QStringLiteral("Type"), type}};
+}
+} // namespace
+
+// The command base and groups: option readers and their messages, the masked command line for
+// the log, help lines and trees, dispatch, the account-edit lookup and how the run ends.
+class CommandFrameworkTest : public QObject {
+    Q_OBJECT
+private:
+    QBuffer m_console;
+
+    QString console() {
+        KOR::KorDebug::console().flush();
+        const QString text = QString::fromUtf8(m_console.data());
+        m_console.buffer().clear();
+        m_console.seek(0);
+        return text;
+    }
+
+private slots:
+    void initTestCase() {
+        useTemporaryHome();
+        qRegisterMetaType<ZUN::CLI::CommandBase::ShowSuccess>("ZUN::CLI::CommandBase::ShowSuccess");
+        m_console.open(QIODevice::ReadWrite);
+        KOR::KorDebug::console().flush();
+        KOR::KorDebug::console().setDevice(&m_console);
+    }
+
+    void init() { console(); }
+
+    void readersPrintTheirMessage_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("value");
+
+        const QString none;
+        QTest::newRow("mandatory missing")
+            << QStringList{"--id", "1"} << "mandatory" << false << "Option [ n,name ] is mandatory.\n"
+            << none;
+        QTest::newRow("mandatory value trimmed")
+            << QStringList{"--name", "  my plan "} << "mandatory" << true << none << "my plan";
+        QTest::newRow("optional absent") << QStringList{"--id", "1"} << "optional" << true << none << none;
+        QTest::newRow("optional trimmed") << QStringList{"-n", " a "} << "optional" << true << none << "a";
+        QTest::newRow("switch true") << QStringList{"--mode", "true"} << "switch" << true << none << "true";
+        QTest::newRow("switch false")
+            << QStringList{"--mode", "false"} << "switch" << true << none << "false";
+        for (const char* wrong : {"True", " true", "1", "yes", "false "})
+            QTest::newRow(qPrintable(QStringLiteral("switch rejects '%1'").arg(QLatin1String(wrong))))
+                << QStringList{"--mode", QLatin1String(wrong)} << "switch" << false
+                << "Options [ mode ] must be 'true' or 'false'.\n"
+                << none;
+        QTest::newRow("mandatory switch missing")
+            << QStringList{"--id", "1"} << "switch mandatory" << false << "Options [ mode ] is mandatory.\n"
+            << none;
+        QTest::newRow("optional switch missing")
+            << QStringList{"--id", "1"} << "switch" << true << none << none;
+        QTest::newRow("incompatible") << QStringList{"--id", "1", "-n", "x"} << "incompatible" << false
+                                      << "Options [ n,name ] and [ id ] are incompatible.\n"
+                                      << none;
+        QTest::newRow("one of two given")
+            << QStringList{"--id", "1"} << "incompatible" << true << none << none;
+        QTest::newRow("neither of two")
+            << QStringList{"-f"} << "one of" << false << "Options [ n,name ] or [ id ] is mandatory.\n"
+            << none;
+    }
+
+    void readersPrintTheirMessage() {
+        QFETCH(QStringList, words);
+        QFETCH(QString, reader);
+        QFETCH(bool, accepted);
+        QFETCH(QString, printed);
+        QFETCH(QString, value);
+
+        OptionsCommand command;
+        QVERIFY(command.initProcess(words));
+        QVariant read;
+        bool result = false;
+        if (reader == QLatin1String("mandatory"))
+            result = command.setMandatoryOption(command.nameOption, read);
+        else if (reader == QLatin1String("optional"))
+            result = command.setOptionalOption(command.nameOption, read);
+        else if (reader.startsWith(QLatin1String("switch")))
+            result = command.setSwitchModeOption(command.modeOption, read,
+                                                 reader.endsWith(QLatin1String("mandatory")));
+        else if (reader == QLatin1String("incompatible"))
+            result = command.checkIncompatibleParams(command.nameOption, command.idOption);
+        else
+            result = command.checkMandatoryParams(command.nameOption, command.idOption);
+        QCOMPARE(result, accepted);
+        QCOMPARE(console(), printed);
+        QCOMPARE(read.isValid() ? read.toString() : QString(), value);
+    }
+
+    void checkAllowValueKeepsOrderOfRejected() {
+        OptionsCommand command;
+        QCOMPARE(command.checkAllowValue({"b", "x", "a", "y"}, {"a", "b"}), (QStringList{"x", "y"}));
+        QCOMPARE(console(), QString());
+    }
+
+    void execCodes_data() {
+        QTest::addColumn<bool>("noArgs");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("printedStart");
+
+        const QString helpScreen = QStringLiteral("opts  - options under test\nUsage: ");
+        QTest::newRow("exec without words shows help") << false << QStringList() << 1 << helpScreen;
+        QTest::newRow("execNoArgs without words parses") << true << QStringList() << 4 << QString();
+        for (const char* key : {"help", "-h", "--help"}) {
+            QTest::newRow(qPrintable(QStringLiteral("exec %1").arg(QLatin1String(key))))
+                << false << QStringList{QLatin1String(key), "--id", "1"} << 1 << helpScreen;
+            QTest::newRow(qPrintable(QStringLiteral("execNoArgs %1").arg(QLatin1String(key))))
+                << true << QStringList{QLatin1String(key)} << 0 << helpScreen;
+        }
+        QTest::newRow("help key later is a parse error")
+            << false << QStringList{"--id", "1", "-h"} << 2 << "Unknown option 'h'.";
+        QTest::newRow("unknown option")
+            << false << QStringList{"--colour", "red"} << 2 << "Unknown option 'colour'.";
+        QTest::newRow("missing value") << false << QStringList{"--id"} << 2 << "Missing value after '--id'.";
+        QTest::newRow("stray option name")
+            << false << QStringList{"--id", "1", "name"} << 2 << "Missing ('-','--') before option [name]\n";
+        QTest::newRow("stray one-letter name")
+            << false << QStringList{"k", "--id", "1"} << 2 << "Missing ('-','--') before option [k]\n";
+        QTest::newRow("other plain words pass")
+            << false << QStringList{"--id", "1", "words"} << 4 << QString();
+    }
+
+    void execCodes() {
+        QFETCH(bool, noArgs);
+        QFETCH(QStringList, words);
+        QFETCH(int, code);
+        QFETCH(QString, printedStart);
+
+        OptionsCommand command(QStringLiteral("opts"), noArgs);
+        QCOMPARE(command.process(words), code);
+        const QString printed = console();
+        if (printedStart.isEmpty())
+            QCOMPARE(printed, QString());
+        else
+            QVERIFY2(printed.startsWith(printedStart), qPrintable(printed));
+    }
+
+    void logInfoMasksSecrets_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QStringList>("logged");
+
+        QTest::newRow("loggable value trimmed")
+            << QStringList{"--name", " plan A "} << QStringList{"--name", "plan A"};
+        QTest::newRow("one-letter dash") << QStringList{"-n", "x"} << QStringList{"-n", "x"};
+        QTest::newRow("secret masked")
+            << QStringList{"--password", "hunter2"} << QStringList{"--password", "****"};
+        QTest::newRow("short secret masked") << QStringList{"-k", "AKIA"} << QStringList{"-k", "****"};
+        QTest::newRow("loggable switch") << QStringList{"-f"} << QStringList{"-f", ""};
+        QTest::newRow("given twice, last value each time")
+            << QStringList{"--name", "a", "-n", "b"} << QStringList{"--name", "b", "-n", "b"};
+        QTest::newRow("command line order") << QStringList{"--key=s3cr3t", "--id", "7", "--name", "n"}
+                                            << QStringList{"--key", "****", "--id", "7", "--name", "n"};
+        QTest::newRow("name marked loggable earlier by another command")
+            << QStringList{"--early", "s3cr3t"} << QStringList{"--early", "****"};
+        QTest::newRow("name marked loggable later by another command")
+            << QStringList{"--late", "s3cr3t"} << QStringList{"--late", "****"};
+    }
+
+    void logInfoMasksSecrets() {
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, logged);
+
+        LooseCommand early(QStringLiteral("early"), QStringLiteral("early"));
+        OptionsCommand command;
+        command.addOptionForTest(
+            QCommandLineOption(QStringLiteral("early"), QStringLiteral("e"), QStringLiteral("v")));
+        command.addOptionForTest(
+            QCommandLineOption(QStringLiteral("late"), QStringLiteral("l"), QStringLiteral("v")));
+        LooseCommand late(QStringLiteral("late"), QStringLiteral("late"));
+        QVERIFY(command.initProcess(words));
+        QCOMPARE(command.logInfo(), logged);
+        QVERIFY(!logged.join(' ').contains(QLatin1String("s3cr3t")));
+        QVERIFY(!logged.join(' ').contains(QLatin1String("hunter2")));
+    }
+
+    void secretNameStaysMaskedInTheLooseCommand() {
+        OptionsCommand secret;
+        secret.addOptionForTest(
+            QCommandLineOption(QStringLiteral("token"), QStringLiteral("t"), QStringLiteral("v")));
+        LooseCommand loose(QStringLiteral("loose"), QStringLiteral("token"));
+        QCOMPARE(loose.process({"--token", "abc"}), 4);
+        QCOMPARE(loose.logInfo(), (QStringList{"--token", "****"}));
+    }
+
+    void helpLinePadsTheName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("short name") << "list" << QString("\tlist" + QString(16, ' ') + " - text");
+        QTest::newRow("19 characters") << "abcdefghijklmnopqrs"
+                                       << "\tabcdefghijklmnopqrs  - text";
+        QTest::newRow("20 characters") << "abcdefghijklmnopqrst"
+                                       << "\tabcdefghijklmnopqrst - text";
+        QTest::newRow("longer than 20") << "abcdefghijklmnopqrstuvw"
+                                        << "\tabcdefghijklmnopqrstuvw - text";
+        QTest::newRow("version has no tab") << "version" << QString("version" + QString(13, ' ') + " - text");
+        QTest::newRow("check_update has no tab")
+            << "check_update" << QString("check_update" + QString(8, ' ') + " - text");
+    }
+
+    void helpLinePadsTheName() {
+        QFETCH(QString, name);
+        QFETCH(QString, line);
+        QCOMPARE(PlainCommand(name, QStringLiteral("text")).help(), line);
+    }
+
+    void groupDispatch_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("printsListing");
+        QTest::addColumn<QStringList>("received");
+        QTest::addColumn<QStringList>("logged");
+
+        QTest::newRow("no words") << QStringList() << 1 << true << QStringList() << QStringList();
+        for (const char* key : {"help", "-h", "--help"})
+            QTest::newRow(key) << QStringList{QLatin1String(key), "list"} << 0 << true << QStringList()
+                               << QStringList();
+        QTest::newRow("unknown word")
+            << QStringList{"nothing", "list"} << 2 << false << QStringList() << QStringList();
+        QTest::newRow("help key is case-sensitive")
+            << QStringList{"HELP"} << 2 << false << QStringList() << QStringList();
+        QTest::newRow("command") << QStringList{"list", "-x"} << 4 << false << QStringList{"-x"}
+                                 << QStringList{"list"};
+        QTest::newRow("hidden command runs")
+            << QStringList{"secret"} << 4 << false << QStringList() << QStringList{"secret"};
+        QTest::newRow("nested group") << QStringList{"get", "list", "a", "b"} << 4 << false
+                                      << QStringList{"a", "b"} << QStringList{"get", "list"};
+    }
+
+    void groupDispatch() {
+        QFETCH(QStringList, words);
+        QFETCH(int, code);
+        QFETCH(bool, printsListing);
+        QFETCH(QStringList, received);
+        QFETCH(QStringList, logged);
+
+        Group group(QStringLiteral("things"), QStringLiteral("thing commands"));
+        auto* list = new PlainCommand(QStringLiteral("list"), QStringLiteral("list things"));
+        group.addSubItem(QSharedPointer<CommandBase>(list));
+        group.addSubItem(plain(QStringLiteral("secret"), QStringLiteral("hidden"), false));
+        auto get = QSharedPointer<Group>::create(QStringLiteral("get"), QStringLiteral("get values"));
+        auto* nested = new PlainCommand(QStringLiteral("list"), QStringLiteral("list values"));
+        get->addSubItem(QSharedPointer<CommandBase>(nested));
+        group.addSubItem(get);
+
+        QCOMPARE(group.process(words), code);
+        const QString listing = "\tget" + QString(17, ' ') + " - get values\n" + "\tlist" + QString(16, ' ') +
+                                " - list things\n" + "\n";
+        QCOMPARE(console(), printsListing ? listing : QString());
+        QCOMPARE(words.value(0) == QLatin1String("get") ? nested->m_received : list->m_received, received);
+        QCOMPARE(group.logInfo(), logged);
+    }
+
+    void helpTreeFormats() {
+        Group root{QString(), QString()};
+        root.addSubItem(plain(QStringLiteral("version"), QStringLiteral("Show product version")));
+        root.addSubItem(plain(QStringLiteral("hidden"), QStringLiteral("not shown"), false));
+        auto things =
+            QSharedPointer<Group>::create(QStringLiteral("things"), QStringLiteral("thing commands"));
+        things->addSubItem(plain(QStringLiteral("list"), QStringLiteral("first list")));
+        things->addSubItem(plain(QStringLiteral("list"), QStringLiteral("list things")));
+        auto add = QSharedPointer<Group>::create(QStringLiteral("add"), QStringLiteral("add a thing"));
+        add->addSubItem(plain(QStringLiteral("one"), QStringLiteral("never listed here")));
+        things->addSubItem(add);
+        auto set = QSharedPointer<Group>::create(QStringLiteral("set"), QString());
+        set->addSubItem(plain(QStringLiteral("two"), QStringLiteral("never listed here")));
+        things->addSubItem(set);
+        auto hiddenGroup =
+            QSharedPointer<Group>::create(QStringLiteral("inner"), QStringLiteral("hidden"), false);
+        hiddenGroup->addSubItem(plain(QStringLiteral("three"), QStringLiteral("never listed")));
+        things->addSubItem(hiddenGroup);
+        root.addSubItem(things);
+        root.addSubItem(
+            QSharedPointer<Group>::create(QStringLiteral("empty"), QStringLiteral("nothing yet")));
+
+        root.subitemsHelp(QSharedPointer<CommandBase>(&root, [](CommandBase*) {}));
+        const QString expected = QStringLiteral("\n") + // the empty group: no line of its own
+                                 "things <command> - thing commands: \n" + "\tadd" + QString(17, ' ') +
+                                 " - add a thing\n" + "\tlist" + QString(16, ' ') + " - list things\n" +
+                                 "\tset\n" + "\n" + "version" + QString(13, ' ') +
+                                 " - Show product version\n" + "\n";
+        QCOMPARE(console().split('\n'), expected.split('\n'));
+    }
+
+    void outcomesClimbTheGroups() {
+        Group root{QString(), QString()};
+        auto group =
+            QSharedPointer<Group>::create(QStringLiteral("things"), QStringLiteral("thing commands"));
+        auto* leaf = new PlainCommand(QStringLiteral("list"), QStringLiteral("list things"));
+        group->addSubItem(QSharedPointer<CommandBase>(leaf));
+        root.addSubItem(group);
+        QSignalSpy finished(&root, &CommandBase::finished);
+        QSignalSpy failed(&root, &CommandBase::error);
+
+        emit leaf->error(QStringLiteral("bad"));
+        QCOMPARE(failed.count(), 1); // errors pass the groups at once
+        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("bad"));
+
+        emit leaf->finished(CommandBase::ShowSuccessNo);
+        QCOMPARE(finished.count(), 0); // one queued hop per group
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).value<CommandBase::ShowSuccess>(), CommandBase::ShowSuccessNo);
+    }
+
+    void replacedItemNoLongerRelays() {
+        Group group(QStringLiteral("things"), QStringLiteral("thing commands"));
+        auto first = plain(QStringLiteral("list"), QStringLiteral("first"));
+        group.addSubItem(first);
+        group.addSubItem(plain(QStringLiteral("list"), QStringLiteral("second")));
+        QCOMPARE(group.subItems().value(QStringLiteral("list"))->helpMessage(), QStringLiteral("second"));
+        QSignalSpy failed(&group, &CommandBase::error);
+        emit first->error(QStringLiteral("stale"));
+        QCOMPARE(failed.count(), 0);
+    }
+
+    void accountTypesPerMode_data() {
+        QTest::addColumn<bool>("allTypes");
+        QTest::addColumn<QString>("showAll");
+        QTest::addColumn<QStringList>("words");
+
+        const QStringList current{"amazons3",      "azure", "backblaze",    "filesystem",
+                                  "googlestorage", "minio", "s3compatible", "wasabi"};
+        const QStringList every{"alibaba",      "amazons3",   "amazons3chinese", "azure",
+                                "backblaze",    "filesystem", "googlestorage",   "minio",
+                                "s3compatible", "sftp",       "wasabi"};
+        QTest::newRow("managed") << false << "true" << QStringList{"filesystem"};
+        QTest::newRow("standalone") << true << "false" << current;
+        QTest::newRow("standalone, setting empty") << true << "" << current;
+        QTest::newRow("standalone, show all") << true << "TRUE" << every;
+    }
+
+    void accountTypesPerMode() {
+        QFETCH(bool, allTypes);
+        QFETCH(QString, showAll);
+        QFETCH(QStringList, words);
+
+        ZUN::Property* setting =
+            ZUN::DefaultSettings::instance()->items().value(QStringLiteral("ShowAllAccounts"));
+        QVERIFY(setting);
+        QVERIFY(setting->setValue(showAll));
+        QStringList offered;
+        const auto types = CommandGroupBase::accountTypes(allTypes);
+        for (const auto& entry : types)
+            offered.append(entry.first);
+        QCOMPARE(offered, words);
+    }
+
+    void accountLookupApplies_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<bool>("applies");
+
+        QTest::newRow("account edit") << QStringList{"account", "edit", "--name", "x"} << true;
+        QTest::newRow("account edit alone") << QStringList{"account", "edit"} << true;
+        QTest::newRow("words elsewhere")
+            << QStringList{"plan", "create", "--name", "edit", "--account", "account"} << false;
+        QTest::newRow("swapped") << QStringList{"edit", "account"} << false;
+        QTest::newRow("letter case") << QStringList{"Account", "edit"} << false;
+        QTest::newRow("account add") << QStringList{"account", "add", "edit"} << false;
+    }
+
+    void accountLookupApplies() {
+        QFETCH(QStringList, words);
+        QFETCH(bool, applies);
+        QCOMPARE(AccountEditLookup::applies(words), applies);
+    }
+
+    void accountLookupInsertsTheTypeWord_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QJsonArray>("accounts");
+        QTest::addColumn<QStringList>("result");
+        QTest::addColumn<bool>("canNotFind");
+
+        const QJsonArray accounts{QStringLiteral("not an object"), QJsonObject(),
+                                  account(QStringLiteral("Disk"), AccountId, 1),
+                                  account(QStringLiteral("Cloud"), OtherId, 2),
+                                  account(QStringLiteral("Odd"), QStringLiteral("{odd}"), 6)};
+        const QString bare = AccountId.mid(1, 36);
+        QTest::newRow("by long name")
+            << QStringList{"account", "edit", "--name", "Disk"} << accounts
+            << QStringList{"account", "edit", "filesystem", "--name", "Disk"} << false;
+        QTest::newRow("by short name")
+            << QStringList{"account", "edit", "-n", "Cloud", "--path", "p"} << accounts
+            << QStringList{"account", "edit", "amazons3", "-n", "Cloud", "--path", "p"} << false;
+        QTest::newRow("short name read first")
+            << QStringList{"account", "edit", "--name", "Disk", "-n", "Cloud"} << accounts
+            << QStringList{"account", "edit", "amazons3", "--name", "Disk", "-n", "Cloud"} << false;
+        QTest::newRow("36-character id in braces")
+            << QStringList{"account", "edit", "--id", bare} << accounts
+            << QStringList{"account", "edit", "filesystem", "--id", bare} << false;
+        QTest::newRow("braced id unchanged")
+            << QStringList{"account", "edit", "-i", OtherId} << accounts
+            << QStringList{"account", "edit", "amazons3", "-i", OtherId} << false;
+        QTest::newRow("id compared with letter case")
+            << QStringList{"account", "edit", "--id", bare.toUpper()} << accounts
+            << QStringList{"account", "edit", "--id", bare.toUpper()} << false;
+        QTest::newRow("no match") << QStringList{"account", "edit", "--name", "None"} << accounts
+                                  << QStringList{"account", "edit", "--name", "None"} << false;
+        QTest::newRow("name and id of two accounts, last match first")
+            << QStringList{"account", "edit", "--name", "Disk", "--id", OtherId} << accounts
+            << QStringList{"account", "edit", "amazons3", "filesystem", "--name", "Disk", "--id", OtherId}
+            << false;
+        QTest::newRow("type without a word") << QStringList{"account", "edit", "--name", "Odd"} << accounts
+                                             << QStringList{"account", "edit", "", "--name", "Odd"} << false;
+        QTest::newRow("id option last, no name") << QStringList{"account", "edit", "--id"} << accounts
+                                                 << QStringList{"account", "edit", "--id"} << true;
+        QTest::newRow("id option last with a name")
+            << QStringList{"account", "edit", "--name", "Disk", "--id"} << accounts
+            << QStringList{"account", "edit", "filesystem", "--name", "Disk", "--id"} << false;
+        QTest::newRow("empty list") << QStringList{"account", "edit", "--id"} << QJsonArray()
+                                    << QStringList{"account", "edit", "--id"} << false;
+        QTest::newRow("name option last") << QStringList{"account", "edit", "--name"} << accounts
+                                          << QStringList{"account", "edit", "--name"} << false;
+    }
+
+    void accountLookupInsertsTheTypeWord() {
+        QFETCH(QStringList, words);
+        QFETCH(QJsonArray, accounts);
+        QFETCH(QStringList, result);
+        QFETCH(bool, canNotFind);
+
+        const auto outcome = AccountEditLookup::insertTypeWords(words, accounts);
+        QCOMPARE(outcome == AccountEditLookup::CanNotFindAccount, canNotFind);
+        QCOMPARE(words, result);
+    }
+
+    void runEndsOnce_data() {
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<int>("endings");
+
+        QTest::newRow("success") << QStringList{"finished"} << 0 << "\nSuccess.\n" << 1;
+        QTest::newRow("success without line") << QStringList{"quiet"} << 0 << "" << 1;
+        QTest::newRow("error") << QStringList{"error:it failed"} << -1 << "it failed\n" << 1;
+        QTest::newRow("error then finished")
+            << QStringList{"error:it failed", "finished"} << -1 << "it failed\n"
+            << 1;
+        QTest::newRow("two errors both print")
+            << QStringList{"error:first", "error:second", "finished"} << -1 << "first\nsecond\n"
+            << 2;
+        QTest::newRow("finished then error") << QStringList{"finished", "error:late"} << 0 << "\nSuccess.\n"
+                                             << 1;
+        QTest::newRow("finished twice") << QStringList{"finished", "finished"} << 0 << "\nSuccess.\n" << 1;
+    }
+
+    void runEndsOnce() {
+        QFETCH(QStringList, events);
+        QFETCH(int, result);
+        QFETCH(QString, printed);
+        QFETCH(int, endings);
+
+        OutcomeApplication application;
+        QSignalSpy ended(&application, &Application::finished);
+        for (const QString& event : events) {
+            if (event == QLatin1String("finished"))
+                application.onCommandFinished(CommandBase::ShowSuccessYes);
+            else if (event == QLatin1String("quiet"))
+                application.onCommandFinished(CommandBase::ShowSuccessNo);
+            else
+                application.onCommandError(event.mid(6));
+        }
+        QCOMPARE(application.result(), result);
+        QCOMPARE(console(), printed);
+        QCOMPARE(ended.count(), endings);
+        QVERIFY(CommandBase::runEnded());
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandFrameworkTest)
+#include "tst_commandframework.moc"
