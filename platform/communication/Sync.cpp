@@ -29,4 +29,12 @@ QJsonObject Sync::getConnectionByNameOrId(const QString& nameOrId) {
     return QJsonObject();
 }
 
+QPair<bool, QJsonArray> Sync::getPlanInfoList() {
+    QJsonObject data;
+    if (!Platform::Service::instance().query(QStringLiteral("getPlanInfoList"), QStringLiteral("PlanGetList"),
+                                             QJsonObject(), &data))
+        return {false, QJsonArray()};
+    return {true, data.value(QStringLiteral("planList")).toArray()};
+}
+
 } // namespace ZUN::Common::Communication::Commands

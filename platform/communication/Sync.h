@@ -14,6 +14,8 @@ public:
     static QPair<bool, QJsonArray> getConnections();
     // The account whose display name or id (braced text) is the given text; empty when none.
     static QJsonObject getConnectionByNameOrId(const QString& nameOrId);
+    // Every plan: "ID", "Name", "Type", "SubType", "StorageId", ...
+    static QPair<bool, QJsonArray> getPlanInfoList();
 };
 
 } // namespace ZUN::Common::Communication::Commands

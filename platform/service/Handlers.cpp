@@ -5,6 +5,7 @@ namespace Platform {
 void registerConnectionHandlers(Service& service);
 void registerSslHandlers(Service& service);
 void registerSystemHandlers(Service& service);
+void registerTavHandlers(Service& service);
 void registerPeerCertificateHandlers(Service& service);
 void registerStorageAccountHandlers(Service& service);
 void registerUpdateHandlers(Service& service);
@@ -13,6 +14,7 @@ void registerHandlers(Service& service) {
     registerConnectionHandlers(service);
     registerSslHandlers(service);
     registerSystemHandlers(service);
+    registerTavHandlers(service);
     registerPeerCertificateHandlers(service);
     registerStorageAccountHandlers(service);
     registerUpdateHandlers(service);

@@ -1,0 +1,148 @@
+#include "platform/network/SoapReportIssue.h"
+
+#include "platform/core/KorDebug.h"
+#include "platform/defines/AppPath.h"
+
+#include <QDomDocument>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QUrl>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString ServiceNamespace = QStringLiteral("urn:zun:support:report-issue");
+constexpr int TransferTimeoutMs = 600000;
+
+enum { SoapOk = 0, SoapHttpError = 1, SoapFault = 2, SoapNoReply = 3 };
+
+QString text(const std::wstring* value) {
+    return value ? QString::fromStdWString(*value) : QString();
+}
+
+QByteArray envelope(const Platform::SoapEngine& soap, const _ns1__SubmitNotRegistered5& request) {
+    QByteArray body;
+    QXmlStreamWriter xml(&body);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("SOAP-ENV:Envelope"));
+    for (const auto& binding : soap.namespaces)
+        xml.writeAttribute(QStringLiteral("xmlns:") + binding.first, binding.second);
+    xml.writeStartElement(QStringLiteral("SOAP-ENV:Body"));
+    xml.writeStartElement(QStringLiteral("ns1:SubmitNotRegistered5"));
+    const QPair<QString, QString> fields[] = {
+        {QStringLiteral("productAlias"), text(request.productAlias)},
+        {QStringLiteral("buildVersion"), text(request.buildVersion)},
+        {QStringLiteral("userName"), text(request.userName)},
+        {QStringLiteral("email"), text(request.email)},
+        {QStringLiteral("message"), text(request.message)},
+        {QStringLiteral("registered"), request.registered ? QStringLiteral("true") : QStringLiteral("false")},
+        {QStringLiteral("logArchive"), text(request.logArchive)},
+        {QStringLiteral("hid"), text(request.hid)},
+        {QStringLiteral("comment"), text(request.comment)},
+    };
+    for (const auto& field : fields)
+        xml.writeTextElement(QStringLiteral("ns1:") + field.first, field.second);
+    xml.writeEndDocument();
+    return body;
+}
+
+// Reads <SubmitNotRegistered5Response><success>..</success><caseId>..</caseId></...> in any prefix.
+bool readResponse(const QByteArray& body, _ns1__SubmitNotRegistered5Response& response) {
+    QDomDocument document;
+    if (!document.setContent(body, true))
+        return false;
+    const QDomNodeList answers =
+        document.elementsByTagNameNS(ServiceNamespace, QStringLiteral("SubmitNotRegistered5Response"));
+    if (answers.isEmpty())
+        return false;
+    const QDomElement answer = answers.at(0).toElement();
+    const QDomElement success = answer.firstChildElement(QStringLiteral("success"));
+    const QDomElement caseId = answer.firstChildElement(QStringLiteral("caseId"));
+    if (success.isNull())
+        return false;
+    response.success = success.text().trimmed() == QLatin1String("true") || success.text().trimmed() == "1";
+    bool ok = true;
+    response.caseId = caseId.isNull() ? 0 : caseId.text().trimmed().toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+namespace Platform {
+
+SoapEngine::SoapEngine()
+    : namespaces{
+          {QStringLiteral("SOAP-ENV"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/")},
+          {QStringLiteral("SOAP-ENC"), QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/")},
+          {QStringLiteral("xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance")},
+          {QStringLiteral("xsd"), QStringLiteral("http://www.w3.org/2001/XMLSchema")},
+          {QStringLiteral("ns1"), ServiceNamespace},
+      }
+    , proxy(QNetworkProxy::DefaultProxy)
+    , ssl(QSslConfiguration::defaultConfiguration()) {}
+
+} // namespace Platform
+
+int soap_call___ns1__SubmitNotRegistered5(Platform::SoapEngine* soap, const char* endpoint,
+                                          const char* action, _ns1__SubmitNotRegistered5* request,
+                                          _ns1__SubmitNotRegistered5Response& response) {
+    soap->status = 0;
+    soap->receiveBuffer.clear();
+    soap->transportError.clear();
+    response = _ns1__SubmitNotRegistered5Response();
+    response.soap = soap;
+
+    const QUrl url(QString::fromUtf8(endpoint));
+    QNetworkRequest http(url);
+    http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+    http.setRawHeader("SOAPAction", '"' + QByteArray(action) + '"');
+    http.setTransferTimeout(TransferTimeoutMs);
+    if (url.scheme() == QLatin1String("https"))
+        http.setSslConfiguration(soap->ssl);
+
+    QNetworkAccessManager network;
+    network.setProxy(soap->proxy);
+    QNetworkReply* reply = network.post(http, envelope(*soap, *request));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+
+    soap->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    soap->receiveBuffer = reply->readAll();
+    if (soap->status == 0)
+        soap->transportError = reply->errorString();
+    reply->deleteLater();
+
+    if (soap->status == 0) {
+        KOR::KorDebug(QStringLiteral("ZUN")).error() << "Report issue call failed:" << soap->transportError;
+        return SoapNoReply;
+    }
+    if (soap->status != 200)
+        return SoapHttpError;
+    return readResponse(soap->receiveBuffer, response) ? SoapOk : SoapFault;
+}
+
+namespace SHARED::SSL {
+bool init_soap_ssl(Platform::SoapEngine* soap) {
+    if (!QSslSocket::supportsSsl())
+        return false;
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    const QList<QSslCertificate> trusted =
+        QSslCertificate::fromPath(ZUN::Defines::AppPath::to().trustedCertificate(), QSsl::Pem);
+    if (!trusted.isEmpty())
+        ssl.setCaCertificates(ssl.caCertificates() + trusted);
+    soap->ssl = ssl;
+    soap->sslReady = true;
+    return true;
+}
+} // namespace SHARED::SSL
+
+namespace ZUN::defines {
+void InitSoapProxy(Platform::SoapEngine* soap) {
+    soap->proxy = QNetworkProxy::applicationProxy();
+}
+} // namespace ZUN::defines

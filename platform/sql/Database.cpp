@@ -1,0 +1,131 @@
+#include "platform/sql/Database.h"
+
+#include "platform/defines/AppPath.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QVariant>
+
+namespace ZUN::SQL {
+
+namespace {
+
+const char* const schema[] = {
+    "create table if not exists metadata ("
+    " repository_version integer not null,"
+    " product_version text not null,"
+    " date_created_utc text not null)",
+    "create table if not exists plan_name ("
+    " plan_id text primary key,"
+    " name text not null,"
+    " type integer not null default 0)",
+    "create table if not exists session_history ("
+    " id integer primary key autoincrement,"
+    " plan_id text not null,"
+    " date_start_utc text not null,"
+    " duration integer not null default 0,"
+    " result integer not null default 0,"
+    " uploaded_count integer not null default 0,"
+    " uploaded_size integer not null default 0,"
+    " scanned_size integer not null default 0,"
+    " scanned_count integer not null default 0,"
+    " purged_count integer not null default 0,"
+    " total_count integer not null default 0,"
+    " total_size integer not null default 0,"
+    " failed_count integer not null default 0,"
+    " error_message text not null default '',"
+    " detailed_report_url text not null default '')",
+    "create index if not exists session_history_plan on session_history (plan_id, date_start_utc)",
+    "create table if not exists destinations ("
+    " id integer primary key autoincrement,"
+    " location text not null unique,"
+    " last_sync_time_utc text not null default '',"
+    " file_count integer not null default 0,"
+    " folder_count integer not null default 0,"
+    " used_space integer not null default 0)",
+};
+
+constexpr int RepositoryVersion = 1;
+
+} // namespace
+
+bool Database::init() {
+    const QString path = connectionString();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QPointer<DatabasePool>& pool = DatabasePool::defaultPool();
+    if (pool.isNull())
+        return false;
+    DatabaseConnection connection(pool);
+    if (!connection.isOpen())
+        return false;
+    QSqlDatabase database = connection.database();
+    if (!database.transaction())
+        return false;
+    {
+        QSqlQuery query = connection.query();
+        for (const char* statement : schema) {
+            if (!query.exec(QString::fromLatin1(statement))) {
+                database.rollback();
+                return false;
+            }
+        }
+        if (!query.exec(QStringLiteral("select count(*) from metadata")) || !query.next()) {
+            database.rollback();
+            return false;
+        }
+        if (query.value(0).toLongLong() == 0) {
+            query.prepare(QStringLiteral("insert into metadata (repository_version, product_version, "
+                                         "date_created_utc) values (?, ?, ?)"));
+            query.addBindValue(RepositoryVersion);
+            query.addBindValue(QStringLiteral(ZUN_VERSION));
+            query.addBindValue(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")));
+            if (!query.exec()) {
+                database.rollback();
+                return false;
+            }
+        }
+    }
+    return database.commit();
+}
+
+QString Database::connectionString() {
+    return Defines::AppPath::to().database();
+}
+
+DatabasePool::DatabasePool(const QString& path, QObject* parent)
+    : QObject(parent)
+    , m_path(path) {}
+
+QString DatabasePool::nextConnectionName() {
+    return QStringLiteral("zun-db-%1-%2").arg(reinterpret_cast<quintptr>(this)).arg(++m_counter);
+}
+
+DatabaseConnection::DatabaseConnection(DatabasePool* pool) {
+    if (!pool)
+        return;
+    m_name = pool->nextConnectionName();
+    m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_database.setDatabaseName(pool->path());
+    // Readers and the service's writers run in different processes: wait for a lock rather than
+    // failing at once.
+    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (QFileInfo(pool->path()).absoluteDir().exists())
+        m_database.open();
+}
+
+DatabaseConnection::~DatabaseConnection() {
+    if (m_name.isEmpty())
+        return;
+    m_database.close();
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QString DatabaseConnection::lastErrorText() const {
+    return m_database.lastError().text();
+}
+
+} // namespace ZUN::SQL
