@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <csignal>
+
 using namespace ZUN::CLI;
 
 namespace {
@@ -577,6 +579,33 @@ private slots:
         QCOMPARE(console(), printed);
         QCOMPARE(ended.count(), endings);
         QVERIFY(CommandBase::runEnded());
+    }
+
+    void interruptEndsWithTheResultSoFar_data() {
+        QTest::addColumn<bool>("errorFirst");
+        QTest::addColumn<int>("result");
+        QTest::newRow("nothing reported yet") << false << 0;
+        QTest::newRow("after an error") << true << -1;
+    }
+
+    void interruptEndsWithTheResultSoFar() {
+        QFETCH(bool, errorFirst);
+        QFETCH(int, result);
+
+        OutcomeApplication application;
+        QCOMPARE(Application::setupUnixSignalHandlers(), 0);
+        QSignalSpy ended(&application, &Application::finished);
+        if (errorFirst)
+            application.onCommandError(QStringLiteral("failed"));
+        console();
+        ::raise(SIGINT);
+        QTRY_COMPARE(ended.count(), errorFirst ? 2 : 1);
+        QCOMPARE(application.result(), result);
+        // The interrupted run takes no later outcome.
+        application.onCommandFinished(CommandBase::ShowSuccessYes);
+        application.onCommandError(QStringLiteral("late"));
+        QCOMPARE(application.result(), result);
+        QCOMPARE(console(), QString());
     }
 };
 
