@@ -1,0 +1,36 @@
+#include "platform/plan/Factory.h"
+
+#include "platform/plan/BackupFile.h"
+#include "platform/plan/RestoreFile.h"
+
+#include <QDomDocument>
+
+#include <memory>
+
+namespace ZUN::Info::Plan {
+
+Base* Factory::create(const QString& xml) {
+    QDomDocument document;
+    if (!document.setContent(xml))
+        return nullptr;
+    return create(document);
+}
+
+Base* Factory::create(const QDomDocument& document) {
+    int type = 0;
+    int subtype = 0;
+    if (!Base::readKind(document, &type, &subtype))
+        return nullptr;
+    std::unique_ptr<Base> plan;
+    if (type == Base::FileType && subtype == Base::BackupSubType)
+        plan = std::make_unique<BackupFile>();
+    else if (type == Base::FileType && subtype == Base::RestoreSubType)
+        plan = std::make_unique<RestoreFile>();
+    else
+        plan = std::make_unique<Base>();
+    if (!plan->fromDocument(document))
+        return nullptr;
+    return plan.release();
+}
+
+} // namespace ZUN::Info::Plan

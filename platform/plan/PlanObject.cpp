@@ -1,0 +1,87 @@
+#include "platform/plan/PlanObject.h"
+
+#include "platform/plan/PlanValues.h"
+
+namespace ZUN::Info::Plan {
+
+using Platform::PlanValues;
+
+namespace {
+const QString Id = QStringLiteral("ID");
+const QString Name = QStringLiteral("Name");
+const QString PlanXml = QStringLiteral("PlanXML");
+const QString TypeKey = QStringLiteral("Type");
+const QString SubType = QStringLiteral("SubType");
+const QString Status = QStringLiteral("Status");
+const QString StorageId = QStringLiteral("StorageId");
+const QString LastRunStatus = QStringLiteral("LastRunStatus");
+const QString LastRunTime = QStringLiteral("LastRunTime");
+const QString LastDuration = QStringLiteral("LastDuration");
+const QString LastFileCount = QStringLiteral("LastFileCount");
+const QString LastFileSize = QStringLiteral("LastFileSize");
+const QString LastUploadedCount = QStringLiteral("LastUploadedCount");
+const QString LastFailedCount = QStringLiteral("LastFailedCount");
+const QString LastRunMessage = QStringLiteral("LastRunMessage");
+const QString ProgressSteps = QStringLiteral("ProgressSteps");
+const QString Schedule = QStringLiteral("Schedule");
+
+qint64 integer(const QJsonObject& object, const QString& key) {
+    return static_cast<qint64>(object.value(key).toDouble());
+}
+} // namespace
+
+QJsonObject PlanObject::toJson() const {
+    QJsonObject object;
+    object.insert(Id, m_id.toString());
+    object.insert(Name, m_displayName);
+    object.insert(PlanXml, QString::fromUtf8(m_planXml));
+    object.insert(TypeKey, m_type.type());
+    object.insert(SubType, m_type.subtype());
+    object.insert(Status, m_status.value());
+    object.insert(StorageId, m_storageId.isNull() ? QString() : m_storageId.toString());
+    object.insert(LastRunStatus, m_lastRunStatus.code());
+    object.insert(LastRunTime, PlanValues::fromDateTime(m_lastRunTime));
+    object.insert(LastDuration, m_lastDuration);
+    object.insert(LastFileCount, m_lastFileCount);
+    object.insert(LastFileSize, m_lastFileSize);
+    object.insert(LastUploadedCount, m_lastUploadedCount);
+    object.insert(LastFailedCount, m_lastFailedCount);
+    object.insert(LastRunMessage, m_lastRunMessage);
+    object.insert(ProgressSteps, m_lastProgressSteps);
+    object.insert(Schedule, m_schedule);
+    return object;
+}
+
+PlanObject PlanObject::fromJson(const QJsonObject& object) {
+    PlanObject plan;
+    plan.m_id = QUuid(object.value(Id).toString());
+    plan.m_displayName = object.value(Name).toString();
+    plan.m_planXml = object.value(PlanXml).toString().toUtf8();
+    plan.m_type = PlanType(object.value(TypeKey).toInt(3), object.value(SubType).toInt(0));
+    plan.m_status = PlanStatus(object.value(Status).toInt());
+    plan.m_storageId = QUuid(object.value(StorageId).toString());
+    plan.m_lastRunStatus = PlanResult(object.value(LastRunStatus).toInt());
+    plan.m_lastRunTime = PlanValues::toDateTime(object.value(LastRunTime).toString());
+    plan.m_lastDuration = integer(object, LastDuration);
+    plan.m_lastFileCount = integer(object, LastFileCount);
+    plan.m_lastFileSize = integer(object, LastFileSize);
+    plan.m_lastUploadedCount = integer(object, LastUploadedCount);
+    plan.m_lastFailedCount = integer(object, LastFailedCount);
+    plan.m_lastRunMessage = object.value(LastRunMessage).toString();
+    plan.m_lastProgressSteps = object.value(ProgressSteps).toString();
+    plan.m_schedule = object.value(Schedule).toString();
+    return plan;
+}
+
+bool PlanObject::operator==(const PlanObject& other) const {
+    return m_id == other.m_id && m_displayName == other.m_displayName && m_planXml == other.m_planXml &&
+           m_type == other.m_type && m_status == other.m_status && m_storageId == other.m_storageId &&
+           m_lastRunStatus == other.m_lastRunStatus &&
+           PlanValues::sameDateTime(m_lastRunTime, other.m_lastRunTime) &&
+           m_lastDuration == other.m_lastDuration && m_lastFileCount == other.m_lastFileCount &&
+           m_lastFileSize == other.m_lastFileSize && m_lastUploadedCount == other.m_lastUploadedCount &&
+           m_lastFailedCount == other.m_lastFailedCount && m_lastRunMessage == other.m_lastRunMessage &&
+           m_lastProgressSteps == other.m_lastProgressSteps && m_schedule == other.m_schedule;
+}
+
+} // namespace ZUN::Info::Plan
