@@ -1,0 +1,186 @@
+#include "TestHome.h"
+
+#include "platform/plan/PlanObject.h"
+#include "platform/storage/Bunch.h"
+#include "platform/storage/Connection.h"
+#include "platform/storage/ContentObject.h"
+#include "platform/storage/DriveShares.h"
+#include "platform/storage/Generation.h"
+#include "platform/storage/RestorePoint.h"
+#include "platform/storage/RestorePointPath.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ZUN::Info;
+
+namespace {
+
+// The records travel between the service and the programs as JSON; what one side writes the other
+// must read back whole, through a real text encoding as on the wire.
+template <typename Record> Record throughText(const Record& record) {
+    const QByteArray text = QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact);
+    return Record::fromJson(QJsonDocument::fromJson(text).object());
+}
+
+QString writeTable(const QTemporaryDir& dir, const QByteArray& json) {
+    const QString path = dir.filePath(QStringLiteral("driveShares.json"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(json);
+    return path;
+}
+
+} // namespace
+
+// Service records of plans, accounts and repositories, and the drive-share path mapping.
+class StorageRecordsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { useTemporaryHome(); }
+
+    void recordsSurviveTheirJsonForm() {
+        const QDateTime utc(QDate(2024, 3, 5), QTime(13, 7, 33, 120), Qt::UTC);
+
+        const Storage::Connection connection(QUuid::createUuid(), QStringLiteral("My S3"),
+                                             KOR::Cloud::Type::Wasabi);
+        QCOMPARE(throughText(connection), connection);
+
+        const Repository::Bunch bunch(QUuid::createUuid(), QStringLiteral("Documents"));
+        QCOMPARE(throughText(bunch), bunch);
+
+        Repository::Generation generation;
+        generation.setId(QUuid::createUuid());
+        generation.setFirstRestorePoint(utc);
+        generation.setLastRestorePoint(utc.addDays(3));
+        generation.setWarningCount(2);
+        generation.setErrorCount(-1);
+        generation.setDeepSync(1);
+        generation.setIsEncrypted(true);
+        generation.setHint(QString::fromLatin1(QByteArray("hint").toBase64()));
+        const Repository::Generation readGeneration = throughText(generation);
+        QCOMPARE(readGeneration, generation);
+        QCOMPARE(readGeneration.firstRestorePoint().timeSpec(), Qt::UTC);
+
+        Repository::RestorePoint point;
+        point.setStartDate(utc);
+        point.setGenerationId(generation.id());
+        point.setBackupType(2);
+        point.setStatus(1);
+        point.setDeepSync(2);
+        point.setIsEncrypted(true);
+        point.setType(2);
+        const Repository::RestorePoint readPoint = throughText(point);
+        QCOMPARE(readPoint, point);
+        QCOMPARE(readPoint.startDate().time().msec(), 120);
+
+        const Repository::RestorePointPath path(QStringLiteral("/home/user/Ünï code.txt"));
+        QCOMPARE(throughText(path), path);
+
+        const Repository::ContentObject object(QStringLiteral("/home/user"), QStringLiteral("Folder"));
+        QCOMPARE(throughText(object), object);
+    }
+
+    void planEntrySurvivesItsJsonForm() {
+        Plan::PlanObject plan;
+        plan.setId(QUuid::createUuid());
+        plan.setDisplayName(QStringLiteral("Nightly"));
+        plan.setPlanXml(QByteArrayLiteral("<Plan><Name>Nightly ü</Name></Plan>"));
+        plan.setType(Plan::PlanType(0, 2));
+        plan.setStatus(Plan::PlanStatus(Plan::PlanStatus::Running));
+        plan.setStorageId(QUuid::createUuid());
+        plan.setLastRunStatus(Plan::PlanResult(Plan::PlanResult::Warning));
+        plan.setLastRunTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC));
+        plan.setLastDuration(61);
+        plan.setLastFileCount(5000000000LL);
+        plan.setLastFileSize(9000000000000LL);
+        plan.setLastUploadedCount(7);
+        plan.setLastFailedCount(1);
+        plan.setLastRunMessage(QStringLiteral("1 file failed"));
+        plan.setLastProgressSteps(QStringLiteral("Scan; Upload"));
+        plan.setSchedule(QStringLiteral("Occurs every day at 01:00"));
+        QCOMPARE(throughText(plan), plan);
+    }
+
+    void anEntryWithoutRunsNeverRan() {
+        const Plan::PlanObject plan =
+            Plan::PlanObject::fromJson(QJsonObject{{QStringLiteral("Name"), QStringLiteral("x")}});
+        QCOMPARE(plan.lastRunStatus().toString(), QStringLiteral("Unknown"));
+        QVERIFY(!plan.lastRunTime().isValid());
+        QVERIFY(plan.status() != Plan::PlanStatus(Plan::PlanStatus::Running));
+    }
+
+    void withoutTableEveryPathIsItsOwnForm_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("absolute") << "/home/user/docs";
+        QTest::newRow("trailing slash") << "/home/user/";
+        QTest::newRow("relative") << "docs/report.txt";
+        QTest::newRow("root") << "/";
+        QTest::newRow("empty") << "";
+    }
+    void withoutTableEveryPathIsItsOwnForm() {
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        const DriveShares shares(dir.filePath(QStringLiteral("missing.json")));
+        QCOMPARE(shares.getSqlPathFromLocal(path), path);
+        QCOMPARE(shares.get_local_path(path, 0), path);
+    }
+
+    void tableMapsVolumesAndShares_data() {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("repository");
+        QTest::newRow("volume root") << "/mnt/usb"
+                                     << "/ZUN_VOLUMES/usb1";
+        QTest::newRow("inside a volume") << "/mnt/usb/photos/a.jpg"
+                                         << "/ZUN_VOLUMES/usb1/photos/a.jpg";
+        QTest::newRow("share") << "/mnt/nas/docs/r.txt"
+                               << "/ZUN_SHARES/docs/r.txt";
+        QTest::newRow("innermost mapping wins") << "/mnt/nas/docs/private/x"
+                                                << "/ZUN_SHARES/private/x";
+        QTest::newRow("similar name is not inside") << "/mnt/usb2/x"
+                                                    << "/mnt/usb2/x";
+        QTest::newRow("unmapped") << "/home/user"
+                                  << "/home/user";
+    }
+    void tableMapsVolumesAndShares() {
+        QFETCH(QString, local);
+        QFETCH(QString, repository);
+        QTemporaryDir dir;
+        const DriveShares shares(writeTable(dir, R"({"Mappings": [
+            {"Local": "/mnt/usb", "Repository": "/ZUN_VOLUMES/usb1"},
+            {"Local": "/mnt/nas/docs", "Repository": "/ZUN_SHARES/docs"},
+            {"Local": "/mnt/nas/docs/private", "Repository": "/ZUN_SHARES/private"}
+        ]})"));
+        QCOMPARE(shares.getSqlPathFromLocal(local), repository);
+        QCOMPARE(shares.get_local_path(repository, 0), local);
+    }
+
+    void tableEntriesOutsideTheRootsAreIgnored_data() {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("other root") << QByteArray(
+            R"({"Local": "/mnt/usb", "Repository": "/elsewhere/usb1"})");
+        QTest::newRow("bare root") << QByteArray(R"({"Local": "/mnt/usb", "Repository": "/ZUN_VOLUMES/"})");
+        QTest::newRow("escaping root")
+            << QByteArray(R"({"Local": "/mnt/usb", "Repository": "/ZUN_SHARES/../etc"})");
+        QTest::newRow("relative local")
+            << QByteArray(R"({"Local": "mnt/usb", "Repository": "/ZUN_VOLUMES/usb1"})");
+        QTest::newRow("whole disk") << QByteArray(R"({"Local": "/", "Repository": "/ZUN_VOLUMES/all"})");
+    }
+    void tableEntriesOutsideTheRootsAreIgnored() {
+        QFETCH(QByteArray, entry);
+        QTemporaryDir dir;
+        const DriveShares shares(writeTable(dir, "{\"Mappings\": [" + entry + "]}"));
+        QCOMPARE(shares.getSqlPathFromLocal(QStringLiteral("/mnt/usb/a")), QStringLiteral("/mnt/usb/a"));
+    }
+
+    void unreadableTableMapsNothing() {
+        QTemporaryDir dir;
+        const DriveShares shares(writeTable(dir, "{not json"));
+        QCOMPARE(shares.getSqlPathFromLocal(QStringLiteral("/mnt/usb")), QStringLiteral("/mnt/usb"));
+    }
+};
+
+QTEST_GUILESS_MAIN(StorageRecordsTest)
+#include "tst_storagerecords.moc"
