@@ -34,7 +34,7 @@ bool PlanName::insertOrReplace(DatabaseConnection& connection) const {
     QSqlQuery query = connection.query();
     query.prepare(QStringLiteral("insert or replace into plan_name (plan_id, name, type) values (?, ?, ?)"));
     query.addBindValue(planIdText(m_planId));
-    query.addBindValue(m_name);
+    query.addBindValue(m_name.isNull() ? QStringLiteral("") : m_name);
     query.addBindValue(m_type);
     return query.exec();
 }

@@ -13,6 +13,11 @@ const QString TimeFormat = QStringLiteral("yyyyMMddhhmmss");
 QVariant number(quint64 value) {
     return QVariant::fromValue<qulonglong>(value);
 }
+
+// A null text would be stored as NULL, which the text columns refuse.
+QString text(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
 } // namespace
 
 QList<QSharedPointer<SessionHistory>> SessionHistory::selectLast(quint64 limit, quint64 offset,
@@ -59,7 +64,7 @@ bool SessionHistory::insert(DatabaseConnection& connection) const {
         "total_count, total_size, uploaded_count, uploaded_size, purged_count, failed_count, error_message, "
         "detailed_report_url) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(planIdText(m_planId));
-    query.addBindValue(m_dateStart.toUTC().toString(TimeFormat));
+    query.addBindValue(text(m_dateStart.toUTC().toString(TimeFormat)));
     query.addBindValue(number(m_duration));
     query.addBindValue(m_result);
     query.addBindValue(number(m_scannedCount));
@@ -70,8 +75,8 @@ bool SessionHistory::insert(DatabaseConnection& connection) const {
     query.addBindValue(number(m_uploadedSize));
     query.addBindValue(number(m_purgedCount));
     query.addBindValue(number(m_failedCount));
-    query.addBindValue(m_errorMessage);
-    query.addBindValue(m_detailedReportUrl);
+    query.addBindValue(text(m_errorMessage));
+    query.addBindValue(text(m_detailedReportUrl));
     return query.exec();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/plan/PlanResult.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QSharedPointer>
@@ -21,6 +23,7 @@ public:
 
     QUuid palnId() const { return m_planId; }
     int resultCode() const { return m_result; }
+    ZUN::Info::Plan::PlanResult result() const { return ZUN::Info::Plan::PlanResult(m_result); }
     QDateTime dateStart() const { return m_dateStart; }
     quint64 duration() const { return m_duration; }
     quint64 scannedCount() const { return m_scannedCount; }
