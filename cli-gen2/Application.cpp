@@ -3,11 +3,13 @@
 #include "cli-gen2/AccountEditLookup.h"
 #include "cli-gen2/UnixSignalHandler.h"
 #include "cli-gen2/account/AccountList.h"
+#include "common/Ssl.h"
 #include "definitions/Branding.h"
 #include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/Rebranding.h"
 #include "platform/defines/Service.h"
+#include "platform/sql/Database.h"
 
 #include <QThreadPool>
 #include <QTimer>
@@ -35,10 +37,22 @@ int Application::setupUnixSignalHandlers() {
 void Application::init() {
     setupUnixSignalHandlers();
     ZUN::Service::init_proxy();
+    initDatabase();
     QThreadPool::globalInstance()->setMaxThreadCount(10);
     if (!ZUN::Common::Communication::Manager::instance().isNull())
         ZUN::Common::Communication::Manager::instance()->initConnectionAgent(
             ZUN::Common::Communication::AgentType::CliV2, QJsonObject());
+    initSsl();
+}
+
+void Application::initDatabase() {
+    if (!ZUN::SQL::Database::init())
+        KOR::KorDebug("ZUN").error() << "Error on init database connection";
+}
+
+void Application::initSsl() {
+    Ssl::init();
+    Ssl::updateSslCertificateCache();
 }
 
 void Application::start() {

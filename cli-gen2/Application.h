@@ -42,6 +42,9 @@ public slots:
 
 protected:
     void checkAndProcess();
+    // The database and TLS start-up steps; the classic program runs the same ones.
+    static void initDatabase();
+    static void initSsl();
     void setRoot(const QSharedPointer<CommandGroupBase>& root) { m_root = root; }
     QSharedPointer<CommandGroupBase> root() const { return m_root; }
 

@@ -265,6 +265,14 @@ Signalled runWithSignals(const CliRun& run, const QString& program, const QStrin
     return result;
 }
 
+// The requests of the command line: what the service received after the start-up's own load of
+// the trusted certificates.
+QStringList afterStartUp(const CliRun& run) {
+    QStringList names = run.journalNames();
+    names.removeOne(ZUN::Common::Communication::Commands::Format::System::ReadFromSslStorage::Name);
+    return names;
+}
+
 } // namespace
 
 // zunV2 end to end: the whole-tree help, unknown words, the outcome of a run and its exit status,
@@ -332,7 +340,7 @@ private slots:
         const CliRun::Result r = run.zunV2(words);
         QCOMPARE(r.status, 0);
         QCOMPARE(r.stdoutText(), Welcome + Unknown + "\n");
-        QVERIFY(run.journalNames().isEmpty());
+        QVERIFY(afterStartUp(run).isEmpty());
     }
 
     void version_data() {
@@ -348,6 +356,16 @@ private slots:
         QCOMPARE(r.status, 0);
         QCOMPARE(r.stdoutText(), Welcome + "Version: " + KOR::Core::Version::string() + "\n" + "\n");
         QCOMPARE(commandLogLine(run), QStringLiteral("Command: version"));
+    }
+
+    void startUpRegistersAndLoadsTrustedCertificatesFirst() {
+        CliRun run;
+        const CliRun::Result r = run.zunV2({"version"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(run.journalNames(), QStringList{"ReadFromSslStorage"});
+        const QJsonObject agent = run.journal().first().toObject();
+        QCOMPARE(agent.value("kind").toString(), QStringLiteral("agent"));
+        QCOMPARE(agent.value("name").toString(), QStringLiteral("6"));
     }
 
     void versionHelpScreen() {
@@ -509,7 +527,7 @@ private slots:
         const CliRun::Result r = frame(run, words);
         QCOMPARE(r.status, 0);
         QCOMPARE(r.stdoutText(), Welcome + printed);
-        QCOMPARE(run.journalNames(), QStringList{"StorageGetConnection"});
+        QCOMPARE(afterStartUp(run), QStringList{"StorageGetConnection"});
     }
 
     void accountEditLookupFailures_data() {
@@ -550,7 +568,7 @@ private slots:
         run.addAccount(QStringLiteral("Disk"), 1);
         const CliRun::Result r = run.zunV2({"account", "edit", "--id"});
         QCOMPARE(r.stdoutText(), Welcome + "Can not find account.\n" + Unknown + "\n");
-        QCOMPARE(run.journalNames(), QStringList{"StorageGetConnection"});
+        QCOMPARE(afterStartUp(run), QStringList{"StorageGetConnection"});
     }
 
     void otherLinesWithTheWordsAreNotRewritten_data() {
@@ -566,7 +584,7 @@ private slots:
         run.addAccount(QStringLiteral("Disk"), 1);
         const CliRun::Result r = frame(run, words);
         QCOMPARE(r.stdoutText(), Welcome + Unknown + "\n");
-        QVERIFY(run.journalNames().isEmpty());
+        QVERIFY(afterStartUp(run).isEmpty());
     }
 
     void interruptWhileWaiting_data() {
@@ -609,7 +627,7 @@ private slots:
         QCOMPARE(r.status, 0);
         // The run ends with what it had: nothing after the welcome, no dispatch after the lookup.
         QCOMPARE(QString::fromUtf8(r.out), Welcome);
-        QCOMPARE(run.journalNames(), QStringList{request});
+        QCOMPARE(afterStartUp(run), QStringList{request});
         QCOMPARE(!commandLogLine(run).isEmpty(), dispatched);
     }
 
