@@ -14,4 +14,9 @@ run() {
 
 run zunV2
 run zunV2 version
+run zunV2 version --help
+run zunV2 nothing
+echo "# managed mode: the uninstall notice is missing from the tree but runs by name"
+ZUN_MODE=managed run zunV2 help
+ZUN_MODE=managed run zunV2 senduninstallnotification
 run zun
