@@ -73,7 +73,8 @@ public:
     const Notification& notification() const { return m_notification; }
 
     // The XML form; the empty text when the plan cannot be saved (its kind is not this class's
-    // after reading another kind's XML, or a password could not be protected).
+    // after reading another kind's XML, a password could not be protected, or a text holds a
+    // control character that XML cannot carry).
     QString toXml() const;
     // Loads the plan from its XML form. The kind is always taken from the XML, so an object that
     // was given another kind's XML says so through type() and subtype() and loads nothing else.

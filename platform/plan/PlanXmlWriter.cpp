@@ -4,6 +4,18 @@
 
 namespace Platform {
 
+namespace {
+// XML 1.0 has no form for most control characters: a document holding one would not read back.
+bool isXmlText(const QString& value) {
+    for (const QChar c : value) {
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || u == 0xFFFE || u == 0xFFFF)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 PlanXmlWriter::PlanXmlWriter(const QString& rootName) {
     m_document.appendChild(m_document.createProcessingInstruction(
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
@@ -24,6 +36,8 @@ void PlanXmlWriter::endGroup() {
 }
 
 void PlanXmlWriter::appendText(QDomElement& parent, const QString& name, const QString& value) {
+    if (!isXmlText(value))
+        m_failed = true;
     QDomElement element = m_document.createElement(name);
     // A parser drops text that is only white space; a CDATA section keeps it.
     if (!value.isEmpty() && value.trimmed().isEmpty())

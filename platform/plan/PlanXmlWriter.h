@@ -23,7 +23,8 @@ public:
     void list(const QString& name, const QString& itemName, const QStringList& values) override;
     void secret(const QString& name, const QString& value) override;
 
-    // False when a password could not be protected: such a plan must not be written at all.
+    // False when a password could not be protected, or a text holds a character XML cannot
+    // carry: such a plan must not be written at all.
     bool isValid() const { return !m_failed; }
     QString toString() const;
 

@@ -378,6 +378,23 @@ private slots:
         QVERIFY(plan.toXml().isEmpty());
     }
 
+    // Such a document would not read back, and the service would lose the plan.
+    void textXmlCannotCarryIsNotSaved_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("control character") << QStringLiteral("a\x01b");
+        QTest::newRow("escape") << QStringLiteral("\x1b[31m");
+    }
+    void textXmlCannotCarryIsNotSaved() {
+        QFETCH(QString, name);
+        BackupFile plan;
+        plan.setName(name);
+        QVERIFY(plan.toXml().isEmpty());
+        plan.setName(QStringLiteral("tab\tand\r\nline"));
+        QScopedPointer<BackupFile> read(readBack(plan));
+        QVERIFY(read);
+        QCOMPARE(read->name(), plan.name());
+    }
+
     void passwordIsPlainElementText_data() {
         QTest::addColumn<QString>("xml");
         QTest::addColumn<QString>("password");
