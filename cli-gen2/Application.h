@@ -29,6 +29,9 @@ public:
     virtual QString welcomeString() const;
 
     static int setupUnixSignalHandlers();
+    // The database and TLS start-up steps; the classic program runs the same ones.
+    static void initDatabase();
+    static void initSsl();
 
 signals:
     void finished();
@@ -42,9 +45,6 @@ public slots:
 
 protected:
     void checkAndProcess();
-    // The database and TLS start-up steps; the classic program runs the same ones.
-    static void initDatabase();
-    static void initSsl();
     void setRoot(const QSharedPointer<CommandGroupBase>& root) { m_root = root; }
     QSharedPointer<CommandGroupBase> root() const { return m_root; }
 

@@ -15,7 +15,8 @@ TavCommandGroup::TavCommandGroup(QObject* parent)
     addSubItem(QSharedPointer<CommandBase>(new CommandVersion(nullptr)));
     addSubItem(QSharedPointer<CommandBase>(new SendUninstallNotification(nullptr)));
     addSubItem(QSharedPointer<CommandBase>(new PlanGroup(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new AccountGroup(parent, false)));
+    // Held by the shared pointer alone: a QObject parent as well would delete it twice.
+    addSubItem(QSharedPointer<CommandBase>(new AccountGroup(nullptr, false)));
     addSubItem(QSharedPointer<CommandBase>(new FeedbackGroup(nullptr)));
     addSubItem(QSharedPointer<CommandBase>(new StorageGroup(nullptr)));
     addSubItem(QSharedPointer<CommandBase>(new ConfigGroup(nullptr)));
