@@ -67,6 +67,11 @@ QString Application::welcomeString() const {
 }
 
 void Application::checkAndProcess() {
+    // Interrupted during the start-up, before the event loop ran: that loop dropped the quit.
+    if (m_state != RunState::Running) {
+        emit finished();
+        return;
+    }
     if (m_arguments.isEmpty() || (m_arguments.size() == 1 && m_arguments.constFirst() == CommandBase::Help)) {
         m_root->subitemsHelp(m_root);
         KOR::KorDebug("").output() << tr("To see the help info about any command input:\n")
@@ -82,12 +87,12 @@ void Application::checkAndProcess() {
             endRun(RunState::Over);
             return;
         }
-        if (CommandBase::runEnded())
+        if (m_state != RunState::Running)
             return;
     }
     const int code = m_root->process(m_arguments);
     KOR::KorDebug("ZUN").info().nospace() << "Command: " << m_root->logInfo();
-    if (code == 4 || CommandBase::runEnded())
+    if (code == 4 || m_state != RunState::Running)
         return;
     if (code == 2)
         KOR::KorDebug("").output() << "\nUnknown command.\n";

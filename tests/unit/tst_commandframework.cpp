@@ -82,9 +82,11 @@ public:
         : CommandBase(name, help, nullptr, visible) {}
     int process(const QStringList& arguments) override {
         m_received = arguments;
+        ++m_calls;
         return 4;
     }
     QStringList m_received;
+    int m_calls = 0;
 };
 
 class Group : public CommandGroupBase {
@@ -96,9 +98,13 @@ public:
 
 class OutcomeApplication : public Application {
 public:
-    OutcomeApplication()
-        : Application({QStringLiteral("zunV2")}, nullptr) {}
+    explicit OutcomeApplication(const QStringList& arguments = {QStringLiteral("zunV2")})
+        : Application(arguments, nullptr) {}
     void onStarted() override {}
+    void run(const QSharedPointer<CommandGroupBase>& root) {
+        setRoot(root);
+        checkAndProcess();
+    }
 };
 
 QSharedPointer<CommandBase> plain(const QString& name, const QString& help, bool visible = true) {
@@ -605,6 +611,22 @@ private slots:
         application.onCommandFinished(CommandBase::ShowSuccessYes);
         application.onCommandError(QStringLiteral("late"));
         QCOMPARE(application.result(), result);
+        QCOMPARE(console(), QString());
+    }
+
+    void interruptBeforeTheStartRunsNothing() {
+        OutcomeApplication application({QStringLiteral("zunV2"), QStringLiteral("list")});
+        auto root = QSharedPointer<Group>::create(QString(), QString());
+        auto* list = new PlainCommand(QStringLiteral("list"), QStringLiteral("list things"));
+        root->addSubItem(QSharedPointer<CommandBase>(list));
+        QCOMPARE(Application::setupUnixSignalHandlers(), 0);
+        QSignalSpy ended(&application, &Application::finished);
+        ::raise(SIGINT);
+        QTRY_COMPARE(ended.count(), 1);
+        // The loop that took the first quit was not the main one; the run must ask again.
+        application.run(root);
+        QCOMPARE(ended.count(), 2);
+        QCOMPARE(list->m_calls, 0);
         QCOMPARE(console(), QString());
     }
 };
