@@ -49,7 +49,17 @@ QByteArray envelope(const Platform::SoapEngine& soap, const _ns1__SubmitNotRegis
     return body;
 }
 
-// Reads <SubmitNotRegistered5Response><success>..</success><caseId>..</caseId></...> in any prefix.
+QDomElement child(const QDomElement& parent, const QString& localName) {
+    for (QDomElement element = parent.firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement()) {
+        if (element.localName() == localName)
+            return element;
+    }
+    return QDomElement();
+}
+
+// Reads <SubmitNotRegistered5Response><success>..</success><caseId>..</caseId></...> of the
+// service's namespace, whatever prefixes the answer uses.
 bool readResponse(const QByteArray& body, _ns1__SubmitNotRegistered5Response& response) {
     QDomDocument document;
     if (!document.setContent(body, true))
@@ -59,11 +69,12 @@ bool readResponse(const QByteArray& body, _ns1__SubmitNotRegistered5Response& re
     if (answers.isEmpty())
         return false;
     const QDomElement answer = answers.at(0).toElement();
-    const QDomElement success = answer.firstChildElement(QStringLiteral("success"));
-    const QDomElement caseId = answer.firstChildElement(QStringLiteral("caseId"));
+    const QDomElement success = child(answer, QStringLiteral("success"));
+    const QDomElement caseId = child(answer, QStringLiteral("caseId"));
     if (success.isNull())
         return false;
-    response.success = success.text().trimmed() == QLatin1String("true") || success.text().trimmed() == "1";
+    const QString flag = success.text().trimmed();
+    response.success = flag == QLatin1String("true") || flag == QLatin1String("1");
     bool ok = true;
     response.caseId = caseId.isNull() ? 0 : caseId.text().trimmed().toInt(&ok);
     return ok;
