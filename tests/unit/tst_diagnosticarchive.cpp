@@ -151,6 +151,7 @@ private slots:
 
     void archiveEntries();
     void archiveHoldsNoSecret();
+    void workingFolderIsPrivate();
     void archiveIsPrivateAndReplacesPlantedLink();
     void archiveCopyToExistingFileFails();
     void oldArchiveThatCannotBeRemoved();
@@ -402,6 +403,25 @@ void DiagnosticArchiveTest::archiveHoldsNoSecret() {
     }
     for (const QString& secret : Secrets)
         QVERIFY(!m_bytes.contains(secret.toUtf8()));
+}
+
+void DiagnosticArchiveTest::workingFolderIsPrivate() {
+    // A stand-in for lscpu reports the mode of the working folder while the collection runs.
+    QTemporaryDir bin;
+    QFile program(bin.filePath(QStringLiteral("lscpu")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\nstat -c %a \"$TMPDIR\"/BackupLogs_*\n");
+    program.close();
+    QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    QByteArray bytes;
+    StdoutCapture capture;
+    GenerateLogsData(QStringLiteral("tester"), QString(), &bytes, QString());
+    capture.text();
+    qputenv("PATH", path);
+    QCOMPARE(unpack(ARCHIVE_FILE_NAME).value(QStringLiteral("other/cpuinfo")),
+             QByteArray("********** lscpu: *********\n700\n"));
 }
 
 void DiagnosticArchiveTest::archiveIsPrivateAndReplacesPlantedLink() {

@@ -137,6 +137,7 @@ private slots:
     void managedSend_data();
     void managedSend();
     void managedSendRetriesUntilAnswered();
+    void managedSendThatCannotGoOut();
 
 private:
     ReportIssueServer m_server;
@@ -387,6 +388,15 @@ void SaveSendLogTest::managedSendRetriesUntilAnswered() {
     QVERIFY(sent);
     QCOMPARE(sendLogRequests().size(), 4);
     QVERIFY(printed.startsWith("Report result: Success\nSupport Case ID : "));
+}
+
+void SaveSendLogTest::managedSendThatCannotGoOut() {
+    script(QJsonObject{{SendLogKey, QJsonArray{QJsonObject{{QStringLiteral("notRegistered"), true}}}}});
+    StdoutCapture capture;
+    const bool sent = tavSendLog(QStringLiteral("ann@example.com"), QString(), ARCHIVE_FILE_NAME);
+    const QByteArray printed = capture.text();
+    QVERIFY(!sent);
+    QCOMPARE(printed, QByteArray("Communication command don't registeredFailed to send logs to server.\n"));
 }
 
 QTEST_GUILESS_MAIN(SaveSendLogTest)
