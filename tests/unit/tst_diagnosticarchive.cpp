@@ -2,6 +2,7 @@
 #include "TestHome.h"
 
 #include "common/Feedback.h"
+#include "common/Ssl.h"
 #include "common/zip/Archive.h"
 #include "platform/core/LogManager.h"
 #include "platform/defines/AppPath.h"
@@ -67,6 +68,26 @@ const QByteArray TwoPasswordPlan =
 const QByteArray SelfClosingPlan =
     "<?xml version=\"1.0\"?>\n<BasePlan>\n <EncryptionPassword/>\n</BasePlan>\n";
 
+QByteArray makeCertificate(const QString& commonName) {
+    QTemporaryDir scratch;
+    QProcess openssl;
+    openssl.start(
+        QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+         QStringLiteral("-keyout"), scratch.filePath(QStringLiteral("key.pem")), QStringLiteral("-days"),
+         QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + commonName,
+         QStringLiteral("-out"), scratch.filePath(QStringLiteral("cert.pem"))});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        return QByteArray();
+    QFile file(scratch.filePath(QStringLiteral("cert.pem")));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Server names become file names: one that climbs out of its folder, and two that are equal.
+const QStringList CertificateNames{QStringLiteral("..\\/up"), QStringLiteral("Same"), QStringLiteral("Same")};
+
 void writeFixture() {
     writeFile(accountsDir() + QStringLiteral("/s3.json"),
               account(QStringLiteral("S3"), {{QStringLiteral("SecretKey"), QStringLiteral("S3-SECRET-7f3a")},
@@ -105,6 +126,11 @@ void writeFixture() {
                                   {QStringLiteral("proxyPassword"), QStringLiteral("PROXY-PASSWORD-0aa9")},
                                   {QStringLiteral("oauthClientSecret"), QStringLiteral("OAUTH-SECRET-d3f1")}})
             .toJson(QJsonDocument::Indented));
+    QByteArray pem;
+    for (const QString& name : CertificateNames)
+        pem += makeCertificate(name);
+    QVERIFY(pem.count("BEGIN CERTIFICATE") == CertificateNames.size());
+    writeFile(ZUN::Defines::AppPath::to().trustedCertificate(), pem);
     writeFile(ZUN::Defines::AppPath::to().defaultSettings(),
               "{\r\n    \"IgnoreSSL\": \"false\",\r\n    \"AuthToken\": \"SETTINGS-TOKEN-92be\"\r\n}\r\n");
 }
@@ -352,6 +378,9 @@ void DiagnosticArchiveTest::archiveEntries() {
         QStringLiteral("accounts/sftp.json"),
         QStringLiteral("logs/CommandLineV2.log"),
         QStringLiteral("logs/old.log~"),
+        QStringLiteral("other/certs/1.%1").arg(ZUN::CLI::Ssl::safeFileName(QStringLiteral("../up"))),
+        QStringLiteral("other/certs/2.Same"),
+        QStringLiteral("other/certs/3.Same"),
         QStringLiteral("other/cpuinfo"),
         QStringLiteral("other/defaultSettings.conf"),
         QStringLiteral("other/df"),
@@ -361,6 +390,7 @@ void DiagnosticArchiveTest::archiveEntries() {
         QStringLiteral("other/network"),
         QStringLiteral("other/ps_aux"),
         QStringLiteral("other/timezoninfo"),
+        QStringLiteral("other/trusted.pem"),
         QStringLiteral("other/ulimit"),
         QStringLiteral("other/zunData.conf"),
         QStringLiteral("plans/empty.zun"),
