@@ -2,6 +2,7 @@
 # throwaway state folder, `make test` runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-dev zlib1g-dev libssl-dev \
             openssl zip
 CMAKE_FLAGS ?=
