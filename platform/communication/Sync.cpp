@@ -4,6 +4,24 @@
 
 #include <QUuid>
 
+namespace {
+QJsonObject withProfile(QJsonObject params = QJsonObject()) {
+    params.insert(QStringLiteral("profile"), QString::fromLocal8Bit(qgetenv("USER")));
+    return params;
+}
+
+bool queryPlans(const QString& scriptKey, QJsonArray* plans) {
+    QJsonObject data;
+    if (!Platform::Service::instance().query(scriptKey, QStringLiteral("PlanGetList"), withProfile(), &data))
+        return false;
+    const QJsonValue list = data.value(QStringLiteral("planList"));
+    if (!list.isArray())
+        return false;
+    *plans = list.toArray();
+    return true;
+}
+} // namespace
+
 namespace ZUN::Common::Communication::Commands {
 
 QPair<bool, QJsonArray> Sync::getConnections() {
@@ -35,6 +53,65 @@ QPair<bool, QJsonArray> Sync::getPlanInfoList() {
                                              QJsonObject(), &data))
         return {false, QJsonArray()};
     return {true, data.value(QStringLiteral("planList")).toArray()};
+}
+
+QPair<bool, QJsonArray> Sync::getPlansList() {
+    QJsonArray plans;
+    if (!queryPlans(QStringLiteral("getPlansList"), &plans))
+        return {false, QJsonArray()};
+    return {true, plans};
+}
+
+QPair<bool, QJsonObject> Sync::getPlanInfo(const QUuid& id) {
+    QJsonObject data;
+    if (!Platform::Service::instance().query(QStringLiteral("getPlanInfo"), QStringLiteral("PlanGetInfo"),
+                                             withProfile({{QStringLiteral("id"), id.toString()}}), &data))
+        return {false, QJsonObject()};
+    const QJsonValue info = data.value(QStringLiteral("planInfo"));
+    if (!info.isObject())
+        return {false, QJsonObject()};
+    return {true, info.toObject()};
+}
+
+QStringList Sync::getPlanNameList() {
+    QJsonArray plans;
+    if (!queryPlans(QStringLiteral("getPlanNameList"), &plans))
+        return QStringList();
+    QStringList names;
+    for (const QJsonValue& plan : plans)
+        names.append(plan.toObject().value(QStringLiteral("Name")).toString());
+    return names;
+}
+
+QUuid Sync::planIdByName(const QString& name) {
+    QJsonArray plans;
+    if (!queryPlans(QStringLiteral("planIdByName"), &plans))
+        return QUuid();
+    for (const QJsonValue& value : plans) {
+        const QJsonObject plan = value.toObject();
+        if (plan.value(QStringLiteral("Name")).toString() == name)
+            return QUuid(plan.value(QStringLiteral("ID")).toString());
+    }
+    return QUuid();
+}
+
+QPair<bool, QString> Sync::getPlanXml(const QUuid& id) {
+    QJsonObject data;
+    if (!Platform::Service::instance().query(QStringLiteral("getPlanXml"), QStringLiteral("PlanGetXML"),
+                                             withProfile({{QStringLiteral("ID"), id.toString()}}), &data))
+        return {false, QString()};
+    const QJsonValue xml = data.value(QStringLiteral("planXML"));
+    if (!xml.isString())
+        return {false, QString()};
+    return {true, xml.toString()};
+}
+
+QPair<bool, QJsonObject> Sync::getPlansXml() {
+    QJsonObject data;
+    if (!Platform::Service::instance().query(QStringLiteral("getPlansXml"), QStringLiteral("GetPlansXML"),
+                                             withProfile(), &data))
+        return {false, QJsonObject()};
+    return {true, data};
 }
 
 } // namespace ZUN::Common::Communication::Commands

@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QUuid>
 
 namespace ZUN::Common::Communication::Commands {
 
@@ -16,6 +18,19 @@ public:
     static QJsonObject getConnectionByNameOrId(const QString& nameOrId);
     // Every plan: "ID", "Name", "Type", "SubType", "StorageId", ...
     static QPair<bool, QJsonArray> getPlanInfoList();
+    // Every plan's record, oldest first: "ID" (braced), "Name", "Type", "SubType", "Status"
+    // (1 running, 2 stopped), "LastRunStatus", "LastRunTime", "StorageId" and the last run's figures.
+    static QPair<bool, QJsonArray> getPlansList();
+    // One plan's record as getPlansList gives it; false when the plan is unknown.
+    static QPair<bool, QJsonObject> getPlanInfo(const QUuid& id);
+    // The names of all plans, oldest first; empty when the service cannot tell.
+    static QStringList getPlanNameList();
+    // The id of the first plan of exactly that name; null when there is none.
+    static QUuid planIdByName(const QString& name);
+    // The stored XML of one plan.
+    static QPair<bool, QString> getPlanXml(const QUuid& id);
+    // Every plan's XML by its id in braced, lower-case form.
+    static QPair<bool, QJsonObject> getPlansXml();
 };
 
 } // namespace ZUN::Common::Communication::Commands

@@ -9,6 +9,7 @@ void registerTavHandlers(Service& service);
 void registerPeerCertificateHandlers(Service& service);
 void registerStorageAccountHandlers(Service& service);
 void registerUpdateHandlers(Service& service);
+void registerPlanHandlers(Service& service);
 
 void registerHandlers(Service& service) {
     registerConnectionHandlers(service);
@@ -18,6 +19,7 @@ void registerHandlers(Service& service) {
     registerPeerCertificateHandlers(service);
     registerStorageAccountHandlers(service);
     registerUpdateHandlers(service);
+    registerPlanHandlers(service);
 }
 
 } // namespace Platform

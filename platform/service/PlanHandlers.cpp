@@ -1,0 +1,194 @@
+#include "definitions/ClassicCommands.h"
+#include "platform/communication/v2/Connection.h"
+#include "platform/communication/v2/Plan.h"
+#include "platform/plan/Base.h"
+#include "platform/service/AccountStore.h"
+#include "platform/service/PlanRuns.h"
+#include "platform/service/PlanStore.h"
+#include "platform/service/Service.h"
+
+#include <QJsonArray>
+
+namespace Platform {
+
+namespace {
+
+namespace Format = ZUN::Common::Communication::Commands::Format;
+namespace V2 = ZUN::Common::Communication::V2;
+using ZUN::Info::Plan::PlanObject;
+
+QUuid planIdFrom(const QJsonObject& params, const QString& key) {
+    const QJsonValue value = params.value(key);
+    const QUuid id(value.toString());
+    if (id.isNull())
+        throw ServiceError{QStringLiteral("The plan id is not valid: ") + value.toString()};
+    return id;
+}
+
+QJsonObject planList(const QJsonObject&) {
+    QJsonArray list;
+    for (const QJsonObject& info : PlanStore::infoList(false))
+        list.append(info);
+    return QJsonObject{{Format::Plan::GetList::Reply::Key, list}};
+}
+
+QJsonObject commonPlanEdit(const QJsonObject& params) {
+    namespace Key = Format::Plan::Update::Request;
+    const QString xml = params.value(Key::XML).toString();
+    if (xml.trimmed().isEmpty())
+        throw ServiceError{QStringLiteral("The request holds no plan XML")};
+    const QUuid id = params.contains(Key::ID) ? planIdFrom(params, Key::ID) : QUuid();
+    const QUuid saved =
+        PlanStore::save(xml, id, params.value(Key::Profile).toString(), PlanStore::SaveMode::CreateOrReplace);
+    return QJsonObject{{Key::ID, PlanStore::idText(saved)}};
+}
+
+QJsonObject planXml(const QJsonObject& params) {
+    const QUuid id = planIdFrom(params, Format::Plan::GetXML::Request::ID);
+    QString xml;
+    if (!PlanStore::readXml(id, &xml))
+        throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
+    return QJsonObject{{Format::Plan::GetXML::Reply::Key, xml}};
+}
+
+// Every plan's XML by its braced, lower-case id.
+QJsonObject plansXml(const QJsonObject&) {
+    QJsonObject plans;
+    for (const PlanObject& plan : PlanStore::list())
+        plans.insert(PlanStore::idText(plan.id()), QString::fromUtf8(plan.planXml()));
+    return plans;
+}
+
+QJsonObject planInfo(const QJsonObject& params) {
+    const QUuid id = planIdFrom(params, Format::Plan::GetInfo::Request::Id);
+    QJsonObject info;
+    if (!PlanStore::info(id, &info, false))
+        throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
+    return QJsonObject{{Format::Plan::GetInfo::Reply::Key, info}};
+}
+
+QJsonObject planRemove(const QJsonObject& params) {
+    PlanStore::remove(planIdFrom(params, Format::Plan::Remove::Request::ID));
+    return QJsonObject();
+}
+
+QJsonObject planStart(const QJsonObject& params) {
+    namespace Key = Format::Plan::ExecuteStart::Request;
+    const QJsonValue full = params.value(Key::ForceFull);
+    if (!full.isUndefined() && !full.isBool())
+        throw ServiceError{QStringLiteral("The full-backup flag must be true or false")};
+    PlanRuns::start(planIdFrom(params, Key::ID), full.toBool());
+    return QJsonObject();
+}
+
+QJsonObject planStop(const QJsonObject& params) {
+    PlanRuns::stop(planIdFrom(params, Format::Plan::ExecuteStop::Request::ID));
+    return QJsonObject();
+}
+
+// Second generation.
+
+QJsonObject plansOfKind(int subtype) {
+    V2::Plan::GetPlanList::Response response;
+    QList<V2::Plan::GetPlanList::Response::PlanObjectPtr> plans;
+    for (const PlanObject& plan : PlanStore::list()) {
+        if (subtype == 0 || plan.type().subtype() == subtype)
+            plans.append(V2::Plan::GetPlanList::Response::PlanObjectPtr::create(plan));
+    }
+    response.setPlanList(plans);
+    return response.toJson();
+}
+
+QJsonObject editPlan(const QJsonObject& fields) {
+    const QUuid id = planIdFrom(fields, V2::Plan::Field::PlanId);
+    const QString xml = fields.value(V2::Plan::Field::Data).toString();
+    if (xml.trimmed().isEmpty())
+        throw ServiceError{QStringLiteral("The request holds no plan XML")};
+    PlanStore::save(xml, id, fields.value(V2::Plan::Field::UserProfile).toString(),
+                    PlanStore::SaveMode::ReplaceOnly);
+    return QJsonObject();
+}
+
+QJsonObject startPlan(const QJsonObject& fields) {
+    PlanRuns::start(planIdFrom(fields, V2::Plan::Field::PlanId),
+                    fields.value(V2::Plan::Field::IsFull).toBool());
+    return QJsonObject();
+}
+
+QJsonObject stopPlan(const QJsonObject& fields) {
+    PlanRuns::stop(planIdFrom(fields, V2::Plan::Field::PlanId));
+    return QJsonObject();
+}
+
+QJsonObject removePlan(const QJsonObject& fields) {
+    PlanStore::remove(planIdFrom(fields, V2::Plan::Field::PlanId));
+    return QJsonObject();
+}
+
+ZUN::Info::Storage::Connection connectionOf(const QJsonObject& account) {
+    return ZUN::Info::Storage::Connection(
+        QUuid(account.value(QStringLiteral("ID")).toString()),
+        account.value(QStringLiteral("DisplayName")).toString(),
+        static_cast<KOR::Cloud::Type>(account.value(QStringLiteral("Type")).toInt()));
+}
+
+QJsonObject getConnection(const QJsonObject&) {
+    QList<ZUN::Info::Storage::Connection> connections;
+    for (const QJsonValue& account : AccountStore::list())
+        connections.append(connectionOf(account.toObject()));
+    V2::GetConnection::Response response;
+    response.setConnections(connections);
+    return response.toJson();
+}
+
+QJsonObject getConnectionById(const QJsonObject& fields) {
+    const QString text = fields.value(V2::ConnectionField::ConnectionId).toString();
+    if (QUuid(text).isNull())
+        throw ServiceError{QStringLiteral("The account id is not valid: ") + text};
+    const QJsonObject account = AccountStore::find(text);
+    if (account.isEmpty())
+        throw ServiceError{QStringLiteral("Unknown account ID: ") + QUuid(text).toString()};
+    return QJsonObject{{V2::ConnectionField::ConnectionInfo, connectionOf(account).toJson()}};
+}
+
+template <typename ResponseType> QSharedPointer<V2::Command::Response> make() {
+    return QSharedPointer<V2::Command::Response>(new ResponseType);
+}
+
+} // namespace
+
+// Plans: stored, listed, edited, run and stopped (PlanStore, PlanRuns); and the storage-account
+// queries that the plan commands make.
+void registerPlanHandlers(Service& service) {
+    service.addClassic(Format::Plan::GetList::Name, planList);
+    service.addClassic(Format::Plan::Update::Name, commonPlanEdit);
+    service.addClassic(Format::Plan::GetXML::Name, planXml);
+    service.addClassic(Format::Plan::GetPlansXML::Name, plansXml);
+    service.addClassic(Format::Plan::GetInfo::Name, planInfo);
+    service.addClassic(Format::Plan::Remove::Name, planRemove);
+    service.addClassic(Format::Plan::ExecuteStart::Name, planStart);
+    service.addClassic(Format::Plan::ExecuteStop::Name, planStop);
+
+    using namespace V2::Plan;
+    service.addSecondGeneration(
+        GetPlanList::CommandId, [](const QJsonObject&) { return plansOfKind(0); },
+        make<GetPlanList::Response>);
+    service.addSecondGeneration(
+        GetBackupPlanList::CommandId,
+        [](const QJsonObject&) { return plansOfKind(ZUN::Info::Plan::Base::BackupSubType); },
+        make<GetBackupPlanList::Response>);
+    service.addSecondGeneration(
+        GetRestorePlanList::CommandId,
+        [](const QJsonObject&) { return plansOfKind(ZUN::Info::Plan::Base::RestoreSubType); },
+        make<GetRestorePlanList::Response>);
+    service.addSecondGeneration(EditPlan::CommandId, editPlan, make<EditPlan::Response>);
+    service.addSecondGeneration(StartPlan::CommandId, startPlan, make<StartPlan::Response>);
+    service.addSecondGeneration(StopPlan::CommandId, stopPlan, make<StopPlan::Response>);
+    service.addSecondGeneration(RemovePlan::CommandId, removePlan, make<RemovePlan::Response>);
+    service.addSecondGeneration(V2::GetConnection::CommandId, getConnection,
+                                make<V2::GetConnection::Response>);
+    service.addSecondGeneration(V2::GetConnectionById::CommandId, getConnectionById,
+                                make<V2::GetConnectionById::Response>);
+}
+
+} // namespace Platform

@@ -1,0 +1,548 @@
+#include "platform/service/PlanRuns.h"
+
+#include "platform/core/Functions.h"
+#include "platform/core/JsonFile.h"
+#include "platform/core/KorDebug.h"
+#include "platform/defines/AppPath.h"
+#include "platform/plan/BackupFile.h"
+#include "platform/plan/Factory.h"
+#include "platform/plan/PlanResult.h"
+#include "platform/plan/PlanStatus.h"
+#include "platform/plan/PlanValues.h"
+#include "platform/plan/RestoreFile.h"
+#include "platform/service/AccountStore.h"
+#include "platform/service/Outcome.h"
+#include "platform/service/PlanNotifications.h"
+#include "platform/service/PlanStore.h"
+#include "platform/service/RepositoryStore.h"
+#include "platform/service/Service.h"
+#include "platform/sql/Database.h"
+#include "platform/sql/SessionHistory.h"
+#include "platform/storage/DriveShares.h"
+#include "platform/storage/Generation.h"
+#include "platform/storage/RestorePoint.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace Platform {
+
+using ZUN::Info::Plan::PlanResult;
+using ZUN::Info::Plan::PlanStatus;
+
+namespace {
+
+const QString Run = QStringLiteral("Run");
+const QString Token = QStringLiteral("Token");
+const QString Started = QStringLiteral("Started");
+const QString FinishAt = QStringLiteral("FinishAt");
+const QString Full = QStringLiteral("Full");
+const QString Sessions = QStringLiteral("Sessions");
+const QString Files = QStringLiteral("Files");
+const QString FileCount = QStringLiteral("FileCount");
+const QString FileSize = QStringLiteral("FileSize");
+
+constexpr int DefaultRunMs = 3000;
+constexpr int KeptSessions = 100;
+// A restore point lists at most this many files; the counts cover all of them.
+constexpr int ListedFiles = 1000;
+// A scan stops after this many files, so that a plan of a whole disk cannot stall a command.
+constexpr qint64 ScannedFilesLimit = 200000;
+
+// What an ended run leaves behind.
+struct RunOutcome {
+    int result = PlanResult::Unknown;
+    QString message;
+    qint64 fileCount = 0;
+    qint64 fileSize = 0;
+    qint64 failedCount = 0;
+    QJsonArray files;
+    bool filesTruncated = false;
+    bool isBackup = false;
+    bool encrypted = false;
+    QString hint;
+    QString name;
+    QUuid storage;
+    bool removeAfter = false;
+};
+
+struct DueRun {
+    QUuid id;
+    QString token;
+    qint64 started = 0;
+    qint64 finishAt = 0;
+    bool full = false;
+    RunOutcome outcome;
+};
+
+QString elapsedText(qint64 seconds) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QJsonObject progressMessage(const QUuid& id, int progress, const RunOutcome& outcome, qint64 seconds) {
+    return QJsonObject{{PlanNotification::PlanId, PlanStore::idText(id)},
+                       {QStringLiteral("Progress"), progress},
+                       {QStringLiteral("Speed"), 0},
+                       {QStringLiteral("BytesSent"), 0},
+                       {QStringLiteral("ElapsedTime"), elapsedText(seconds)},
+                       {QStringLiteral("UploadedFileSize"), 0},
+                       {QStringLiteral("UploadedFileCount"), 0},
+                       {QStringLiteral("ScannedFileCount"), outcome.fileCount},
+                       {QStringLiteral("ScannedFileSize"), outcome.fileSize},
+                       {QStringLiteral("DataSize"), outcome.fileSize},
+                       {QStringLiteral("TotalFileCount"), outcome.fileCount},
+                       {QStringLiteral("FailedFileCount"), outcome.failedCount},
+                       {QStringLiteral("FilesInProgress"), 0}};
+}
+
+bool isUnder(const QString& path, const QStringList& folders) {
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        if (path == folder ||
+            path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+void addFile(const QFileInfo& info, RunOutcome* outcome) {
+    ++outcome->fileCount;
+    outcome->fileSize += info.size();
+    if (outcome->files.size() < ListedFiles) {
+        outcome->files.append(
+            QJsonObject{{QStringLiteral("Path"), info.absoluteFilePath()},
+                        {QStringLiteral("Size"), info.size()},
+                        {QStringLiteral("Modified"), PlanValues::fromDateTime(info.lastModified().toUTC())}});
+    } else {
+        outcome->filesTruncated = true;
+    }
+}
+
+void scanSources(const ZUN::Info::Plan::BackupFile& plan, RunOutcome* outcome) {
+    ZUN::Info::DriveShares* shares = ZUN::Info::DriveShares::Instance();
+    QStringList excluded;
+    for (const QString& item : plan.excludeItems())
+        excluded.append(shares->get_local_path(item));
+    qint64 missing = 0;
+    for (const QString& item : plan.items()) {
+        const QFileInfo source(shares->get_local_path(item));
+        if (!source.exists() || !source.isReadable()) {
+            ++missing;
+            continue;
+        }
+        if (isUnder(source.absoluteFilePath(), excluded))
+            continue;
+        if (!source.isDir()) {
+            addFile(source, outcome);
+            continue;
+        }
+        QDirIterator files(source.absoluteFilePath(), QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext() && outcome->fileCount < ScannedFilesLimit) {
+            files.next();
+            const QFileInfo file = files.fileInfo();
+            if (!isUnder(file.absoluteFilePath(), excluded))
+                addFile(file, outcome);
+        }
+        if (files.hasNext())
+            outcome->filesTruncated = true;
+    }
+    outcome->failedCount = missing;
+    const qint64 sources = plan.items().size();
+    if (sources == 0) {
+        outcome->result = PlanResult::Failed;
+        outcome->message = QStringLiteral("The plan has no backup sources");
+    } else if (missing == sources) {
+        outcome->result = PlanResult::Failed;
+        outcome->message = QStringLiteral("None of the backup sources exists");
+    } else if (missing > 0) {
+        outcome->result = PlanResult::Warning;
+        outcome->message = QStringLiteral("%1 of %2 backup sources do not exist; the others were scanned, "
+                                          "no data was copied")
+                               .arg(missing)
+                               .arg(sources);
+    } else {
+        outcome->result = PlanResult::Success;
+        outcome->message = QStringLiteral("Sources scanned: %1 files, %2 bytes; no data was copied")
+                               .arg(outcome->fileCount)
+                               .arg(outcome->fileSize);
+    }
+}
+
+// The newest restore point of the repository that the restore plan may use.
+bool findRestorePoint(const ZUN::Info::Plan::RestoreFile& plan, QJsonObject* point) {
+    const QJsonObject repository = RepositoryStore::get(plan.storage());
+    const QUuid bunchId(plan.restorePoint().section(QLatin1Char('\\'), 0, 0));
+    const bool atTime =
+        plan.restoreType() == ZUN::Info::Plan::Restore::PointInTime && plan.pointInTime().isValid();
+    QDateTime newest;
+    bool found = false;
+    for (const QJsonValue& bunch : repository.value(QStringLiteral("bunches")).toArray()) {
+        if (!bunchId.isNull() && QUuid(bunch.toObject().value(QStringLiteral("ID")).toString()) != bunchId)
+            continue;
+        for (const QJsonValue& generation : bunch.toObject().value(QStringLiteral("generations")).toArray()) {
+            for (const QJsonValue& value :
+                 generation.toObject().value(QStringLiteral("restorePoints")).toArray()) {
+                const QDateTime start =
+                    PlanValues::toDateTime(value.toObject().value(QStringLiteral("StartDate")).toString());
+                if (atTime && start > plan.pointInTime())
+                    continue;
+                if (!found || start > newest) {
+                    newest = start;
+                    *point = value.toObject();
+                    found = true;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+RunOutcome runOutcome(const QUuid& id) {
+    RunOutcome outcome;
+    QFile file(PlanStore::fileFor(id));
+    const std::unique_ptr<ZUN::Info::Plan::Base> plan(
+        file.open(QIODevice::ReadOnly) ? ZUN::Info::Plan::Factory::create(QString::fromUtf8(file.readAll()))
+                                       : nullptr);
+    if (!plan) {
+        outcome.result = PlanResult::Failed;
+        outcome.message = QStringLiteral("The stored plan cannot be read");
+        return outcome;
+    }
+    outcome.name = plan->name();
+    outcome.storage = plan->storage();
+    if (AccountStore::find(plan->storage().toString()).isEmpty()) {
+        outcome.result = PlanResult::Failed;
+        outcome.message = QStringLiteral("The storage account of the plan does not exist");
+        return outcome;
+    }
+    if (const auto* backup = dynamic_cast<const ZUN::Info::Plan::BackupFile*>(plan.get())) {
+        outcome.isBackup = true;
+        outcome.encrypted = backup->encryption().isEnabled();
+        outcome.hint = QString::fromLatin1(backup->encryption().hint());
+        scanSources(*backup, &outcome);
+        return outcome;
+    }
+    if (const auto* restore = dynamic_cast<const ZUN::Info::Plan::RestoreFile*>(plan.get())) {
+        QJsonObject point;
+        if (!findRestorePoint(*restore, &point)) {
+            outcome.result = PlanResult::Failed;
+            outcome.message =
+                QStringLiteral("Nothing to restore: the repository holds no restore point for the plan");
+            return outcome;
+        }
+        outcome.fileCount = static_cast<qint64>(point.value(FileCount).toDouble());
+        outcome.fileSize = static_cast<qint64>(point.value(FileSize).toDouble());
+        outcome.result = PlanResult::Success;
+        outcome.message = QStringLiteral("Restore point of %1 found: %2 files, %3 bytes; no file was written")
+                              .arg(point.value(QStringLiteral("StartDate")).toString())
+                              .arg(outcome.fileCount)
+                              .arg(outcome.fileSize);
+        outcome.removeAfter = restore->deletePlan() == ZUN::Info::Plan::Restore::OnSucceeds;
+        return outcome;
+    }
+    outcome.result = PlanResult::Failed;
+    outcome.message = QStringLiteral("Plans of this kind cannot run here");
+    return outcome;
+}
+
+// Adds the run's restore point to the account's repository: the plan's backup set, a new
+// generation for a full run or the first one, else the newest generation.
+void addRestorePoint(QJsonObject& state, const DueRun& run) {
+    const RunOutcome& outcome = run.outcome;
+    QJsonObject repository = RepositoryStore::get(state, outcome.storage);
+    QJsonArray bunches = repository.value(QStringLiteral("bunches")).toArray();
+    int bunchIndex = -1;
+    for (int i = 0; i < bunches.size(); ++i) {
+        if (QUuid(bunches.at(i).toObject().value(QStringLiteral("ID")).toString()) == run.id)
+            bunchIndex = i;
+    }
+    QJsonObject bunch = bunchIndex >= 0 ? bunches.at(bunchIndex).toObject() : QJsonObject();
+    bunch.insert(QStringLiteral("ID"), run.id.toString());
+    bunch.insert(QStringLiteral("DisplayName"), outcome.name);
+    QJsonArray generations = bunch.value(QStringLiteral("generations")).toArray();
+
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(run.started, Qt::UTC);
+    const bool newGeneration = run.full || generations.isEmpty();
+    QJsonObject generationObject = newGeneration ? QJsonObject() : generations.last().toObject();
+    ZUN::Info::Repository::Generation generation =
+        ZUN::Info::Repository::Generation::fromJson(generationObject);
+    if (newGeneration) {
+        generation.setId(QUuid::createUuid());
+        generation.setFirstRestorePoint(start);
+        generation.setIsEncrypted(outcome.encrypted);
+        generation.setHint(outcome.hint);
+    }
+    generation.setLastRestorePoint(start);
+    if (outcome.result == PlanResult::Warning)
+        generation.setWarningCount(generation.warningCount() + 1);
+
+    ZUN::Info::Repository::RestorePoint point;
+    point.setStartDate(start);
+    point.setGenerationId(generation.id());
+    point.setBackupType(newGeneration ? 0 : 2);
+    point.setStatus(outcome.result == PlanResult::Warning ? 1 : 0);
+    point.setIsEncrypted(outcome.encrypted);
+    QJsonObject pointObject = point.toJson();
+    pointObject.insert(FileCount, outcome.fileCount);
+    pointObject.insert(FileSize, outcome.fileSize);
+    pointObject.insert(Files, outcome.files);
+    pointObject.insert(QStringLiteral("FilesTruncated"), outcome.filesTruncated);
+
+    QJsonArray points = generationObject.value(QStringLiteral("restorePoints")).toArray();
+    points.append(pointObject);
+    QJsonObject storedGeneration = generation.toJson();
+    storedGeneration.insert(QStringLiteral("restorePoints"), points);
+    if (newGeneration)
+        generations.append(storedGeneration);
+    else
+        generations.replace(generations.size() - 1, storedGeneration);
+    bunch.insert(QStringLiteral("generations"), generations);
+    if (bunchIndex >= 0)
+        bunches.replace(bunchIndex, bunch);
+    else
+        bunches.append(bunch);
+    repository.insert(QStringLiteral("bunches"), bunches);
+    RepositoryStore::put(state, outcome.storage, repository);
+}
+
+// Writes the end of a run into the plan's record.
+void endRun(QJsonObject& record, const DueRun& run, qint64 endedAt) {
+    const RunOutcome& outcome = run.outcome;
+    const qint64 seconds = qMax<qint64>(0, (endedAt - run.started) / 1000);
+    const QString start = PlanValues::fromDateTime(QDateTime::fromMSecsSinceEpoch(run.started, Qt::UTC));
+    record.remove(Run);
+    record.insert(QStringLiteral("Status"), int(PlanStatus::Stopped));
+    record.insert(QStringLiteral("LastRunStatus"), outcome.result);
+    record.insert(QStringLiteral("LastRunTime"), start);
+    record.insert(QStringLiteral("LastDuration"), seconds);
+    record.insert(QStringLiteral("LastFileCount"), outcome.fileCount);
+    record.insert(QStringLiteral("LastFileSize"), outcome.fileSize);
+    record.insert(QStringLiteral("LastUploadedCount"), 0);
+    record.insert(QStringLiteral("LastUploadedSize"), 0);
+    record.insert(QStringLiteral("LastFailedCount"), outcome.failedCount);
+    record.insert(QStringLiteral("LastRunMessage"), outcome.message);
+    record.insert(QStringLiteral("ProgressSteps"), QString());
+    QJsonArray sessions = record.value(Sessions).toArray();
+    sessions.append(QJsonObject{{QStringLiteral("Start"), start},
+                                {QStringLiteral("Duration"), seconds},
+                                {QStringLiteral("Result"), outcome.result},
+                                {QStringLiteral("Full"), run.full},
+                                {FileCount, outcome.fileCount},
+                                {FileSize, outcome.fileSize},
+                                {QStringLiteral("FailedCount"), outcome.failedCount},
+                                {QStringLiteral("Message"), outcome.message}});
+    while (sessions.size() > KeptSessions)
+        sessions.removeFirst();
+    record.insert(Sessions, sessions);
+}
+
+// The product database keeps every session; one that cannot be written is logged, the run's
+// record in the state stays complete.
+void recordSession(const DueRun& run, qint64 endedAt) {
+    if (!ZUN::SQL::Database::init()) {
+        KOR::KorDebug("ZUN").warning() << "The product database cannot be opened to record a session";
+        return;
+    }
+    ZUN::SQL::DatabaseConnection connection(ZUN::SQL::DatabasePool::defaultPool());
+    ZUN::SQL::SessionHistory session;
+    const RunOutcome& outcome = run.outcome;
+    session.setPlanId(run.id);
+    session.setResultCode(outcome.result);
+    session.setDateStart(QDateTime::fromMSecsSinceEpoch(run.started, Qt::UTC));
+    session.setDuration(quint64(qMax<qint64>(0, (endedAt - run.started) / 1000)));
+    session.setScanned(quint64(outcome.fileCount), quint64(outcome.fileSize));
+    session.setTotal(quint64(outcome.fileCount), quint64(outcome.fileSize));
+    session.setFailedCount(quint64(outcome.failedCount));
+    if (outcome.result != PlanResult::Success)
+        session.setErrorMessage(outcome.message);
+    if (!connection.isOpen() || !session.insert(connection))
+        KOR::KorDebug("ZUN").warning() << "The session cannot be recorded: " << connection.lastErrorText();
+}
+
+void announceEnd(const DueRun& run, qint64 endedAt) {
+    const qint64 seconds = qMax<qint64>(0, (endedAt - run.started) / 1000);
+    Service::instance().post(PlanNotification::ReportProgress2,
+                             progressMessage(run.id, 100, run.outcome, seconds));
+    Service::instance().post(PlanNotification::Update,
+                             QJsonObject{{PlanNotification::Id, PlanStore::idText(run.id)}});
+}
+
+// A process with an event loop ends the run itself when its moment comes, so that programs that
+// follow the notifications see it without asking.
+void armTimer(qint64 finishAt) {
+    static QSet<qint64> armed;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || application->thread() != QThread::currentThread() || armed.contains(finishAt))
+        return;
+    armed.insert(finishAt);
+    const qint64 wait = qMax<qint64>(0, finishAt - QDateTime::currentMSecsSinceEpoch()) + 1;
+    QTimer::singleShot(int(qMin<qint64>(wait, 24 * 3600 * 1000)), application, [finishAt] {
+        armed.remove(finishAt);
+        PlanRuns::advance();
+    });
+}
+
+DueRun runOf(const QUuid& id, const QJsonObject& record) {
+    const QJsonObject run = record.value(Run).toObject();
+    DueRun due;
+    due.id = id;
+    due.token = run.value(Token).toString();
+    due.started = static_cast<qint64>(run.value(Started).toDouble());
+    due.finishAt = static_cast<qint64>(run.value(FinishAt).toDouble());
+    due.full = run.value(Full).toBool();
+    return due;
+}
+
+bool isRunning(const QJsonObject& record) {
+    return record.value(QStringLiteral("Status")).toInt() == PlanStatus::Running && record.contains(Run);
+}
+
+} // namespace
+
+int PlanRuns::runMs() {
+    QJsonObject script;
+    if (JsonFile::read(ZUN::Defines::AppPath::to().service() + QStringLiteral("/script.json"), &script) ==
+            JsonFile::Read::Ok &&
+        script.value(QStringLiteral("runMs")).isDouble())
+        return qMax(0, script.value(QStringLiteral("runMs")).toInt());
+    return scaledDelay(DefaultRunMs);
+}
+
+void PlanRuns::start(const QUuid& id, bool full) {
+    ZUN::Info::Plan::PlanObject plan;
+    if (!PlanStore::find(id, &plan))
+        throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
+    if (full && !plan.type().isBackup())
+        throw ServiceError{QStringLiteral("A restore plan cannot run as a full backup")};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 finishAt = now + runMs();
+    QString failure;
+    QString error;
+    const bool started = Service::instance().state().update(
+        [&](QJsonObject& state) {
+            QJsonObject record = PlanStore::record(state, id);
+            if (record.isEmpty()) {
+                failure = QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id);
+                return false;
+            }
+            if (isRunning(record)) {
+                failure = QStringLiteral("The plan is already running");
+                return false;
+            }
+            record.insert(QStringLiteral("Status"), int(PlanStatus::Running));
+            record.insert(QStringLiteral("ProgressSteps"), QStringLiteral("Scanning the sources"));
+            record.insert(Run, QJsonObject{{Token, QUuid::createUuid().toString()},
+                                           {Started, double(now)},
+                                           {FinishAt, double(finishAt)},
+                                           {Full, full}});
+            PlanStore::setRecord(state, id, record);
+            return true;
+        },
+        &error);
+    if (!started)
+        throw ServiceError{failure.isEmpty() ? QStringLiteral("The plan cannot be started: ") + error
+                                             : failure};
+    Service::instance().post(PlanNotification::Update,
+                             QJsonObject{{PlanNotification::Id, PlanStore::idText(id)}});
+    Service::instance().post(PlanNotification::ReportProgress2, progressMessage(id, 0, RunOutcome(), 0));
+    armTimer(finishAt);
+}
+
+void PlanRuns::stop(const QUuid& id) {
+    if (!PlanStore::find(id))
+        throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    DueRun run;
+    QString failure;
+    QString error;
+    const bool stopped = Service::instance().state().update(
+        [&](QJsonObject& state) {
+            QJsonObject record = PlanStore::record(state, id);
+            if (!isRunning(record)) {
+                failure = QStringLiteral("The plan is not running");
+                return false;
+            }
+            run = runOf(id, record);
+            run.outcome.result = PlanResult::Interrupted;
+            run.outcome.message = QStringLiteral("Stopped on request");
+            endRun(record, run, now);
+            PlanStore::setRecord(state, id, record);
+            return true;
+        },
+        &error);
+    if (!stopped)
+        throw ServiceError{failure.isEmpty() ? QStringLiteral("The plan cannot be stopped: ") + error
+                                             : failure};
+    recordSession(run, now);
+    announceEnd(run, now);
+}
+
+void PlanRuns::advance() {
+    QJsonObject state;
+    if (!Service::instance().state().read(&state))
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QList<DueRun> due;
+    const QJsonObject plans = state.value(QStringLiteral("plans")).toObject();
+    for (auto it = plans.constBegin(); it != plans.constEnd(); ++it) {
+        const QJsonObject record = it.value().toObject();
+        if (!isRunning(record))
+            continue;
+        DueRun run = runOf(QUuid(it.key()), record);
+        if (run.finishAt > now) {
+            armTimer(run.finishAt);
+            continue;
+        }
+        // The sources are scanned before the state is locked: a large scan must not hold it.
+        run.outcome = runOutcome(run.id);
+        due.append(run);
+    }
+    if (due.isEmpty())
+        return;
+
+    QList<DueRun> ended;
+    Service::instance().state().update([&](QJsonObject& current) {
+        for (const DueRun& run : due) {
+            QJsonObject record = PlanStore::record(current, run.id);
+            // Another process may have ended or restarted the run meanwhile.
+            if (!isRunning(record) || runOf(run.id, record).token != run.token)
+                continue;
+            endRun(record, run, run.finishAt);
+            PlanStore::setRecord(current, run.id, record);
+            const bool keeps =
+                run.outcome.result == PlanResult::Success || run.outcome.result == PlanResult::Warning;
+            if (run.outcome.isBackup && keeps)
+                addRestorePoint(current, run);
+            ended.append(run);
+        }
+        return !ended.isEmpty();
+    });
+    for (const DueRun& run : ended) {
+        recordSession(run, run.finishAt);
+        announceEnd(run, run.finishAt);
+        if (run.outcome.removeAfter && run.outcome.result == PlanResult::Success) {
+            try {
+                PlanStore::remove(run.id);
+            } catch (const ServiceError& refused) {
+                KOR::KorDebug("ZUN").warning()
+                    << "The one-time restore plan cannot be removed: " << refused.message;
+            }
+        }
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/plan/PlanObject.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+namespace Platform {
+
+// The service's plans: the plan XML in plans/{lower-case braced id}.zun, and its record in the
+// state (service/state.json, "plans" by the same id text) with the status, the last run's result
+// and figures, a running run and the history of sessions. The file and the record change together
+// under the state's lock, so a plan is listed exactly when both exist.
+//
+// Refusals are thrown as ServiceError with the reason. Every read first finishes the simulated
+// runs whose time is up (PlanRuns), so whichever process looks next sees them ended.
+class PlanStore {
+public:
+    static QString idText(const QUuid& id);
+    static QString fileFor(const QUuid& id);
+
+    // Every stored plan, oldest first.
+    static QList<ZUN::Info::Plan::PlanObject> list();
+    // False when no such plan is stored.
+    static bool find(const QUuid& id, ZUN::Info::Plan::PlanObject* plan = nullptr);
+    // The stored XML; false when no such plan is stored.
+    static bool readXml(const QUuid& id, QString* xml);
+
+    enum class SaveMode { CreateOrReplace, ReplaceOnly };
+    // Stores the plan the XML describes and returns its id. A null `id` takes the XML's own; a
+    // given one must be the XML's. Refused, with the stored plan left as it was, when the XML does
+    // not read as a plan, names another plan, has no name, or (ReplaceOnly) the plan is unknown.
+    static QUuid save(const QString& xml, const QUuid& id, const QString& profile, SaveMode mode);
+    // Removes the plan's file and record; a running run ends with it.
+    static void remove(const QUuid& id);
+
+    // The plan-information objects of the classic lists, oldest first: the keys of
+    // PlanObject::toJson (without "PlanXML" unless asked for), plus "LastUploadedSize",
+    // "ForceFullSupported" and "Profile".
+    static QList<QJsonObject> infoList(bool withXml);
+    // One plan's information object; false when no such plan is stored.
+    static bool info(const QUuid& id, QJsonObject* info, bool withXml);
+
+    // The record in the state of a plan, for PlanRuns.
+    static QJsonObject record(const QJsonObject& state, const QUuid& id);
+    static void setRecord(QJsonObject& state, const QUuid& id, const QJsonObject& record);
+};
+
+} // namespace Platform

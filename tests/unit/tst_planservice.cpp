@@ -1,0 +1,690 @@
+#include "TestHome.h"
+
+#include "definitions/ClassicCommands.h"
+#include "definitions/CloudTypes.h"
+#include "platform/communication/ICommand.h"
+#include "platform/communication/Manager.h"
+#include "platform/communication/Sync.h"
+#include "platform/communication/v2/Connection.h"
+#include "platform/communication/v2/Plan.h"
+#include "platform/core/JsonFile.h"
+#include "platform/defines/AppPath.h"
+#include "platform/plan/BackupFile.h"
+#include "platform/plan/PlanResult.h"
+#include "platform/plan/PlanStatus.h"
+#include "platform/plan/RestoreFile.h"
+#include "platform/service/PlanNotifications.h"
+#include "platform/service/PlanStore.h"
+#include "platform/service/RepositoryStore.h"
+#include "platform/service/Service.h"
+#include "platform/sql/Database.h"
+#include "platform/sql/SessionHistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ZUN::Common::Communication;
+using ZUN::Info::Plan::PlanResult;
+using ZUN::Info::Plan::PlanStatus;
+namespace Format = ZUN::Common::Communication::Commands::Format;
+
+namespace {
+
+QString servicePath(const QString& name) {
+    return ZUN::Defines::AppPath::to().service() + QLatin1Char('/') + name;
+}
+
+void writeScript(const QJsonObject& script) {
+    QVERIFY(Platform::JsonFile::writeAtomic(servicePath(QStringLiteral("script.json")), script));
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonObject stateRecord(const QUuid& id) {
+    QJsonObject state;
+    Platform::Service::instance().state().read(&state);
+    return Platform::PlanStore::record(state, id);
+}
+
+// One classic request through the manager: the reply's data, or the service's refusal.
+struct ClassicReply {
+    bool ok = false;
+    QString error;
+    QJsonObject data;
+};
+
+ClassicReply classic(const QString& name, const QJsonObject& params) {
+    ClassicReply result;
+    QScopedPointer<ICommand> command(Manager::instance()->commandFactory(name));
+    if (!command) {
+        result.error = QStringLiteral("no command");
+        return result;
+    }
+    QJsonObject request = command->request().object();
+    request.insert(Format::Header::Params, params);
+    command->setRequest(QJsonDocument(request));
+    QSignalSpy complete(command.data(), &ICommand::complite);
+    command->exec();
+    if (!complete.wait(5000) || command->reply().isNull()) {
+        result.error = QStringLiteral("no reply");
+        return result;
+    }
+    result.ok = !command->isReplyError();
+    result.error = command->replyErrorString();
+    result.data = command->reply().object().value(Format::Header::Data).toObject();
+    return result;
+}
+
+// One second-generation request: its status, message and response record.
+struct V2Reply {
+    int status = 0;
+    QString message;
+    QSharedPointer<V2::Command::Response> response;
+};
+
+V2Reply sendV2(const QUuid& id, QSharedPointer<V2::Command::Request> request) {
+    V2Reply result;
+    QScopedPointer<V2::Command> command(Manager::instance()->commandFactoryV2(id));
+    if (!command)
+        return result;
+    command->setRequest(request);
+    QSignalSpy complete(command.data(), &V2::Command::complite);
+    command->exec();
+    if (!complete.wait(5000))
+        return result;
+    result.status = command->status();
+    result.message = command->errorMessage();
+    result.response = command->response();
+    return result;
+}
+
+template <typename Request> QSharedPointer<Request> withPlanId(const QUuid& id) {
+    auto request = QSharedPointer<Request>::create();
+    request->setPlanId(id);
+    return request;
+}
+
+QList<QSharedPointer<ZUN::Info::Plan::PlanObject>> v2PlanList(const QUuid& commandId) {
+    const V2Reply reply = sendV2(commandId, QSharedPointer<V2::Plan::GetPlanList::Request>::create());
+    const auto response = reply.response.dynamicCast<V2::Plan::GetPlanList::Response>();
+    return reply.status == 2 && response ? response->planList()
+                                         : QList<QSharedPointer<ZUN::Info::Plan::PlanObject>>();
+}
+
+QUuid addAccount(const QString& name) {
+    const QUuid id = QUuid::createUuid();
+    const QString idText = id.toString(QUuid::WithBraces).toUpper();
+    const QJsonObject account{
+        {QStringLiteral("ID"), idText},
+        {QStringLiteral("DisplayName"), name},
+        {QStringLiteral("Type"), int(KOR::Cloud::Type::FileSystem)},
+        {QStringLiteral("Prefix"), QString()},
+        {QStringLiteral("Created"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("DetailParams"), QJsonObject()}};
+    const QString path = ZUN::Defines::AppPath::to().accounts() + QLatin1Char('/') +
+                         id.toString(QUuid::WithBraces).toLower() + ".json";
+    QDir().mkpath(ZUN::Defines::AppPath::to().accounts());
+    Platform::JsonFile::writeAtomic(path, account);
+    return id;
+}
+
+ZUN::Info::Plan::BackupFile backupPlan(const QString& name, const QUuid& account, const QStringList& items) {
+    ZUN::Info::Plan::BackupFile plan;
+    plan.setName(name);
+    plan.setStorage(account);
+    plan.setAccountId(QUuid::createUuid());
+    plan.setItems(items);
+    return plan;
+}
+
+// Stores a plan the way the plan commands create one.
+QUuid createPlan(const ZUN::Info::Plan::Base& plan) {
+    const ClassicReply reply = classic(Format::Plan::Update::Name,
+                                       {{Format::Plan::Update::Request::Profile, QStringLiteral("tester")},
+                                        {Format::Plan::Update::Request::XML, plan.toXml()},
+                                        {Format::Plan::Update::Request::ID, plan.id().toString()}});
+    return reply.ok ? plan.id() : QUuid();
+}
+
+void writeFile(const QString& path, int size) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+}
+
+QJsonObject planInfo(const QUuid& id) {
+    return ZUN::Common::Communication::Commands::Sync::getPlanInfo(id).second;
+}
+
+// Waits until the plan's run has ended; every read advances the simulated run.
+bool waitUntilStopped(const QUuid& id) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        if (planInfo(id).value(QStringLiteral("Status")).toInt() == PlanStatus::Stopped)
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+QJsonArray restorePointsOf(const QUuid& account, const QUuid& plan, int* generations = nullptr) {
+    QJsonArray points;
+    const QJsonObject repository = Platform::RepositoryStore::get(account);
+    for (const QJsonValue& bunch : repository.value(QStringLiteral("bunches")).toArray()) {
+        if (QUuid(bunch.toObject().value(QStringLiteral("ID")).toString()) != plan)
+            continue;
+        const QJsonArray list = bunch.toObject().value(QStringLiteral("generations")).toArray();
+        if (generations)
+            *generations = list.size();
+        for (const QJsonValue& generation : list) {
+            for (const QJsonValue& point :
+                 generation.toObject().value(QStringLiteral("restorePoints")).toArray())
+                points.append(point);
+        }
+    }
+    return points;
+}
+
+QList<QJsonObject> postedSince(qint64 offset) {
+    QFile file(servicePath(QStringLiteral("notifications.jsonl")));
+    QList<QJsonObject> posted;
+    if (!file.open(QIODevice::ReadOnly))
+        return posted;
+    file.seek(offset);
+    while (!file.atEnd())
+        posted.append(QJsonDocument::fromJson(file.readLine()).object());
+    return posted;
+}
+
+qint64 notificationOffset() {
+    return QFileInfo(servicePath(QStringLiteral("notifications.jsonl"))).size();
+}
+
+bool posted(const QList<QJsonObject>& notifications, const QUuid& type, const QString& key, const QUuid& id) {
+    for (const QJsonObject& entry : notifications) {
+        if (QUuid(entry.value(QStringLiteral("type")).toString()) == type &&
+            QUuid(entry.value(QStringLiteral("message")).toObject().value(key).toString()) == id)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+using Query = std::function<bool()>;
+Q_DECLARE_METATYPE(Query)
+
+// The plan side of the embedded service: the plans folder and the state agree after every
+// request, runs end with a result, figures and a restore point, and refused requests change
+// nothing.
+class PlanServiceTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_sources;
+    QUuid m_account;
+
+private slots:
+    void initTestCase() {
+        useTemporaryHome();
+        // The service reads whether a script exists when it starts.
+        writeScript({{QStringLiteral("runMs"), 150}});
+        QVERIFY(m_sources.isValid());
+        QVERIFY(!Manager::instance().isNull());
+    }
+
+    void init() {
+        QDir(ZUN::Defines::AppPath::to().plans()).removeRecursively();
+        QDir(ZUN::Defines::AppPath::to().accounts()).removeRecursively();
+        QFile::remove(servicePath(QStringLiteral("state.json")));
+        writeScript({{QStringLiteral("runMs"), 150}});
+        m_account = addAccount(QStringLiteral("Local"));
+    }
+
+    void createListEditDeleteKeepFolderAndStateTogether_data() {
+        QTest::addColumn<bool>("useSecondGeneration");
+        QTest::newRow("classic edit and remove") << false;
+        QTest::newRow("second-generation edit and remove") << true;
+    }
+    void createListEditDeleteKeepFolderAndStateTogether() {
+        QFETCH(bool, useSecondGeneration);
+        ZUN::Info::Plan::BackupFile plan =
+            backupPlan(QStringLiteral("Documents"), m_account, {m_sources.path()});
+        const qint64 before = notificationOffset();
+        QCOMPARE(createPlan(plan), plan.id());
+        const QString file = Platform::PlanStore::fileFor(plan.id());
+        QCOMPARE(QFileInfo(file).fileName(), plan.id().toString(QUuid::WithBraces).toLower() + ".zun");
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(stateRecord(plan.id()).value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
+        QVERIFY(
+            posted(postedSince(before), Platform::PlanNotification::Add, QStringLiteral("id"), plan.id()));
+
+        const auto all = v2PlanList(V2::Plan::GetPlanList::CommandId);
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.first()->id(), plan.id());
+        QCOMPARE(all.first()->displayName(), QStringLiteral("Documents"));
+        QCOMPARE(all.first()->lastRunStatus().toString(), QStringLiteral("Unknown"));
+        QCOMPARE(all.first()->status(), PlanStatus(PlanStatus::Stopped));
+        QCOMPARE(all.first()->planXml(), fileBytes(file));
+        QCOMPARE(v2PlanList(V2::Plan::GetBackupPlanList::CommandId).size(), 1);
+        QCOMPARE(v2PlanList(V2::Plan::GetRestorePlanList::CommandId).size(), 0);
+
+        plan.setName(QStringLiteral("Documents and photos"));
+        const qint64 beforeEdit = notificationOffset();
+        if (useSecondGeneration) {
+            auto request = withPlanId<V2::Plan::EditPlan::Request>(plan.id());
+            request->setData(plan.toXml().toUtf8());
+            request->setUserProfile(QStringLiteral("tester"));
+            const V2Reply reply = sendV2(V2::Plan::EditPlan::CommandId, request);
+            QCOMPARE(reply.status, 2);
+            QVERIFY(reply.response.dynamicCast<V2::Plan::EditPlan::Response>());
+        } else {
+            QVERIFY(createPlan(plan) == plan.id());
+        }
+        QVERIFY(posted(postedSince(beforeEdit), Platform::PlanNotification::Update, QStringLiteral("id"),
+                       plan.id()));
+        const auto edited = v2PlanList(V2::Plan::GetPlanList::CommandId);
+        QCOMPARE(edited.size(), 1);
+        QCOMPARE(edited.first()->displayName(), QStringLiteral("Documents and photos"));
+        QCOMPARE(fileBytes(file), edited.first()->planXml());
+
+        const qint64 beforeRemove = notificationOffset();
+        if (useSecondGeneration) {
+            const V2Reply reply =
+                sendV2(V2::Plan::RemovePlan::CommandId, withPlanId<V2::Plan::RemovePlan::Request>(plan.id()));
+            QCOMPARE(reply.status, 2);
+        } else {
+            QVERIFY(classic(Format::Plan::Remove::Name,
+                            {{Format::Plan::Remove::Request::ID, plan.id().toString()}})
+                        .ok);
+        }
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(stateRecord(plan.id()).isEmpty());
+        QVERIFY(v2PlanList(V2::Plan::GetPlanList::CommandId).isEmpty());
+        QVERIFY(posted(postedSince(beforeRemove), Platform::PlanNotification::Remove, QStringLiteral("id"),
+                       plan.id()));
+    }
+
+    void plansListInCreationOrder() {
+        QList<QUuid> ids;
+        for (const QString& name : {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")})
+            ids.append(createPlan(backupPlan(name, m_account, {m_sources.path()})));
+        ZUN::Info::Plan::RestoreFile restore;
+        restore.setName(QStringLiteral("restore"));
+        restore.setStorage(m_account);
+        ids.append(createPlan(restore));
+        QList<QUuid> listed;
+        for (const auto& plan : v2PlanList(V2::Plan::GetPlanList::CommandId))
+            listed.append(plan->id());
+        QCOMPARE(listed, ids);
+        const auto restores = v2PlanList(V2::Plan::GetRestorePlanList::CommandId);
+        QCOMPARE(restores.size(), 1);
+        QCOMPARE(restores.first()->id(), restore.id());
+        QCOMPARE(Commands::Sync::getPlanNameList(),
+                 QStringList({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c"),
+                              QStringLiteral("restore")}));
+    }
+
+    void runEndsWithResultFiguresAndRestorePoint_data() {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("failed");
+        QTest::addColumn<bool>("restorePoint");
+        QTest::newRow("every source present")
+            << QStringList{"docs"} << QStringList{} << int(PlanResult::Success) << 0 << true;
+        QTest::newRow("one source missing")
+            << QStringList{"docs"} << QStringList{"gone"} << int(PlanResult::Warning) << 1 << true;
+        QTest::newRow("no source present")
+            << QStringList{} << QStringList{"gone", "lost"} << int(PlanResult::Failed) << 2 << false;
+    }
+    void runEndsWithResultFiguresAndRestorePoint() {
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, missing);
+        QFETCH(int, result);
+        QFETCH(int, failed);
+        QFETCH(bool, restorePoint);
+        QTemporaryDir root;
+        QStringList items;
+        for (const QString& name : present) {
+            writeFile(root.filePath(name + "/a.txt"), 10);
+            writeFile(root.filePath(name + "/sub/b.txt"), 20);
+            writeFile(root.filePath(name + "/sub/deeper/.c"), 30);
+            items.append(root.filePath(name));
+        }
+        for (const QString& name : missing)
+            items.append(root.filePath(name));
+        const QUuid id = createPlan(backupPlan(QStringLiteral("Run"), m_account, items));
+        QVERIFY(!id.isNull());
+
+        const qint64 before = notificationOffset();
+        auto start = withPlanId<V2::Plan::StartPlan::Request>(id);
+        const V2Reply reply = sendV2(V2::Plan::StartPlan::CommandId, start);
+        QCOMPARE(reply.status, 2);
+        QVERIFY(reply.response.dynamicCast<V2::Plan::StartPlan::Response>());
+        QCOMPARE(planInfo(id).value(QStringLiteral("Status")).toInt(), int(PlanStatus::Running));
+        QVERIFY(waitUntilStopped(id));
+
+        const QJsonObject info = planInfo(id);
+        QCOMPARE(info.value(QStringLiteral("LastRunStatus")).toInt(), result);
+        QCOMPARE(info.value(QStringLiteral("LastFileCount")).toInt(), present.isEmpty() ? 0 : 3);
+        QCOMPARE(info.value(QStringLiteral("LastFileSize")).toInt(), present.isEmpty() ? 0 : 60);
+        QCOMPARE(info.value(QStringLiteral("LastFailedCount")).toInt(), failed);
+        QVERIFY(!info.value(QStringLiteral("LastRunTime")).toString().isEmpty());
+        QVERIFY(!info.value(QStringLiteral("LastRunMessage")).toString().isEmpty());
+        QCOMPARE(stateRecord(id).value(QStringLiteral("Sessions")).toArray().size(), 1);
+
+        const QJsonArray points = restorePointsOf(m_account, id);
+        QCOMPARE(points.size(), restorePoint ? 1 : 0);
+        if (restorePoint) {
+            QCOMPARE(points.first().toObject().value(QStringLiteral("FileCount")).toInt(), 3);
+            QCOMPARE(points.first().toObject().value(QStringLiteral("Files")).toArray().size(), 3);
+        }
+
+        QVERIFY(ZUN::SQL::Database::init());
+        ZUN::SQL::DatabaseConnection connection(ZUN::SQL::DatabasePool::defaultPool());
+        bool recorded = false;
+        for (const auto& session : ZUN::SQL::SessionHistory::selectLast(100, 0, connection)) {
+            if (session->palnId() == id) {
+                recorded = true;
+                QCOMPARE(session->resultCode(), result);
+                QCOMPARE(session->scannedCount(), quint64(present.isEmpty() ? 0 : 3));
+            }
+        }
+        QVERIFY(recorded);
+
+        const QList<QJsonObject> notifications = postedSince(before);
+        QVERIFY(posted(notifications, Platform::PlanNotification::Update, QStringLiteral("id"), id));
+        QVERIFY(
+            posted(notifications, Platform::PlanNotification::ReportProgress2, QStringLiteral("PlanID"), id));
+    }
+
+    void fullRunStartsANewGeneration() {
+        writeFile(m_sources.filePath("full/one"), 5);
+        const QUuid id =
+            createPlan(backupPlan(QStringLiteral("Generations"), m_account, {m_sources.filePath("full")}));
+        const auto run = [&](bool full) {
+            auto request = withPlanId<V2::Plan::StartPlan::Request>(id);
+            if (full)
+                request->setIsFull(true);
+            QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, request).status, 2);
+            QVERIFY(waitUntilStopped(id));
+        };
+        run(false);
+        run(false);
+        int generations = 0;
+        QJsonArray points = restorePointsOf(m_account, id, &generations);
+        QCOMPARE(generations, 1);
+        QCOMPARE(points.size(), 2);
+        QCOMPARE(points.at(0).toObject().value(QStringLiteral("BackupType")).toInt(), 0);
+        QCOMPARE(points.at(1).toObject().value(QStringLiteral("BackupType")).toInt(), 2);
+        run(true);
+        points = restorePointsOf(m_account, id, &generations);
+        QCOMPARE(generations, 2);
+        QCOMPARE(points.size(), 3);
+        QCOMPARE(points.at(2).toObject().value(QStringLiteral("BackupType")).toInt(), 0);
+    }
+
+    void stopEndsARunningPlanAsInterrupted() {
+        writeScript({{QStringLiteral("runMs"), 600000}});
+        const QUuid id = createPlan(backupPlan(QStringLiteral("Long"), m_account, {m_sources.path()}));
+        const QJsonObject params{{Format::Plan::ExecuteStart::Request::ID, id.toString()}};
+        QVERIFY(classic(Format::Plan::ExecuteStart::Name, params).ok);
+        QCOMPARE(planInfo(id).value(QStringLiteral("Status")).toInt(), int(PlanStatus::Running));
+        const ClassicReply again = classic(Format::Plan::ExecuteStart::Name, params);
+        QVERIFY(!again.ok);
+        QVERIFY(!again.error.isEmpty());
+
+        QVERIFY(classic(Format::Plan::ExecuteStop::Name, params).ok);
+        const QJsonObject info = planInfo(id);
+        QCOMPARE(info.value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
+        QCOMPARE(info.value(QStringLiteral("LastRunStatus")).toInt(), int(PlanResult::Interrupted));
+        QVERIFY(restorePointsOf(m_account, id).isEmpty());
+
+        const V2Reply stopped =
+            sendV2(V2::Plan::StopPlan::CommandId, withPlanId<V2::Plan::StopPlan::Request>(id));
+        QCOMPARE(stopped.status, 3);
+        QVERIFY(!stopped.message.isEmpty());
+    }
+
+    void restoreRunNeedsARestorePointAndOneTimePlanRemovesItself() {
+        ZUN::Info::Plan::RestoreFile restore;
+        restore.setName(QStringLiteral("Once"));
+        restore.setStorage(m_account);
+        restore.setDeletePlan(ZUN::Info::Plan::Restore::OnSucceeds);
+        const QUuid id = createPlan(restore);
+        QVERIFY(classic(Format::Plan::ExecuteStart::Name,
+                        {{Format::Plan::ExecuteStart::Request::ID, id.toString()}})
+                    .ok);
+        QVERIFY(waitUntilStopped(id));
+        QCOMPARE(planInfo(id).value(QStringLiteral("LastRunStatus")).toInt(), int(PlanResult::Failed));
+
+        writeFile(m_sources.filePath("restore/file"), 7);
+        const QUuid backup =
+            createPlan(backupPlan(QStringLiteral("Source"), m_account, {m_sources.filePath("restore")}));
+        QVERIFY(classic(Format::Plan::ExecuteStart::Name,
+                        {{Format::Plan::ExecuteStart::Request::ID, backup.toString()}})
+                    .ok);
+        QVERIFY(waitUntilStopped(backup));
+
+        QVERIFY(classic(Format::Plan::ExecuteStart::Name,
+                        {{Format::Plan::ExecuteStart::Request::ID, id.toString()}})
+                    .ok);
+        QTRY_VERIFY_WITH_TIMEOUT(!Platform::PlanStore::find(id), 10000);
+        QVERIFY(!QFile::exists(Platform::PlanStore::fileFor(id)));
+        QVERIFY(Platform::PlanStore::find(backup));
+    }
+
+    void forcedFullRunOfARestorePlanIsRefused() {
+        ZUN::Info::Plan::RestoreFile restore;
+        restore.setName(QStringLiteral("Restore"));
+        restore.setStorage(m_account);
+        const QUuid id = createPlan(restore);
+        auto request = withPlanId<V2::Plan::StartPlan::Request>(id);
+        request->setIsFull(true);
+        const V2Reply reply = sendV2(V2::Plan::StartPlan::CommandId, request);
+        QCOMPARE(reply.status, 3);
+        QVERIFY(!reply.message.isEmpty());
+        QCOMPARE(planInfo(id).value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
+    }
+
+    void unreadableEditIsRefusedAndLeavesThePlanUntouched_data() {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<bool>("useSecondGeneration");
+        const ZUN::Info::Plan::BackupFile other;
+        for (bool v2 : {false, true}) {
+            const QByteArray kind = v2 ? " (second generation)" : " (classic)";
+            QTest::newRow("not XML" + kind) << QStringLiteral("<Plan><Name>broken") << v2;
+            QTest::newRow("XML that is no plan" + kind)
+                << QStringLiteral("<Settings><Name>x</Name></Settings>") << v2;
+            QTest::newRow("another plan's XML" + kind) << other.toXml() << v2;
+            QTest::newRow("empty" + kind) << QString() << v2;
+        }
+    }
+    void unreadableEditIsRefusedAndLeavesThePlanUntouched() {
+        QFETCH(QString, xml);
+        QFETCH(bool, useSecondGeneration);
+        const QUuid id = createPlan(backupPlan(QStringLiteral("Kept"), m_account, {m_sources.path()}));
+        const QString file = Platform::PlanStore::fileFor(id);
+        const QByteArray before = fileBytes(file);
+        const QJsonObject recordBefore = stateRecord(id);
+        QString message;
+        if (useSecondGeneration) {
+            auto request = withPlanId<V2::Plan::EditPlan::Request>(id);
+            request->setData(xml.toUtf8());
+            const V2Reply reply = sendV2(V2::Plan::EditPlan::CommandId, request);
+            QCOMPARE(reply.status, 3);
+            message = reply.message;
+        } else {
+            const ClassicReply reply =
+                classic(Format::Plan::Update::Name, {{Format::Plan::Update::Request::XML, xml},
+                                                     {Format::Plan::Update::Request::ID, id.toString()}});
+            QVERIFY(!reply.ok);
+            message = reply.error;
+        }
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(fileBytes(file), before);
+        QCOMPARE(stateRecord(id), recordBefore);
+        QCOMPARE(QDir(ZUN::Defines::AppPath::to().plans()).entryList(QDir::Files).size(), 1);
+    }
+
+    void unknownPlanIdsAreRefused_data() {
+        QTest::addColumn<QString>("request");
+        QTest::newRow("PlanGetXML") << Format::Plan::GetXML::Name;
+        QTest::newRow("PlanRemove") << Format::Plan::Remove::Name;
+        QTest::newRow("PlanExecuteStart") << Format::Plan::ExecuteStart::Name;
+        QTest::newRow("PlanExecuteStop") << Format::Plan::ExecuteStop::Name;
+        QTest::newRow("StartPlan") << V2::Plan::StartPlan::CommandId.toString();
+        QTest::newRow("StopPlan") << V2::Plan::StopPlan::CommandId.toString();
+        QTest::newRow("RemovePlan") << V2::Plan::RemovePlan::CommandId.toString();
+        QTest::newRow("EditPlan") << V2::Plan::EditPlan::CommandId.toString();
+    }
+    void unknownPlanIdsAreRefused() {
+        QFETCH(QString, request);
+        const ZUN::Info::Plan::BackupFile plan =
+            backupPlan(QStringLiteral("Ghost"), m_account, {m_sources.path()});
+        QString message;
+        const QUuid commandId(request);
+        if (commandId.isNull()) {
+            const ClassicReply reply = classic(request, {{QStringLiteral("ID"), plan.id().toString()}});
+            QVERIFY(!reply.ok);
+            message = reply.error;
+        } else {
+            auto edit = withPlanId<V2::Plan::EditPlan::Request>(plan.id());
+            edit->setData(plan.toXml().toUtf8());
+            const V2Reply reply = sendV2(commandId, edit);
+            QCOMPARE(reply.status, 3);
+            message = reply.message;
+        }
+        QVERIFY2(message.contains(plan.id().toString()), qPrintable(message));
+        QVERIFY(QDir(ZUN::Defines::AppPath::to().plans()).entryList(QDir::Files).isEmpty());
+        QVERIFY(!Platform::PlanStore::find(plan.id()));
+    }
+
+    void syncQueriesGiveTheirShapes() {
+        const QUuid first = createPlan(backupPlan(QStringLiteral("First"), m_account, {m_sources.path()}));
+        const QUuid second = createPlan(backupPlan(QStringLiteral("Second"), m_account, {m_sources.path()}));
+
+        const auto list = Commands::Sync::getPlansList();
+        QVERIFY(list.first);
+        QCOMPARE(list.second.size(), 2);
+        const QJsonObject record = list.second.at(0).toObject();
+        QCOMPARE(record.value(QStringLiteral("ID")).toString().size(), 38);
+        QCOMPARE(QUuid(record.value(QStringLiteral("ID")).toString()), first);
+        QCOMPARE(record.value(QStringLiteral("Name")).toString(), QStringLiteral("First"));
+        QCOMPARE(record.value(QStringLiteral("Type")).toInt(), 0);
+        QCOMPARE(record.value(QStringLiteral("SubType")).toInt(), 1);
+        QCOMPARE(record.value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
+        QCOMPARE(record.value(QStringLiteral("LastRunStatus")).toInt(), int(PlanResult::Unknown));
+        QCOMPARE(QUuid(record.value(QStringLiteral("StorageId")).toString()), m_account);
+        QVERIFY(!record.contains(QStringLiteral("PlanXML")));
+
+        const auto info = Commands::Sync::getPlanInfo(second);
+        QVERIFY(info.first);
+        QCOMPARE(info.second, list.second.at(1).toObject());
+        QVERIFY(!Commands::Sync::getPlanInfo(QUuid::createUuid()).first);
+
+        QCOMPARE(Commands::Sync::getPlanNameList(),
+                 QStringList({QStringLiteral("First"), QStringLiteral("Second")}));
+        QCOMPARE(Commands::Sync::planIdByName(QStringLiteral("Second")), second);
+        QVERIFY(Commands::Sync::planIdByName(QStringLiteral("second")).isNull());
+
+        const auto xml = Commands::Sync::getPlanXml(first);
+        QVERIFY(xml.first);
+        QCOMPARE(xml.second.toUtf8(), fileBytes(Platform::PlanStore::fileFor(first)));
+        QVERIFY(!Commands::Sync::getPlanXml(QUuid::createUuid()).first);
+
+        const auto all = Commands::Sync::getPlansXml();
+        QVERIFY(all.first);
+        QStringList ids{first.toString(), second.toString()};
+        ids.sort();
+        QCOMPARE(all.second.keys(), ids);
+        QCOMPARE(all.second.value(second.toString()).toString().toUtf8(),
+                 fileBytes(Platform::PlanStore::fileFor(second)));
+    }
+
+    void scriptedQueryFailureIsReportedOnce_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<Query>("query");
+        QTest::newRow("getPlansList")
+            << "getPlansList" << Query([] { return Commands::Sync::getPlansList().first; });
+        QTest::newRow("getPlanInfo") << "getPlanInfo" << Query([] {
+            const QUuid id = Commands::Sync::planIdByName(QStringLiteral("Scripted"));
+            return Commands::Sync::getPlanInfo(id).first;
+        });
+        QTest::newRow("getPlanXml") << "getPlanXml" << Query([] {
+            return Commands::Sync::getPlanXml(Commands::Sync::planIdByName(QStringLiteral("Scripted"))).first;
+        });
+        QTest::newRow("getPlansXml") << "getPlansXml"
+                                     << Query([] { return !Commands::Sync::getPlansXml().second.isEmpty(); });
+        QTest::newRow("planIdByName")
+            << "planIdByName"
+            << Query([] { return !Commands::Sync::planIdByName(QStringLiteral("Scripted")).isNull(); });
+        QTest::newRow("getPlanNameList")
+            << "getPlanNameList" << Query([] { return !Commands::Sync::getPlanNameList().isEmpty(); });
+    }
+    void scriptedQueryFailureIsReportedOnce() {
+        QFETCH(QString, key);
+        QFETCH(Query, query);
+        QVERIFY(!createPlan(backupPlan(QStringLiteral("Scripted"), m_account, {m_sources.path()})).isNull());
+        writeScript({{QStringLiteral("commands"),
+                      QJsonObject{{key, QJsonArray{QJsonObject{
+                                            {QStringLiteral("status"), 3},
+                                            {QStringLiteral("message"), QStringLiteral("down")}}}}}}});
+        QVERIFY(!query());
+        QVERIFY(query());
+    }
+
+    void connectionRecordsComeFromTheAccounts() {
+        const QUuid second = addAccount(QStringLiteral("Second"));
+        const V2Reply list =
+            sendV2(V2::GetConnection::CommandId, QSharedPointer<V2::GetConnection::Request>::create());
+        QCOMPARE(list.status, 2);
+        const auto connections = list.response.dynamicCast<V2::GetConnection::Response>();
+        QVERIFY(connections);
+        QCOMPARE(connections->connections().size(), 2);
+        QCOMPARE(connections->connections().at(0).id(), m_account);
+        QCOMPARE(connections->connections().at(1).displayName(), QStringLiteral("Second"));
+        QCOMPARE(connections->connections().at(1).type(), KOR::Cloud::Type::FileSystem);
+
+        auto byId = QSharedPointer<V2::GetConnectionById::Request>::create();
+        byId->setConnectionId(second);
+        const V2Reply one = sendV2(V2::GetConnectionById::CommandId, byId);
+        QCOMPARE(one.status, 2);
+        const auto info = one.response.dynamicCast<V2::GetConnectionById::Response>();
+        QVERIFY(info && info->connectionInfo());
+        QCOMPARE(info->connectionInfo()->id(), second);
+        QCOMPARE(info->connectionInfo()->displayName(), QStringLiteral("Second"));
+
+        byId->setConnectionId(QUuid::createUuid());
+        const V2Reply unknown = sendV2(V2::GetConnectionById::CommandId, byId);
+        QCOMPARE(unknown.status, 3);
+        QVERIFY(!unknown.message.isEmpty());
+    }
+
+    void repositoryStoreKeepsEachAccountApart() {
+        const QUuid other = addAccount(QStringLiteral("Other"));
+        const QJsonObject content{
+            {QStringLiteral("bunches"), QJsonArray{QJsonObject{{QStringLiteral("ID"), "x"}}}}};
+        QVERIFY(Platform::RepositoryStore::put(m_account, content));
+        QCOMPARE(Platform::RepositoryStore::get(m_account), content);
+        QVERIFY(Platform::RepositoryStore::get(other).isEmpty());
+        QVERIFY(Platform::RepositoryStore::put(m_account, QJsonObject()));
+        QVERIFY(Platform::RepositoryStore::get(m_account).isEmpty());
+        QVERIFY(!Platform::RepositoryStore::put(QUuid(), content));
+    }
+};
+
+QTEST_GUILESS_MAIN(PlanServiceTest)
+#include "tst_planservice.moc"
