@@ -435,7 +435,7 @@ void PlanRuns::start(const QUuid& id, bool full) {
     const bool started = Service::instance().state().update(
         [&](QJsonObject& state) {
             QJsonObject record = PlanStore::record(state, id);
-            if (record.isEmpty()) {
+            if (!QFile::exists(PlanStore::fileFor(id))) {
                 failure = QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id);
                 return false;
             }
@@ -443,6 +443,10 @@ void PlanRuns::start(const QUuid& id, bool full) {
                 failure = QStringLiteral("The plan is already running");
                 return false;
             }
+            if (!record.contains(QStringLiteral("Created")))
+                record.insert(
+                    QStringLiteral("Created"),
+                    PlanValues::fromDateTime(QFileInfo(PlanStore::fileFor(id)).lastModified().toUTC()));
             record.insert(QStringLiteral("Status"), int(PlanStatus::Running));
             record.insert(QStringLiteral("ProgressSteps"), QStringLiteral("Scanning the sources"));
             record.insert(Run, QJsonObject{{Token, QUuid::createUuid().toString()},

@@ -91,15 +91,15 @@ struct Entry {
     QString created;
 };
 
-bool loadEntry(const QString& idKey, const QJsonObject& record, Entry* entry) {
-    const QUuid id(idKey);
+bool loadEntry(const QUuid& id, const QJsonObject& record, Entry* entry) {
     bool ok = false;
     const QString xml = readText(PlanStore::fileFor(id), &ok);
     if (!ok)
         return false;
     const std::unique_ptr<ZUN::Info::Plan::Base> plan(ZUN::Info::Plan::Factory::create(xml));
-    if (!plan) {
-        KOR::KorDebug("ZUN").warning() << "The stored plan cannot be read: " << PlanStore::fileFor(id);
+    if (!plan || plan->id() != id) {
+        KOR::KorDebug("ZUN").warning()
+            << "The stored plan cannot be read as the plan its file names: " << PlanStore::fileFor(id);
         return false;
     }
     PlanObject& object = entry->plan;
@@ -124,6 +124,8 @@ bool loadEntry(const QString& idKey, const QJsonObject& record, Entry* entry) {
     object.setLastProgressSteps(figures.lastProgressSteps());
     entry->record = record;
     entry->created = record.value(Created).toString();
+    if (entry->created.isEmpty())
+        entry->created = PlanValues::fromDateTime(QFileInfo(PlanStore::fileFor(id)).lastModified().toUTC());
     return true;
 }
 
@@ -132,11 +134,17 @@ QList<Entry> entries() {
     QJsonObject state;
     if (!Service::instance().state().read(&state))
         return {};
+    // The plans folder decides which plans exist: a plan file put there without a record (a test
+    // fixture, a state file that was lost) is a plan that never ran.
     QList<Entry> result;
     const QJsonObject plans = state.value(Plans).toObject();
-    for (auto it = plans.constBegin(); it != plans.constEnd(); ++it) {
+    const QDir folder(ZUN::Defines::AppPath::to().plans());
+    for (const QString& name : folder.entryList({QStringLiteral("*.zun")}, QDir::Files, QDir::Name)) {
+        const QUuid id(name.chopped(4));
+        if (id.isNull() || PlanStore::idText(id) + QStringLiteral(".zun") != name)
+            continue;
         Entry entry;
-        if (loadEntry(it.key(), it.value().toObject(), &entry))
+        if (loadEntry(id, plans.value(PlanStore::idText(id)).toObject(), &entry))
             result.append(entry);
     }
     std::stable_sort(result.begin(), result.end(),
@@ -258,7 +266,7 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
     const bool saved = Service::instance().state().update(
         [&](QJsonObject& state) {
             QJsonObject entry = record(state, planId);
-            added = entry.isEmpty() || !QFile::exists(fileFor(planId));
+            added = !QFile::exists(fileFor(planId));
             if (added && mode == SaveMode::ReplaceOnly) {
                 failure = QStringLiteral("Unknown plan ID: ") + idText(planId);
                 return false;
@@ -274,9 +282,9 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
                                 {QStringLiteral("Status"), int(ZUN::Info::Plan::PlanStatus::Stopped)},
                                 {QStringLiteral("LastRunStatus"), int(ZUN::Info::Plan::PlanResult::Unknown)},
                                 {Created, now}};
-            } else {
-                entry.insert(Modified, now);
             }
+            if (!added)
+                entry.insert(Modified, now);
             entry.insert(Profile, profile);
             setRecord(state, planId, entry);
             return true;
@@ -297,13 +305,12 @@ void PlanStore::remove(const QUuid& id) {
     QString error;
     const bool removed = Service::instance().state().update(
         [&](QJsonObject& state) {
-            const bool known = !record(state, id).isEmpty();
             QFile file(fileFor(id));
-            if (!known && !file.exists()) {
+            if (!file.exists()) {
                 failure = QStringLiteral("Unknown plan ID: ") + idText(id);
                 return false;
             }
-            if (file.exists() && !file.remove()) {
+            if (!file.remove()) {
                 failure = QStringLiteral("The plan cannot be removed: ") + file.errorString();
                 return false;
             }

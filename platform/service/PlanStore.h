@@ -12,7 +12,8 @@ namespace Platform {
 // The service's plans: the plan XML in plans/{lower-case braced id}.zun, and its record in the
 // state (service/state.json, "plans" by the same id text) with the status, the last run's result
 // and figures, a running run and the history of sessions. The file and the record change together
-// under the state's lock, so a plan is listed exactly when both exist.
+// under the state's lock. The folder decides which plans exist: a plan file without a record is a
+// plan that never ran, so a test can place plan files alone; a record without its file is ignored.
 //
 // Refusals are thrown as ServiceError with the reason. Every read first finishes the simulated
 // runs whose time is up (PlanRuns), so whichever process looks next sees them ended.

@@ -4,6 +4,7 @@
 #include "definitions/CloudTypes.h"
 #include "platform/communication/ICommand.h"
 #include "platform/communication/Manager.h"
+#include "platform/communication/Notification.h"
 #include "platform/communication/Sync.h"
 #include "platform/communication/v2/Connection.h"
 #include "platform/communication/v2/Plan.h"
@@ -434,6 +435,62 @@ private slots:
         QCOMPARE(generations, 2);
         QCOMPARE(points.size(), 3);
         QCOMPARE(points.at(2).toObject().value(QStringLiteral("BackupType")).toInt(), 0);
+    }
+
+    void waitingProcessSeesTheEndWithoutAsking() {
+        const QUuid id = createPlan(backupPlan(QStringLiteral("Followed"), m_account, {m_sources.path()}));
+        QPointer<NotificationCenter> center = NotificationCenter::instance();
+        QVERIFY(center);
+        QList<QJsonDocument> seen;
+        const auto connection = connect(center, &NotificationCenter::notification, this,
+                                        [&](const QJsonDocument& document) { seen.append(document); });
+        QVERIFY(classic(Format::Plan::ExecuteStart::Name,
+                        {{Format::Plan::ExecuteStart::Request::ID, id.toString()}})
+                    .ok);
+        // Nothing here reads the plan records: the run must end by itself while the loop runs.
+        QTRY_COMPARE_WITH_TIMEOUT(stateRecord(id).value(QStringLiteral("Status")).toInt(),
+                                  int(PlanStatus::Stopped), 10000);
+        const auto endSeen = [&] {
+            for (const QJsonDocument& document : seen) {
+                const QJsonObject message = document.object().value(QStringLiteral("message")).toObject();
+                if (QUuid(document.object().value(QStringLiteral("type")).toString()) ==
+                        Platform::PlanNotification::ReportProgress2 &&
+                    QUuid(message.value(QStringLiteral("PlanID")).toString()) == id &&
+                    message.value(QStringLiteral("Progress")).toInt() == 100)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(endSeen(), 5000);
+        disconnect(connection);
+    }
+
+    void planFileAloneIsANeverRunPlan() {
+        writeFile(m_sources.filePath("alone/file"), 3);
+        const ZUN::Info::Plan::BackupFile plan =
+            backupPlan(QStringLiteral("Fixture"), m_account, {m_sources.filePath("alone")});
+        QDir().mkpath(ZUN::Defines::AppPath::to().plans());
+        QFile file(Platform::PlanStore::fileFor(plan.id()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(plan.toXml().toUtf8());
+        file.close();
+        QFile stray(ZUN::Defines::AppPath::to().plans() + QStringLiteral("/notes.zun"));
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+        stray.write("<Plan/>");
+        stray.close();
+
+        const auto list = Commands::Sync::getPlansList();
+        QVERIFY(list.first);
+        QCOMPARE(list.second.size(), 1);
+        QCOMPARE(QUuid(list.second.first().toObject().value(QStringLiteral("ID")).toString()), plan.id());
+        QCOMPARE(list.second.first().toObject().value(QStringLiteral("LastRunStatus")).toInt(),
+                 int(PlanResult::Unknown));
+        QVERIFY(classic(Format::Plan::ExecuteStart::Name,
+                        {{Format::Plan::ExecuteStart::Request::ID, plan.id().toString()}})
+                    .ok);
+        QVERIFY(waitUntilStopped(plan.id()));
+        QCOMPARE(planInfo(plan.id()).value(QStringLiteral("LastRunStatus")).toInt(),
+                 int(PlanResult::Success));
     }
 
     void stopEndsARunningPlanAsInterrupted() {
