@@ -1,0 +1,131 @@
+#include "common/CommonHelpers.h"
+
+#include "definitions/ClassicCommands.h"
+#include "platform/communication/Manager.h"
+#include "platform/core/KorDebug.h"
+#include "platform/storage/DriveShares.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QScopedPointer>
+
+#include <cstdlib>
+
+namespace ZUN::CLI {
+
+namespace {
+namespace Format = ZUN::Common::Communication::Commands::Format;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ZUN::CLI::CommonHelpers", text);
+}
+} // namespace
+
+namespace CommonHelpers {
+
+bool PrepareList(const QStringList& paths, QStringList* result) {
+    static const QString Volumes = QStringLiteral("/ZUN_VOLUMES/");
+    static const QString Shares = QStringLiteral("/ZUN_SHARES/");
+    ZUN::Info::DriveShares* shares = ZUN::Info::DriveShares::Instance();
+    for (const QString& path : paths) {
+        QString local = shares->get_local_path(path, 0);
+        if (local.isEmpty())
+            local = path;
+        if (local.isEmpty())
+            continue;
+        QString stored = shares->getSqlPathFromLocal(local);
+        if (stored.startsWith(Volumes))
+            stored.remove(0, Volumes.size());
+        if (stored.startsWith(Shares))
+            stored.remove(0, Shares.size());
+        result->append(stored);
+    }
+    return true;
+}
+
+bool GetBoolFromString(const QString& value, bool defaultValue, bool* ok, const QString& optionName) {
+    if (value.isEmpty())
+        return defaultValue;
+    const QString word = value.toLower();
+    if (word == QLatin1String("yes") || word == QLatin1String("true"))
+        return true;
+    if (word == QLatin1String("no") || word == QLatin1String("false"))
+        return false;
+    QTextStream& console = KOR::KorDebug("").output();
+    if (optionName.isEmpty())
+        console << tr("Wrong yes/no value specified: ") << value << QLatin1Char('\n');
+    else
+        console << tr("Wrong %1 value specified: ").arg(optionName) << value << QLatin1Char('\n');
+    if (ok)
+        *ok = false;
+    return defaultValue;
+}
+
+QUuid searchPlan(const QString& nameOrId) {
+    using ZUN::Common::Communication::ICommand;
+    using ZUN::Common::Communication::Manager;
+    QScopedPointer<ICommand, QScopedPointerDeleteLater> command;
+    try {
+        if (Manager::instance().isNull())
+            throw QStringLiteral("Commnunication manager is 0x00");
+        command.reset(Manager::instance()->commandFactory(Format::Plan::GetList::Name));
+        if (!command)
+            throw QStringLiteral("Commnunication command don't registrate");
+        QJsonObject request = command->request().object();
+        request.insert(Format::Header::Params, QJsonObject{{Format::Plan::GetList::Request::Profile,
+                                                            QString::fromLocal8Bit(std::getenv("USER"))}});
+        command->setRequest(QJsonDocument(request));
+        QEventLoop loop;
+        QObject::connect(command.data(), &ICommand::complite, &loop, &QEventLoop::quit);
+        QObject::connect(command.data(), &ICommand::error, &loop, &QEventLoop::quit);
+        QObject::connect(command.data(), &ICommand::timeout, &loop, &QEventLoop::quit);
+        command->exec();
+        loop.exec();
+        if (command->isError() || !command->isComplite() || command->reply().isNull() ||
+            !command->reply().isObject())
+            throw QStringLiteral("Local command reply format error");
+        if (command->isReplyError())
+            throw command->replyErrorString();
+        const QJsonArray plans = command->reply()
+                                     .object()
+                                     .value(Format::Header::Data)
+                                     .toObject()
+                                     .value(Format::Plan::GetList::Reply::Key)
+                                     .toArray();
+        const QUuid wanted(nameOrId);
+        for (const QJsonValue& value : plans) {
+            const QJsonObject plan = value.toObject();
+            const QUuid id(plan.value(QStringLiteral("ID")).toString());
+            if (!id.isNull() && wanted == id)
+                return id;
+            if (plan.value(QStringLiteral("Name")).toString() == nameOrId)
+                return id;
+        }
+        return QUuid();
+    } catch (const QString& failure) {
+        KOR::KorDebug("").output() << failure << QLatin1Char('\n');
+        return QUuid();
+    }
+}
+
+} // namespace CommonHelpers
+
+void printResult(const QJsonObject& data) {
+    namespace Reply = Format::System::ImportConfiguration::Reply;
+    const int settingsSize = data.value(Reply::SettingsSize).toInt(0);
+    const int storageSize = data.value(Reply::StorageSize).toInt(0);
+    const int storageFailed = data.value(Reply::StorageFailed).toInt(0);
+    const int planSize = data.value(Reply::PlanSize).toInt(0);
+    const int planFailed = data.value(Reply::PlanFailed).toInt(0);
+    QTextStream& console = KOR::KorDebug("").output();
+    if (settingsSize > 0)
+        console << tr("Default settings imported successfully\n");
+    if (storageSize > 0)
+        console
+            << tr("Cloud accounts imported: %1 from %2\n").arg(storageSize - storageFailed).arg(storageSize);
+    if (planSize > 0)
+        console << tr("Plans imported: %1 from %2\n").arg(planSize - planFailed).arg(planSize);
+}
+
+} // namespace ZUN::CLI
