@@ -185,7 +185,13 @@ void scanSources(const ZUN::Info::Plan::BackupFile& plan, RunOutcome* outcome) {
 // The newest restore point of the repository that the restore plan may use.
 bool findRestorePoint(const ZUN::Info::Plan::RestoreFile& plan, QJsonObject* point) {
     const QJsonObject repository = RepositoryStore::get(plan.storage());
-    const QUuid bunchId(plan.restorePoint().section(QLatin1Char('\\'), 0, 0));
+    // A restore point text of the new format names the backup set among its backslash-separated
+    // fields; a plan without one restores from any set of the account.
+    QUuid bunchId;
+    for (const QString& field : plan.restorePoint().split(QLatin1Char('\\'))) {
+        if (bunchId.isNull())
+            bunchId = QUuid(field);
+    }
     const bool atTime =
         plan.restoreType() == ZUN::Info::Plan::Restore::PointInTime && plan.pointInTime().isValid();
     QDateTime newest;

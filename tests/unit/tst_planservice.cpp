@@ -515,31 +515,54 @@ private slots:
         QVERIFY(!stopped.message.isEmpty());
     }
 
+    void restoreRunNeedsARestorePointAndOneTimePlanRemovesItself_data() {
+        QTest::addColumn<bool>("backupRan");
+        QTest::addColumn<QString>("bunch");
+        QTest::addColumn<int>("result");
+        QTest::newRow("empty repository") << false << QString() << int(PlanResult::Failed);
+        QTest::newRow("any backup set") << true << QString() << int(PlanResult::Success);
+        QTest::newRow("the named backup set") << true << QStringLiteral("source") << int(PlanResult::Success);
+        QTest::newRow("another backup set") << true << QStringLiteral("other") << int(PlanResult::Failed);
+    }
     void restoreRunNeedsARestorePointAndOneTimePlanRemovesItself() {
+        QFETCH(bool, backupRan);
+        QFETCH(QString, bunch);
+        QFETCH(int, result);
+        const auto start = [this](const QUuid& id) {
+            QVERIFY(classic(Format::Plan::ExecuteStart::Name,
+                            {{Format::Plan::ExecuteStart::Request::ID, id.toString()}})
+                        .ok);
+        };
+        writeFile(m_sources.filePath("restore/file"), 7);
+        const QUuid backup =
+            createPlan(backupPlan(QStringLiteral("Source"), m_account, {m_sources.filePath("restore")}));
+        if (backupRan) {
+            start(backup);
+            QVERIFY(waitUntilStopped(backup));
+        }
+
         ZUN::Info::Plan::RestoreFile restore;
         restore.setName(QStringLiteral("Once"));
         restore.setStorage(m_account);
         restore.setDeletePlan(ZUN::Info::Plan::Restore::OnSucceeds);
+        if (!bunch.isEmpty()) {
+            const QUuid named = bunch == QLatin1String("source") ? backup : QUuid::createUuid();
+            restore.setIsArchive(true);
+            restore.setRestorePoint(QStringLiteral("ZUN_Archive\\") + named.toString() +
+                                    QStringLiteral("\\20240101"));
+        }
         const QUuid id = createPlan(restore);
-        QVERIFY(classic(Format::Plan::ExecuteStart::Name,
-                        {{Format::Plan::ExecuteStart::Request::ID, id.toString()}})
-                    .ok);
-        QVERIFY(waitUntilStopped(id));
-        QCOMPARE(planInfo(id).value(QStringLiteral("LastRunStatus")).toInt(), int(PlanResult::Failed));
-
-        writeFile(m_sources.filePath("restore/file"), 7);
-        const QUuid backup =
-            createPlan(backupPlan(QStringLiteral("Source"), m_account, {m_sources.filePath("restore")}));
-        QVERIFY(classic(Format::Plan::ExecuteStart::Name,
-                        {{Format::Plan::ExecuteStart::Request::ID, backup.toString()}})
-                    .ok);
-        QVERIFY(waitUntilStopped(backup));
-
-        QVERIFY(classic(Format::Plan::ExecuteStart::Name,
-                        {{Format::Plan::ExecuteStart::Request::ID, id.toString()}})
-                    .ok);
-        QTRY_VERIFY_WITH_TIMEOUT(!Platform::PlanStore::find(id), 10000);
-        QVERIFY(!QFile::exists(Platform::PlanStore::fileFor(id)));
+        const qint64 before = notificationOffset();
+        start(id);
+        if (result == PlanResult::Success) {
+            QTRY_VERIFY_WITH_TIMEOUT(!Platform::PlanStore::find(id), 10000);
+            QVERIFY(!QFile::exists(Platform::PlanStore::fileFor(id)));
+            QVERIFY(
+                posted(postedSince(before), Platform::PlanNotification::Remove, QStringLiteral("id"), id));
+        } else {
+            QVERIFY(waitUntilStopped(id));
+            QCOMPARE(planInfo(id).value(QStringLiteral("LastRunStatus")).toInt(), result);
+        }
         QVERIFY(Platform::PlanStore::find(backup));
     }
 
