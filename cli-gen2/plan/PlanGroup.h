@@ -4,7 +4,8 @@
 
 namespace ZUN::CLI {
 
-// The plan commands: create, edit, list, show, start, stop and delete backup and restore plans.
+// The plan commands that list, show, start, stop and delete backup and restore plans. The help
+// tree lists them by name, whatever the order in which they are registered.
 class PlanGroup : public CommandGroupBase {
     Q_OBJECT
 public:

@@ -1,0 +1,115 @@
+#include "cli-gen2/plan/LoadPlanObject.h"
+
+#include "platform/communication/Manager.h"
+#include "platform/communication/v2/Plan.h"
+#include "platform/core/Functions.h"
+#include "platform/core/KorDebug.h"
+
+#include <QTimer>
+
+namespace ZUN::CLI {
+
+namespace V2 = ZUN::Common::Communication::V2;
+using ZUN::Common::Communication::Manager;
+
+namespace {
+constexpr int RetryDelayMs = 60000;
+}
+
+LoadPlanObject::LoadPlanObject(const QVariant& value, Type type, QObject* parent)
+    : QObject(parent)
+    , m_value(value)
+    , m_type(type) {}
+
+LoadPlanObject::LoadPlanObject(const QString& name, QObject* parent)
+    : LoadPlanObject(QVariant(name), ByName, parent) {}
+
+LoadPlanObject::LoadPlanObject(const QUuid& id, QObject* parent)
+    : LoadPlanObject(QVariant::fromValue(id), ById, parent) {}
+
+bool LoadPlanObject::exec() {
+    try {
+        if (Manager::instance().isNull())
+            throw QStringLiteral("Communication manager is 0x00");
+        V2::Command* command = Manager::instance()->commandFactoryV2(V2::Plan::GetPlanList::CommandId);
+        if (!command)
+            throw QStringLiteral("Communication command not registered");
+        command->setRequest(QSharedPointer<V2::Plan::GetPlanList::Request>::create());
+        connect(command, &V2::Command::complite, this, &LoadPlanObject::onGetPlanListResult,
+                Qt::QueuedConnection);
+        connect(command, &V2::Command::error, this, &LoadPlanObject::onGetPlanListResult,
+                Qt::QueuedConnection);
+        connect(command, &V2::Command::timeout, this, &LoadPlanObject::onGetPlanListResult,
+                Qt::QueuedConnection);
+        command->exec();
+        return true;
+    } catch (const QString& failure) {
+        KOR::KorDebug("").output() << failure;
+        return false;
+    }
+}
+
+// A resend that cannot go out ends the search, so that the owner ends the run instead of waiting
+// for an answer that will never come.
+void LoadPlanObject::resend() {
+    if (!exec())
+        emit finished();
+}
+
+void LoadPlanObject::onGetPlanListResult() {
+    auto* command = qobject_cast<V2::Command*>(sender());
+    if (!command)
+        return;
+    command->deleteLater();
+    try {
+        switch (command->status()) {
+        case V2::Command::StatusError:
+            throw command->errorMessage();
+        case V2::Command::StatusNeedRetry:
+            KOR::KorDebug("").output() << "GetConnection command return need retry... timeout 1 min";
+            QTimer::singleShot(Platform::scaledDelay(RetryDelayMs), this, &LoadPlanObject::resend);
+            return;
+        case V2::Command::StatusSuccess:
+            break;
+        default:
+            throw tr("Internal error.\n");
+        }
+        const auto response = command->response().dynamicCast<V2::Plan::GetPlanList::Response>();
+        if (!response)
+            throw tr("Internal error: invalid command response format");
+        pick(response->planList());
+    } catch (const QString& failure) {
+        KOR::KorDebug("").output() << failure;
+    }
+    emit finished();
+}
+
+// The first plan that matches is taken; for a name, only when no later plan carries it too.
+void LoadPlanObject::pick(const QList<QSharedPointer<ZUN::Info::Plan::PlanObject>>& plans) {
+    if (m_type == ById) {
+        const QUuid id = m_value.toUuid();
+        for (const auto& plan : plans) {
+            if (plan && plan->id() == id) {
+                m_planObject = plan;
+                return;
+            }
+        }
+        throw tr("Unknown plan ID: ") + id.toString() + QStringLiteral("\n");
+    }
+    const QString name = m_value.toString().trimmed();
+    for (int i = 0; i < plans.size(); ++i) {
+        if (!plans.at(i) || plans.at(i)->displayName() != name)
+            continue;
+        for (int j = i + 1; j < plans.size(); ++j) {
+            if (plans.at(j) && plans.at(j)->displayName() == name) {
+                m_sameNames = true;
+                throw tr("We have two or more plans with the same names. Please use the plan id.\n");
+            }
+        }
+        m_planObject = plans.at(i);
+        return;
+    }
+    throw tr("Unknown plan name: ") + name + QStringLiteral(".\n");
+}
+
+} // namespace ZUN::CLI

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/plan/PlanObject.h"
+
+#include <QCoreApplication>
+#include <QSharedPointer>
+#include <QString>
+
+namespace ZUN::CLI {
+
+// The text of one entry of the service's plan list: a short form for the numbered list and a
+// detailed form with the last run's figures, progress and schedule. A null entry has no text.
+class PlanObject {
+    Q_DECLARE_TR_FUNCTIONS(ZUN::CLI::PlanObject)
+
+public:
+    explicit PlanObject(QSharedPointer<ZUN::Info::Plan::PlanObject> plan);
+
+    // With an index of 0 or more the text begins with "<index> : ", and the continuation lines of
+    // the short form are indented past the index's width so they line up under its name.
+    QString toString(int index, bool detailed) const;
+    QString detailedInfo() const;
+    // The short form with a single tab before the continuation lines.
+    QString shortInfo(int) const;
+
+private:
+    bool neverRun() const;
+    QString lastRunStatusText() const;
+    void initShortInfo(QString& text, int indexWidth) const;
+    void initDetailInfo(QString& text) const;
+
+    QSharedPointer<ZUN::Info::Plan::PlanObject> m_plan;
+};
+
+} // namespace ZUN::CLI

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+namespace ZUN::CLI {
+
+class LoadPlanObject;
+
+// The plan options that stop, start, delete and details share: exactly one of --id and
+// -n/--name names the plan, which a lookup then finds.
+namespace PlanSelection {
+
+// What process() answers, as the application reads it.
+enum ProcessResult {
+    ProcessDone = 0,
+    ProcessHelpShown = 1,
+    ProcessUnknownCommand = 2,
+    ProcessInvalidOptions = 3,
+    ProcessStarted = 4,
+};
+
+enum class Conflict { Report, Silent };
+
+// Reads an id as the five groups of hexadecimal digits, with both braces or none and nothing
+// else; any other text, and the all-zero id, give the null id.
+QUuid parseId(const QString& text);
+
+// Checks the two options and makes the lookup they ask for, a child of `owner`. Null when the
+// options are refused, with the message printed and `*result` set to what process() returns.
+LoadPlanObject* createLookup(QObject* owner, const QCommandLineParser& parser,
+                             const QCommandLineOption& idOption, const QCommandLineOption& nameOption,
+                             Conflict conflict, int* result);
+
+} // namespace PlanSelection
+
+} // namespace ZUN::CLI
