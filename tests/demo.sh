@@ -4,6 +4,8 @@ set -u
 bin="${1:?folder of the built programs}"
 export ZUN_HOME="$(mktemp -d)"
 trap 'rm -rf "$ZUN_HOME"' EXIT
+# One stored backup plan, as the service keeps it, for the plan commands below.
+cp -R "$(dirname "$0")/fixtures/demo-plans/." "$ZUN_HOME/"
 
 run() {
     echo "\$ $*"
@@ -20,3 +22,10 @@ echo "# managed mode: the uninstall notice is missing from the tree but runs by 
 ZUN_MODE=managed run zunV2 help
 ZUN_MODE=managed run zunV2 senduninstallnotification
 run zun
+echo "# the plan of the demo's state folder: listed, started, shown while it runs, stopped"
+run zunV2 plan list -b -r
+run zunV2 plan start -n "Demo documents"
+run zunV2 plan details -n "Demo documents" --progress
+run zunV2 plan stop -n "Demo documents"
+run zunV2 plan list -b
+run zunV2 plan stop -n "Demo documents"
