@@ -1,0 +1,104 @@
+#include "cli-gen2/CommandCheckUpdate.h"
+
+#include "common/SoftwareUpdater.h"
+#include "platform/core/KorDebug.h"
+
+#include <QEventLoop>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace ZUN::CLI {
+
+namespace {
+constexpr int BarCells = 50;
+}
+
+CommandCheckUpdate::CommandCheckUpdate(QObject* parent)
+    : CommandBase(QStringLiteral("check_update"), tr("Check update of the current license."), parent, true)
+    , m_update(QStringLiteral("update"), tr("Download and update version.")) {
+    parser().addOption(m_update);
+}
+
+int CommandCheckUpdate::process(const QStringList& arguments) {
+    const int code = execNoArgs(arguments);
+    if (code != 4)
+        return code;
+    checkUpdate();
+    return 0;
+}
+
+void CommandCheckUpdate::checkUpdate() {
+    QTextStream& console = KOR::KorDebug("").output();
+    SoftwareUpdater updater;
+    QEventLoop loop;
+    connect(&updater, &SoftwareUpdater::checkFinished, &loop, &QEventLoop::quit);
+    if (!updater.startCheckNewVersion()) {
+        console << tr("Check new version error. ") << updater.errorString();
+        return;
+    }
+    if (loop.exec() != 0 || runEnded())
+        return;
+    if (updater.error() != 0) {
+        console << tr("Check new version error. ") << updater.errorString();
+        return;
+    }
+    if (!updater.isNewVersionAvailable()) {
+        console << tr("Current version is up to date.");
+        return;
+    }
+    console << "A newer version is available for update.\n";
+    if (!parser().isSet(m_update)) {
+        console << "Download and install it [no]?\n";
+        console.flush();
+        const QString answer = readAnswer().toLower();
+        if (answer != QLatin1String("yes") && answer != QLatin1String("y"))
+            return;
+    }
+    connect(&updater, &SoftwareUpdater::updateProgress, &loop, &QEventLoop::quit);
+    if (!updater.startDownload()) {
+        console << tr("Download error. ") << updater.errorString();
+        return;
+    }
+    console << "Download started.\n";
+    console.flush();
+    while (updater.error() == 0 && updater.progress() <= 100) {
+        printProgress(updater.progress());
+        if (updater.progress() > 99) {
+            console << "\n";
+            break;
+        }
+        if (loop.exec() != 0 || runEnded())
+            return;
+    }
+    if (updater.error() == 0) {
+        console << "New version successfully downloaded.\n"
+                << "Exit to install new version.\n"
+                << "Success.\n";
+    } else {
+        console << tr("Download error. ") << updater.errorString() << "\n";
+    }
+}
+
+QString CommandCheckUpdate::progressBar(int percent) {
+    const int shown = qBound(0, percent, 100);
+    const int filled = static_cast<int>(shown * BarCells / 100.0 + 0.5);
+    return QStringLiteral("[") + QString(filled, QLatin1Char('#')) +
+           QString(BarCells - filled, QLatin1Char(' ')) + QStringLiteral("] ") + QString::number(percent) +
+           QStringLiteral(" %\r");
+}
+
+void CommandCheckUpdate::printProgress(int percent) {
+    QTextStream& console = KOR::KorDebug("").output();
+    console << progressBar(percent);
+    console.flush();
+}
+
+QString CommandCheckUpdate::readAnswer() {
+    QTextStream input(stdin, QIODevice::ReadOnly);
+    QString word;
+    input >> word;
+    return word;
+}
+
+} // namespace ZUN::CLI

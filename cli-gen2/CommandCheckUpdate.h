@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cli-gen2/CommandBase.h"
+
+#include <QCommandLineOption>
+
+namespace ZUN::CLI {
+
+// Checks whether a newer build exists and, when the user agrees (or --update was given), has the
+// service download it while a progress bar follows. Runs entirely inside process() and prints its
+// own outcome; the run always ends with status 0.
+class CommandCheckUpdate : public CommandBase {
+    Q_OBJECT
+public:
+    explicit CommandCheckUpdate(QObject* parent = nullptr);
+
+    int process(const QStringList& arguments) override;
+
+    // The bar for a percentage: 50 cells, "#" for the part done, then the number.
+    static QString progressBar(int percent);
+
+private:
+    void checkUpdate();
+    void printProgress(int percent);
+    // One word from standard input; empty when there is none.
+    static QString readAnswer();
+
+    QCommandLineOption m_update;
+};
+
+} // namespace ZUN::CLI
