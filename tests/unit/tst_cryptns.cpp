@@ -42,11 +42,12 @@ private slots:
     }
 
     void tamperedTextIsRefused() {
-        QString sealed = crypt::encrypt_local_password(QStringLiteral("secret"));
-        sealed[sealed.size() - 3] =
-            sealed[sealed.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        const QString sealed = crypt::encrypt_local_password(QStringLiteral("secret"));
+        QByteArray bytes = QByteArray::fromBase64(sealed.mid(5).toLatin1());
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
+        const QString tampered = QStringLiteral("enc1:") + QString::fromLatin1(bytes.toBase64());
         bool ok = true;
-        QVERIFY(crypt::decrypt_local_password(sealed, &ok).isNull());
+        QVERIFY(crypt::decrypt_local_password(tampered, &ok).isNull());
         QVERIFY(!ok);
         QVERIFY(crypt::decrypt_local_password(QStringLiteral("plain text"), &ok).isNull());
         QVERIFY(!ok);
