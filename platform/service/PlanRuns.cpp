@@ -17,6 +17,7 @@
 #include "platform/service/RepositoryStore.h"
 #include "platform/service/Service.h"
 #include "platform/sql/Database.h"
+#include "platform/sql/PlanName.h"
 #include "platform/sql/SessionHistory.h"
 #include "platform/storage/DriveShares.h"
 #include "platform/storage/Generation.h"
@@ -71,6 +72,7 @@ struct RunOutcome {
     bool encrypted = false;
     QString hint;
     QString name;
+    int subtype = 0;
     QUuid storage;
     bool removeAfter = false;
 };
@@ -229,6 +231,7 @@ RunOutcome runOutcome(const QUuid& id) {
         return outcome;
     }
     outcome.name = plan->name();
+    outcome.subtype = plan->subtype();
     outcome.storage = plan->storage();
     if (AccountStore::find(plan->storage().toString()).isEmpty()) {
         outcome.result = PlanResult::Failed;
@@ -377,6 +380,10 @@ void recordSession(const DueRun& run, qint64 endedAt) {
         session.setErrorMessage(outcome.message);
     if (!connection.isOpen() || !session.insert(connection))
         KOR::KorDebug("ZUN").warning() << "The session cannot be recorded: " << connection.lastErrorText();
+    // A plan that came to the folder without an edit is named here, so its sessions keep a name.
+    if (connection.isOpen() && !outcome.name.isEmpty() && outcome.subtype != 0 &&
+        !ZUN::SQL::PlanName(run.id, outcome.name, outcome.subtype).insertOrReplace(connection))
+        KOR::KorDebug("ZUN").warning() << "The plan name cannot be recorded: " << connection.lastErrorText();
 }
 
 void announceEnd(const DueRun& run, qint64 endedAt) {

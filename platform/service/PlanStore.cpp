@@ -31,6 +31,9 @@ const QString Plans = QStringLiteral("plans");
 const QString Created = QStringLiteral("Created");
 const QString Modified = QStringLiteral("Modified");
 const QString Profile = QStringLiteral("Profile");
+// Plans made in one millisecond keep the order they were made in.
+const QString Order = QStringLiteral("Order");
+const QString LastOrder = QStringLiteral("planOrder");
 
 QString readText(const QString& path, bool* ok) {
     QFile file(path);
@@ -89,6 +92,7 @@ struct Entry {
     PlanObject plan;
     QJsonObject record;
     QString created;
+    qint64 order = 0;
 };
 
 bool loadEntry(const QUuid& id, const QJsonObject& record, Entry* entry) {
@@ -124,6 +128,7 @@ bool loadEntry(const QUuid& id, const QJsonObject& record, Entry* entry) {
     object.setLastProgressSteps(figures.lastProgressSteps());
     entry->record = record;
     entry->created = record.value(Created).toString();
+    entry->order = static_cast<qint64>(record.value(Order).toDouble());
     if (entry->created.isEmpty())
         entry->created = PlanValues::fromDateTime(QFileInfo(PlanStore::fileFor(id)).lastModified().toUTC());
     return true;
@@ -147,8 +152,9 @@ QList<Entry> entries() {
         if (loadEntry(id, plans.value(PlanStore::idText(id)).toObject(), &entry))
             result.append(entry);
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const Entry& a, const Entry& b) { return a.created < b.created; });
+    std::stable_sort(result.begin(), result.end(), [](const Entry& a, const Entry& b) {
+        return a.created != b.created ? a.created < b.created : a.order < b.order;
+    });
     return result;
 }
 
@@ -282,6 +288,9 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
                                 {QStringLiteral("Status"), int(ZUN::Info::Plan::PlanStatus::Stopped)},
                                 {QStringLiteral("LastRunStatus"), int(ZUN::Info::Plan::PlanResult::Unknown)},
                                 {Created, now}};
+                const qint64 order = static_cast<qint64>(state.value(LastOrder).toDouble()) + 1;
+                state.insert(LastOrder, double(order));
+                entry.insert(Order, double(order));
             }
             if (!added)
                 entry.insert(Modified, now);

@@ -19,6 +19,7 @@
 #include "platform/service/RepositoryStore.h"
 #include "platform/service/Service.h"
 #include "platform/sql/Database.h"
+#include "platform/sql/PlanName.h"
 #include "platform/sql/SessionHistory.h"
 
 #include <QDir>
@@ -123,15 +124,17 @@ QList<QSharedPointer<ZUN::Info::Plan::PlanObject>> v2PlanList(const QUuid& comma
 }
 
 QUuid addAccount(const QString& name) {
+    // Accounts list in the order they were made; two made in one millisecond must keep theirs.
+    static int made = 0;
     const QUuid id = QUuid::createUuid();
     const QString idText = id.toString(QUuid::WithBraces).toUpper();
-    const QJsonObject account{
-        {QStringLiteral("ID"), idText},
-        {QStringLiteral("DisplayName"), name},
-        {QStringLiteral("Type"), int(KOR::Cloud::Type::FileSystem)},
-        {QStringLiteral("Prefix"), QString()},
-        {QStringLiteral("Created"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-        {QStringLiteral("DetailParams"), QJsonObject()}};
+    const QJsonObject account{{QStringLiteral("ID"), idText},
+                              {QStringLiteral("DisplayName"), name},
+                              {QStringLiteral("Type"), int(KOR::Cloud::Type::FileSystem)},
+                              {QStringLiteral("Prefix"), QString()},
+                              {QStringLiteral("Created"),
+                               QDateTime::currentDateTimeUtc().addSecs(++made).toString(Qt::ISODateWithMs)},
+                              {QStringLiteral("DetailParams"), QJsonObject()}};
     const QString path = ZUN::Defines::AppPath::to().accounts() + QLatin1Char('/') +
                          id.toString(QUuid::WithBraces).toLower() + ".json";
     QDir().mkpath(ZUN::Defines::AppPath::to().accounts());
@@ -404,6 +407,9 @@ private slots:
             }
         }
         QVERIFY(recorded);
+        const auto names = ZUN::SQL::PlanName::select(connection);
+        QVERIFY(names.contains(id));
+        QCOMPARE(names.value(id)->name(), QStringLiteral("Run"));
 
         const QList<QJsonObject> notifications = postedSince(before);
         QVERIFY(posted(notifications, Platform::PlanNotification::Update, QStringLiteral("id"), id));
