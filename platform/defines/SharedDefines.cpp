@@ -112,8 +112,9 @@ QString trustedCertificate() {
 }
 } // namespace ETC::CONFIG::CERTS
 namespace ETC::PLANS {
+// With a closing slash: callers name a plan's file as plans_root() followed by "{id}.zun".
 QString plans_root() {
-    return ZUN::Defines::AppPath::to().plans();
+    return ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
 }
 } // namespace ETC::PLANS
 } // namespace Path
