@@ -49,6 +49,8 @@ QJsonObject record(const CliRun& run, const QUuid& id) {
 
 void compareOutput(const CliRun::Result& r, const QString& expected) {
     QVERIFY2(r.finished, "the run did not end");
+    if (r.stdoutText() != Welcome + expected)
+        qWarning().noquote() << "The run printed:\n" << r.stdoutText();
     QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
 }
 
@@ -64,6 +66,7 @@ private slots:
     void idForms();
     void lookup_data();
     void lookup();
+    void unnamedPlansFoundById();
     void lookupResendThatCannotBeSentEndsTheRun();
     void lookupWithoutManager();
     void stopOfStoppedPlanSendsNothing();
@@ -143,28 +146,42 @@ void TestZunV2PlanCommands::planOptions() {
 
 // Every written form of an id names the same plan; the request carries the id itself.
 void TestZunV2PlanCommands::idForms_data() {
+    QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("id");
     const QString braced = DocsId.toString();
-    QTest::newRow("braced, lower case") << braced;
-    QTest::newRow("braced, upper case") << braced.toUpper();
-    QTest::newRow("bare, lower case") << braced.mid(1, 36);
-    QTest::newRow("bare, upper case") << braced.mid(1, 36).toUpper();
-    QTest::newRow("mixed case, padded")
-        << QStringLiteral("  ") + braced.left(10).toUpper() + braced.mid(10) + QStringLiteral(" ");
+    for (const QString& command :
+         {QStringLiteral("stop"), QStringLiteral("start"), QStringLiteral("delete")}) {
+        const QByteArray row = command.toUtf8();
+        QTest::newRow(row + ", braced, lower case") << command << braced;
+        QTest::newRow(row + ", braced, upper case") << command << braced.toUpper();
+        QTest::newRow(row + ", bare, lower case") << command << braced.mid(1, 36);
+        QTest::newRow(row + ", bare, upper case") << command << braced.mid(1, 36).toUpper();
+        QTest::newRow(row + ", mixed case, padded")
+            << command
+            << QStringLiteral("  ") + braced.left(10).toUpper() + braced.mid(10) + QStringLiteral(" ");
+    }
 }
 
 void TestZunV2PlanCommands::idForms() {
+    QFETCH(QString, command);
     QFETCH(QString, id);
+    const bool stop = command == QLatin1String("stop");
+    const bool remove = command == QLatin1String("delete");
     CliRun run;
+    run.setScript(QJsonObject{{"runMs", 3600000}});
     PlanFixture plans(run);
-    plans.add(QStringLiteral("Other"), PlanFixture::NbfBackup, true);
-    plans.add(QStringLiteral("Docs"), PlanFixture::NbfBackup, true, DocsId);
-    const CliRun::Result r =
-        run.zunV2({QStringLiteral("plan"), QStringLiteral("stop"), QStringLiteral("--id"), id});
+    plans.add(QStringLiteral("Other"), PlanFixture::NbfBackup, stop);
+    plans.add(QStringLiteral("Docs"), PlanFixture::NbfBackup, stop, DocsId);
+    QStringList arguments{QStringLiteral("plan"), command, QStringLiteral("--id"), id};
+    if (remove)
+        arguments.append(QStringLiteral("-c"));
+    const CliRun::Result r = run.zunV2(arguments);
     compareOutput(r, Success);
     QCOMPARE(r.status, 0);
-    QCOMPARE(v2Names(run), (QStringList{GetPlanList, StopPlan}));
-    QCOMPARE(lastFields(run, StopPlan).value(QStringLiteral("planId")).toString(), DocsId.toString());
+    const QString request = stop ? StopPlan : remove ? RemovePlan : StartPlan;
+    QCOMPARE(v2Names(run), (QStringList{GetPlanList, request}));
+    QCOMPARE(lastFields(run, request).value(QStringLiteral("planId")).toString(), DocsId.toString());
+    QCOMPARE(run.state().value(QStringLiteral("plans")).toObject().size(), remove ? 1 : 2);
 }
 
 // The lookup by name and by id, through plan details and plan stop, with each answer of the
@@ -252,7 +269,23 @@ void TestZunV2PlanCommands::lookup() {
     QCOMPARE(v2Names(run), requests);
 }
 
-// A plan that the lookup cannot find by name is found by its id, duplicates included.
+// Plans that no name finds (a shared name, a name with a blank of its own) are found by their id.
+void TestZunV2PlanCommands::unnamedPlansFoundById() {
+    CliRun run;
+    PlanFixture plans(run);
+    const QList<QUuid> ids{plans.add(QStringLiteral("Twin"), PlanFixture::NbfBackup, true),
+                           plans.add(QStringLiteral("Twin"), PlanFixture::NbfBackup, true),
+                           plans.add(QStringLiteral(" Lead"), PlanFixture::NbfBackup, true)};
+    for (const QUuid& id : ids) {
+        const CliRun::Result r = run.zunV2(
+            {QStringLiteral("plan"), QStringLiteral("stop"), QStringLiteral("--id"), id.toString()});
+        compareOutput(r, Success);
+        QCOMPARE(lastFields(run, StopPlan).value(QStringLiteral("planId")).toString(), id.toString());
+        QCOMPARE(record(run, id).value(QStringLiteral("Status")).toInt(), 2);
+    }
+    QCOMPARE(v2Names(run).count(StopPlan), 3);
+}
+
 // When the resend after a need-retry answer cannot go out, the run ends with the reason.
 void TestZunV2PlanCommands::lookupResendThatCannotBeSentEndsTheRun() {
     CliRun run;

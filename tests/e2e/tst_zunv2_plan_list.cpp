@@ -24,6 +24,7 @@ const QString GetRestorePlanList = QStringLiteral("{EE378B33-BEB1-4044-B8AF-49A1
 const QUuid BackupId(QStringLiteral("{11111111-2222-4333-8444-555555555555}"));
 const QUuid RestoreId(QStringLiteral("{66666666-7777-4888-9999-aaaaaaaaaaaa}"));
 const QUuid RanId(QStringLiteral("{bbbbbbbb-cccc-4ddd-8eee-ffffffffffff}"));
+const QUuid DiskId(QStringLiteral("{12121212-3434-4565-8787-909090909090}"));
 
 QStringList v2Names(const CliRun& run) {
     QStringList names;
@@ -36,6 +37,8 @@ QStringList v2Names(const CliRun& run) {
 
 void compareOutput(const CliRun::Result& r, const QString& expected) {
     QVERIFY2(r.finished, "the run did not end");
+    if (r.stdoutText() != Welcome + expected)
+        qWarning().noquote() << "The run printed:\n" << r.stdoutText();
     QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
 }
 
@@ -154,11 +157,16 @@ void TestZunV2PlanList::emptyList() {
         run.zunV2({QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-r")});
     compareOutput(r, QStringLiteral("Restore plan list\n") + Success);
     QCOMPARE(r.status, 0);
+    // The managed mode has the same plan group.
+    run.setEnv(QStringLiteral("ZUN_MODE"), QStringLiteral("managed"));
+    const CliRun::Result managed =
+        run.zunV2({QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-r")});
+    compareOutput(managed, QStringLiteral("Restore plan list\n") + Success);
 
     const CliRun::Result help = run.zunV2({QStringLiteral("plan"), QStringLiteral("list")});
     QVERIFY2(help.stdoutText().startsWith(Welcome + QStringLiteral("list  - list all plan names and ids \n")),
              qPrintable(help.stdoutText()));
-    QCOMPARE(v2Names(run), QStringList{GetRestorePlanList});
+    QCOMPARE(v2Names(run), (QStringList{GetRestorePlanList, GetRestorePlanList}));
 }
 
 // The continuation lines of a numbered plan line up under its name: one more blank for every
@@ -269,6 +277,10 @@ void TestZunV2PlanList::details_data() {
                               "Schedule: No schedule\n"
                               "\n") +
                Success;
+    QTest::newRow("a plan of another type than files")
+        << QStringList{QStringLiteral("-n"), QStringLiteral("Disk")}
+        << summaryOf(DiskId, QStringLiteral("Disk"), PlanFixture::DiskImageBackup) + QStringLiteral("\n") +
+               Success;
     QTest::newRow("unknown name") << QStringList{QStringLiteral("-n"), QStringLiteral("docs")}
                                   << QStringLiteral("Unknown plan name: docs.\n\n");
 }
@@ -278,6 +290,7 @@ void TestZunV2PlanList::details() {
     QFETCH(QString, expected);
     CliRun run;
     addThreePlans(run);
+    PlanFixture(run).add(QStringLiteral("Disk"), PlanFixture::DiskImageBackup, false, DiskId);
     const CliRun::Result r =
         run.zunV2(QStringList{QStringLiteral("plan"), QStringLiteral("details")} + arguments);
     QVERIFY(!summaryOf(BackupId, QStringLiteral("Docs"), PlanFixture::NbfBackup).isEmpty());

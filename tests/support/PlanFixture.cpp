@@ -18,7 +18,12 @@ QString PlanFixture::xmlFor(const QUuid& id, const QString& name, Kind kind) {
     plan.setName(name);
     plan.setIsArchive(kind == NbfBackup);
     plan.setUseDifferentialUpload(kind == CbfBlockLevelBackup);
-    return plan.toXml();
+    const QString xml = plan.toXml();
+    if (kind != DiskImageBackup)
+        return xml;
+    const QString fileType = QStringLiteral("<Type>0</Type>");
+    return xml.left(xml.indexOf(fileType)) + QStringLiteral("<Type>1</Type>") +
+           xml.mid(xml.indexOf(fileType) + fileType.size());
 }
 
 QUuid PlanFixture::add(const QString& name, Kind kind, bool running, const QUuid& id) {

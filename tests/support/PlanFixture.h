@@ -11,7 +11,8 @@
 // Write them before the run that should see them; each add keeps what the state already holds.
 class PlanFixture {
 public:
-    enum Kind { CbfBackup, CbfBlockLevelBackup, NbfBackup, Restore };
+    // DiskImageBackup is a plan of another type than files, which the programs know only in part.
+    enum Kind { CbfBackup, CbfBlockLevelBackup, NbfBackup, Restore, DiskImageBackup };
 
     struct Plan {
         QString name;
