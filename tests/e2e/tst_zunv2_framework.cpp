@@ -189,10 +189,14 @@ const QString Hints =
     QStringLiteral("To see the help info about any command input:\nzunV2 <command> -h(--help)");
 const QString Unknown = QStringLiteral("\nUnknown command.\n");
 
-// The whole tree as the groups stand today: the account add and edit groups, config, feedback,
-// plan and storage hold no commands yet, so each prints only its line end.
+// The whole tree as the groups stand today: the account add and edit groups, config, feedback
+// and storage hold no commands yet, so each prints only its line end.
 QString wholeTree() {
     return QStringLiteral("account <command> - account commands: \n") + "\n" + "\n" + "\n" + "\n" + "\n" +
+           "plan <command> - plan commands: \n" + "\tdelete               - delete plan\n" +
+           "\tdetails              - get plan details\n" +
+           "\tlist                 - list all plan names and ids \n" +
+           "\tstart                - run custom plan now\n" + "\tstop                 - stop plan now\n" +
            "\n" + "\n" + "version" + QString(13, ' ') + " - Show product version\n" + "\n";
 }
 
