@@ -200,6 +200,10 @@ void TestZunV2PlanCommands::lookup_data() {
         << stopByName + QStringList{QStringLiteral("  Docs \t")} << QJsonArray() << Success << 0 << found;
     QTest::newRow("name with inner blanks of its own")
         << stopByName + QStringList{QStringLiteral(" My  Files ")} << QJsonArray() << Success << 0 << found;
+    QTest::newRow("the last of two names counts")
+        << stopByName +
+               QStringList{QStringLiteral("Nothing"), QStringLiteral("--name"), QStringLiteral("Docs")}
+        << QJsonArray() << Success << 0 << found;
     QTest::newRow("inner blanks take part")
         << stopByName + QStringList{QStringLiteral("My Files")} << QJsonArray()
         << QStringLiteral("Unknown plan name: My Files.\n\n") << 255 << listOnly;
