@@ -193,7 +193,10 @@ private slots:
         QJsonObject request = command->request().object();
         request.insert(QStringLiteral("params"),
                        QJsonObject{{QStringLiteral("pem"), QStringLiteral("x")},
-                                   {QStringLiteral("Password"), QStringLiteral("hunter2")}});
+                                   {QStringLiteral("Password"), QStringLiteral("hunter2")},
+                                   {QStringLiteral("DetailParams"),
+                                    QJsonObject{{QStringLiteral("ApiKey"), QStringLiteral("k-7731")},
+                                                {QStringLiteral("SecretKey"), QStringLiteral("s-9902")}}}});
         command->setRequest(QJsonDocument(request));
         command->exec();
         QFile journal(ZUN::Defines::AppPath::to().service() + QStringLiteral("/journal.jsonl"));
@@ -201,6 +204,8 @@ private slots:
         const QByteArray lines = journal.readAll();
         QVERIFY(lines.contains("\"AppendToSslStorage\""));
         QVERIFY(!lines.contains("hunter2"));
+        QVERIFY(!lines.contains("k-7731"));
+        QVERIFY(!lines.contains("s-9902"));
     }
 
     void noManagerWhenScriptSaysSo() {
