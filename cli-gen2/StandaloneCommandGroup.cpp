@@ -1,5 +1,6 @@
 #include "cli-gen2/StandaloneCommandGroup.h"
 
+#include "cli-gen2/CommandCheckUpdate.h"
 #include "cli-gen2/CommandVersion.h"
 #include "cli-gen2/account/AccountGroup.h"
 #include "cli-gen2/config/ConfigGroup.h"
@@ -12,6 +13,7 @@ namespace ZUN::CLI {
 StandaloneCommandGroup::StandaloneCommandGroup(QObject* parent)
     : CommandGroupBase(QString(), QString(), parent, true) {
     addSubItem(QSharedPointer<CommandBase>(new CommandVersion(nullptr)));
+    addSubItem(QSharedPointer<CommandBase>(new CommandCheckUpdate(nullptr)));
     addSubItem(QSharedPointer<CommandBase>(new PlanGroup(nullptr)));
     addSubItem(QSharedPointer<CommandBase>(new AccountGroup(nullptr, true)));
     addSubItem(QSharedPointer<CommandBase>(new FeedbackGroup(nullptr)));

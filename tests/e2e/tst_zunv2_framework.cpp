@@ -190,10 +190,15 @@ const QString Hints =
 const QString Unknown = QStringLiteral("\nUnknown command.\n");
 
 // The whole tree as the groups stand today: the account add and edit groups, config, feedback
-// and storage hold no commands yet, so each prints only its line end.
-QString wholeTree() {
-    return QStringLiteral("account <command> - account commands: \n") + "\n" + "\n" + "\n" + "\n" + "\n" +
-           "plan <command> - plan commands: \n" + "\tdelete               - delete plan\n" +
+// and storage hold no commands yet, so each prints only its line end. Only the standalone root
+// offers check_update.
+QString wholeTree(const QString& mode) {
+    const QString checkUpdate =
+        mode == QLatin1String("standalone")
+            ? QStringLiteral("check_update         - Check update of the current license.\n")
+            : QString();
+    return QStringLiteral("account <command> - account commands: \n") + "\n" + "\n" + "\n" + checkUpdate +
+           "\n" + "\n" + "plan <command> - plan commands: \n" + "\tdelete               - delete plan\n" +
            "\tdetails              - get plan details\n" +
            "\tlist                 - list all plan names and ids \n" +
            "\tstart                - run custom plan now\n" + "\tstop                 - stop plan now\n" +
@@ -296,10 +301,10 @@ private slots:
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QString>("expected");
 
-        const QString full = Welcome + wholeTree() + Hints + "\n";
-        const QString rootHelp = Welcome + wholeTree() + "\n";
         for (const char* mode : {"standalone", "managed"}) {
             const QString m = QLatin1String(mode);
+            const QString full = Welcome + wholeTree(m) + Hints + "\n";
+            const QString rootHelp = Welcome + wholeTree(m) + "\n";
             QTest::newRow(qPrintable(m + ", no argument")) << m << QStringList() << full;
             QTest::newRow(qPrintable(m + ", help")) << m << QStringList{"help"} << full;
             QTest::newRow(qPrintable(m + ", -h")) << m << QStringList{"-h"} << rootHelp;
