@@ -21,7 +21,8 @@ const QString Journal = QStringLiteral("/journal.jsonl");
 // carries a secret is written as "****" unless it is already encrypted.
 QJsonValue maskSecrets(const QJsonValue& value, const QString& key = QString()) {
     static const QRegularExpression secret(
-        QStringLiteral("pass|secret|token|key|credential|serviceaccount"),
+        QStringLiteral(
+            "pass|secret|token|credential|serviceaccount|apikey|privatekey|accountkey|applicationkey"),
         QRegularExpression::CaseInsensitiveOption);
     if (value.isObject()) {
         QJsonObject object = value.toObject();
