@@ -92,9 +92,9 @@ void Application::checkAndProcess() {
     }
     const int code = m_root->process(m_arguments);
     KOR::KorDebug("ZUN").info().nospace() << "Command: " << m_root->logInfo();
-    if (code == 4 || m_state != RunState::Running)
+    if (code == CommandBase::ProcessStarted || m_state != RunState::Running)
         return;
-    if (code == 2)
+    if (code == CommandBase::ProcessUnknownCommand)
         KOR::KorDebug("").output() << "\nUnknown command.\n";
     KOR::KorDebug("").output() << "\n";
     endRun(RunState::Over);

@@ -52,17 +52,17 @@ void CommandBase::helpMessageExt() const {
 int CommandBase::exec(const QStringList& arguments) {
     if (arguments.isEmpty() || isHelpKey(arguments.constFirst())) {
         helpMessageExt();
-        return 1;
+        return ProcessHelpShown;
     }
-    return initProcess(arguments) ? 4 : 2;
+    return initProcess(arguments) ? ProcessStarted : ProcessUnknownCommand;
 }
 
 int CommandBase::execNoArgs(const QStringList& arguments) {
     if (!arguments.isEmpty() && isHelpKey(arguments.constFirst())) {
         helpMessageExt();
-        return 0;
+        return ProcessDone;
     }
-    return initProcess(arguments) ? 4 : 2;
+    return initProcess(arguments) ? ProcessStarted : ProcessUnknownCommand;
 }
 
 bool CommandBase::initProcess(const QStringList& arguments) {

@@ -17,16 +17,23 @@ namespace ZUN::CLI {
 // Base of every zunV2 command and command group: name and help line, an option parser, the common
 // start of process() and the readers that print the standard rejection messages, the command line
 // as it may be logged, and the two signals by which an asynchronous command reports its outcome.
-//
-// process() answers with plain numbers:
-//   0 done (also: help printed by execNoArgs or by a group for a help word)
-//   1 help printed because there were no words (or a help word, for exec)
-//   2 no such sub-command, or the options cannot be parsed
-//   3 the command rejected its options and said why
-//   4 started (exec: parsed, go on); the command later emits exactly one of finished() or error()
 class CommandBase : public QObject {
     Q_OBJECT
 public:
+    // What process() answers, as the application reads it. process() returns it as an int.
+    enum ProcessResult {
+        // Done (also: help printed by execNoArgs or by a group for a help word).
+        ProcessDone = 0,
+        // Help printed because there were no words (or a help word, for exec).
+        ProcessHelpShown = 1,
+        // No such sub-command, or the options cannot be parsed.
+        ProcessUnknownCommand = 2,
+        // The command rejected its options and said why.
+        ProcessInvalidOptions = 3,
+        // Started (exec: parsed, go on); the command later emits exactly one of finished() or error().
+        ProcessStarted = 4,
+    };
+
     enum ShowSuccess { ShowSuccessYes = 0, ShowSuccessNo = 1 };
     Q_ENUM(ShowSuccess)
 

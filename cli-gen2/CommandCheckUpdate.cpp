@@ -22,10 +22,10 @@ CommandCheckUpdate::CommandCheckUpdate(QObject* parent)
 
 int CommandCheckUpdate::process(const QStringList& arguments) {
     const int code = execNoArgs(arguments);
-    if (code != 4)
+    if (code != ProcessStarted)
         return code;
     checkUpdate();
-    return 0;
+    return ProcessDone;
 }
 
 void CommandCheckUpdate::checkUpdate() {

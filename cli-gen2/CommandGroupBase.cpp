@@ -34,16 +34,16 @@ void CommandGroupBase::addSubItem(QSharedPointer<CommandBase> item) {
 int CommandGroupBase::process(const QStringList& arguments) {
     if (arguments.isEmpty()) {
         printSubItems();
-        return 1;
+        return ProcessHelpShown;
     }
     const QString word = arguments.constFirst();
     if (isHelpKey(word)) {
         printSubItems();
-        return 0;
+        return ProcessDone;
     }
     const QSharedPointer<CommandBase> item = items().value(word);
     if (item.isNull())
-        return 2;
+        return ProcessUnknownCommand;
     appendLogInfo({word});
     const int code = item->process(arguments.mid(1));
     appendLogInfo(item->logInfo());

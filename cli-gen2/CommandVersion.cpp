@@ -11,10 +11,10 @@ CommandVersion::CommandVersion(QObject* parent)
 int CommandVersion::process(const QStringList& arguments) {
     if (!arguments.isEmpty() && isHelpKey(arguments.constFirst())) {
         helpMessageExt();
-        return 0;
+        return ProcessDone;
     }
     KOR::KorDebug("").output() << "Version: " << KOR::Core::Version::string() << "\n";
-    return 0;
+    return ProcessDone;
 }
 
 } // namespace ZUN::CLI

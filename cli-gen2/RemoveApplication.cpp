@@ -8,7 +8,7 @@ RemoveApplication::RemoveApplication(QObject* parent)
 int RemoveApplication::process(const QStringList& arguments) {
     if (!arguments.isEmpty() && isHelpKey(arguments.constFirst()))
         helpMessageExt();
-    return 0;
+    return ProcessDone;
 }
 
 } // namespace ZUN::CLI

@@ -19,16 +19,16 @@ SendUninstallNotification::SendUninstallNotification(QObject* parent)
 int SendUninstallNotification::process(const QStringList& arguments) {
     if (!arguments.isEmpty() && isHelpKey(arguments.constFirst())) {
         helpMessageExt();
-        return 0;
+        return ProcessDone;
     }
     if (Manager::instance().isNull()) {
         KOR::KorDebug("").output() << "Communication manager does not exist.\n";
-        return 2;
+        return ProcessUnknownCommand;
     }
     ICommand* command = Manager::instance()->commandFactory(Format::System::UninstallNotification::Name);
     if (!command) {
         KOR::KorDebug("").output() << "Communication command does not registered.\n";
-        return 2;
+        return ProcessUnknownCommand;
     }
     QEventLoop loop;
     connect(command, &ICommand::complite, &loop, &QEventLoop::quit);
@@ -39,7 +39,7 @@ int SendUninstallNotification::process(const QStringList& arguments) {
     command->deleteLater();
     // Interrupted while waiting: the run has already ended with the result it had.
     if (runEnded())
-        return 4;
+        return ProcessStarted;
     // The uninstall step must know when the service did not take the notice.
     QString failure;
     if (command->isError() || !command->isComplite() || !command->reply().isObject())
@@ -50,7 +50,7 @@ int SendUninstallNotification::process(const QStringList& arguments) {
         emit finished(ShowSuccessYes);
     else
         emit error(failure);
-    return 4;
+    return ProcessStarted;
 }
 
 } // namespace ZUN::CLI

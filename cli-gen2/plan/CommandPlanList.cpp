@@ -1,7 +1,6 @@
 #include "cli-gen2/plan/CommandPlanList.h"
 
 #include "cli-gen2/plan/PlanObject.h"
-#include "cli-gen2/plan/PlanSelection.h"
 #include "platform/communication/Manager.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/core/Functions.h"
@@ -13,7 +12,6 @@ namespace ZUN::CLI {
 
 namespace V2 = ZUN::Common::Communication::V2;
 using ZUN::Common::Communication::Manager;
-using namespace PlanSelection;
 
 namespace {
 constexpr int RetryDelayMs = 60000;

@@ -1,5 +1,6 @@
 #include "cli-gen2/plan/PlanSelection.h"
 
+#include "cli-gen2/CommandBase.h"
 #include "cli-gen2/plan/LoadPlanObject.h"
 #include "platform/core/KorDebug.h"
 
@@ -32,14 +33,14 @@ LoadPlanObject* createLookup(QObject* owner, const QCommandLineParser& parser,
         KOR::KorDebug("").output() << QObject::tr("Options ") << "[ " << joinedNames(idOption) << " ]"
                                    << QObject::tr(" or [ ") << joinedNames(nameOption) << " ]"
                                    << QObject::tr(" is mandatory");
-        *result = ProcessInvalidOptions;
+        *result = CommandBase::ProcessInvalidOptions;
         return nullptr;
     }
     if (byId && byName) {
         if (conflict == Conflict::Report)
             KOR::KorDebug("").output() << QObject::tr("Parameter conflict: ") << "[ " << joinedNames(idOption)
                                        << " ]" << QObject::tr(" and [ ") << joinedNames(nameOption) << " ]";
-        *result = ProcessInvalidOptions;
+        *result = CommandBase::ProcessInvalidOptions;
         return nullptr;
     }
     if (byName)
@@ -48,7 +49,7 @@ LoadPlanObject* createLookup(QObject* owner, const QCommandLineParser& parser,
     const QUuid id = parseId(text);
     if (id.isNull()) {
         KOR::KorDebug("").output() << QObject::tr("Invalid format data for ID: ") << text << "\n";
-        *result = ProcessDone;
+        *result = CommandBase::ProcessDone;
         return nullptr;
     }
     return new LoadPlanObject(id, owner);

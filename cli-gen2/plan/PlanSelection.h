@@ -14,15 +14,6 @@ class LoadPlanObject;
 // -n/--name names the plan, which a lookup then finds.
 namespace PlanSelection {
 
-// What process() answers, as the application reads it.
-enum ProcessResult {
-    ProcessDone = 0,
-    ProcessHelpShown = 1,
-    ProcessUnknownCommand = 2,
-    ProcessInvalidOptions = 3,
-    ProcessStarted = 4,
-};
-
 enum class Conflict { Report, Silent };
 
 // Reads an id as the five groups of hexadecimal digits, with both braces or none and nothing
