@@ -2,22 +2,14 @@
 
 #include "cli-gen2/plan/LoadPlanObject.h"
 #include "cli-gen2/plan/PlanSelection.h"
-#include "platform/communication/Manager.h"
+#include "cli-gen2/plan/ServiceRequest.h"
 #include "platform/communication/v2/Plan.h"
-#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
-
-#include <QTimer>
 
 namespace ZUN::CLI {
 
 namespace V2 = ZUN::Common::Communication::V2;
-using ZUN::Common::Communication::Manager;
 using namespace PlanSelection;
-
-namespace {
-constexpr int RetryDelayMs = 60000;
-}
 
 CommandDeletePlan::CommandDeletePlan(QObject* parent)
     : CommandBase(QStringLiteral("delete"), tr("delete plan"), parent, true)
@@ -65,21 +57,10 @@ void CommandDeletePlan::onLoadPlanObjectResult() {
 
 void CommandDeletePlan::deletePlan() {
     try {
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Communication manager is 0x00.\n");
-        V2::Command* command = Manager::instance()->commandFactoryV2(V2::Plan::RemovePlan::CommandId);
-        if (!command)
-            throw QStringLiteral("Communication command not registered");
         auto request = QSharedPointer<V2::Plan::RemovePlan::Request>::create();
         request->setPlanId(m_planId);
-        command->setRequest(request);
-        connect(command, &V2::Command::complite, this, &CommandDeletePlan::onDeletePlanResult,
-                Qt::QueuedConnection);
-        connect(command, &V2::Command::error, this, &CommandDeletePlan::onDeletePlanResult,
-                Qt::QueuedConnection);
-        connect(command, &V2::Command::timeout, this, &CommandDeletePlan::onDeletePlanResult,
-                Qt::QueuedConnection);
-        command->exec();
+        ServiceRequest::send(V2::Plan::RemovePlan::CommandId, request, this,
+                             &CommandDeletePlan::onDeletePlanResult, QStringLiteral(".\n"));
     } catch (const QString& failure) {
         KOR::KorDebug("ZUN").warning() << failure;
         emit error(failure);
@@ -87,23 +68,12 @@ void CommandDeletePlan::deletePlan() {
 }
 
 void CommandDeletePlan::onDeletePlanResult() {
-    auto* command = qobject_cast<V2::Command*>(sender());
+    V2::Command* command = ServiceRequest::takeReply(sender());
     if (!command)
         return;
-    command->deleteLater();
     try {
-        switch (command->status()) {
-        case V2::Command::StatusError:
-            throw command->errorMessage();
-        case V2::Command::StatusNeedRetry:
-            KOR::KorDebug("ZUN").warning() << "GetConnection command return need retry... timeout 1 min";
-            QTimer::singleShot(Platform::scaledDelay(RetryDelayMs), this, &CommandDeletePlan::deletePlan);
+        if (!ServiceRequest::succeeded(command, this, &CommandDeletePlan::deletePlan))
             return;
-        case V2::Command::StatusSuccess:
-            break;
-        default:
-            throw tr("Internal error");
-        }
         if (!command->response().dynamicCast<V2::Plan::RemovePlan::Response>())
             throw tr("Internal error: invalid command response format.\n");
         emit finished(ShowSuccessYes);

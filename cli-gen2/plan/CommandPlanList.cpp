@@ -1,21 +1,13 @@
 #include "cli-gen2/plan/CommandPlanList.h"
 
 #include "cli-gen2/plan/PlanObject.h"
-#include "platform/communication/Manager.h"
+#include "cli-gen2/plan/ServiceRequest.h"
 #include "platform/communication/v2/Plan.h"
-#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
-
-#include <QTimer>
 
 namespace ZUN::CLI {
 
 namespace V2 = ZUN::Common::Communication::V2;
-using ZUN::Common::Communication::Manager;
-
-namespace {
-constexpr int RetryDelayMs = 60000;
-}
 
 CommandPlanList::CommandPlanList(QObject* parent)
     : CommandBase(QStringLiteral("list"), tr("list all plan names and ids "), parent, true)
@@ -84,19 +76,8 @@ QString CommandPlanList::heading() const {
 
 void CommandPlanList::requestList(const QUuid& commandId) {
     try {
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Communication manager is 0x00");
-        V2::Command* command = Manager::instance()->commandFactoryV2(commandId);
-        if (!command)
-            throw QStringLiteral("Communication command not registered");
-        command->setRequest(QSharedPointer<V2::Plan::GetPlanList::Request>::create());
-        connect(command, &V2::Command::complite, this, &CommandPlanList::onGetPlanListResult,
-                Qt::QueuedConnection);
-        connect(command, &V2::Command::error, this, &CommandPlanList::onGetPlanListResult,
-                Qt::QueuedConnection);
-        connect(command, &V2::Command::timeout, this, &CommandPlanList::onGetPlanListResult,
-                Qt::QueuedConnection);
-        command->exec();
+        ServiceRequest::send(commandId, QSharedPointer<V2::Plan::GetPlanList::Request>::create(), this,
+                             &CommandPlanList::onGetPlanListResult);
     } catch (const QString& failure) {
         KOR::KorDebug("ZUN").warning() << failure;
         emit error(failure);
@@ -104,24 +85,12 @@ void CommandPlanList::requestList(const QUuid& commandId) {
 }
 
 void CommandPlanList::onGetPlanListResult() {
-    auto* command = qobject_cast<V2::Command*>(sender());
+    V2::Command* command = ServiceRequest::takeReply(sender());
     if (!command)
         return;
-    command->deleteLater();
     try {
-        switch (command->status()) {
-        case V2::Command::StatusError:
-            throw command->errorMessage();
-        case V2::Command::StatusNeedRetry:
-            KOR::KorDebug("ZUN").warning() << "GetConnection command return need retry... timeout 1 min";
-            QTimer::singleShot(Platform::scaledDelay(RetryDelayMs), this,
-                               &CommandPlanList::requestCurrentList);
+        if (!ServiceRequest::succeeded(command, this, &CommandPlanList::requestCurrentList))
             return;
-        case V2::Command::StatusSuccess:
-            break;
-        default:
-            throw tr("Internal error");
-        }
         const auto response = command->response().dynamicCast<V2::Plan::GetPlanList::Response>();
         if (!response)
             throw tr("Internal error: invalid command response format");

@@ -2,25 +2,17 @@
 
 #include "cli-gen2/plan/LoadPlanObject.h"
 #include "cli-gen2/plan/PlanSelection.h"
-#include "platform/communication/Manager.h"
+#include "cli-gen2/plan/ServiceRequest.h"
 #include "platform/communication/v2/Plan.h"
-#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/Base.h"
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/PlanStatus.h"
 
-#include <QTimer>
-
 namespace ZUN::CLI {
 
 namespace V2 = ZUN::Common::Communication::V2;
-using ZUN::Common::Communication::Manager;
 using namespace PlanSelection;
-
-namespace {
-constexpr int RetryDelayMs = 60000;
-}
 
 CommandStartPlan::CommandStartPlan(QObject* parent)
     : CommandBase(QStringLiteral("start"), tr("run custom plan now"), parent, true)
@@ -85,46 +77,24 @@ void CommandStartPlan::onLoadPlanObjectResult() {
 
 void CommandStartPlan::startPlan() {
     try {
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Communication manager is 0x00");
-        V2::Command* command = Manager::instance()->commandFactoryV2(V2::Plan::StartPlan::CommandId);
-        if (!command)
-            throw QStringLiteral("Communication command not registered");
         auto request = QSharedPointer<V2::Plan::StartPlan::Request>::create();
         request->setPlanId(m_planId);
         if (parser().isSet(m_forceFullOption))
             request->setIsFull(true);
-        command->setRequest(request);
-        connect(command, &V2::Command::complite, this, &CommandStartPlan::onStartPlanResult,
-                Qt::QueuedConnection);
-        connect(command, &V2::Command::error, this, &CommandStartPlan::onStartPlanResult,
-                Qt::QueuedConnection);
-        connect(command, &V2::Command::timeout, this, &CommandStartPlan::onStartPlanResult,
-                Qt::QueuedConnection);
-        command->exec();
+        ServiceRequest::send(V2::Plan::StartPlan::CommandId, request, this,
+                             &CommandStartPlan::onStartPlanResult);
     } catch (const QString& failure) {
         emit error(failure);
     }
 }
 
 void CommandStartPlan::onStartPlanResult() {
-    auto* command = qobject_cast<V2::Command*>(sender());
+    V2::Command* command = ServiceRequest::takeReply(sender());
     if (!command)
         return;
-    command->deleteLater();
     try {
-        switch (command->status()) {
-        case V2::Command::StatusError:
-            throw command->errorMessage();
-        case V2::Command::StatusNeedRetry:
-            KOR::KorDebug("ZUN").warning() << "GetConnection command return need retry... timeout 1 min";
-            QTimer::singleShot(Platform::scaledDelay(RetryDelayMs), this, &CommandStartPlan::startPlan);
+        if (!ServiceRequest::succeeded(command, this, &CommandStartPlan::startPlan))
             return;
-        case V2::Command::StatusSuccess:
-            break;
-        default:
-            throw tr("Internal error");
-        }
         if (!command->response().dynamicCast<V2::Plan::StartPlan::Response>())
             throw tr("Internal error: invalid command response format.\n");
         emit finished(ShowSuccessYes);

@@ -2,23 +2,15 @@
 
 #include "cli-gen2/plan/LoadPlanObject.h"
 #include "cli-gen2/plan/PlanSelection.h"
-#include "platform/communication/Manager.h"
+#include "cli-gen2/plan/ServiceRequest.h"
 #include "platform/communication/v2/Plan.h"
-#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/PlanStatus.h"
-
-#include <QTimer>
 
 namespace ZUN::CLI {
 
 namespace V2 = ZUN::Common::Communication::V2;
-using ZUN::Common::Communication::Manager;
 using namespace PlanSelection;
-
-namespace {
-constexpr int RetryDelayMs = 60000;
-}
 
 CommandStopPlan::CommandStopPlan(QObject* parent)
     : CommandBase(QStringLiteral("stop"), tr("stop plan now"), parent, true)
@@ -67,43 +59,22 @@ void CommandStopPlan::fail(const QString& text) {
 
 void CommandStopPlan::stopPlan() {
     try {
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Communication manager is 0x00");
-        V2::Command* command = Manager::instance()->commandFactoryV2(V2::Plan::StopPlan::CommandId);
-        if (!command)
-            throw QStringLiteral("Communication command not registered");
         auto request = QSharedPointer<V2::Plan::StopPlan::Request>::create();
         request->setPlanId(m_planId);
-        command->setRequest(request);
-        connect(command, &V2::Command::complite, this, &CommandStopPlan::onStopPlanResult,
-                Qt::QueuedConnection);
-        connect(command, &V2::Command::error, this, &CommandStopPlan::onStopPlanResult, Qt::QueuedConnection);
-        connect(command, &V2::Command::timeout, this, &CommandStopPlan::onStopPlanResult,
-                Qt::QueuedConnection);
-        command->exec();
+        ServiceRequest::send(V2::Plan::StopPlan::CommandId, request, this,
+                             &CommandStopPlan::onStopPlanResult);
     } catch (const QString& failure) {
         fail(failure);
     }
 }
 
 void CommandStopPlan::onStopPlanResult() {
-    auto* command = qobject_cast<V2::Command*>(sender());
+    V2::Command* command = ServiceRequest::takeReply(sender());
     if (!command)
         return;
-    command->deleteLater();
     try {
-        switch (command->status()) {
-        case V2::Command::StatusError:
-            throw command->errorMessage();
-        case V2::Command::StatusNeedRetry:
-            KOR::KorDebug("ZUN").warning() << "GetConnection command return need retry... timeout 1 min";
-            QTimer::singleShot(Platform::scaledDelay(RetryDelayMs), this, &CommandStopPlan::stopPlan);
+        if (!ServiceRequest::succeeded(command, this, &CommandStopPlan::stopPlan))
             return;
-        case V2::Command::StatusSuccess:
-            break;
-        default:
-            throw tr("Internal error");
-        }
         if (!command->response().dynamicCast<V2::Plan::StopPlan::Response>())
             throw tr("Internal error: invalid command response format.\n");
         emit finished(ShowSuccessYes);

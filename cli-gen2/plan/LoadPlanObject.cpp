@@ -1,20 +1,12 @@
 #include "cli-gen2/plan/LoadPlanObject.h"
 
-#include "platform/communication/Manager.h"
+#include "cli-gen2/plan/ServiceRequest.h"
 #include "platform/communication/v2/Plan.h"
-#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
-
-#include <QTimer>
 
 namespace ZUN::CLI {
 
 namespace V2 = ZUN::Common::Communication::V2;
-using ZUN::Common::Communication::Manager;
-
-namespace {
-constexpr int RetryDelayMs = 60000;
-}
 
 LoadPlanObject::LoadPlanObject(const QVariant& value, Type type, QObject* parent)
     : QObject(parent)
@@ -29,19 +21,9 @@ LoadPlanObject::LoadPlanObject(const QUuid& id, QObject* parent)
 
 bool LoadPlanObject::exec() {
     try {
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Communication manager is 0x00");
-        V2::Command* command = Manager::instance()->commandFactoryV2(V2::Plan::GetPlanList::CommandId);
-        if (!command)
-            throw QStringLiteral("Communication command not registered");
-        command->setRequest(QSharedPointer<V2::Plan::GetPlanList::Request>::create());
-        connect(command, &V2::Command::complite, this, &LoadPlanObject::onGetPlanListResult,
-                Qt::QueuedConnection);
-        connect(command, &V2::Command::error, this, &LoadPlanObject::onGetPlanListResult,
-                Qt::QueuedConnection);
-        connect(command, &V2::Command::timeout, this, &LoadPlanObject::onGetPlanListResult,
-                Qt::QueuedConnection);
-        command->exec();
+        ServiceRequest::send(V2::Plan::GetPlanList::CommandId,
+                             QSharedPointer<V2::Plan::GetPlanList::Request>::create(), this,
+                             &LoadPlanObject::onGetPlanListResult);
         return true;
     } catch (const QString& failure) {
         KOR::KorDebug("").output() << failure;
@@ -57,23 +39,14 @@ void LoadPlanObject::resend() {
 }
 
 void LoadPlanObject::onGetPlanListResult() {
-    auto* command = qobject_cast<V2::Command*>(sender());
+    V2::Command* command = ServiceRequest::takeReply(sender());
     if (!command)
         return;
-    command->deleteLater();
     try {
-        switch (command->status()) {
-        case V2::Command::StatusError:
-            throw command->errorMessage();
-        case V2::Command::StatusNeedRetry:
-            KOR::KorDebug("").output() << "GetConnection command return need retry... timeout 1 min";
-            QTimer::singleShot(Platform::scaledDelay(RetryDelayMs), this, &LoadPlanObject::resend);
+        // The lookup prints every reason itself, the need-retry notice too.
+        if (!ServiceRequest::succeeded(command, this, &LoadPlanObject::resend,
+                                       ServiceRequest::RetryNotice::Console, tr("Internal error.\n")))
             return;
-        case V2::Command::StatusSuccess:
-            break;
-        default:
-            throw tr("Internal error.\n");
-        }
         const auto response = command->response().dynamicCast<V2::Plan::GetPlanList::Response>();
         if (!response)
             throw tr("Internal error: invalid command response format");
