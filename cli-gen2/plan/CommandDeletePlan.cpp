@@ -27,13 +27,8 @@ int CommandDeletePlan::process(const QStringList& args) {
     const int code = exec(args);
     if (code != ProcessStarted)
         return code;
-    int result = ProcessDone;
-    LoadPlanObject* lookup =
-        createLookup(this, parser(), m_idOption, m_nameOption, Conflict::Report, &result);
-    if (!lookup)
-        return result;
-    connect(lookup, &LoadPlanObject::finished, this, &CommandDeletePlan::onLoadPlanObjectResult);
-    return lookup->exec() ? ProcessStarted : ProcessDone;
+    return startLookup(this, parser(), m_idOption, m_nameOption, Conflict::Report,
+                       &CommandDeletePlan::onLoadPlanObjectResult);
 }
 
 void CommandDeletePlan::onLoadPlanObjectResult() {

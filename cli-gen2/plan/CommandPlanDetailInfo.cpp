@@ -30,13 +30,8 @@ int CommandPlanDetailInfo::process(const QStringList& args) {
     const int code = exec(args);
     if (code != ProcessStarted)
         return code;
-    int result = ProcessDone;
-    LoadPlanObject* lookup =
-        createLookup(this, parser(), m_idOption, m_nameOption, Conflict::Silent, &result);
-    if (!lookup)
-        return result;
-    connect(lookup, &LoadPlanObject::finished, this, &CommandPlanDetailInfo::onLoadPlanObjectResult);
-    return lookup->exec() ? ProcessStarted : ProcessDone;
+    return startLookup(this, parser(), m_idOption, m_nameOption, Conflict::Silent,
+                       &CommandPlanDetailInfo::onLoadPlanObjectResult);
 }
 
 QString CommandPlanDetailInfo::detailsText(const QSharedPointer<ZUN::Info::Plan::PlanObject>& plan,

@@ -30,13 +30,8 @@ int CommandStartPlan::process(const QStringList& args) {
     const int code = exec(args);
     if (code != ProcessStarted)
         return code;
-    int result = ProcessDone;
-    LoadPlanObject* lookup =
-        createLookup(this, parser(), m_idOption, m_nameOption, Conflict::Report, &result);
-    if (!lookup)
-        return result;
-    connect(lookup, &LoadPlanObject::finished, this, &CommandStartPlan::onLoadPlanObjectResult);
-    return lookup->exec() ? ProcessStarted : ProcessDone;
+    return startLookup(this, parser(), m_idOption, m_nameOption, Conflict::Report,
+                       &CommandStartPlan::onLoadPlanObjectResult);
 }
 
 QString CommandStartPlan::forceFullRefusal(const QByteArray& planXml) {

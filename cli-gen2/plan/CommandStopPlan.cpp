@@ -25,13 +25,8 @@ int CommandStopPlan::process(const QStringList& args) {
     const int code = exec(args);
     if (code != ProcessStarted)
         return code;
-    int result = ProcessDone;
-    LoadPlanObject* lookup =
-        createLookup(this, parser(), m_idOption, m_nameOption, Conflict::Report, &result);
-    if (!lookup)
-        return result;
-    connect(lookup, &LoadPlanObject::finished, this, &CommandStopPlan::onLoadPlanObjectResult);
-    return lookup->exec() ? ProcessStarted : ProcessDone;
+    return startLookup(this, parser(), m_idOption, m_nameOption, Conflict::Report,
+                       &CommandStopPlan::onLoadPlanObjectResult);
 }
 
 void CommandStopPlan::onLoadPlanObjectResult() {

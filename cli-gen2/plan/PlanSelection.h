@@ -1,5 +1,8 @@
 #pragma once
 
+#include "cli-gen2/CommandBase.h"
+#include "cli-gen2/plan/LoadPlanObject.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QObject>
@@ -7,8 +10,6 @@
 #include <QUuid>
 
 namespace ZUN::CLI {
-
-class LoadPlanObject;
 
 // The plan options that stop, start, delete and details share: exactly one of --id and
 // -n/--name names the plan, which a lookup then finds.
@@ -25,6 +26,21 @@ QUuid parseId(const QString& text);
 LoadPlanObject* createLookup(QObject* owner, const QCommandLineParser& parser,
                              const QCommandLineOption& idOption, const QCommandLineOption& nameOption,
                              Conflict conflict, int* result);
+
+// The rest of process() for a command that acts on one plan, once its options are parsed: checks
+// the two options and starts the lookup, whose finished() comes to `onLookupFinished` of `command`.
+// Answers what process() returns.
+template <class Command>
+int startLookup(Command* command, const QCommandLineParser& parser, const QCommandLineOption& idOption,
+                const QCommandLineOption& nameOption, Conflict conflict,
+                void (Command::*onLookupFinished)()) {
+    int result = CommandBase::ProcessDone;
+    LoadPlanObject* lookup = createLookup(command, parser, idOption, nameOption, conflict, &result);
+    if (!lookup)
+        return result;
+    QObject::connect(lookup, &LoadPlanObject::finished, command, onLookupFinished);
+    return lookup->exec() ? CommandBase::ProcessStarted : CommandBase::ProcessDone;
+}
 
 } // namespace PlanSelection
 
