@@ -198,7 +198,9 @@ QString wholeTree(const QString& mode) {
             ? QStringLiteral("check_update         - Check update of the current license.\n")
             : QString();
     return QStringLiteral("account <command> - account commands: \n") + "\n" + "\n" + "\n" + checkUpdate +
-           "\n" + "\n" + "plan <command> - plan commands: \n" + "\tdelete               - delete plan\n" +
+           "\n" + "feedback <command> - feedback commands: \n" +
+           "\tsave-log             - save error report\n" + "\tsend-log             - send error report\n" +
+           "\n" + "plan <command> - plan commands: \n" + "\tdelete               - delete plan\n" +
            "\tdetails              - get plan details\n" +
            "\tlist                 - list all plan names and ids \n" +
            "\tstart                - run custom plan now\n" + "\tstop                 - stop plan now\n" +
