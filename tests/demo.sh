@@ -29,3 +29,9 @@ run zunV2 plan details -n "Demo documents" --progress
 run zunV2 plan stop -n "Demo documents"
 run zunV2 plan list -b
 run zunV2 plan stop -n "Demo documents"
+echo "# the diagnostic logs saved into a folder of the demo's state, and the archive they went into"
+# The collector builds the archive in the temporary folder: keep that inside the state too.
+mkdir -p "$ZUN_HOME/tmp"
+TMPDIR="$ZUN_HOME/tmp" run zunV2 feedback save-log -p "$ZUN_HOME/diagnostics"
+echo "\$ ls -l $ZUN_HOME/diagnostics"
+ls -l "$ZUN_HOME/diagnostics"
