@@ -15,7 +15,19 @@ namespace Platform {
 
 namespace {
 
-const QString Journal = QStringLiteral("/journal.jsonl");
+// Appends one JSON line to a file of the service folder, under the file's lock so that lines
+// of runs side by side never interleave.
+void appendLine(const QString& name, const QJsonObject& entry) {
+    const QString folder = ZUN::Defines::AppPath::to().service();
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.lock())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+}
 
 // The journal is for tests, but it lives in the state folder like everything else: a field that
 // carries a secret is written as "****" unless it is already encrypted.
@@ -193,33 +205,16 @@ void Service::receiveNotification(const QUuid& type, const QJsonObject& message)
 }
 
 void Service::post(const QUuid& type, const QJsonObject& message) {
-    const QString path = ZUN::Defines::AppPath::to().service() + QStringLiteral("/notifications.jsonl");
-    QDir().mkpath(ZUN::Defines::AppPath::to().service());
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.lock())
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const QJsonObject entry{{QStringLiteral("type"), type.toString()}, {QStringLiteral("message"), message}};
-    file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+    appendLine(QStringLiteral("notifications.jsonl"),
+               QJsonObject{{QStringLiteral("type"), type.toString()}, {QStringLiteral("message"), message}});
 }
 
 void Service::journal(const QString& kind, const QString& name, const QJsonObject& fields) {
     if (!m_script.journalEnabled())
         return;
-    const QString path = ZUN::Defines::AppPath::to().service() + Journal;
-    QDir().mkpath(ZUN::Defines::AppPath::to().service());
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.lock())
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const QJsonObject entry{{QStringLiteral("kind"), kind},
-                            {QStringLiteral("name"), name},
-                            {QStringLiteral("fields"), maskSecrets(fields)}};
-    file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+    appendLine(QStringLiteral("journal.jsonl"), QJsonObject{{QStringLiteral("kind"), kind},
+                                                            {QStringLiteral("name"), name},
+                                                            {QStringLiteral("fields"), maskSecrets(fields)}});
 }
 
 } // namespace Platform
