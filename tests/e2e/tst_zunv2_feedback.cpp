@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "ReportIssueAnswers.h"
 
 #include "common/zip/Archive.h"
 
@@ -91,18 +92,6 @@ private:
     mutable QMutex m_mutex;
     QByteArray m_request;
 };
-
-QByteArray soapAnswer(bool success, int caseId) {
-    return "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-           "xmlns:r=\"urn:zun:support:report-issue\"><s:Body><r:SubmitNotRegistered5Response><r:success>" +
-           QByteArray(success ? "true" : "false") + "</r:success><r:caseId>" + QByteArray::number(caseId) +
-           "</r:caseId></r:SubmitNotRegistered5Response></s:Body></s:Envelope>";
-}
-
-QString elementText(const QByteArray& xml, const QString& name) {
-    const QRegularExpression element(QStringLiteral("<ns1:%1>([^<]*)</ns1:%1>").arg(name));
-    return element.match(QString::fromUtf8(xml)).captured(1);
-}
 
 // The entries of a zip archive by name.
 QMap<QString, QByteArray> unpack(const QString& archive) {
