@@ -4,8 +4,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-dev zlib1g-dev libssl-dev \
-            openssl zip
+            openssl zip ccache
 CMAKE_FLAGS ?=
+# Clones and work trees of the project share one compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: all deps configure build demo test bench clean
 
