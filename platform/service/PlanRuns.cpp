@@ -28,6 +28,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QSet>
 #include <QThread>
@@ -48,14 +49,11 @@ const QString Started = QStringLiteral("Started");
 const QString FinishAt = QStringLiteral("FinishAt");
 const QString Full = QStringLiteral("Full");
 const QString Sessions = QStringLiteral("Sessions");
-const QString Files = QStringLiteral("Files");
 const QString FileCount = QStringLiteral("FileCount");
 const QString FileSize = QStringLiteral("FileSize");
 
 constexpr int DefaultRunMs = 3000;
 constexpr int KeptSessions = 100;
-// A restore point lists at most this many files; the counts cover all of them.
-constexpr int ListedFiles = 1000;
 // A scan stops after this many files, so that a plan of a whole disk cannot stall a command.
 constexpr qint64 ScannedFilesLimit = 200000;
 
@@ -66,7 +64,8 @@ struct RunOutcome {
     qint64 fileCount = 0;
     qint64 fileSize = 0;
     qint64 failedCount = 0;
-    QJsonArray files;
+    // What the restore point holds: every file and folder scanned.
+    QList<RepositoryStore::Entry> content;
     bool filesTruncated = false;
     bool isBackup = false;
     bool encrypted = false;
@@ -120,17 +119,17 @@ bool isUnder(const QString& path, const QStringList& folders) {
     return false;
 }
 
-void addFile(const QFileInfo& info, RunOutcome* outcome) {
+void addEntry(const QFileInfo& info, RunOutcome* outcome) {
+    RepositoryStore::Entry entry;
+    entry.path = info.absoluteFilePath();
+    entry.folder = info.isDir();
+    entry.size = entry.folder ? 0 : info.size();
+    entry.modified = info.lastModified().toUTC();
+    outcome->content.append(entry);
+    if (entry.folder)
+        return;
     ++outcome->fileCount;
-    outcome->fileSize += info.size();
-    if (outcome->files.size() < ListedFiles) {
-        outcome->files.append(
-            QJsonObject{{QStringLiteral("Path"), info.absoluteFilePath()},
-                        {QStringLiteral("Size"), info.size()},
-                        {QStringLiteral("Modified"), PlanValues::fromDateTime(info.lastModified().toUTC())}});
-    } else {
-        outcome->filesTruncated = true;
-    }
+    outcome->fileSize += entry.size;
 }
 
 void scanSources(const ZUN::Info::Plan::BackupFile& plan, RunOutcome* outcome) {
@@ -147,17 +146,17 @@ void scanSources(const ZUN::Info::Plan::BackupFile& plan, RunOutcome* outcome) {
         }
         if (isUnder(source.absoluteFilePath(), excluded))
             continue;
-        if (!source.isDir()) {
-            addFile(source, outcome);
+        addEntry(source, outcome);
+        if (!source.isDir())
             continue;
-        }
-        QDirIterator files(source.absoluteFilePath(), QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+        QDirIterator files(source.absoluteFilePath(),
+                           QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
                            QDirIterator::Subdirectories);
         while (files.hasNext() && outcome->fileCount < ScannedFilesLimit) {
             files.next();
             const QFileInfo file = files.fileInfo();
             if (!isUnder(file.absoluteFilePath(), excluded))
-                addFile(file, outcome);
+                addEntry(file, outcome);
         }
         if (files.hasNext())
             outcome->filesTruncated = true;
@@ -269,26 +268,27 @@ RunOutcome runOutcome(const QUuid& id) {
 }
 
 // Adds the run's restore point to the account's repository: the plan's backup set, a new
-// generation for a full run or the first one, else the newest generation.
-void addRestorePoint(QJsonObject& state, const DueRun& run) {
-    const RunOutcome& outcome = run.outcome;
-    QJsonObject repository = RepositoryStore::get(state, outcome.storage);
-    QJsonArray bunches = repository.value(QStringLiteral("bunches")).toArray();
-    int bunchIndex = -1;
-    for (int i = 0; i < bunches.size(); ++i) {
-        if (QUuid(bunches.at(i).toObject().value(QStringLiteral("ID")).toString()) == run.id)
-            bunchIndex = i;
-    }
-    QJsonObject bunch = bunchIndex >= 0 ? bunches.at(bunchIndex).toObject() : QJsonObject();
-    bunch.insert(QStringLiteral("ID"), run.id.toString());
-    bunch.insert(QStringLiteral("DisplayName"), outcome.name);
-    QJsonArray generations = bunch.value(QStringLiteral("generations")).toArray();
+// generation for a full run or the first one, else the newest generation. Its start time names it.
+struct StoredPoint {
+    QUuid generation;
+    QDateTime start;
+};
 
+bool addRestorePoint(const DueRun& run, StoredPoint* stored) {
+    const RunOutcome& outcome = run.outcome;
+    QJsonObject generationObject;
+    const QJsonObject repository = RepositoryStore::get(outcome.storage);
+    for (const QJsonValue& bunch : repository.value(QStringLiteral("bunches")).toArray()) {
+        if (QUuid(bunch.toObject().value(QStringLiteral("ID")).toString()) == run.id) {
+            const QJsonArray generations = bunch.toObject().value(QStringLiteral("generations")).toArray();
+            if (!generations.isEmpty())
+                generationObject = generations.last().toObject();
+        }
+    }
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(run.started, Qt::UTC);
-    const bool newGeneration = run.full || generations.isEmpty();
-    QJsonObject generationObject = newGeneration ? QJsonObject() : generations.last().toObject();
+    const bool newGeneration = run.full || generationObject.isEmpty();
     ZUN::Info::Repository::Generation generation =
-        ZUN::Info::Repository::Generation::fromJson(generationObject);
+        ZUN::Info::Repository::Generation::fromJson(newGeneration ? QJsonObject() : generationObject);
     if (newGeneration) {
         generation.setId(QUuid::createUuid());
         generation.setFirstRestorePoint(start);
@@ -308,24 +308,24 @@ void addRestorePoint(QJsonObject& state, const DueRun& run) {
     QJsonObject pointObject = point.toJson();
     pointObject.insert(FileCount, outcome.fileCount);
     pointObject.insert(FileSize, outcome.fileSize);
-    pointObject.insert(Files, outcome.files);
     pointObject.insert(QStringLiteral("FilesTruncated"), outcome.filesTruncated);
 
-    QJsonArray points = generationObject.value(QStringLiteral("restorePoints")).toArray();
-    points.append(pointObject);
-    QJsonObject storedGeneration = generation.toJson();
-    storedGeneration.insert(QStringLiteral("restorePoints"), points);
-    if (newGeneration)
-        generations.append(storedGeneration);
-    else
-        generations.replace(generations.size() - 1, storedGeneration);
-    bunch.insert(QStringLiteral("generations"), generations);
-    if (bunchIndex >= 0)
-        bunches.replace(bunchIndex, bunch);
-    else
-        bunches.append(bunch);
-    repository.insert(QStringLiteral("bunches"), bunches);
-    RepositoryStore::put(state, outcome.storage, repository);
+    const QJsonObject bunch{{QStringLiteral("ID"), run.id.toString()},
+                            {QStringLiteral("DisplayName"), outcome.name}};
+    QString error;
+    if (!RepositoryStore::addRestorePoint(outcome.storage, bunch, generation.toJson(), pointObject, outcome.content,
+                                          &error)) {
+        KOR::KorDebug("ZUN").warning() << "The restore point cannot be stored: " << error;
+        return false;
+    }
+    *stored = StoredPoint{generation.id(), start};
+    return true;
+}
+
+void removeRestorePoint(const DueRun& run, const StoredPoint& stored) {
+    QString error;
+    if (!RepositoryStore::removeRestorePoint(run.outcome.storage, run.id, stored.generation, stored.start, &error))
+        KOR::KorDebug("ZUN").warning() << "The restore point of an ended run cannot be removed: " << error;
 }
 
 // Writes the end of a run into the plan's record.
@@ -531,6 +531,16 @@ void PlanRuns::advance() {
     if (due.isEmpty())
         return;
 
+    // The restore points go into the repository before the runs are seen to end, so whoever sees
+    // the end finds them; a run that another process ended meanwhile takes its point back.
+    QHash<QString, StoredPoint> points;
+    for (const DueRun& run : due) {
+        StoredPoint stored;
+        const bool keeps =
+            run.outcome.result == PlanResult::Success || run.outcome.result == PlanResult::Warning;
+        if (run.outcome.isBackup && keeps && addRestorePoint(run, &stored))
+            points.insert(run.token, stored);
+    }
     QList<DueRun> ended;
     Service::instance().state().update([&](QJsonObject& current) {
         for (const DueRun& run : due) {
@@ -540,14 +550,16 @@ void PlanRuns::advance() {
                 continue;
             endRun(record, run, run.finishAt);
             PlanStore::setRecord(current, run.id, record);
-            const bool keeps =
-                run.outcome.result == PlanResult::Success || run.outcome.result == PlanResult::Warning;
-            if (run.outcome.isBackup && keeps)
-                addRestorePoint(current, run);
             ended.append(run);
         }
         return !ended.isEmpty();
     });
+    for (const DueRun& run : ended)
+        points.remove(run.token);
+    for (const DueRun& run : due) {
+        if (points.contains(run.token))
+            removeRestorePoint(run, points.value(run.token));
+    }
     for (const DueRun& run : ended) {
         recordSession(run, run.finishAt);
         announceEnd(run, run.finishAt);

@@ -1,35 +1,435 @@
 #include "platform/service/RepositoryStore.h"
 
+#include "platform/core/KorDebug.h"
+#include "platform/defines/AppPath.h"
+#include "platform/plan/PlanValues.h"
 #include "platform/service/Service.h"
+#include "platform/sql/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace Platform {
 
+using ZUN::Info::Repository::ContentObject;
+using ZUN::SQL::DatabaseConnection;
+using ZUN::SQL::DatabasePool;
+
 namespace {
+
 const QString Repositories = QStringLiteral("repositories");
+const QString Bunches = QStringLiteral("bunches");
+const QString Generations = QStringLiteral("generations");
+const QString RestorePoints = QStringLiteral("restorePoints");
+const QString Files = QStringLiteral("Files");
+const QString Id = QStringLiteral("ID");
+const QString StartDate = QStringLiteral("StartDate");
+const QString Folder = QStringLiteral("Folder");
+const QString File = QStringLiteral("File");
+
+const char* const schema[] = {
+    "create table if not exists bunches ("
+    " rid integer primary key,"
+    " account text not null,"
+    " id text not null,"
+    " record text not null)",
+    "create unique index if not exists bunches_account on bunches (account, id)",
+    "create table if not exists generations ("
+    " rid integer primary key,"
+    " bunch integer not null,"
+    " id text not null,"
+    " record text not null)",
+    "create index if not exists generations_bunch on generations (bunch, id)",
+    "create table if not exists restore_points ("
+    " rid integer primary key,"
+    " generation integer not null,"
+    " start_ms integer not null,"
+    " content_count integer not null,"
+    " record text not null)",
+    "create index if not exists restore_points_generation on restore_points (generation, start_ms)",
+    // The path is kept as its sort key: UTF-8 with every '/' as a 0 byte, so that the objects
+    // under a folder follow it directly in byte order, whatever characters their names hold.
+    "create table if not exists content ("
+    " point integer not null,"
+    " ordinal integer not null,"
+    " sort_key blob not null,"
+    " folder integer not null,"
+    " size integer not null,"
+    " modified text,"
+    " primary key (point, ordinal)) without rowid",
+    "create index if not exists content_key on content (point, sort_key)",
+};
+
+QString failureText(const QSqlQuery& query) {
+    return QStringLiteral("The repository database cannot be written: ") + query.lastError().text();
+}
+
+// A bunch or generation id as the tables keep it, so that every spelling of a UUID finds it.
+QString normalId(const QString& text) {
+    const QUuid id(text);
+    return id.isNull() ? text : id.toString(QUuid::WithBraces).toLower();
+}
+
+QString normalId(const QUuid& id) {
+    return id.toString(QUuid::WithBraces).toLower();
+}
+
+// A path without trailing slashes; the root folder stands for the whole restore point.
+QString normalPath(QString path) {
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QByteArray sortKey(const QString& path) {
+    QByteArray key = normalPath(path).toUtf8();
+    key.replace('/', '\0');
+    return key;
+}
+
+QString pathOf(QByteArray key) {
+    key.replace('\0', '/');
+    return QString::fromUtf8(key);
+}
+
+bool keyLess(const QByteArray& a, const QByteArray& b) {
+    const int common = std::memcmp(a.constData(), b.constData(), size_t(qMin(a.size(), b.size())));
+    return common != 0 ? common < 0 : a.size() < b.size();
+}
+
+QString recordText(QJsonObject record, const QString& children) {
+    record.remove(children);
+    return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject recordOf(const QVariant& text) {
+    return QJsonDocument::fromJson(text.toString().toUtf8()).object();
+}
+
+qint64 startMs(const QJsonObject& point) {
+    const QDateTime start = PlanValues::toDateTime(point.value(StartDate).toString());
+    return start.isValid() ? start.toMSecsSinceEpoch() : 0;
+}
+
+// The connections of this process to the database, whose folder and private file are made first.
+DatabasePool* pool() {
+    static QPointer<DatabasePool> pool;
+    if (pool.isNull()) {
+        const QString path = RepositoryStore::databasePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!QFile::exists(path)) {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        pool = new DatabasePool(path);
+    }
+    return pool;
+}
+
+bool exec(QSqlQuery& query, QString* error) {
+    if (query.exec())
+        return true;
+    if (error)
+        *error = failureText(query);
+    return false;
+}
+
+// Removes the account's whole repository.
+bool clear(DatabaseConnection& connection, const QString& account, QString* error) {
+    const char* const statements[] = {
+        "delete from content where point in (select p.rid from restore_points p"
+        " join generations g on p.generation = g.rid join bunches b on g.bunch = b.rid where b.account = ?)",
+        "delete from restore_points where generation in (select g.rid from generations g"
+        " join bunches b on g.bunch = b.rid where b.account = ?)",
+        "delete from generations where bunch in (select rid from bunches where account = ?)",
+        "delete from bunches where account = ?",
+    };
+    QSqlQuery query = connection.query();
+    for (const char* statement : statements) {
+        query.prepare(QString::fromLatin1(statement));
+        query.addBindValue(account);
+        if (!exec(query, error))
+            return false;
+    }
+    return true;
+}
+
+// The row of the bunch or generation with this id under its owner, made or with its record
+// replaced; 0 on failure.
+qint64 upsert(DatabaseConnection& connection, const QString& table, const QString& owner,
+              const QVariant& ownerValue, const QString& id, const QString& record, QString* error) {
+    QSqlQuery query = connection.query();
+    query.prepare(QStringLiteral("select rid from %1 where %2 = ? and id = ? order by rid limit 1")
+                      .arg(table, owner));
+    query.addBindValue(ownerValue);
+    query.addBindValue(id);
+    if (!exec(query, error))
+        return 0;
+    if (query.next()) {
+        const qint64 row = query.value(0).toLongLong();
+        query.prepare(QStringLiteral("update %1 set record = ? where rid = ?").arg(table));
+        query.addBindValue(record);
+        query.addBindValue(row);
+        return exec(query, error) ? row : 0;
+    }
+    query.prepare(QStringLiteral("insert into %1 (%2, id, record) values (?, ?, ?)").arg(table, owner));
+    query.addBindValue(ownerValue);
+    query.addBindValue(id);
+    query.addBindValue(record);
+    return exec(query, error) ? query.lastInsertId().toLongLong() : 0;
+}
+
+bool insertPoint(DatabaseConnection& connection, qint64 generation, const QJsonObject& point,
+                 QList<RepositoryStore::Entry> content, qint64* row, QString* error) {
+    struct Keyed {
+        QByteArray key;
+        const RepositoryStore::Entry* entry;
+    };
+    QList<Keyed> keyed;
+    keyed.reserve(content.size());
+    for (const RepositoryStore::Entry& entry : content) {
+        if (!normalPath(entry.path).isEmpty())
+            keyed.append(Keyed{sortKey(entry.path), &entry});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return keyLess(a.key, b.key); });
+    keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key == b.key; }),
+                keyed.end());
+
+    QSqlQuery query = connection.query();
+    query.prepare(QStringLiteral("insert into restore_points (generation, start_ms, content_count, record) "
+                                 "values (?, ?, ?, ?)"));
+    query.addBindValue(generation);
+    query.addBindValue(startMs(point));
+    query.addBindValue(keyed.size());
+    query.addBindValue(recordText(point, Files));
+    if (!exec(query, error))
+        return false;
+    *row = query.lastInsertId().toLongLong();
+    query.prepare(QStringLiteral("insert into content (point, ordinal, sort_key, folder, size, modified) "
+                                 "values (?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < keyed.size(); ++i) {
+        const RepositoryStore::Entry& entry = *keyed.at(i).entry;
+        query.bindValue(0, *row);
+        query.bindValue(1, i);
+        query.bindValue(2, keyed.at(i).key);
+        query.bindValue(3, entry.folder ? 1 : 0);
+        query.bindValue(4, entry.size);
+        query.bindValue(5, PlanValues::fromDateTime(entry.modified));
+        if (!exec(query, error))
+            return false;
+    }
+    return true;
+}
+
+QList<RepositoryStore::Entry> entriesOf(const QJsonArray& files) {
+    QList<RepositoryStore::Entry> entries;
+    for (const QJsonValue& value : files) {
+        const QJsonObject file = value.toObject();
+        RepositoryStore::Entry entry;
+        entry.path = file.value(QStringLiteral("Path")).toString();
+        entry.folder = file.value(QStringLiteral("TypeName")).toString() == Folder;
+        entry.size = static_cast<qint64>(qBound(0.0, file.value(QStringLiteral("Size")).toDouble(), 9.0e15));
+        entry.modified = PlanValues::toDateTime(file.value(QStringLiteral("Modified")).toString());
+        entries.append(entry);
+    }
+    return entries;
+}
+
+bool store(DatabaseConnection& connection, const QString& account, const QJsonObject& repository, QString* error) {
+    if (!clear(connection, account, error))
+        return false;
+    for (const QJsonValue& bunchValue : repository.value(Bunches).toArray()) {
+        const QJsonObject bunch = bunchValue.toObject();
+        const qint64 bunchRow = upsert(connection, QStringLiteral("bunches"), QStringLiteral("account"), account,
+                                       normalId(bunch.value(Id).toString()), recordText(bunch, Generations), error);
+        if (bunchRow == 0)
+            return false;
+        for (const QJsonValue& generationValue : bunch.value(Generations).toArray()) {
+            const QJsonObject generation = generationValue.toObject();
+            QSqlQuery query = connection.query();
+            query.prepare(QStringLiteral("insert into generations (bunch, id, record) values (?, ?, ?)"));
+            query.addBindValue(bunchRow);
+            query.addBindValue(normalId(generation.value(Id).toString()));
+            query.addBindValue(recordText(generation, RestorePoints));
+            if (!exec(query, error))
+                return false;
+            const qint64 generationRow = query.lastInsertId().toLongLong();
+            for (const QJsonValue& point : generation.value(RestorePoints).toArray()) {
+                qint64 pointRow = 0;
+                if (!insertPoint(connection, generationRow, point.toObject(),
+                                 entriesOf(point.toObject().value(Files).toArray()), &pointRow, error))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool transaction(DatabaseConnection& connection, const std::function<bool(QString*)>& work, QString* error) {
+    QSqlDatabase database = connection.database();
+    if (!database.transaction()) {
+        if (error)
+            *error = QStringLiteral("The repository database cannot be written: ") + database.lastError().text();
+        return false;
+    }
+    if (!work(error)) {
+        database.rollback();
+        return false;
+    }
+    if (database.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("The repository database cannot be written: ") + database.lastError().text();
+    database.rollback();
+    return false;
+}
+
+// Moves repository content that an older version kept in the state into the tables.
+bool migrate(DatabaseConnection& connection, QString* error) {
+    QJsonObject state;
+    if (!Service::instance().state().read(&state) || !state.contains(Repositories))
+        return true;
+    bool failed = false;
+    Service::instance().state().update(
+        [&](QJsonObject& current) {
+            const QJsonObject repositories = current.value(Repositories).toObject();
+            if (!current.contains(Repositories))
+                return false;
+            const bool stored = transaction(
+                connection,
+                [&](QString* reason) {
+                    for (auto it = repositories.constBegin(); it != repositories.constEnd(); ++it) {
+                        if (!store(connection, RepositoryStore::key(QUuid(it.key())), it.value().toObject(), reason))
+                            return false;
+                    }
+                    return true;
+                },
+                error);
+            failed = !stored;
+            if (stored)
+                current.remove(Repositories);
+            return stored;
+        },
+        error);
+    return !failed;
+}
+
+// Checks the connection and makes the tables, once a process.
+bool ready(DatabaseConnection& connection, QString* error) {
+    static bool prepared = false;
+    if (!connection.isOpen()) {
+        if (error)
+            *error = QStringLiteral("The repository database cannot be opened: ") + connection.lastErrorText();
+        return false;
+    }
+    if (prepared)
+        return true;
+    const bool made = transaction(
+        connection,
+        [&](QString* reason) {
+            QSqlQuery query = connection.query();
+            for (const char* statement : schema) {
+                query.prepare(QString::fromLatin1(statement));
+                if (!exec(query, reason))
+                    return false;
+            }
+            return true;
+        },
+        error);
+    prepared = made && migrate(connection, error);
+    return prepared;
+}
+
+// The row of the restore point, 0 when there is none.
+qint64 pointRow(DatabaseConnection& connection, const QUuid& accountId, const QUuid& bunchId,
+                const QUuid& generationId, const QDateTime& startDate) {
+    QSqlQuery query = connection.query();
+    query.prepare(QStringLiteral("select p.rid from restore_points p join generations g on p.generation = g.rid"
+                                 " join bunches b on g.bunch = b.rid"
+                                 " where b.account = ? and b.id = ? and g.id = ? and p.start_ms = ?"
+                                 " order by p.rid desc limit 1"));
+    query.addBindValue(RepositoryStore::key(accountId));
+    query.addBindValue(normalId(bunchId));
+    query.addBindValue(normalId(generationId));
+    query.addBindValue(startDate.toMSecsSinceEpoch());
+    return query.exec() && query.next() ? query.value(0).toLongLong() : 0;
+}
+
 } // namespace
 
 QString RepositoryStore::key(const QUuid& accountId) {
     return accountId.toString(QUuid::WithBraces).toUpper();
 }
 
-QJsonObject RepositoryStore::get(const QJsonObject& state, const QUuid& accountId) {
-    return state.value(Repositories).toObject().value(key(accountId)).toObject();
+QString RepositoryStore::databasePath() {
+    return ZUN::Defines::AppPath::to().db() + QStringLiteral("/repository.db");
 }
 
-void RepositoryStore::put(QJsonObject& state, const QUuid& accountId, const QJsonObject& repository) {
-    QJsonObject repositories = state.value(Repositories).toObject();
-    if (repository.isEmpty())
-        repositories.remove(key(accountId));
-    else
-        repositories.insert(key(accountId), repository);
-    state.insert(Repositories, repositories);
+QString RepositoryStore::pageStatement() {
+    return QStringLiteral("select sort_key, folder from content"
+                          " where point = ? and ordinal >= ? and ordinal < ? order by ordinal limit ?");
+}
+
+QString RepositoryStore::rangeStartStatement() {
+    return QStringLiteral("select ordinal, sort_key from content where point = ? and sort_key > ?"
+                          " order by sort_key limit 1");
+}
+
+QString RepositoryStore::rangeEndStatement() {
+    return QStringLiteral("select ordinal from content where point = ? and sort_key < ?"
+                          " order by sort_key desc limit 1");
 }
 
 QJsonObject RepositoryStore::get(const QUuid& accountId) {
-    QJsonObject state;
-    if (!Service::instance().state().read(&state))
+    DatabaseConnection connection(pool());
+    QString error;
+    if (!ready(connection, &error)) {
+        KOR::KorDebug("ZUN").warning() << error;
         return QJsonObject();
-    return get(state, accountId);
+    }
+    QSqlQuery bunches = connection.query();
+    bunches.prepare(QStringLiteral("select rid, record from bunches where account = ? order by rid"));
+    bunches.addBindValue(key(accountId));
+    if (!bunches.exec())
+        return QJsonObject();
+    QSqlQuery generations = connection.query();
+    generations.prepare(QStringLiteral("select rid, record from generations where bunch = ? order by rid"));
+    QSqlQuery points = connection.query();
+    points.prepare(QStringLiteral("select record from restore_points where generation = ? order by rid"));
+    QJsonArray bunchList;
+    while (bunches.next()) {
+        QJsonObject bunch = recordOf(bunches.value(1));
+        generations.bindValue(0, bunches.value(0));
+        QJsonArray generationList;
+        if (generations.exec()) {
+            while (generations.next()) {
+                QJsonObject generation = recordOf(generations.value(1));
+                points.bindValue(0, generations.value(0));
+                QJsonArray pointList;
+                if (points.exec()) {
+                    while (points.next())
+                        pointList.append(recordOf(points.value(0)));
+                }
+                generation.insert(RestorePoints, pointList);
+                generationList.append(generation);
+            }
+        }
+        bunch.insert(Generations, generationList);
+        bunchList.append(bunch);
+    }
+    return bunchList.isEmpty() ? QJsonObject() : QJsonObject{{Bunches, bunchList}};
 }
 
 bool RepositoryStore::put(const QUuid& accountId, const QJsonObject& repository, QString* error) {
@@ -38,12 +438,154 @@ bool RepositoryStore::put(const QUuid& accountId, const QJsonObject& repository,
             *error = QStringLiteral("The account id is not valid");
         return false;
     }
-    return Service::instance().state().update(
-        [&](QJsonObject& state) {
-            put(state, accountId, repository);
+    DatabaseConnection connection(pool());
+    if (!ready(connection, error))
+        return false;
+    return transaction(
+        connection, [&](QString* reason) { return store(connection, key(accountId), repository, reason); }, error);
+}
+
+bool RepositoryStore::addRestorePoint(const QUuid& accountId, const QJsonObject& bunch, const QJsonObject& generation,
+                                      const QJsonObject& restorePoint, const QList<Entry>& content, QString* error) {
+    if (accountId.isNull()) {
+        if (error)
+            *error = QStringLiteral("The account id is not valid");
+        return false;
+    }
+    DatabaseConnection connection(pool());
+    if (!ready(connection, error))
+        return false;
+    return transaction(
+        connection,
+        [&](QString* reason) {
+            const qint64 bunchRow =
+                upsert(connection, QStringLiteral("bunches"), QStringLiteral("account"), key(accountId),
+                       normalId(bunch.value(Id).toString()), recordText(bunch, Generations), reason);
+            if (bunchRow == 0)
+                return false;
+            const qint64 generationRow =
+                upsert(connection, QStringLiteral("generations"), QStringLiteral("bunch"), bunchRow,
+                       normalId(generation.value(Id).toString()), recordText(generation, RestorePoints), reason);
+            qint64 row = 0;
+            return generationRow != 0 && insertPoint(connection, generationRow, restorePoint, content, &row, reason);
+        },
+        error);
+}
+
+bool RepositoryStore::removeRestorePoint(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
+                                         const QDateTime& startDate, QString* error) {
+    DatabaseConnection connection(pool());
+    if (!ready(connection, error))
+        return false;
+    const qint64 point = pointRow(connection, accountId, bunchId, generationId, startDate);
+    if (point == 0)
+        return true;
+    return transaction(
+        connection,
+        [&](QString* reason) {
+            QSqlQuery query = connection.query();
+            query.prepare(QStringLiteral("select g.rid, g.bunch from restore_points p"
+                                         " join generations g on p.generation = g.rid where p.rid = ?"));
+            query.addBindValue(point);
+            if (!exec(query, reason) || !query.next())
+                return false;
+            const qint64 generation = query.value(0).toLongLong();
+            const qint64 bunch = query.value(1).toLongLong();
+            const std::pair<const char*, qint64> statements[] = {
+                {"delete from content where point = ?", point},
+                {"delete from restore_points where rid = ?", point},
+                {"delete from generations where rid = ?"
+                 " and not exists (select 1 from restore_points where generation = ?)",
+                 generation},
+                {"delete from bunches where rid = ? and not exists (select 1 from generations where bunch = ?)",
+                 bunch},
+            };
+            for (const auto& statement : statements) {
+                const QString text = QString::fromLatin1(statement.first);
+                query.prepare(text);
+                for (int i = text.count(QLatin1Char('?')); i > 0; --i)
+                    query.addBindValue(statement.second);
+                if (!exec(query, reason))
+                    return false;
+            }
             return true;
         },
         error);
+}
+
+bool RepositoryStore::content(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
+                              const QDateTime& startDate, const QString& path, qint64 offset, int limit,
+                              QList<ContentObject>* page, QString* error) {
+    page->clear();
+    DatabaseConnection connection(pool());
+    if (!ready(connection, error))
+        return false;
+    const qint64 point = pointRow(connection, accountId, bunchId, generationId, startDate);
+    if (point == 0) {
+        if (error)
+            *error = QStringLiteral("The repository holds no such restore point");
+        return false;
+    }
+    // The objects under the path are the ordinals [first, end).
+    qint64 first = 0;
+    qint64 end = 0;
+    QSqlQuery query = connection.query();
+    if (normalPath(path).isEmpty()) {
+        query.prepare(QStringLiteral("select content_count from restore_points where rid = ?"));
+        query.addBindValue(point);
+        if (query.exec() && query.next())
+            end = query.value(0).toLongLong();
+    } else {
+        const QByteArray lower = sortKey(path) + QByteArray(1, '\0');
+        const QByteArray upper = sortKey(path) + QByteArray(1, '\1');
+        query.prepare(rangeStartStatement());
+        query.addBindValue(point);
+        query.addBindValue(lower);
+        if (query.exec() && query.next() && keyLess(query.value(1).toByteArray(), upper)) {
+            first = query.value(0).toLongLong();
+            query.prepare(rangeEndStatement());
+            query.addBindValue(point);
+            query.addBindValue(upper);
+            if (query.exec() && query.next())
+                end = query.value(0).toLongLong() + 1;
+        }
+    }
+    const qint64 start = first + qMax<qint64>(0, offset);
+    if (limit <= 0 || start >= end)
+        return true;
+    query.prepare(pageStatement());
+    query.addBindValue(point);
+    query.addBindValue(start);
+    query.addBindValue(end);
+    query.addBindValue(limit);
+    if (!query.exec()) {
+        if (error)
+            *error = QStringLiteral("The repository database cannot be read: ") + query.lastError().text();
+        return false;
+    }
+    while (query.next())
+        page->append(ContentObject(pathOf(query.value(0).toByteArray()), query.value(1).toInt() ? Folder : File));
+    return true;
+}
+
+QStringList RepositoryStore::existingPaths(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
+                                           const QDateTime& startDate, const QStringList& paths) {
+    QStringList found;
+    DatabaseConnection connection(pool());
+    if (!ready(connection, nullptr))
+        return found;
+    const qint64 point = pointRow(connection, accountId, bunchId, generationId, startDate);
+    if (point == 0)
+        return found;
+    QSqlQuery query = connection.query();
+    query.prepare(QStringLiteral("select 1 from content where point = ? and sort_key = ?"));
+    for (const QString& path : paths) {
+        query.bindValue(0, point);
+        query.bindValue(1, sortKey(path));
+        if (query.exec() && query.next())
+            found.append(path);
+    }
+    return found;
 }
 
 } // namespace Platform

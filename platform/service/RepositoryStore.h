@@ -1,27 +1,78 @@
 #pragma once
 
+#include "platform/storage/ContentObject.h"
+
+#include <QDateTime>
 #include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <QUuid>
 
 namespace Platform {
 
-// What each storage account's repository holds, as the service keeps it in its state
-// (service/state.json, "repositories" by account id):
+// What each storage account's repository holds, in SQLite tables of the state folder's database
+// folder (db/repository.db): backup sets (bunches), their generations, the restore points of each
+// generation, and the content objects of each restore point. Plan runs add to it; the repository
+// queries serve it.
+//
+// The whole-repository JSON form, as get() gives and put() takes it:
 //   {"bunches": [{<Bunch>, "generations": [{<Generation>, "restorePoints": [{<RestorePoint>,
-//     "FileCount", "FileSize", "Files": [{"Path", "Size", "Modified"}], "FilesTruncated"}]}]}]}
-// The Bunch, Generation and RestorePoint members are the records' own JSON forms. Plan runs add
-// to it; the repository queries serve it.
+//     "FileCount", "FileSize"}]}]}]}
+// The Bunch, Generation and RestorePoint members are the records' own JSON forms. put() also takes
+// a restore point's content as "Files": [{"Path", "TypeName" ("File" or "Folder"), "Size",
+// "Modified"}]; get() leaves the content out: it is read a page at a time with content().
+//
+// A restore point's content is kept in depth-first order of the paths, numbered from 0, so the
+// objects under any path are one run of numbers: a page is found by index in the same time
+// whatever its offset. Repository content that older versions kept in service/state.json
+// ("repositories") moves here the first time a process opens the repository.
+//
+// Every call opens the database itself; none may be made while holding the state's lock.
 class RepositoryStore {
 public:
-    // The account's repository; an empty object when it holds nothing or the state cannot be read.
+    // One object of a restore point's content.
+    struct Entry {
+        QString path;
+        bool folder = false;
+        qint64 size = 0;
+        QDateTime modified;
+    };
+
+    // The account's repository; an empty object when it holds nothing or cannot be read.
     static QJsonObject get(const QUuid& accountId);
     // Replaces the account's repository; an empty object removes it. False (with the reason) when
-    // the state cannot be written.
+    // the repository cannot be written.
     static bool put(const QUuid& accountId, const QJsonObject& repository, QString* error = nullptr);
 
-    // The same on a state object already held under the state's lock.
-    static QJsonObject get(const QJsonObject& state, const QUuid& accountId);
-    static void put(QJsonObject& state, const QUuid& accountId, const QJsonObject& repository);
+    // Adds a restore point with its content to a generation of a bunch. The bunch and the
+    // generation are added when the repository does not hold them yet (matched by their "ID"),
+    // and their records replaced when it does; a new one comes after those already there.
+    static bool addRestorePoint(const QUuid& accountId, const QJsonObject& bunch, const QJsonObject& generation,
+                                const QJsonObject& restorePoint, const QList<Entry>& content,
+                                QString* error = nullptr);
+
+    // Removes a restore point with its content, and its generation and bunch when they hold
+    // nothing else then.
+    static bool removeRestorePoint(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
+                                   const QDateTime& startDate, QString* error = nullptr);
+
+    // A page of the content under `path` (every object of the restore point when it is empty) of
+    // the restore point that started at `startDate` in the generation of the bunch: at most
+    // `limit` objects from `offset` on, in depth-first order. False (with the reason) when no such
+    // restore point exists; a page past the end is empty.
+    static bool content(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
+                        const QDateTime& startDate, const QString& path, qint64 offset, int limit,
+                        QList<ZUN::Info::Repository::ContentObject>* page, QString* error = nullptr);
+    // Which of the paths the restore point holds, in the order asked.
+    static QStringList existingPaths(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
+                                     const QDateTime& startDate, const QStringList& paths);
+
+    // The database file, and the statements that read a page (for the checks of their query plans).
+    static QString databasePath();
+    static QString pageStatement();
+    static QString rangeStartStatement();
+    static QString rangeEndStatement();
 
     static QString key(const QUuid& accountId);
 };

@@ -393,7 +393,22 @@ private slots:
         QCOMPARE(points.size(), restorePoint ? 1 : 0);
         if (restorePoint) {
             QCOMPARE(points.first().toObject().value(QStringLiteral("FileCount")).toInt(), 3);
-            QCOMPARE(points.first().toObject().value(QStringLiteral("Files")).toArray().size(), 3);
+            const QJsonObject point = points.first().toObject();
+            QVERIFY(!point.contains(QStringLiteral("Files")));
+            const QUuid generation(point.value(QStringLiteral("GenerationId")).toString());
+            const QDateTime startDate = QDateTime::fromString(point.value(QStringLiteral("StartDate")).toString(),
+                                                              Qt::ISODateWithMs);
+            QList<ZUN::Info::Repository::ContentObject> content;
+            QVERIFY(Platform::RepositoryStore::content(m_account, id, generation, startDate, QString(), 0, 100,
+                                                       &content));
+            const QString docs = root.filePath(QStringLiteral("docs"));
+            using ZUN::Info::Repository::ContentObject;
+            QCOMPARE(content, (QList<ContentObject>{{docs, "Folder"},
+                                                    {docs + "/a.txt", "File"},
+                                                    {docs + "/sub", "Folder"},
+                                                    {docs + "/sub/b.txt", "File"},
+                                                    {docs + "/sub/deeper", "Folder"},
+                                                    {docs + "/sub/deeper/.c", "File"}}));
         }
 
         QVERIFY(ZUN::SQL::Database::init());
@@ -762,7 +777,8 @@ private slots:
     void repositoryStoreKeepsEachAccountApart() {
         const QUuid other = addAccount(QStringLiteral("Other"));
         const QJsonObject content{
-            {QStringLiteral("bunches"), QJsonArray{QJsonObject{{QStringLiteral("ID"), "x"}}}}};
+            {QStringLiteral("bunches"),
+             QJsonArray{QJsonObject{{QStringLiteral("ID"), "x"}, {QStringLiteral("generations"), QJsonArray()}}}}};
         QVERIFY(Platform::RepositoryStore::put(m_account, content));
         QCOMPARE(Platform::RepositoryStore::get(m_account), content);
         QVERIFY(Platform::RepositoryStore::get(other).isEmpty());

@@ -1,0 +1,270 @@
+#include "TestHome.h"
+
+#include "platform/core/JsonFile.h"
+#include "platform/defines/AppPath.h"
+#include "platform/service/RepositoryStore.h"
+#include "platform/service/Service.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+using Platform::RepositoryStore;
+using ZUN::Info::Repository::ContentObject;
+
+namespace {
+
+const QUuid Account(QStringLiteral("{6a1f0c3e-2b4d-4e5f-8a9b-0c1d2e3f4a5b}"));
+const QUuid Bunch(QStringLiteral("{1b2c3d4e-5f60-4718-9a0b-1c2d3e4f5a6b}"));
+const QUuid Generation(QStringLiteral("{2c3d4e5f-6071-4829-8b1c-2d3e4f5a6b7c}"));
+const QDateTime Start(QDate(2026, 3, 4), QTime(5, 6, 7, 890), Qt::UTC);
+
+QJsonObject bunchRecord() {
+    return {{QStringLiteral("ID"), Bunch.toString()}, {QStringLiteral("DisplayName"), QStringLiteral("Docs")}};
+}
+
+QJsonObject generationRecord(const QUuid& id = Generation) {
+    return {{QStringLiteral("ID"), id.toString()}, {QStringLiteral("IsEncrypted"), false}};
+}
+
+QJsonObject pointRecord(const QDateTime& start = Start) {
+    return {{QStringLiteral("StartDate"), start.toString(Qt::ISODateWithMs)},
+            {QStringLiteral("GenerationId"), Generation.toString()},
+            {QStringLiteral("FileCount"), 3}};
+}
+
+QList<RepositoryStore::Entry> entries(const QStringList& paths) {
+    QList<RepositoryStore::Entry> list;
+    for (const QString& path : paths) {
+        RepositoryStore::Entry entry;
+        entry.folder = path.endsWith(QLatin1Char('/'));
+        entry.path = entry.folder ? path.chopped(1) : path;
+        entry.size = 1;
+        list.append(entry);
+    }
+    return list;
+}
+
+QStringList pathsOf(const QList<ContentObject>& objects) {
+    QStringList paths;
+    for (const ContentObject& object : objects)
+        paths.append(object.typeName() == QLatin1String("Folder") ? object.path() + QLatin1Char('/')
+                                                                   : object.path());
+    return paths;
+}
+
+QStringList queryPlan(const QString& statement, const QVariantList& values) {
+    QSqlDatabase database = QSqlDatabase::database(QStringLiteral("plan-check"));
+    QSqlQuery query(database);
+    query.prepare(QStringLiteral("explain query plan ") + statement);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    QStringList steps;
+    if (!query.exec())
+        return {QStringLiteral("failed: ") + statement};
+    while (query.next())
+        steps.append(query.value(3).toString());
+    return steps;
+}
+
+} // namespace
+
+// The repository tables: what plan runs and fixtures store reads back the same, content pages
+// come by index in depth-first order, and content an older state file held moves in.
+class RepositoryStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        useTemporaryHome();
+        // An older state file: repository content inside service/state.json.
+        const QJsonObject legacy{
+            {QStringLiteral("bunches"),
+             QJsonArray{QJsonObject{
+                 {QStringLiteral("ID"), Bunch.toString()},
+                 {QStringLiteral("DisplayName"), QStringLiteral("Old")},
+                 {QStringLiteral("generations"),
+                  QJsonArray{QJsonObject{
+                      {QStringLiteral("ID"), Generation.toString()},
+                      {QStringLiteral("restorePoints"),
+                       QJsonArray{QJsonObject{{QStringLiteral("StartDate"), Start.toString(Qt::ISODateWithMs)},
+                                              {QStringLiteral("FileCount"), 1},
+                                              {QStringLiteral("Files"),
+                                               QJsonArray{QJsonObject{{QStringLiteral("Path"), "/old/file"},
+                                                                      {QStringLiteral("Size"), 4}}}}}}}}}}}}}};
+        QVERIFY(Platform::JsonFile::writeAtomic(
+            ZUN::Defines::AppPath::to().service() + QStringLiteral("/state.json"),
+            QJsonObject{{QStringLiteral("plans"), QJsonObject{{QStringLiteral("p"), 1}}},
+                        {QStringLiteral("repositories"), QJsonObject{{RepositoryStore::key(Account), legacy}}}}));
+    }
+
+    // Runs first: the first use of the repository in this process moves the old content.
+    void contentOfAnOlderStateFileMovesIntoTheTables() {
+        const QJsonObject repository = RepositoryStore::get(Account);
+        const QJsonArray bunches = repository.value(QStringLiteral("bunches")).toArray();
+        QCOMPARE(bunches.size(), 1);
+        QCOMPARE(bunches.first().toObject().value(QStringLiteral("DisplayName")).toString(), QStringLiteral("Old"));
+        QList<ContentObject> page;
+        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, QString(), 0, 10, &page));
+        QCOMPARE(pathsOf(page), QStringList{QStringLiteral("/old/file")});
+        QJsonObject state;
+        QVERIFY(Platform::Service::instance().state().read(&state));
+        QVERIFY(!state.contains(QStringLiteral("repositories")));
+        QCOMPARE(state.value(QStringLiteral("plans")).toObject().value(QStringLiteral("p")).toInt(), 1);
+        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+        QVERIFY(RepositoryStore::get(Account).isEmpty());
+    }
+
+    void databaseFileIsPrivate() {
+        RepositoryStore::get(Account);
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        const QFileDevice::Permissions mode = QFileInfo(RepositoryStore::databasePath()).permissions();
+        QCOMPARE(mode & others, QFileDevice::Permissions());
+        QVERIFY(mode & QFileDevice::ReadOwner);
+    }
+
+    void pagesFollowTheTreeInDepthFirstOrder_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList all{"/r/",     "/r/a/",   "/r/a/x", "/r/a/y/", "/r/a/y/z",
+                              "/r/a b",  "/r/a-b",  "/r/ab",  "/s"};
+        QTest::newRow("everything") << QString() << 0 << 100 << all;
+        QTest::newRow("the root folder stands for everything") << QStringLiteral("/") << 0 << 100 << all;
+        QTest::newRow("a page") << QString() << 2 << 3 << QStringList(all.mid(2, 3));
+        QTest::newRow("the last page is short") << QString() << 7 << 5 << QStringList(all.mid(7));
+        QTest::newRow("past the end") << QString() << 9 << 5 << QStringList();
+        QTest::newRow("a negative offset starts at the beginning") << QString() << -4 << 2 << QStringList(all.mid(0, 2));
+        QTest::newRow("no limit, no objects") << QString() << 0 << 0 << QStringList();
+        QTest::newRow("under a folder, not its neighbours of the same prefix")
+            << QStringLiteral("/r/a") << 0 << 100 << QStringList{"/r/a/x", "/r/a/y/", "/r/a/y/z"};
+        QTest::newRow("one trailing slash is the same folder")
+            << QStringLiteral("/r/a/") << 1 << 100 << QStringList{"/r/a/y/", "/r/a/y/z"};
+        QTest::newRow("a folder that is not stored itself")
+            << QStringLiteral("/r/a/y") << 0 << 100 << QStringList{"/r/a/y/z"};
+        QTest::newRow("a file has nothing under it") << QStringLiteral("/s") << 0 << 100 << QStringList();
+        QTest::newRow("a path the point does not hold") << QStringLiteral("/q") << 0 << 100 << QStringList();
+    }
+    void pagesFollowTheTreeInDepthFirstOrder() {
+        QFETCH(QString, path);
+        QFETCH(int, offset);
+        QFETCH(int, limit);
+        QFETCH(QStringList, expected);
+        // Stored out of order, with a duplicate: the store keeps each path once, in tree order.
+        QVERIFY(RepositoryStore::addRestorePoint(
+            Account, bunchRecord(), generationRecord(), pointRecord(),
+            entries({"/s", "/r/ab", "/r/a-b", "/r/a b", "/r/a/y/z", "/r/a/y/", "/r/a/x", "/r/a/", "/r/", "/s"})));
+        QList<ContentObject> page;
+        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, path, offset, limit, &page));
+        QCOMPARE(pathsOf(page), expected);
+        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+    }
+
+    void unknownRestorePointIsRefused() {
+        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
+                                                 entries({"/a"})));
+        QList<ContentObject> page;
+        QString error;
+        QVERIFY(!RepositoryStore::content(Account, Bunch, Generation, Start.addMSecs(1), QString(), 0, 10, &page,
+                                          &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!RepositoryStore::content(QUuid::createUuid(), Bunch, Generation, Start, QString(), 0, 10, &page));
+        QVERIFY(!RepositoryStore::content(Account, Bunch, QUuid::createUuid(), Start, QString(), 0, 10, &page));
+        QVERIFY(page.isEmpty());
+        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+    }
+
+    void existingPathsAnswerInTheOrderAsked() {
+        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
+                                                 entries({"/d/", "/d/one", "/d/two"})));
+        QCOMPARE(RepositoryStore::existingPaths(Account, Bunch, Generation, Start,
+                                                {"/d/two", "/d/three", "/d/", "/d/one", "/e"}),
+                 (QStringList{"/d/two", "/d/", "/d/one"}));
+        QVERIFY(RepositoryStore::existingPaths(QUuid::createUuid(), Bunch, Generation, Start, {"/d"}).isEmpty());
+        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+    }
+
+    void restorePointsGoIntoTheirGenerationAndBunch() {
+        const QUuid second = QUuid::createUuid();
+        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
+                                                 entries({"/a"})));
+        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(),
+                                                 pointRecord(Start.addSecs(60)), entries({"/b"})));
+        QJsonObject renamed = bunchRecord();
+        renamed.insert(QStringLiteral("DisplayName"), QStringLiteral("Renamed"));
+        QVERIFY(RepositoryStore::addRestorePoint(Account, renamed, generationRecord(second),
+                                                 pointRecord(Start.addSecs(120)), entries({"/c"})));
+        const QJsonArray bunches = RepositoryStore::get(Account).value(QStringLiteral("bunches")).toArray();
+        QCOMPARE(bunches.size(), 1);
+        QCOMPARE(bunches.first().toObject().value(QStringLiteral("DisplayName")).toString(),
+                 QStringLiteral("Renamed"));
+        const QJsonArray generations = bunches.first().toObject().value(QStringLiteral("generations")).toArray();
+        QCOMPARE(generations.size(), 2);
+        QCOMPARE(QUuid(generations.at(1).toObject().value(QStringLiteral("ID")).toString()), second);
+        QCOMPARE(generations.at(0).toObject().value(QStringLiteral("restorePoints")).toArray().size(), 2);
+
+        // Taking a point back removes what holds nothing else.
+        QVERIFY(RepositoryStore::removeRestorePoint(Account, Bunch, second, Start.addSecs(120)));
+        QCOMPARE(RepositoryStore::get(Account)
+                     .value(QStringLiteral("bunches"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("generations"))
+                     .toArray()
+                     .size(),
+                 1);
+        QVERIFY(RepositoryStore::removeRestorePoint(Account, Bunch, Generation, Start.addSecs(60)));
+        QVERIFY(RepositoryStore::removeRestorePoint(Account, Bunch, Generation, Start));
+        QVERIFY(RepositoryStore::get(Account).isEmpty());
+    }
+
+    // A page is found through the table's indexes: the first and the last page of a large
+    // restore point take the same steps, and none of them reads the table through.
+    void pagesAreReadByIndexWhateverTheOffset() {
+        QStringList paths{QStringLiteral("/big/")};
+        for (int i = 0; i < 20000; ++i)
+            paths.append(QStringLiteral("/big/file%1").arg(i, 5, 10, QLatin1Char('0')));
+        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
+                                                 entries(paths)));
+        QList<ContentObject> first;
+        QList<ContentObject> last;
+        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, QStringLiteral("/big"), 0, 500, &first));
+        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, QStringLiteral("/big"), 19500, 500, &last));
+        QCOMPARE(pathsOf(first), paths.mid(1, 500));
+        QCOMPARE(pathsOf(last), paths.mid(19501));
+
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan-check"));
+            database.setDatabaseName(RepositoryStore::databasePath());
+            QVERIFY(database.open());
+            const QStringList firstPage =
+                queryPlan(RepositoryStore::pageStatement(), {1, 1, 20001, 500});
+            const QStringList lastPage =
+                queryPlan(RepositoryStore::pageStatement(), {1, 19501, 20001, 500});
+            QCOMPARE(firstPage, lastPage);
+            const QStringList plans[] = {
+                firstPage,
+                queryPlan(RepositoryStore::rangeStartStatement(), {1, QByteArray("\0big\0", 5)}),
+                queryPlan(RepositoryStore::rangeEndStatement(), {1, QByteArray("\0big\1", 5)}),
+            };
+            for (const QStringList& plan : plans) {
+                QVERIFY2(!plan.isEmpty(), "no query plan");
+                for (const QString& step : plan) {
+                    QVERIFY2(step.startsWith(QLatin1String("SEARCH")), qPrintable(step));
+                    QVERIFY2(!step.contains(QLatin1String("TEMP B-TREE")), qPrintable(step));
+                }
+            }
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("plan-check"));
+        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+    }
+};
+
+QTEST_GUILESS_MAIN(RepositoryStoreTest)
+#include "tst_repositorystore.moc"
