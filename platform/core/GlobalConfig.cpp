@@ -1,16 +1,6 @@
 #include "platform/core/GlobalConfig.h"
 
-#include <QSslConfiguration>
-
 namespace KOR::Core {
-
-namespace {
-void applyPeerVerification(bool verify) {
-    QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
-    defaults.setPeerVerifyMode(verify ? QSslSocket::VerifyPeer : QSslSocket::VerifyNone);
-    QSslConfiguration::setDefaultConfiguration(defaults);
-}
-} // namespace
 
 GlobalConfig* GlobalConfig::instance() {
     static GlobalConfig config;
@@ -30,12 +20,13 @@ void GlobalConfig::setTrustedCertificatePath(const QString& path) {
 void GlobalConfig::setVerifyPeer(bool verify) {
     m_verifyPeer = verify;
     m_assigned.append(QStringLiteral("verifyPeer"));
-    applyPeerVerification(verify);
+    ++m_changes;
 }
 
 void GlobalConfig::setUseCertificateCache(bool use) {
     m_useCertificateCache = use;
     m_assigned.append(QStringLiteral("useCertificateCache"));
+    ++m_changes;
 }
 
 void GlobalConfig::setConnectionRetryAttempts(unsigned attempts) {
@@ -54,8 +45,9 @@ void GlobalConfig::setConnectionTimeout(unsigned milliseconds) {
 }
 
 void GlobalConfig::reset() {
+    const quint64 changes = m_changes;
     *this = GlobalConfig();
-    applyPeerVerification(true);
+    m_changes = changes + 1;
 }
 
 } // namespace KOR::Core

@@ -7,8 +7,9 @@ namespace KOR::Core {
 
 // The process-wide TLS and connection settings of the core library, set once at start-up. The
 // network stand-ins read them when they open a connection; the peer-verification flag also becomes
-// the default of every TLS socket opened afterwards. The object remembers which values it was given
-// and in what order, so that the start-up code can be checked.
+// the default of every TLS socket opened afterwards (Platform::TlsDefaults applies it when the next
+// connection opens). The object remembers which values it was given and in what order, so that the
+// start-up code can be checked.
 class GlobalConfig {
 public:
     static GlobalConfig* instance();
@@ -36,6 +37,8 @@ public:
     QStringList assigned() const { return m_assigned; }
     // Back to the state before start-up (for tests that run the start-up more than once).
     void reset();
+    // Counts the changes of the TLS values and resets, so that the TLS defaults know when to follow.
+    quint64 changes() const { return m_changes; }
 
 private:
     GlobalConfig() = default;
@@ -48,6 +51,7 @@ private:
     unsigned m_connectionRetryInterval = 0;
     unsigned m_connectionTimeout = 0;
     QStringList m_assigned;
+    quint64 m_changes = 0;
 };
 
 } // namespace KOR::Core

@@ -2,6 +2,7 @@
 
 #include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
+#include "platform/network/TlsDefaults.h"
 
 #include <QDomDocument>
 #include <QEventLoop>
@@ -18,6 +19,11 @@ const QString ServiceNamespace = QStringLiteral("urn:zun:support:report-issue");
 constexpr int TransferTimeoutMs = 600000;
 
 enum { SoapOk = 0, SoapHttpError = 1, SoapFault = 2, SoapNoReply = 3 };
+
+QSslConfiguration currentTlsDefaults() {
+    Platform::TlsDefaults::apply();
+    return QSslConfiguration::defaultConfiguration();
+}
 
 QString text(const std::wstring* value) {
     return value ? QString::fromStdWString(*value) : QString();
@@ -93,7 +99,7 @@ SoapEngine::SoapEngine()
           {QStringLiteral("ns1"), ServiceNamespace},
       }
     , proxy(QNetworkProxy::DefaultProxy)
-    , ssl(QSslConfiguration::defaultConfiguration()) {}
+    , ssl(currentTlsDefaults()) {}
 
 } // namespace Platform
 
@@ -141,7 +147,7 @@ namespace SHARED::SSL {
 bool init_soap_ssl(Platform::SoapEngine* soap) {
     if (!QSslSocket::supportsSsl())
         return false;
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration ssl = currentTlsDefaults();
     const QList<QSslCertificate> trusted =
         QSslCertificate::fromPath(ZUN::Defines::AppPath::to().trustedCertificate(), QSsl::Pem);
     if (!trusted.isEmpty())

@@ -1,9 +1,5 @@
 #include "platform/network/SslCertificateCache.h"
 
-#include "platform/core/GlobalConfig.h"
-
-#include <QSslConfiguration>
-
 namespace KOR::Network::Ssl {
 
 SslCertificateCache* SslCertificateCache::instance() {
@@ -12,19 +8,21 @@ SslCertificateCache* SslCertificateCache::instance() {
 }
 
 void SslCertificateCache::update(const QSet<QByteArray>& pemTexts) {
-    QList<QSslCertificate> trusted;
-    for (const QByteArray& pem : pemTexts)
-        for (const QSslCertificate& certificate : QSslCertificate::fromData(pem, QSsl::Pem))
-            if (!certificate.isNull() && !trusted.contains(certificate))
-                trusted.append(certificate);
-    m_certificates = trusted;
+    m_pemTexts = pemTexts;
+    m_certificates.clear();
+    m_read = pemTexts.isEmpty();
+    ++m_changes;
+}
 
-    QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
-    if (KOR::Core::GlobalConfig::instance()->useCertificateCache())
-        authorities += trusted;
-    QSslConfiguration defaults = QSslConfiguration::defaultConfiguration();
-    defaults.setCaCertificates(authorities);
-    QSslConfiguration::setDefaultConfiguration(defaults);
+QList<QSslCertificate> SslCertificateCache::certificates() {
+    if (!m_read) {
+        for (const QByteArray& pem : qAsConst(m_pemTexts))
+            for (const QSslCertificate& certificate : QSslCertificate::fromData(pem, QSsl::Pem))
+                if (!certificate.isNull() && !m_certificates.contains(certificate))
+                    m_certificates.append(certificate);
+        m_read = true;
+    }
+    return m_certificates;
 }
 
 } // namespace KOR::Network::Ssl

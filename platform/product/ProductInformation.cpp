@@ -1,6 +1,7 @@
 #include "platform/product/ProductInformation.h"
 
 #include "platform/defines/SharedDefines.h"
+#include "platform/network/TlsDefaults.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +59,7 @@ void ProductInformation::update(bool force) {
         return;
     }
     m_status = Reading;
+    Platform::TlsDefaults::apply();
     QNetworkRequest request(m_feed);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(TransferTimeoutMs);

@@ -1,5 +1,6 @@
 #include "definitions/NotificationIds.h"
 #include "platform/defines/AppPath.h"
+#include "platform/network/TlsDefaults.h"
 #include "platform/service/Service.h"
 
 #include <QDir>
@@ -52,6 +53,7 @@ public:
             deleteLater();
             return;
         }
+        Platform::TlsDefaults::apply();
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::NoLessSafeRedirectPolicy);

@@ -7,6 +7,7 @@
 #include "platform/defines/AppPath.h"
 #include "platform/defines/SharedDefines.h"
 #include "platform/network/SslCertificateCache.h"
+#include "platform/network/TlsDefaults.h"
 #include "platform/settings/DefaultSettings.h"
 
 #include <QDir>
@@ -258,6 +259,7 @@ private slots:
         config->reset();
         Ssl::init();
         QCOMPARE(config->verifyPeer(), verifyPeer);
+        Platform::TlsDefaults::apply();
         QCOMPARE(QSslConfiguration::defaultConfiguration().peerVerifyMode(),
                  verifyPeer ? QSslSocket::VerifyPeer : QSslSocket::VerifyNone);
         QCOMPARE(config->connectionRetryAttempts(), expectedAttempts);
@@ -269,6 +271,32 @@ private slots:
                  QStringList({"caCertificatesInfoPath", "trustedCertificatePath", "verifyPeer",
                               "useCertificateCache", "connectionRetryAttempts", "connectionRetryInterval",
                               "connectionTimeout"}));
+    }
+
+    // Start-up only records the values; Qt's defaults follow when a connection opens.
+    void defaultsFollowWhenAConnectionOpens() {
+        KOR::Core::GlobalConfig::instance()->reset();
+        Platform::TlsDefaults::apply();
+        QCOMPARE(QSslConfiguration::defaultConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
+        QVERIFY(ZUN::DefaultSettings::setIgnoreSSL(QStringLiteral("true")));
+        Ssl::init();
+        QCOMPARE(QSslConfiguration::defaultConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
+        Platform::TlsDefaults::apply();
+        QCOMPARE(QSslConfiguration::defaultConfiguration().peerVerifyMode(), QSslSocket::VerifyNone);
+
+        const int systemCount = QSslConfiguration::defaultConfiguration().caCertificates().size();
+        writeTrustedFile(readFile("ca.pem"));
+        Ssl::updateSslCertificateCache();
+        QVERIFY(!QSslConfiguration::defaultConfiguration().caCertificates().contains(m_ca.toQSslCertificate()));
+        Platform::TlsDefaults::apply();
+        QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().contains(m_ca.toQSslCertificate()));
+        writeTrustedFile(QByteArray());
+        Ssl::updateSslCertificateCache();
+        Platform::TlsDefaults::apply();
+        QVERIFY(!QSslConfiguration::defaultConfiguration().caCertificates().contains(m_ca.toQSslCertificate()));
+        QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size() >= systemCount);
+        QVERIFY(ZUN::DefaultSettings::setIgnoreSSL(QStringLiteral("false")));
+        Ssl::init();
     }
 
     void duplicateStoredTextsFoldInTheCacheOnly() {
@@ -426,7 +454,9 @@ private:
         file.write(pem);
     }
 
+    // A connection of the network library: it brings the TLS defaults up to date first.
     static bool handshake(quint16 port) {
+        Platform::TlsDefaults::apply();
         QSslSocket socket;
         socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port,
                                       QStringLiteral("backup.example.test"));
