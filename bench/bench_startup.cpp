@@ -1,0 +1,108 @@
+// Start-up cost of zunV2: `zunV2 version` and the help tree (no argument) against a minimal Qt
+// program that waits the same 100 ms before it ends (bench/anchor/qt_wait.cpp). The three run in
+// turns, so that the machine's load touches them alike; the figures are medians, the difference
+// is the median of the per-round differences.
+//
+//   bench_startup [--rounds N]
+//
+// Goals: at most 5 ms over the anchor for both commands, at most 12 MB peak memory for version.
+// The programs run with the real start wait: ZUN_TEST_TIME_SCALE is removed from the environment.
+
+#include "ChildRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr double TimeGoalMs = 5.0;
+constexpr double MemoryGoalMb = 12.0;
+
+struct Series {
+    QList<double> milliseconds;
+    QList<double> megabytes;
+    bool ok = true;
+
+    void add(const Bench::ChildRun& run) {
+        milliseconds.append(run.milliseconds);
+        megabytes.append(run.peakMegabytes);
+        ok = ok && run.ok;
+    }
+};
+
+QList<double> differences(const Series& program, const Series& anchor) {
+    QList<double> result;
+    for (int i = 0; i < program.milliseconds.size(); ++i)
+        result.append(program.milliseconds.at(i) - anchor.milliseconds.at(i));
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    int rounds = 21;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+
+    const QString bin = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/zunV2"));
+    const QString anchorBin = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait"));
+    if (!QFileInfo(bin).isExecutable() || !QFileInfo(anchorBin).isExecutable()) {
+        std::fprintf(stderr, "bench_startup: build zunV2 and the anchor first (make bench)\n");
+        return 1;
+    }
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("ZUN_HOME", home.path().toLocal8Bit());
+    qunsetenv("ZUN_TEST_TIME_SCALE");
+
+    // The first run makes the state folder; every later run finds it, as on a used machine.
+    Bench::ChildRun::run({bin, QStringLiteral("version")});
+
+    Series anchor, version, help;
+    for (int round = 0; round < rounds; ++round) {
+        // The order turns each round, so that no program always follows the same one.
+        for (int slot = 0; slot < 3; ++slot) {
+            switch ((round + slot) % 3) {
+            case 0:
+                anchor.add(Bench::ChildRun::run({anchorBin}));
+                break;
+            case 1:
+                version.add(Bench::ChildRun::run({bin, QStringLiteral("version")}));
+                break;
+            default:
+                help.add(Bench::ChildRun::run({bin}));
+                break;
+            }
+        }
+    }
+    if (!anchor.ok || !version.ok || !help.ok) {
+        std::fprintf(stderr, "bench_startup: a run failed\n");
+        return 1;
+    }
+
+    const double anchorMs = Bench::median(anchor.milliseconds);
+    const double anchorMb = Bench::median(anchor.megabytes);
+    std::printf("start-up, %d rounds; anchor (minimal Qt program waiting 100 ms): %.1f ms, %.1f MB\n", rounds,
+                anchorMs, anchorMb);
+    const struct {
+        const char* name;
+        const Series& series;
+    } commands[] = {{"zunV2 version", version}, {"zunV2 help tree", help}};
+    for (const auto& command : commands) {
+        const double over = Bench::median(differences(command.series, anchor));
+        std::printf("  %-16s %7.1f ms  %+6.1f ms over the anchor (goal <= +%.0f ms: %s)\n", command.name,
+                    Bench::median(command.series.milliseconds), over, TimeGoalMs,
+                    Bench::verdict(over <= TimeGoalMs));
+    }
+    const double versionMb = Bench::median(version.megabytes);
+    std::printf("  peak memory of zunV2 version %.1f MB, anchor %.1f MB, ratio %.2fx (goal <= %.0f MB: %s)\n",
+                versionMb, anchorMb, versionMb / anchorMb, MemoryGoalMb, Bench::verdict(versionMb <= MemoryGoalMb));
+    return 0;
+}
