@@ -4,9 +4,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QVariant>
+#include <QtEndian>
 
 namespace ZUN::SQL {
 
@@ -49,10 +52,35 @@ const char* const schema[] = {
 
 constexpr int RepositoryVersion = 1;
 
+// Set as the file's user version when the tables are made: a mark of this schema, so that a
+// change of the statements above makes the next start-up set the file up again.
+qint32 schemaMark() {
+    QByteArray statements;
+    for (const char* statement : schema)
+        statements += statement;
+    return qint32(qHash(statements) & 0x7fffffff) | 1;
+}
+
+// A file that an earlier run set up carries the mark in its header (the user version, at byte
+// 60). Reading the header spares loading SQLite in the many runs that never touch the database. A
+// journal next to the file means a transaction did not end: then SQLite must look.
+bool setUpBefore(const QString& path) {
+    if (QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal")))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    return header.size() == 100 && header.startsWith(QByteArray("SQLite format 3\0", 16)) &&
+           qFromBigEndian<qint32>(header.constData() + 60) == schemaMark();
+}
+
 } // namespace
 
 bool Database::init() {
     const QString path = connectionString();
+    if (setUpBefore(path))
+        return true;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QPointer<DatabasePool>& pool = DatabasePool::defaultPool();
@@ -86,6 +114,10 @@ bool Database::init() {
                 database.rollback();
                 return false;
             }
+        }
+        if (!query.exec(QStringLiteral("pragma user_version = %1").arg(schemaMark()))) {
+            database.rollback();
+            return false;
         }
     }
     return database.commit();

@@ -11,7 +11,8 @@ namespace ZUN::SQL {
 // plans, sessions and destinations, and the programs read for the diagnostic summary.
 class Database {
 public:
-    // Creates the file and its tables when they are missing and sets up the default pool. False
+    // Creates the file and its tables when they are missing and sets up the default pool; a file
+    // set up before is known from its header, without loading SQLite. False
     // when the database cannot be opened or its tables cannot be made.
     static bool init();
     // The path of the database file.
