@@ -1,5 +1,6 @@
 #include "platform/plan/PlanObject.h"
 
+#include "platform/core/JsonNumber.h"
 #include "platform/plan/PlanValues.h"
 
 namespace ZUN::Info::Plan {
@@ -26,7 +27,11 @@ const QString ProgressSteps = QStringLiteral("ProgressSteps");
 const QString Schedule = QStringLiteral("Schedule");
 
 qint64 integer(const QJsonObject& object, const QString& key) {
-    return static_cast<qint64>(object.value(key).toDouble());
+    return Platform::JsonNumber::toInt64(object, key);
+}
+
+int small(const QJsonObject& object, const QString& key, int fallback = 0) {
+    return Platform::JsonNumber::toInt(object, key, fallback);
 }
 } // namespace
 
@@ -57,10 +62,10 @@ PlanObject PlanObject::fromJson(const QJsonObject& object) {
     plan.m_id = QUuid(object.value(Id).toString());
     plan.m_displayName = object.value(Name).toString();
     plan.m_planXml = object.value(PlanXml).toString().toUtf8();
-    plan.m_type = PlanType(object.value(TypeKey).toInt(3), object.value(SubType).toInt(0));
-    plan.m_status = PlanStatus(object.value(Status).toInt());
+    plan.m_type = PlanType(small(object, TypeKey, 3), small(object, SubType));
+    plan.m_status = PlanStatus(small(object, Status));
     plan.m_storageId = QUuid(object.value(StorageId).toString());
-    plan.m_lastRunStatus = PlanResult(object.value(LastRunStatus).toInt());
+    plan.m_lastRunStatus = PlanResult(small(object, LastRunStatus));
     plan.m_lastRunTime = PlanValues::toDateTime(object.value(LastRunTime).toString());
     plan.m_lastDuration = integer(object, LastDuration);
     plan.m_lastFileCount = integer(object, LastFileCount);

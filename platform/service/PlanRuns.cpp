@@ -2,6 +2,7 @@
 
 #include "platform/core/Functions.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/BackupFile.h"
@@ -252,8 +253,8 @@ RunOutcome runOutcome(const QUuid& id) {
                 QStringLiteral("Nothing to restore: the repository holds no restore point for the plan");
             return outcome;
         }
-        outcome.fileCount = static_cast<qint64>(point.value(FileCount).toDouble());
-        outcome.fileSize = static_cast<qint64>(point.value(FileSize).toDouble());
+        outcome.fileCount = JsonNumber::toInt64(point, FileCount, 0, 0);
+        outcome.fileSize = JsonNumber::toInt64(point, FileSize, 0, 0);
         outcome.result = PlanResult::Success;
         outcome.message = QStringLiteral("Restore point of %1 found: %2 files, %3 bytes; no file was written")
                               .arg(point.value(QStringLiteral("StartDate")).toString())
@@ -414,14 +415,16 @@ DueRun runOf(const QUuid& id, const QJsonObject& record) {
     DueRun due;
     due.id = id;
     due.token = run.value(Token).toString();
-    due.started = static_cast<qint64>(run.value(Started).toDouble());
-    due.finishAt = static_cast<qint64>(run.value(FinishAt).toDouble());
+    // Both moments lie in [0, LatestTime], so the run's duration cannot overflow. A run without a
+    // usable end is not due by itself: only a stop ends it.
+    due.started = JsonNumber::toInt64(run, Started, 0, 0, JsonNumber::LatestTime);
+    due.finishAt = JsonNumber::toInt64(run, FinishAt, JsonNumber::LatestTime, 0, JsonNumber::LatestTime);
     due.full = run.value(Full).toBool();
     return due;
 }
 
 bool isRunning(const QJsonObject& record) {
-    return record.value(QStringLiteral("Status")).toInt() == PlanStatus::Running && record.contains(Run);
+    return JsonNumber::toInt(record, QStringLiteral("Status")) == PlanStatus::Running && record.contains(Run);
 }
 
 } // namespace
@@ -431,7 +434,7 @@ int PlanRuns::runMs() {
     if (JsonFile::read(ZUN::Defines::AppPath::to().service() + QStringLiteral("/script.json"), &script) ==
             JsonFile::Read::Ok &&
         script.value(QStringLiteral("runMs")).isDouble())
-        return qMax(0, script.value(QStringLiteral("runMs")).toInt());
+        return JsonNumber::toInt(script, QStringLiteral("runMs"), 0, 0);
     return scaledDelay(DefaultRunMs);
 }
 

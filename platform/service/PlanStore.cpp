@@ -1,5 +1,7 @@
 #include "platform/service/PlanStore.h"
 
+#include "platform/core/JsonFile.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/Backup.h"
@@ -128,7 +130,7 @@ bool loadEntry(const QUuid& id, const QJsonObject& record, Entry* entry) {
     object.setLastProgressSteps(figures.lastProgressSteps());
     entry->record = record;
     entry->created = record.value(Created).toString();
-    entry->order = static_cast<qint64>(record.value(Order).toDouble());
+    entry->order = JsonNumber::toInt64(record, Order, 0, 0, JsonNumber::ExactLimit);
     if (entry->created.isEmpty())
         entry->created = PlanValues::fromDateTime(QFileInfo(PlanStore::fileFor(id)).lastModified().toUTC());
     return true;
@@ -288,7 +290,8 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
                                 {QStringLiteral("Status"), int(ZUN::Info::Plan::PlanStatus::Stopped)},
                                 {QStringLiteral("LastRunStatus"), int(ZUN::Info::Plan::PlanResult::Unknown)},
                                 {Created, now}};
-                const qint64 order = static_cast<qint64>(state.value(LastOrder).toDouble()) + 1;
+                const qint64 order =
+                    JsonNumber::toInt64(state, LastOrder, 0, 0, JsonNumber::ExactLimit - 1) + 1;
                 state.insert(LastOrder, double(order));
                 entry.insert(Order, double(order));
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "definitions/CommandIds.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/communication/V2Command.h"
 
 #include <QJsonObject>
@@ -22,7 +23,7 @@ protected:
     bool readState(const QJsonObject& data) {
         if (!data.value(QStringLiteral("state")).isDouble())
             return false;
-        m_state = data.value(QStringLiteral("state")).toInt();
+        m_state = Platform::JsonNumber::toInt(data, QStringLiteral("state"), StateNone);
         return true;
     }
 
@@ -66,9 +67,14 @@ public:
             return false;
         // Sent as text: a JSON number cannot hold every 64-bit id.
         const QJsonValue id = data.value(QStringLiteral("supportCaseId"));
-        bool ok = true;
-        m_supportCaseId = id.isString() ? id.toString().toULongLong(&ok) : quint64(id.toDouble());
-        return ok;
+        if (id.isString()) {
+            bool ok = false;
+            m_supportCaseId = id.toString().toULongLong(&ok);
+            return ok;
+        }
+        // A number out of range counts as no id, like a missing one.
+        m_supportCaseId = quint64(Platform::JsonNumber::toInt64(data, QStringLiteral("supportCaseId"), 0, 0));
+        return true;
     }
 
 private:
