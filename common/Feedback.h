@@ -35,9 +35,12 @@ struct AccountInfo {
 };
 
 // Builds the archive at ARCHIVE_FILE_NAME (readable by its owner only), copies it to copyTo when
-// copyTo is not empty, puts its bytes into *archive and removes the working folder. Returns false
-// when the copy to copyTo failed. When a file of the working folder cannot be created the process
-// ends with status 1, after the working folder is removed.
+// copyTo is not empty and then removes it, puts its bytes into *archive when archive is given (the
+// bytes are read only then) and removes the working folder. False when a file of the collection
+// could not be written whole, the packing failed or the copy to copyTo failed: the reason is
+// printed, and neither the working folder, nor a partial archive, nor a partial copy stays
+// behind. When a file of the working folder cannot be created the process ends with status 1,
+// after the working folder is removed.
 bool GenerateLogsData(const QString& user, const QString& message, QByteArray* archive,
                       const QString& copyTo);
 void get_accounts(ZUN::CLI::LogsHelpers::StructLog* summary);
@@ -65,7 +68,12 @@ bool tavSendLog(const QString& email, const QString& message, const QString& arc
 
 namespace impl {
 // Writes into the working folder; ends the process (status 1) when the file cannot be created.
+// A write that fails (a full disk) is kept as the collection's failure, see writeFailure().
 void writeToFile(const QString& name, const QByteArray& data);
+// The first file of the running collection that could not be written whole, relative to the
+// working folder, with the reason; empty while every write succeeded.
+QString writeFailure();
+void clearWriteFailure();
 void getAccounts();
 void getPlans();
 void getLogs();
@@ -74,6 +82,10 @@ QByteArray hideSecretDataForAccount(const QByteArray& text);
 // or key in any letter case: for configuration files whose keys are not fixed.
 QByteArray hideSecretDataForConfig(const QByteArray& text);
 QString hideEncryptionPassword(const QString& planText);
+enum CopyResult { CopyDone, CopySourceUnreadable, CopyWriteFailed };
+// Streams source into a new private file target (exclusive: never over an existing file) without
+// holding it in memory. On failure the reason is set and no part of target stays behind.
+CopyResult copyFile(const QString& source, const QString& target, bool exclusive, QString* reason);
 // Removes the working folder, if it is one this process made.
 void removeWorkingFolder();
 // Tells where the archive is and removes the working folder.

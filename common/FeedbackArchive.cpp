@@ -122,22 +122,25 @@ void writeCertificates() {
 
 // Packs the working folder into a private folder next to the archive and renames the result into
 // place: a link planted at the archive's fixed name is replaced, never written through, and the
-// archive is readable by its owner alone.
-void packArchive() {
+// archive is readable by its owner alone. False when no complete archive was made; a partial one
+// goes with the private folder.
+bool packArchive() {
     const QFileInfo target(ARCHIVE_FILE_NAME);
     QTemporaryDir scratch(target.absolutePath() + QStringLiteral("/.zunData_logs_XXXXXX"));
     if (!scratch.isValid()) {
         logError() << "Can't create a temporary folder for the archive:" << scratch.errorString();
-        return;
+        return false;
     }
     const QString packed = scratch.filePath(QStringLiteral("archive.zip"));
-    QMiniZip::Archive::compressDir(packed, TMP_LOG_DIR, true);
-    if (!QFileInfo::exists(packed))
-        return;
+    if (!QMiniZip::Archive::compressDir(packed, TMP_LOG_DIR, true))
+        return false;
     if (!QFile::setPermissions(packed, QFile::ReadOwner | QFile::WriteOwner) ||
         std::rename(QFile::encodeName(packed).constData(),
-                    QFile::encodeName(ARCHIVE_FILE_NAME).constData()) != 0)
+                    QFile::encodeName(ARCHIVE_FILE_NAME).constData()) != 0) {
         logError() << "Can't move the archive to" << ARCHIVE_FILE_NAME << ":" << qt_error_string(errno);
+        return false;
+    }
+    return true;
 }
 
 void removeOldArchive() {
@@ -181,25 +184,19 @@ QString accountBlock(const AccountInfo& account) {
                            : QStringLiteral("\t\tUse SSL            :no\n"));
 }
 
-} // namespace
+QString tr(const char* text) {
+    return QCoreApplication::translate("Feedback", text);
+}
 
-bool GenerateLogsData(const QString& user, const QString& message, QByteArray* archive,
-                      const QString& copyTo) {
+// Ends a collection that failed: the user learns what failed, and nothing of it stays behind.
+bool failCollection(const QString& text) {
+    impl::removeWorkingFolder();
+    KOR::KorDebug().output() << text << "\n";
+    return false;
+}
+
+void fillWorkingFolder(const QString& user, const QString& message) {
     StructLog summary;
-
-    const QString temp = QDir::tempPath();
-    TMP_LOG_DIR = temp + QStringLiteral("/BackupLogs_") + uuidText();
-    if (!makePrivateFolder(TMP_LOG_DIR)) {
-        logError() << "ERROR: can't create file in tmp location";
-        TMP_LOG_DIR.clear();
-        KOR::KorDebug::console().flush();
-        std::exit(1);
-    }
-
-    if (ARCHIVE_FILE_NAME.isEmpty())
-        ARCHIVE_FILE_NAME = temp + QStringLiteral("/zunData_logs.zip");
-    removeOldArchive();
-
     appendProductLines(summary, user, message);
     LogsHelpers::GetDefaultSettings(&summary);
     get_accounts(&summary);
@@ -213,6 +210,9 @@ bool GenerateLogsData(const QString& user, const QString& message, QByteArray* a
     impl::getAccounts();
     impl::getPlans();
     impl::getLogs();
+    // A disk that is full now stays full: the programs need not run for a collection that failed.
+    if (!impl::writeFailure().isEmpty())
+        return;
 
     writeProgram(QStringLiteral("other/ps_aux"), QStringLiteral("ps"), {QStringLiteral("aux")});
     writeProgram(QStringLiteral("other/free"), QStringLiteral("free"), {QStringLiteral("-mh")});
@@ -243,15 +243,46 @@ bool GenerateLogsData(const QString& user, const QString& message, QByteArray* a
                           getOutputFromProcess(QStringLiteral("cat"), {QStringLiteral("/etc/resolv.conf")}) +
                           "*** ifconfig: ***\n\n" + getOutputFromProcess(QStringLiteral("ifconfig"), {}));
     impl::writeToFile(QStringLiteral("other/timezoninfo"), getTimeZoneInfo());
+}
 
-    packArchive();
-    bool copied = true;
-    if (!copyTo.isEmpty())
-        copied = QFile::copy(ARCHIVE_FILE_NAME, copyTo);
-    const QByteArray bytes = read_all_from_file(ARCHIVE_FILE_NAME);
-    if (archive)
-        *archive = bytes;
+} // namespace
+
+bool GenerateLogsData(const QString& user, const QString& message, QByteArray* archive,
+                      const QString& copyTo) {
+    const QString temp = QDir::tempPath();
+    TMP_LOG_DIR = temp + QStringLiteral("/BackupLogs_") + uuidText();
+    if (!makePrivateFolder(TMP_LOG_DIR)) {
+        logError() << "ERROR: can't create file in tmp location";
+        TMP_LOG_DIR.clear();
+        KOR::KorDebug::console().flush();
+        std::exit(1);
+    }
+
+    if (ARCHIVE_FILE_NAME.isEmpty())
+        ARCHIVE_FILE_NAME = temp + QStringLiteral("/zunData_logs.zip");
+    removeOldArchive();
+
+    impl::clearWriteFailure();
+    fillWorkingFolder(user, message);
+    const QString failure = impl::writeFailure();
+    if (!failure.isEmpty())
+        return failCollection(tr("Can't write the diagnostic logs in ") + temp + QStringLiteral(": ") +
+                              failure);
+    if (!packArchive())
+        return failCollection(tr("Can't pack the diagnostic archive ") + ARCHIVE_FILE_NAME);
     impl::removeWorkingFolder();
+
+    if (archive)
+        *archive = read_all_from_file(ARCHIVE_FILE_NAME);
+    if (copyTo.isEmpty())
+        return true;
+    // The copy at the target is the one the user keeps; the one in the temporary folder goes,
+    // whether the copy succeeded or not.
+    QString reason;
+    const bool copied = impl::copyFile(ARCHIVE_FILE_NAME, copyTo, true, &reason) == impl::CopyDone;
+    QFile::remove(ARCHIVE_FILE_NAME);
+    if (!copied)
+        KOR::KorDebug().output() << tr("Can't save logs to: ") << copyTo << ": " << reason << "\n";
     return copied;
 }
 

@@ -57,23 +57,24 @@ bool saveLog(QString& folder) {
         KOR::KorDebug().output() << tr("Can't create path: ") << targetFolder << "\n";
         return false;
     }
-    QByteArray archive;
-    if (!GenerateLogsData(qEnvironmentVariable("USER"), QString(), &archive, target.absoluteFilePath())) {
-        KOR::KorDebug().output() << tr("Can't save logs to: ") << target.absoluteFilePath() << "\n";
+    // Nobody needs the archive's bytes here: the collector streams it to the target.
+    if (!GenerateLogsData(qEnvironmentVariable("USER"), QString(), nullptr, target.absoluteFilePath()))
         return false;
-    }
     KOR::KorDebug().output() << tr("Diagnostic logs are saved to ") << target.absoluteFilePath() << "\n";
     return true;
 }
 
 bool sendLog(const QString& user, const QString& email, const QString& message, bool local) {
+    // Only the report-issue call carries the archive itself; the service reads it from its path.
+    const bool standalone = SHARED::defines::common::is_standalone();
     QByteArray archive;
-    GenerateLogsData(user, message, &archive, QString());
+    if (!GenerateLogsData(user, message, standalone ? &archive : nullptr, QString()))
+        return false;
     if (local)
         impl::write_logs_to_tmp();
     KOR::KorDebug().output() << "Sending logs to server...\n";
     console().flush();
-    if (SHARED::defines::common::is_standalone())
+    if (standalone)
         return standaloneSendLog(user, email, message, archive);
     return tavSendLog(email, message, ARCHIVE_FILE_NAME);
 }

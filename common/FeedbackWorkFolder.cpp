@@ -10,7 +10,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ZUN::CLI::Feedback {
 
@@ -24,6 +28,30 @@ namespace Format = ZUN::Info::StorageAccountConfigFormat;
 
 KOR::LogLine logError() {
     return KOR::KorDebug(QStringLiteral("ZUN")).error();
+}
+
+// The first file of the running collection that could not be written whole, with the reason.
+QString& collectionFailure() {
+    static QString failure;
+    return failure;
+}
+
+void noteWriteFailure(const QString& path, const QString& reason) {
+    if (!collectionFailure().isEmpty())
+        return;
+    const QString entry =
+        path.startsWith(TMP_LOG_DIR + QLatin1Char('/')) ? path.mid(TMP_LOG_DIR.size() + 1) : path;
+    collectionFailure() = entry + QStringLiteral(": ") + reason;
+    logError() << "Can't write" << path << ":" << reason;
+}
+
+// Writes all of data to an open file; false (noted as the collection's failure) when a write or
+// the flush fails, as on a full disk.
+bool writeAll(QFile& file, const QByteArray& data) {
+    if (file.write(data) == data.size() && file.flush())
+        return true;
+    noteWriteFailure(file.fileName(), file.errorString());
+    return false;
 }
 
 // The product's own files; links are not followed, so nothing from outside these folders ends up
@@ -80,10 +108,28 @@ void writeCopy(const QString& target, const QByteArray& data, const QDateTime& m
         logError() << "can't create plan file in temp directory!";
         return;
     }
-    file.write(data);
-    file.flush();
+    if (!writeAll(file, data))
+        return;
     file.close();
     KOR::Utility::FileInfo::changeLastModefiedDate(target, modified);
+}
+
+// A source that cannot be read is left out without a word; a copy that cannot be written whole is
+// a failure of the collection.
+void copyLog(const QFileInfo& entry, const QString& target) {
+    if (!entry.isFile())
+        return;
+    QString reason;
+    switch (copyFile(entry.filePath(), target, false, &reason)) {
+    case CopyDone:
+        KOR::Utility::FileInfo::changeLastModefiedDate(target, entry.lastModified());
+        break;
+    case CopyWriteFailed:
+        noteWriteFailure(target, reason);
+        break;
+    case CopySourceUnreadable:
+        break;
+    }
 }
 
 } // namespace
@@ -97,9 +143,15 @@ void writeToFile(const QString& name, const QByteArray& data) {
         KOR::KorDebug::console().flush();
         std::exit(1);
     }
-    file.write(data);
-    file.flush();
-    file.close();
+    writeAll(file, data);
+}
+
+QString writeFailure() {
+    return collectionFailure();
+}
+
+void clearWriteFailure() {
+    collectionFailure().clear();
 }
 
 QByteArray hideSecretDataForAccount(const QByteArray& text) {
@@ -132,6 +184,8 @@ QString hideEncryptionPassword(const QString& planText) {
 
 void getAccounts() {
     for (const QFileInfo& entry : sourceEntries(Defines::AppPath::to().accounts())) {
+        if (!collectionFailure().isEmpty())
+            return;
         if (entry.fileName().endsWith(QLatin1Char('~')))
             continue;
         QByteArray data;
@@ -145,6 +199,8 @@ void getAccounts() {
 
 void getPlans() {
     for (const QFileInfo& entry : sourceEntries(Defines::AppPath::to().plans())) {
+        if (!collectionFailure().isEmpty())
+            return;
         if (entry.fileName().endsWith(QLatin1Char('~')))
             continue;
         QByteArray data;
@@ -168,11 +224,57 @@ void getLogs() {
         return;
     }
     for (const QFileInfo& entry : entries) {
-        const QDateTime modified = entry.lastModified();
-        const QString target = TMP_LOG_DIR + QStringLiteral("/logs/") + entry.fileName();
-        if (QFile::copy(entry.filePath(), target))
-            KOR::Utility::FileInfo::changeLastModefiedDate(target, modified);
+        if (!collectionFailure().isEmpty())
+            return;
+        copyLog(entry, TMP_LOG_DIR + QStringLiteral("/logs/") + entry.fileName());
     }
+}
+
+CopyResult copyFile(const QString& source, const QString& target, bool exclusive, QString* reason) {
+    const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+        *reason = qt_error_string(errno);
+        return CopySourceUnreadable;
+    }
+    const QByteArray targetName = QFile::encodeName(target);
+    const int output =
+        ::open(targetName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0600);
+    if (output < 0) {
+        *reason = qt_error_string(errno);
+        ::close(input);
+        return CopyWriteFailed;
+    }
+    constexpr size_t BufferSize = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[BufferSize]);
+    CopyResult result = CopyDone;
+    while (result == CopyDone) {
+        const ssize_t count = ::read(input, buffer.get(), BufferSize);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            *reason = qt_error_string(errno);
+            result = CopySourceUnreadable;
+        }
+        if (count <= 0)
+            break;
+        for (ssize_t done = 0; result == CopyDone && done < count;) {
+            const ssize_t step = ::write(output, buffer.get() + done, size_t(count - done));
+            if (step >= 0) {
+                done += step;
+            } else if (errno != EINTR) {
+                *reason = qt_error_string(errno);
+                result = CopyWriteFailed;
+            }
+        }
+    }
+    ::close(input);
+    if (::close(output) != 0 && result == CopyDone) {
+        *reason = qt_error_string(errno);
+        result = CopyWriteFailed;
+    }
+    if (result != CopyDone)
+        ::unlink(targetName.constData());
+    return result;
 }
 
 void removeWorkingFolder() {

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "ReportIssueAnswers.h"
+#include "SmallFilesystem.h"
 
 #include "common/zip/Archive.h"
 
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -17,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <cerrno>
+#include <memory>
 
 // feedback save-log and send-log as a user meets them: the archive in the folder asked for, the
 // option checks, and the report that goes to support through the service (managed) or the vendor's
@@ -134,6 +139,17 @@ void compareOutput(const CliRun::Result& r, const QString& expected) {
     QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
 }
 
+QByteArray randomBytes(int size) {
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(data.data()), size / 4);
+    return data;
+}
+
+// Everything in a folder, hidden entries included.
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 void standaloneConfig(CliRun& run, const QString& url) {
     run.writeJson(QStringLiteral("config/zunData.conf"),
                   QJsonObject{{"mode", "standalone"},
@@ -156,6 +172,9 @@ private slots:
     void saveLogOptionChecks();
     void saveLogWhereNoFolderCanBe();
     void saveLogNextToAnEarlierArchive();
+    void saveLogOnFullDisk_data();
+    void saveLogOnFullDisk();
+    void sendLogOnFullDisk();
     void sendLogOptionChecks_data();
     void sendLogOptionChecks();
     void sendLogManaged_data();
@@ -310,6 +329,78 @@ void TestZunV2Feedback::saveLogNextToAnEarlierArchive() {
     QCOMPARE(r.status, 255);
     for (const QString& name : savedArchives(folder))
         QCOMPARE(run.readFile(QStringLiteral("saved/") + name), QByteArray("earlier"));
+}
+
+void TestZunV2Feedback::saveLogOnFullDisk_data() {
+    QTest::addColumn<bool>("targetFull");
+    QTest::addColumn<int>("logs");
+    QTest::addColumn<int>("logBytes");
+    // One log larger than the space; four smaller ones that fit but not packed together.
+    QTest::newRow("temporary folder full") << false << 1 << 600 * 1024;
+    QTest::newRow("target folder full") << true << 4 << 150 * 1024;
+}
+
+void TestZunV2Feedback::saveLogOnFullDisk() {
+    QFETCH(bool, targetFull);
+    QFETCH(int, logs);
+    QFETCH(int, logBytes);
+    CliRun run;
+    for (int i = 0; i < logs; ++i)
+        run.writeFile(QStringLiteral("logs/big%1.log").arg(i), randomBytes(logBytes));
+    const QString target = run.path(QStringLiteral("saved"));
+    SmallFilesystem small(targetFull ? target : run.tmp(), 256);
+    std::unique_ptr<FileSizeLimit> limit;
+    if (!small.mounted()) {
+        // Without the right to mount, a file size limit (inherited by the program) fails the same
+        // write; the copy to the target is as large as the archive, so that row needs the mount.
+        if (targetFull)
+            QSKIP(qPrintable(
+                QStringLiteral("no tmpfs (%1): the unit test covers the copy").arg(small.refusal())));
+        limit.reset(new FileSizeLimit(256 * 1024));
+        QVERIFY(limit->active());
+    }
+    const QString reason = qt_error_string(small.mounted() ? ENOSPC : EFBIG);
+
+    const CliRun::Result r = run.zunV2({"feedback", "save-log", "-p", target});
+    limit.reset();
+    QVERIFY(r.finished);
+    QStringList saved = entriesOf(target);
+    if (targetFull) {
+        QVERIFY2(r.stdoutText().startsWith(Welcome + "Can't save logs to: " + target + "/Logs_"),
+                 qPrintable(r.stdoutText()));
+        QVERIFY2(r.stdoutText().endsWith(QStringLiteral(".zip: ") + reason + "\n\n"),
+                 qPrintable(r.stdoutText()));
+        QCOMPARE(r.stdoutText().count(QLatin1Char('\n')), Welcome.count(QLatin1Char('\n')) + 2);
+    } else {
+        compareOutput(r, QStringLiteral("Can't write the diagnostic logs in ") + run.tmp() +
+                             QStringLiteral(": logs/big0.log: ") + reason + "\n\n");
+    }
+    QCOMPARE(r.status, 255);
+    QVERIFY(!r.out.contains("Success."));
+    // Nothing half-written: no archive at the target, none and no working folder in the temporary
+    // folder.
+    QCOMPARE(saved, QStringList());
+    QCOMPARE(entriesOf(run.tmp()), QStringList());
+}
+
+void TestZunV2Feedback::sendLogOnFullDisk() {
+    CliRun run;
+    run.setEnv(QStringLiteral("ZUN_MODE"), QStringLiteral("managed"));
+    run.writeFile(QStringLiteral("logs/big.log"), randomBytes(600 * 1024));
+    SmallFilesystem small(run.tmp(), 256);
+    std::unique_ptr<FileSizeLimit> limit;
+    if (!small.mounted()) {
+        limit.reset(new FileSizeLimit(256 * 1024));
+        QVERIFY(limit->active());
+    }
+    const QString reason = qt_error_string(small.mounted() ? ENOSPC : EFBIG);
+    const CliRun::Result r = run.zunV2({"feedback", "send-log", "-u", "Ann", "-l", "true"});
+    limit.reset();
+    compareOutput(r, QStringLiteral("Can't write the diagnostic logs in ") + run.tmp() +
+                         QStringLiteral(": logs/big.log: ") + reason + "\n\n");
+    QCOMPARE(r.status, 255);
+    QVERIFY(sendLogRequests(run).isEmpty());
+    QCOMPARE(entriesOf(run.tmp()), QStringList());
 }
 
 void TestZunV2Feedback::sendLogOptionChecks_data() {

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace ZUN::CLI::Feedback;
 
 namespace {
@@ -491,16 +493,21 @@ void DiagnosticArchiveTest::archiveCopyToExistingFileFails() {
     QByteArray bytes;
     StdoutCapture capture;
     const bool copied = GenerateLogsData(QStringLiteral("tester"), QString(), &bytes, target);
-    capture.text();
+    const QByteArray printed = capture.text();
     QVERIFY(!copied);
+    QCOMPARE(printed,
+             "Can't save logs to: " + target.toUtf8() + ": " + qt_error_string(EEXIST).toUtf8() + "\n");
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("mine"));
+    // The archive in the temporary folder was only the source of the copy: it goes either way.
+    QVERIFY(!QFileInfo::exists(ARCHIVE_FILE_NAME));
+    QVERIFY(!QFileInfo::exists(TMP_LOG_DIR));
 }
 
 void DiagnosticArchiveTest::oldArchiveThatCannotBeRemoved() {
     const QString old = ARCHIVE_FILE_NAME;
-    QVERIFY(QFile::remove(old));
+    QFile::remove(old);
     QVERIFY(QDir().mkpath(old + QStringLiteral("/inside")));
 
     QByteArray bytes;

@@ -1,4 +1,5 @@
 #include "ReportIssueAnswers.h"
+#include "SmallFilesystem.h"
 #include "StdoutCapture.h"
 #include "TestHome.h"
 
@@ -18,11 +19,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <memory>
 
 using namespace ZUN::CLI::Feedback;
 
@@ -101,6 +106,36 @@ QList<QJsonObject> sendLogRequests() {
     return requests;
 }
 
+// Log files that compress to nothing less than their size, removed with the object.
+class IncompressibleLogs {
+public:
+    IncompressibleLogs(const QStringList& names, int bytes) {
+        const QString folder = ZUN::Defines::AppPath::to().logs();
+        QDir().mkpath(folder);
+        for (const QString& name : names) {
+            QByteArray data(bytes, Qt::Uninitialized);
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(data.data()), bytes / 4);
+            QFile file(folder + QLatin1Char('/') + name);
+            if (file.open(QIODevice::WriteOnly) && file.write(data) == bytes)
+                m_paths << file.fileName();
+        }
+    }
+    ~IncompressibleLogs() {
+        for (const QString& path : qAsConst(m_paths))
+            QFile::remove(path);
+    }
+    int count() const { return m_paths.size(); }
+
+private:
+    QStringList m_paths;
+};
+
+QStringList leftovers(const QString& folder) {
+    return QDir(folder).entryList(
+        {QStringLiteral("BackupLogs_*"), QStringLiteral(".zunData_logs_*"), QStringLiteral("*.zip")},
+        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 QString timestampedName(const QDateTime& time) {
     return QStringLiteral("Logs_") + time.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) +
            QStringLiteral(".zip");
@@ -118,6 +153,10 @@ private slots:
     void saveLogWritesArchive_data();
     void saveLogWritesArchive();
     void saveLogRefusesExistingTarget();
+    void saveLogOnFullDisk_data();
+    void saveLogOnFullDisk();
+    void copyToFullTargetLeavesNothing();
+    void sendLogOnFullDiskSendsNothing();
 
     void standaloneSend_data();
     void standaloneSend();
@@ -172,8 +211,12 @@ void SaveSendLogTest::saveLogWhenTheCopyFails() {
     const bool saved = saveLog(folder);
     const QByteArray printed = capture.text();
     QVERIFY(!saved);
-    QCOMPARE(printed, "Can't save logs to: " + folder.toUtf8() + ".zip\n");
+    QCOMPARE(printed,
+             "Can't save logs to: " + folder.toUtf8() + ".zip: " + qt_error_string(ENOENT).toUtf8() + "\n");
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral(".zip")));
+    // The archive in the temporary folder goes as well.
+    QVERIFY(!QFileInfo::exists(ARCHIVE_FILE_NAME));
+    QCOMPARE(leftovers(QDir::tempPath()), QStringList());
 }
 
 void SaveSendLogTest::saveLogWritesArchive_data() {
@@ -233,6 +276,152 @@ void SaveSendLogTest::saveLogRefusesExistingTarget() {
     QVERIFY(!saved);
     QCOMPARE(printed, QByteArray("Path are already exist\n"));
     QCOMPARE(QFileInfo(archiveBefore).lastModified(), archiveTime);
+}
+
+void SaveSendLogTest::saveLogOnFullDisk_data() {
+    QTest::addColumn<QString>("full");
+    QTest::addColumn<QStringList>("logs");
+    QTest::addColumn<int>("logBytes");
+    // A log larger than the space fills the working folder; four smaller ones fit there one by one
+    // but not packed together.
+    QTest::newRow("temporary folder full") << "temp" << QStringList{"big.log"} << 600 * 1024;
+    QTest::newRow("archive's folder full")
+        << "archive" << QStringList{"a.log", "b.log", "c.log", "d.log"} << 150 * 1024;
+    QTest::newRow("target folder full")
+        << "target" << QStringList{"a.log", "b.log", "c.log", "d.log"} << 150 * 1024;
+}
+
+void SaveSendLogTest::saveLogOnFullDisk() {
+    QFETCH(QString, full);
+    QFETCH(QStringList, logs);
+    QFETCH(int, logBytes);
+    const IncompressibleLogs written(logs, logBytes);
+    QCOMPARE(written.count(), logs.size());
+
+    QTemporaryDir scratch;
+    SmallFilesystem small(scratch.filePath(QStringLiteral("small")), 256);
+    QString reason = qt_error_string(ENOSPC);
+    if (!small.mounted()) {
+        // Where no tmpfs may be mounted, a file size limit gives the same failing write; a copy to
+        // the target is the same size as the archive, so that case needs the small filesystem.
+        if (full == QLatin1String("target"))
+            QSKIP(qPrintable(QStringLiteral("no tmpfs (%1): copyToFullTargetLeavesNothing covers the copy")
+                                 .arg(small.refusal())));
+        reason = qt_error_string(EFBIG);
+    }
+    const QByteArray temp = qgetenv("TMPDIR");
+    const QString archiveBefore = ARCHIVE_FILE_NAME;
+    QString folder = scratch.filePath(QStringLiteral("saved"));
+    if (full == QLatin1String("temp") && small.mounted())
+        qputenv("TMPDIR", small.folder().toUtf8());
+    if (full == QLatin1String("archive") && small.mounted())
+        ARCHIVE_FILE_NAME = small.folder() + QStringLiteral("/zunData_logs.zip");
+    if (full == QLatin1String("target"))
+        folder = small.folder() + QStringLiteral("/saved");
+    const QString tempFolder = QDir::tempPath();
+
+    QString target = folder;
+    StdoutCapture capture;
+    std::unique_ptr<FileSizeLimit> limit;
+    if (!small.mounted()) {
+        limit.reset(new FileSizeLimit(256 * 1024));
+        QVERIFY(limit->active());
+    }
+    if (full == QLatin1String("archive")) {
+        // The entry's data fails first; the central directory, written last, fails as well.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error in writing .+")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error in closing .+")));
+    }
+    const bool saved = saveLog(target);
+    limit.reset();
+    const QByteArray printed = capture.text();
+    const QString archive = ARCHIVE_FILE_NAME;
+    ARCHIVE_FILE_NAME = archiveBefore;
+    qputenv("TMPDIR", temp);
+
+    QVERIFY(!saved);
+    QString expected;
+    if (full == QLatin1String("temp"))
+        expected = QStringLiteral("Can't write the diagnostic logs in %1: logs/big.log: %2\n")
+                       .arg(tempFolder, reason);
+    else if (full == QLatin1String("archive"))
+        expected = QStringLiteral("Can't pack the diagnostic archive %1\n").arg(archive);
+    else
+        expected = QStringLiteral("Can't save logs to: %1.zip: %2\n").arg(target, reason);
+    QCOMPARE(QString::fromUtf8(printed), expected);
+    // Nothing half-written anywhere: no working folder, no archive, no copy.
+    QVERIFY(!QFileInfo::exists(archive));
+    QCOMPARE(leftovers(tempFolder), QStringList());
+    QCOMPARE(leftovers(QFileInfo(archive).absolutePath()), QStringList());
+    QCOMPARE(QDir(QFileInfo(target).absolutePath())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void SaveSendLogTest::copyToFullTargetLeavesNothing() {
+    // The same copy the collector makes to the target, against a file size limit that any user
+    // can set: the write past it fails as on a full disk.
+    QTemporaryDir scratch;
+    const QString source = scratch.filePath(QStringLiteral("archive.zip"));
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(3 << 20, 'x')) == 3 << 20);
+    }
+    const QString target = scratch.filePath(QStringLiteral("copy.zip"));
+    QString reason;
+    impl::CopyResult result;
+    {
+        const FileSizeLimit limit(1 << 20);
+        QVERIFY(limit.active());
+        result = impl::copyFile(source, target, true, &reason);
+    }
+    QCOMPARE(int(result), int(impl::CopyWriteFailed));
+    QCOMPARE(reason, qt_error_string(EFBIG));
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(QFileInfo(source).size(), qint64(3 << 20));
+
+    // An existing target is never written over.
+    QFile taken(target);
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.write("mine");
+    taken.close();
+    QCOMPARE(int(impl::copyFile(source, target, true, &reason)), int(impl::CopyWriteFailed));
+    QCOMPARE(reason, qt_error_string(EEXIST));
+    QCOMPARE(QFileInfo(target).size(), qint64(4));
+}
+
+void SaveSendLogTest::sendLogOnFullDiskSendsNothing() {
+    // A collection that fails sends nothing: neither the report-issue call nor the service.
+    const IncompressibleLogs written({QStringLiteral("big.log")}, 600 * 1024);
+    QTemporaryDir scratch;
+    SmallFilesystem small(scratch.filePath(QStringLiteral("small")), 256);
+    const QByteArray temp = qgetenv("TMPDIR");
+    if (small.mounted())
+        qputenv("TMPDIR", small.folder().toUtf8());
+    const QString reason = small.mounted() ? qt_error_string(ENOSPC) : qt_error_string(EFBIG);
+    const QString tempFolder = QDir::tempPath();
+    m_server.answer(200, soapAnswer(true, 9));
+    const QByteArray before = m_server.lastBody();
+
+    StdoutCapture capture;
+    std::unique_ptr<FileSizeLimit> limit;
+    if (!small.mounted()) {
+        limit.reset(new FileSizeLimit(256 * 1024));
+        QVERIFY(limit->active());
+    }
+    const bool sent =
+        sendLog(QStringLiteral("tester"), QStringLiteral("user@example.com"), QStringLiteral("m"), true);
+    limit.reset();
+    const QByteArray printed = capture.text();
+    qputenv("TMPDIR", temp);
+
+    QVERIFY(!sent);
+    QCOMPARE(
+        QString::fromUtf8(printed),
+        QStringLiteral("Can't write the diagnostic logs in %1: logs/big.log: %2\n").arg(tempFolder, reason));
+    QCOMPARE(m_server.lastBody(), before);
+    QCOMPARE(leftovers(tempFolder), QStringList());
 }
 
 void SaveSendLogTest::standaloneSend_data() {
