@@ -35,9 +35,13 @@ demo: build
 test: build
 	@cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
 
+# Builds every benchmark and runs each executable of build/bench (CMake's helper folders there are
+# not programs); fails when one of them fails.
 bench: configure
-	@cmake --build $(BUILD) -j$(JOBS) --target bench_zip
-	@for b in $(BUILD)/bench/bench_*; do $$b; done
+	@cmake --build $(BUILD) -j$(JOBS) --target benches
+	@status=0; for b in $(BUILD)/bench/*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$(basename "$$b")"; "$$b" || status=1; fi; \
+	done; exit $$status
 
 clean:
 	rm -rf $(BUILD)

@@ -76,34 +76,45 @@ QString entryName(const NewFileInfo& file, const QString& baseDir) {
     return name;
 }
 
+void readWarning(const QFile& source) {
+    qWarning().nospace() << "Error in reading " << source.fileName() << ": "
+                         << qPrintable(source.errorString());
+}
+
+void writeWarning(const ZipFile& zip) {
+    qWarning() << "Error in writing" << zip.zipName() << "in the zipfile";
+}
+
 // Streams the file into the entry, which was opened raw: the data is compressed here, and its
 // checksum and size are counted here for the entry's close.
 bool copyData(QFile& source, ZipFile& zip, bool deflating, uLong* crc, quint64* size) {
+    if (deflating) {
+        switch (zip.deflater().compressFile(source, zip.handler(), crc, size)) {
+        case Deflater::Done:
+            return true;
+        case Deflater::ReadFailed:
+            readWarning(source);
+            return false;
+        case Deflater::WriteFailed:
+            writeWarning(zip);
+            return false;
+        }
+    }
     char buffer[CopyBufferSize];
     for (;;) {
         const qint64 count = source.read(buffer, CopyBufferSize);
         if (count < 0) {
-            qWarning().nospace() << "Error in reading " << source.fileName() << ": "
-                                 << qPrintable(source.errorString());
-            // Ending the stream keeps the entry, and so the archive, readable.
-            if (deflating)
-                zip.deflater().write(zip.handler(), nullptr, 0, true);
+            readWarning(source);
             return false;
         }
+        if (count == 0)
+            return true;
         *crc = crc32_z(*crc, reinterpret_cast<const Bytef*>(buffer), size_t(count));
         *size += quint64(count);
-        const bool end = count == 0;
-        int result = ZIP_OK;
-        if (deflating)
-            result = zip.deflater().write(zip.handler(), buffer, unsigned(count), end);
-        else if (!end)
-            result = zipWriteInFileInZip(zip.handler(), buffer, unsigned(count));
-        if (result != ZIP_OK) {
-            qWarning() << "Error in writing" << zip.zipName() << "in the zipfile";
+        if (zipWriteInFileInZip(zip.handler(), buffer, unsigned(count)) != ZIP_OK) {
+            writeWarning(zip);
             return false;
         }
-        if (end)
-            return true;
     }
 }
 

@@ -1,33 +1,51 @@
 #pragma once
 
+#include <QFile>
+
+#include <memory>
+#include <vector>
+
 #include <minizip/zip.h>
 #include <zlib.h>
 
 namespace QMiniZip {
 
-// One raw deflate stream that the entries of an archive share. zlib's set-up of a stream (a
+// The raw deflate streams that the entries of an archive share. zlib's set-up of a stream (a
 // quarter of a megabyte, allocated and freed per entry when minizip compresses itself) costs more
-// than compressing a small file; a shared stream is only reset between entries.
+// than compressing a small file; a shared stream is only reset between entries. A large file is
+// cut into blocks that are compressed on several threads at once, each block primed with the 32 KB
+// before it, and joined into one deflate stream: the same format and nearly the same size as one
+// stream over the whole file, in a fraction of the time.
 class Deflater {
 public:
-    Deflater() = default;
+    enum Result { Done, ReadFailed, WriteFailed };
+
+    Deflater();
     ~Deflater();
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
-    // Starts a new stream at the zlib level (-1 for zlib's default); false when zlib refuses it.
+    // Starts a new entry at the zlib level (-1 for zlib's default); false when zlib refuses it.
     bool start(int level);
-    // Compresses the data into the archive's current entry, which was opened raw; with finish the
-    // stream is ended. ZIP_OK, or the failing code of zlib or minizip.
-    int write(zipFile zip, const char* data, unsigned size, bool finish);
+    // Compresses what is left of source into the archive's current entry, which was opened raw,
+    // and ends the stream, also after a read error, so that the entry stays readable. The checksum
+    // and the size of the data read are counted into *crc and *size.
+    Result compressFile(QFile& source, zipFile zip, uLong* crc, quint64* size);
 
 private:
-    void end();
+    struct Block;
 
-    z_stream m_stream = {};
-    bool m_ready = false;
+    // Reads up to one block into block; false on a read error.
+    bool readBlock(QFile& source, Block& block);
+    void compressBlocks(int count, bool last);
+    int writeBlocks(zipFile zip, int count);
+    int finishEmpty(zipFile zip);
+    void keepDictionary(const Block& block);
+
     int m_level = 0;
-    Bytef m_output[65536];
+    bool m_started = false;
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    std::vector<Bytef> m_dictionary;
 };
 
 } // namespace QMiniZip

@@ -271,9 +271,10 @@ void TestZunV2Feedback::saveLogToFolder() {
                 .contains(QRegularExpression(QStringLiteral("\\tLog user +: tester\\r\\n"))));
     // The path is not secret: the command line is logged with it.
     QVERIFY(logText(run).contains(QStringLiteral("Command: feedback save-log -p ") + given.trimmed()));
-    // Saving asks nothing of the service and leaves no working folder behind.
+    // Saving asks nothing of the service and leaves neither a working folder nor the temporary
+    // archive behind.
     QVERIFY(sendLogRequests(run).isEmpty());
-    QVERIFY(QDir(run.tmp()).entryList({QStringLiteral("BackupLogs_*")}, QDir::Dirs).isEmpty());
+    QCOMPARE(entriesOf(run.tmp()), QStringList());
 }
 
 void TestZunV2Feedback::saveLogOptionChecks_data() {

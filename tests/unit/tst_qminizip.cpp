@@ -171,6 +171,8 @@ private slots:
     void init();
     void roundTripKeepsNamesContentsAndDates_data();
     void roundTripKeepsNamesContentsAndDates();
+    void largeFileRoundTripsInBlocks_data();
+    void largeFileRoundTripsInBlocks();
     void packingEmptyOrMissingFolderGivesEmptyArchive_data();
     void packingEmptyOrMissingFolderGivesEmptyArchive();
     void openRefusesBadNameOrMode_data();
@@ -267,6 +269,44 @@ void TestQMiniZip::roundTripKeepsNamesContentsAndDates() {
                  QFileInfo(source + '/' + name).lastModified());
     }
     QVERIFY(!QFileInfo::exists(target + QStringLiteral("/empty-folder")));
+}
+
+void TestQMiniZip::largeFileRoundTripsInBlocks_data() {
+    // Large files are compressed in blocks of 128 KB on several threads and joined into one
+    // stream: sizes around the block and around whole rounds of blocks.
+    QTest::addColumn<QByteArray>("data");
+    constexpr int Block = 128 * 1024;
+    QTest::newRow("one byte short of a block") << logText(Block - 1);
+    QTest::newRow("one block") << logText(Block);
+    QTest::newRow("one block and a byte") << logText(Block + 1);
+    QTest::newRow("sixteen blocks exactly") << logText(16 * Block);
+    QTest::newRow("text over many blocks") << logText(5 * 1024 * 1024 + 17);
+    QTest::newRow("random data over many blocks") << randomBytes(3 * 1024 * 1024 + 5);
+}
+
+void TestQMiniZip::largeFileRoundTripsInBlocks() {
+    QFETCH(QByteArray, data);
+    const QString source = path(QStringLiteral("source"));
+    QVERIFY(writeFile(source + QStringLiteral("/big.log"), data));
+    QVERIFY(writeFile(source + QStringLiteral("/small.log"), logText(1000)));
+    const QString archive = path(QStringLiteral("out.zip"));
+    QVERIFY(Archive::compressDir(archive, source, true));
+
+    // minizip checks each entry's checksum as it reads it.
+    QList<Entry> entries;
+    QVERIFY(readArchive(archive, &entries));
+    QCOMPARE(namesOf(entries), (QStringList{QStringLiteral("big.log"), QStringLiteral("small.log")}));
+    QCOMPARE(entries.first().data, data);
+    QCOMPARE(entries.first().method, uLong(Z_DEFLATED));
+    // The blocks cost next to nothing over one stream at the same level.
+    uLongf single = compressBound(uLong(data.size()));
+    QByteArray whole(int(single), Qt::Uninitialized);
+    QCOMPARE(compress2(reinterpret_cast<Bytef*>(whole.data()), &single,
+                       reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()),
+                       Z_DEFAULT_COMPRESSION),
+             Z_OK);
+    QVERIFY2(QFileInfo(archive).size() < qint64(single) + qint64(single) / 50 + 1024,
+             qPrintable(QStringLiteral("%1 against %2").arg(QFileInfo(archive).size()).arg(single)));
 }
 
 void TestQMiniZip::packingEmptyOrMissingFolderGivesEmptyArchive_data() {
