@@ -6,6 +6,7 @@
 #include "platform/defines/AppPath.h"
 #include "platform/defines/Service.h"
 #include "platform/defines/SharedDefines.h"
+#include "platform/service/Service.h"
 
 #include <QCoreApplication>
 #include <QTextCodec>
@@ -18,6 +19,7 @@ int runProgram(int argc, char* argv[], const ApplicationMaker& make) {
     QCoreApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     ZUN::Service::init_environment();
+    Platform::Service::install();
 
     KOR::LogManager* log = KOR::LogManager::instance();
     log->setVerbose(false);

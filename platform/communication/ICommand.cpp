@@ -1,6 +1,6 @@
 #include "platform/communication/ICommand.h"
 
-#include "platform/service/Service.h"
+#include "platform/communication/ServiceBackend.h"
 
 #include <QJsonArray>
 #include <QTimer>
@@ -18,7 +18,7 @@ void ICommand::exec() {
     if (m_sent)
         return;
     m_sent = true;
-    const Platform::Outcome outcome = Platform::Service::instance().classic(m_name, m_request.object());
+    const Platform::Outcome outcome = send();
     QTimer::singleShot(outcome.delayMs, this, [this, outcome] {
         switch (outcome.kind) {
         case Platform::Outcome::Reply:
@@ -41,6 +41,17 @@ void ICommand::exec() {
             break;
         }
     });
+}
+
+// Without a back end the request cannot be sent: the caller sees error().
+Platform::Outcome ICommand::send() const {
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    if (backend)
+        return backend->classic(m_name, m_request.object());
+    Platform::Outcome outcome;
+    outcome.kind = Platform::Outcome::Error;
+    outcome.message = QStringLiteral("The backup service cannot be reached");
+    return outcome;
 }
 
 bool ICommand::isReplyError() const {

@@ -6,7 +6,7 @@
 #include <QString>
 
 namespace Platform {
-class Service;
+struct Outcome;
 }
 
 namespace ZUN::Common::Communication {
@@ -38,6 +38,8 @@ signals:
     void timeout();
 
 private:
+    Platform::Outcome send() const;
+
     bool m_complite = false;
     bool m_error = false;
     QString m_name;

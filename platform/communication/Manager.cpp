@@ -1,7 +1,8 @@
 #include "platform/communication/Manager.h"
 
 #include "platform/communication/Notification.h"
-#include "platform/service/Service.h"
+#include "platform/communication/ServiceBackend.h"
+#include "platform/communication/V2ResponseRecords.h"
 
 #include <QCoreApplication>
 
@@ -11,20 +12,24 @@ Manager::Manager()
     : m_notificationFactory(new Notification::Factory(this)) {}
 
 Manager* Manager::create() {
-    if (Platform::Service::instance().script().noManager())
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    if (!backend || !backend->acceptsConnections())
         return nullptr;
     return new Manager();
 }
 
 bool Manager::initConnectionAgent(int agentType, const QJsonObject& info) {
     m_agentType = agentType;
-    Platform::Service::instance().journal(QStringLiteral("agent"), QString::number(agentType), info);
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    if (!backend)
+        return false;
+    backend->registerAgent(agentType, info);
     return true;
 }
 
 ICommand* Manager::commandFactory(const QString& name) {
-    Platform::Service& service = Platform::Service::instance();
-    if (!service.hasClassic(name) || service.takeNotRegistered(name))
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    if (!backend || !backend->takesClassic(name))
         return nullptr;
     const QJsonObject envelope{{QStringLiteral("command"), name},
                                {QStringLiteral("id"), QUuid::createUuid().toString()},
@@ -34,11 +39,11 @@ ICommand* Manager::commandFactory(const QString& name) {
 }
 
 V2::Command* Manager::commandFactoryV2(const QUuid& commandId) {
-    Platform::Service& service = Platform::Service::instance();
-    if (!service.hasSecondGeneration(commandId) ||
-        service.takeNotRegistered(Platform::Service::idText(commandId)))
+    const V2::Command::ResponseMaker makeResponse = V2::ResponseRecords::makerFor(commandId);
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    if (!makeResponse || !backend || !backend->takesSecondGeneration(commandId))
         return nullptr;
-    return new V2::Command(commandId, service.responseMaker(commandId));
+    return new V2::Command(commandId, makeResponse);
 }
 
 Notification::Factory* Manager::notificationFactory() {

@@ -2,7 +2,7 @@
 
 #include "platform/core/Functions.h"
 #include "platform/defines/AppPath.h"
-#include "platform/service/Service.h"
+#include "platform/communication/ServiceBackend.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -16,7 +16,10 @@ INotification::INotification(const QUuid& type)
     : m_type(type) {}
 
 bool INotification::send() {
-    Platform::Service::instance().receiveNotification(m_type, m_message);
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    if (!backend)
+        return false;
+    backend->receiveNotification(m_type, m_message);
     return true;
 }
 
@@ -53,7 +56,8 @@ QString queuePath() {
 } // namespace
 
 NotificationCenter* NotificationCenter::create() {
-    if (Platform::Service::instance().script().noNotificationCenter())
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    if (!backend || !backend->sendsNotifications())
         return nullptr;
     return new NotificationCenter();
 }
@@ -64,10 +68,9 @@ NotificationCenter::NotificationCenter()
     m_offset = QFile(queuePath()).size();
     connect(m_timer, &QTimer::timeout, this, &NotificationCenter::poll);
     m_timer->start(100);
-    // Notifications a test script lists arrive as if the service had sent them.
-    const QJsonArray scripted =
-        Platform::Service::instance().script().switches().value(QStringLiteral("notifications")).toArray();
-    for (const QJsonValue& value : scripted) {
+    // What the service has for a program as it connects arrives as if it had just been sent.
+    const QJsonArray onConnect = Platform::ServiceBackend::installed()->notificationsOnConnect();
+    for (const QJsonValue& value : onConnect) {
         const QJsonObject entry = value.toObject();
         const QJsonDocument doc =
             Notification::document(QUuid(entry.value(QStringLiteral("type")).toString()),

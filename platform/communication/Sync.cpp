@@ -1,10 +1,16 @@
 #include "platform/communication/Sync.h"
 
-#include "platform/service/Service.h"
+#include "platform/communication/ServiceBackend.h"
 
 #include <QUuid>
 
 namespace {
+// A query without a back end has no answer.
+bool query(const QString& queryKey, const QString& name, const QJsonObject& params, QJsonObject* data) {
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    return backend && backend->query(queryKey, name, params, data);
+}
+
 QJsonObject withProfile(QJsonObject params = QJsonObject()) {
     params.insert(QStringLiteral("profile"), QString::fromLocal8Bit(qgetenv("USER")));
     return params;
@@ -12,7 +18,7 @@ QJsonObject withProfile(QJsonObject params = QJsonObject()) {
 
 bool queryPlans(const QString& scriptKey, QJsonArray* plans) {
     QJsonObject data;
-    if (!Platform::Service::instance().query(scriptKey, QStringLiteral("PlanGetList"), withProfile(), &data))
+    if (!query(scriptKey, QStringLiteral("PlanGetList"), withProfile(), &data))
         return false;
     const QJsonValue list = data.value(QStringLiteral("planList"));
     if (!list.isArray())
@@ -26,8 +32,8 @@ namespace ZUN::Common::Communication::Commands {
 
 QPair<bool, QJsonArray> Sync::getConnections() {
     QJsonObject data;
-    if (!Platform::Service::instance().query(QStringLiteral("getConnections"),
-                                             QStringLiteral("StorageGetConnection"), QJsonObject(), &data))
+    if (!query(QStringLiteral("getConnections"), QStringLiteral("StorageGetConnection"), QJsonObject(),
+               &data))
         return {false, QJsonArray()};
     return {true, data.value(QStringLiteral("storageConnection")).toArray()};
 }
@@ -49,8 +55,7 @@ QJsonObject Sync::getConnectionByNameOrId(const QString& nameOrId) {
 
 QPair<bool, QJsonArray> Sync::getPlanInfoList() {
     QJsonObject data;
-    if (!Platform::Service::instance().query(QStringLiteral("getPlanInfoList"), QStringLiteral("PlanGetList"),
-                                             QJsonObject(), &data))
+    if (!query(QStringLiteral("getPlanInfoList"), QStringLiteral("PlanGetList"), QJsonObject(), &data))
         return {false, QJsonArray()};
     return {true, data.value(QStringLiteral("planList")).toArray()};
 }
@@ -64,8 +69,8 @@ QPair<bool, QJsonArray> Sync::getPlansList() {
 
 QPair<bool, QJsonObject> Sync::getPlanInfo(const QUuid& id) {
     QJsonObject data;
-    if (!Platform::Service::instance().query(QStringLiteral("getPlanInfo"), QStringLiteral("PlanGetInfo"),
-                                             withProfile({{QStringLiteral("id"), id.toString()}}), &data))
+    if (!query(QStringLiteral("getPlanInfo"), QStringLiteral("PlanGetInfo"),
+               withProfile({{QStringLiteral("id"), id.toString()}}), &data))
         return {false, QJsonObject()};
     const QJsonValue info = data.value(QStringLiteral("planInfo"));
     if (!info.isObject())
@@ -97,8 +102,8 @@ QUuid Sync::planIdByName(const QString& name) {
 
 QPair<bool, QString> Sync::getPlanXml(const QUuid& id) {
     QJsonObject data;
-    if (!Platform::Service::instance().query(QStringLiteral("getPlanXml"), QStringLiteral("PlanGetXML"),
-                                             withProfile({{QStringLiteral("ID"), id.toString()}}), &data))
+    if (!query(QStringLiteral("getPlanXml"), QStringLiteral("PlanGetXML"),
+               withProfile({{QStringLiteral("ID"), id.toString()}}), &data))
         return {false, QString()};
     const QJsonValue xml = data.value(QStringLiteral("planXML"));
     if (!xml.isString())
@@ -108,8 +113,7 @@ QPair<bool, QString> Sync::getPlanXml(const QUuid& id) {
 
 QPair<bool, QJsonObject> Sync::getPlansXml() {
     QJsonObject data;
-    if (!Platform::Service::instance().query(QStringLiteral("getPlansXml"), QStringLiteral("GetPlansXML"),
-                                             withProfile(), &data))
+    if (!query(QStringLiteral("getPlansXml"), QStringLiteral("GetPlansXML"), withProfile(), &data))
         return {false, QJsonObject()};
     return {true, data};
 }

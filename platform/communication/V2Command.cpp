@@ -1,6 +1,6 @@
 #include "platform/communication/V2Command.h"
 
-#include "platform/service/Service.h"
+#include "platform/communication/ServiceBackend.h"
 
 #include <QTimer>
 
@@ -27,7 +27,15 @@ void Command::exec() {
     m_sent = true;
     m_status = StatusSent;
     const QJsonObject fields = m_request ? m_request->toJson() : QJsonObject();
-    const Platform::Outcome outcome = Platform::Service::instance().secondGeneration(m_commandId, fields);
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    Platform::Outcome outcome;
+    if (backend) {
+        outcome = backend->secondGeneration(m_commandId, fields);
+    } else {
+        // Without a back end the request cannot be sent: the caller sees error().
+        outcome.kind = Platform::Outcome::Error;
+        outcome.message = QStringLiteral("The backup service cannot be reached");
+    }
     QTimer::singleShot(outcome.delayMs, this, [this, outcome] {
         switch (outcome.kind) {
         case Platform::Outcome::Reply:

@@ -151,10 +151,6 @@ QJsonObject getConnectionById(const QJsonObject& fields) {
     return QJsonObject{{V2::ConnectionField::ConnectionInfo, connectionOf(account).toJson()}};
 }
 
-template <typename ResponseType> QSharedPointer<V2::Command::Response> make() {
-    return QSharedPointer<V2::Command::Response>(new ResponseType);
-}
-
 } // namespace
 
 // Plans: stored, listed, edited, run and stopped (PlanStore, PlanRuns); and the storage-account
@@ -170,25 +166,19 @@ void registerPlanHandlers(Service& service) {
     service.addClassic(Format::Plan::ExecuteStop::Name, planStop);
 
     using namespace V2::Plan;
-    service.addSecondGeneration(
-        GetPlanList::CommandId, [](const QJsonObject&) { return plansOfKind(0); },
-        make<GetPlanList::Response>);
-    service.addSecondGeneration(
-        GetBackupPlanList::CommandId,
-        [](const QJsonObject&) { return plansOfKind(ZUN::Info::Plan::Base::BackupSubType); },
-        make<GetBackupPlanList::Response>);
-    service.addSecondGeneration(
-        GetRestorePlanList::CommandId,
-        [](const QJsonObject&) { return plansOfKind(ZUN::Info::Plan::Base::RestoreSubType); },
-        make<GetRestorePlanList::Response>);
-    service.addSecondGeneration(EditPlan::CommandId, editPlan, make<EditPlan::Response>);
-    service.addSecondGeneration(StartPlan::CommandId, startPlan, make<StartPlan::Response>);
-    service.addSecondGeneration(StopPlan::CommandId, stopPlan, make<StopPlan::Response>);
-    service.addSecondGeneration(RemovePlan::CommandId, removePlan, make<RemovePlan::Response>);
-    service.addSecondGeneration(V2::GetConnection::CommandId, getConnection,
-                                make<V2::GetConnection::Response>);
-    service.addSecondGeneration(V2::GetConnectionById::CommandId, getConnectionById,
-                                make<V2::GetConnectionById::Response>);
+    service.addSecondGeneration(GetPlanList::CommandId, [](const QJsonObject&) { return plansOfKind(0); });
+    service.addSecondGeneration(GetBackupPlanList::CommandId, [](const QJsonObject&) {
+        return plansOfKind(ZUN::Info::Plan::Base::BackupSubType);
+    });
+    service.addSecondGeneration(GetRestorePlanList::CommandId, [](const QJsonObject&) {
+        return plansOfKind(ZUN::Info::Plan::Base::RestoreSubType);
+    });
+    service.addSecondGeneration(EditPlan::CommandId, editPlan);
+    service.addSecondGeneration(StartPlan::CommandId, startPlan);
+    service.addSecondGeneration(StopPlan::CommandId, stopPlan);
+    service.addSecondGeneration(RemovePlan::CommandId, removePlan);
+    service.addSecondGeneration(V2::GetConnection::CommandId, getConnection);
+    service.addSecondGeneration(V2::GetConnectionById::CommandId, getConnectionById);
 }
 
 } // namespace Platform

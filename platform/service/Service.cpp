@@ -86,9 +86,28 @@ void Service::addClassic(const QString& name, ClassicHandler handler) {
     m_classic.insert(name, std::move(handler));
 }
 
-void Service::addSecondGeneration(const QUuid& id, SecondGenerationHandler handler,
-                                  ResponseMaker makeResponse) {
-    m_secondGeneration.insert(id, SecondGeneration{std::move(handler), makeResponse});
+void Service::install() {
+    ServiceBackend::install([]() -> ServiceBackend* { return &instance(); });
+}
+
+void Service::addSecondGeneration(const QUuid& id, SecondGenerationHandler handler) {
+    m_secondGeneration.insert(id, std::move(handler));
+}
+
+QJsonArray Service::notificationsOnConnect() {
+    return m_script.switches().value(QStringLiteral("notifications")).toArray();
+}
+
+void Service::registerAgent(int agentType, const QJsonObject& info) {
+    journal(QStringLiteral("agent"), QString::number(agentType), info);
+}
+
+bool Service::takesClassic(const QString& name) {
+    return m_classic.contains(name) && !takeNotRegistered(name);
+}
+
+bool Service::takesSecondGeneration(const QUuid& commandId) {
+    return m_secondGeneration.contains(commandId) && !takeNotRegistered(idText(commandId));
 }
 
 bool Service::takeNotRegistered(const QString& key) {
@@ -151,14 +170,14 @@ Outcome Service::secondGeneration(const QUuid& id, const QJsonObject& fields) {
     Outcome outcome = fromScript(idText(id), &scripted);
     if (scripted)
         return outcome;
-    const SecondGeneration command = m_secondGeneration.value(id);
-    if (!command.handler) {
+    const SecondGenerationHandler handler = m_secondGeneration.value(id);
+    if (!handler) {
         outcome.status = 3;
         outcome.message = QStringLiteral("Unknown command ") + idText(id);
         return outcome;
     }
     try {
-        outcome.reply = command.handler(fields);
+        outcome.reply = handler(fields);
         outcome.status = 2;
     } catch (const ServiceError& refused) {
         outcome.status = refused.status;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/communication/V2Command.h"
+#include "platform/communication/ServiceBackend.h"
 #include "platform/service/FaultScript.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/StateStore.h"
@@ -14,40 +14,42 @@
 
 namespace Platform {
 
-// The backup service, embedded: the communication manager hands it each request, it answers from
-// the state folder, and the command delivers the answer from the event loop. No daemon is needed,
-// and every run sees what earlier runs stored.
-class Service {
+// The backup service, embedded: the communication manager hands it each request through the
+// back-end seam, it answers from the state folder, and the command delivers the answer from the
+// event loop. No daemon is needed, and every run sees what earlier runs stored.
+class Service : public ServiceBackend {
 public:
     // A classic handler gets the request's "params" and returns the reply's "data".
     using ClassicHandler = std::function<QJsonObject(const QJsonObject& params)>;
     // A second-generation handler gets the request record's fields and returns the response's.
     using SecondGenerationHandler = std::function<QJsonObject(const QJsonObject& fields)>;
-    using ResponseMaker = ZUN::Common::Communication::V2::Command::ResponseMaker;
     // A notification handler gets the message of a notification that a program sent.
     using NotificationHandler = std::function<void(const QJsonObject& message)>;
 
     static Service& instance();
+    // Makes the embedded service the back end of the communication manager. Both programs do
+    // this at start-up; the service itself is made at the first request.
+    static void install();
 
     void addClassic(const QString& name, ClassicHandler handler);
-    void addSecondGeneration(const QUuid& id, SecondGenerationHandler handler, ResponseMaker makeResponse);
+    void addSecondGeneration(const QUuid& id, SecondGenerationHandler handler);
     void addNotification(const QUuid& type, NotificationHandler handler);
 
-    bool hasClassic(const QString& name) const { return m_classic.contains(name); }
-    bool hasSecondGeneration(const QUuid& id) const { return m_secondGeneration.contains(id); }
-    ResponseMaker responseMaker(const QUuid& id) const { return m_secondGeneration.value(id).makeResponse; }
+    bool acceptsConnections() override { return !m_script.noManager(); }
+    bool sendsNotifications() override { return !m_script.noNotificationCenter(); }
+    // The notifications the script lists.
+    QJsonArray notificationsOnConnect() override;
+    void registerAgent(int agentType, const QJsonObject& info) override;
+    // A command without a handler is not taken, nor one the script says is not registered.
+    bool takesClassic(const QString& name) override;
+    bool takesSecondGeneration(const QUuid& commandId) override;
 
-    // True when the script says this request finds no registered command.
-    bool takeNotRegistered(const QString& key);
-
-    Outcome classic(const QString& name, const QJsonObject& request);
-    Outcome secondGeneration(const QUuid& id, const QJsonObject& fields);
-    // A synchronous query answered by a classic handler: its data, or false with the reason. The
-    // script addresses it by its own key (the query's name), apart from the asynchronous command.
+    Outcome classic(const QString& name, const QJsonObject& request) override;
+    Outcome secondGeneration(const QUuid& id, const QJsonObject& fields) override;
+    // Answered by the classic handler of that name; the script addresses it by the query key.
     bool query(const QString& scriptKey, const QString& name, const QJsonObject& params, QJsonObject* data,
-               QString* error = nullptr);
-    // A notification the programs send to the service.
-    void receiveNotification(const QUuid& type, const QJsonObject& message);
+               QString* error = nullptr) override;
+    void receiveNotification(const QUuid& type, const QJsonObject& message) override;
 
     // Posts a notification from the service to every program that follows them.
     void post(const QUuid& type, const QJsonObject& message);
@@ -62,16 +64,13 @@ private:
     Service();
 
     Outcome fromScript(const QString& key, bool* scripted);
-
-    struct SecondGeneration {
-        SecondGenerationHandler handler;
-        ResponseMaker makeResponse = nullptr;
-    };
+    // True when the script says this request finds no registered command.
+    bool takeNotRegistered(const QString& key);
 
     FaultScript m_script;
     StateStore m_state;
     QHash<QString, ClassicHandler> m_classic;
-    QHash<QUuid, SecondGeneration> m_secondGeneration;
+    QHash<QUuid, SecondGenerationHandler> m_secondGeneration;
     QHash<QUuid, NotificationHandler> m_notifications;
 };
 

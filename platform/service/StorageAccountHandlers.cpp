@@ -141,9 +141,7 @@ QJsonObject deleteFileSystem(const QJsonObject& params) {
 // Saving and deleting storage accounts: one file a account, accounts/{id}.json.
 void registerStorageAccountHandlers(Service& service) {
     using namespace ZUN::Common::Communication::V2::Storage;
-    service.addSecondGeneration(SaveStorage::CommandId, saveStorage, [] {
-        return QSharedPointer<ZUN::Common::Communication::V2::Command::Response>(new SaveStorage::Response);
-    });
+    service.addSecondGeneration(SaveStorage::CommandId, saveStorage);
     service.addClassic(ZUN::Common::Communication::Commands::Format::Storage::DeleteFileSystem::Name,
                        deleteFileSystem);
 }

@@ -65,11 +65,8 @@ QJsonObject submitLog(Service& service, const QJsonObject& fields) {
 } // namespace
 
 void registerTavHandlers(Service& service) {
-    service.addSecondGeneration(
-        SendLog::CommandId, [&service](const QJsonObject& fields) { return submitLog(service, fields); },
-        [] {
-            return QSharedPointer<ZUN::Common::Communication::V2::Command::Response>(new SendLog::Response);
-        });
+    service.addSecondGeneration(SendLog::CommandId,
+                                [&service](const QJsonObject& fields) { return submitLog(service, fields); });
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "TestHome.h"
 
 #include "platform/communication/Manager.h"
+#include "platform/communication/V2ResponseRecords.h"
 #include "platform/core/JsonFile.h"
 #include "platform/defines/AppPath.h"
 #include "platform/service/Service.h"
@@ -51,12 +52,11 @@ private slots:
     void initTestCase() {
         useTemporaryHome();
         writeScript({{QStringLiteral("journal"), true}});
-        Platform::Service::instance().addSecondGeneration(
-            ProbeId,
-            [](const QJsonObject& fields) {
-                return QJsonObject{{QStringLiteral("echo"), fields.value(QStringLiteral("echo"))}};
-            },
-            [] { return QSharedPointer<V2::Command::Response>(new ProbeResponse); });
+        Platform::Service::instance().addSecondGeneration(ProbeId, [](const QJsonObject& fields) {
+            return QJsonObject{{QStringLiteral("echo"), fields.value(QStringLiteral("echo"))}};
+        });
+        V2::ResponseRecords::add(ProbeId,
+                                 [] { return QSharedPointer<V2::Command::Response>(new ProbeResponse); });
         QVERIFY(!Manager::instance().isNull());
     }
 

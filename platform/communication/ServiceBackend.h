@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QUuid>
+
+namespace Platform {
+
+// What a back end answers to one request, before the command delivers it from the event loop.
+struct Outcome {
+    enum Kind { Reply, Error, Timeout, Malformed, WrongType };
+    Kind kind = Reply;
+    int status = 2;    // second-generation status of a Reply
+    QString message;   // error text of status 3 or of a transport error
+    QJsonObject reply; // classic: the whole reply envelope; second generation: the response fields
+    int delayMs = 0;   // how long after exec() the answer arrives
+};
+
+// The backup service as the communication library sees it: requests go out as a classic name or a
+// command id with JSON, answers come back as a status with JSON. The library builds its commands,
+// records and signals on top; which service stands behind (the embedded stand-in, or a connection
+// to a running one) is decided by whoever installs it at start-up, so the library depends on none.
+class ServiceBackend {
+public:
+    virtual ~ServiceBackend() = default;
+
+    // False when the service cannot be reached: the manager is then null.
+    virtual bool acceptsConnections() = 0;
+    // False when the service sends this program no notifications: the notification centre is null.
+    virtual bool sendsNotifications() = 0;
+    // Notifications the service has for a program as it connects: {"type", "message", "delay"}.
+    virtual QJsonArray notificationsOnConnect() = 0;
+
+    // A program announces itself with its agent type and information.
+    virtual void registerAgent(int agentType, const QJsonObject& info) = 0;
+
+    // Whether the service takes this command; asked once for every command the manager makes.
+    virtual bool takesClassic(const QString& name) = 0;
+    virtual bool takesSecondGeneration(const QUuid& commandId) = 0;
+
+    // A classic request: the whole request envelope in, the reply envelope out.
+    virtual Outcome classic(const QString& name, const QJsonObject& request) = 0;
+    // A second-generation request: the request record's fields in, the status and the response
+    // record's fields out.
+    virtual Outcome secondGeneration(const QUuid& commandId, const QJsonObject& fields) = 0;
+    // A synchronous query answered by a classic command: its data, or false with the reason. The
+    // query key names the query apart from the command it asks (fault scripts address it by it).
+    virtual bool query(const QString& queryKey, const QString& name, const QJsonObject& params,
+                       QJsonObject* data, QString* error = nullptr) = 0;
+    // A notification the program sends to the service.
+    virtual void receiveNotification(const QUuid& type, const QJsonObject& message) = 0;
+
+    // The provider is asked at first use, so that a back end reading the state folder is made only
+    // when a request needs it and after the program has settled its environment.
+    using Provider = ServiceBackend* (*)();
+    static void install(Provider provider);
+    // The installed back end; null when none is installed (the service cannot be reached).
+    static ServiceBackend* installed();
+};
+
+} // namespace Platform
