@@ -1,10 +1,9 @@
 #include "cli-gen2/SendUninstallNotification.h"
 
+#include "common/BlockingRequest.h"
 #include "definitions/ClassicCommands.h"
 #include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
-
-#include <QEventLoop>
 
 namespace ZUN::CLI {
 
@@ -30,23 +29,14 @@ int SendUninstallNotification::process(const QStringList& arguments) {
         KOR::KorDebug("").output() << "Communication command does not registered.\n";
         return ProcessUnknownCommand;
     }
-    QEventLoop loop;
-    connect(command, &ICommand::complite, &loop, &QEventLoop::quit);
-    connect(command, &ICommand::error, &loop, &QEventLoop::quit);
-    connect(command, &ICommand::timeout, &loop, &QEventLoop::quit);
-    command->exec();
-    loop.exec();
-    command->deleteLater();
+    QJsonObject data;
+    QString failure;
+    const bool taken = BlockingRequest::send(command, &data, &failure);
     // Interrupted while waiting: the run has already ended with the result it had.
     if (runEnded())
         return ProcessStarted;
     // The uninstall step must know when the service did not take the notice.
-    QString failure;
-    if (command->isError() || !command->isComplite() || !command->reply().isObject())
-        failure = QStringLiteral("Local command reply format error");
-    else if (command->isReplyError())
-        failure = command->replyErrorString();
-    if (failure.isNull())
+    if (taken)
         emit finished(ShowSuccessYes);
     else
         emit error(failure);

@@ -1,14 +1,13 @@
 #include "common/CommonHelpers.h"
 
+#include "common/BlockingRequest.h"
 #include "definitions/ClassicCommands.h"
 #include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 #include "platform/storage/DriveShares.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonArray>
-#include <QScopedPointer>
 
 #include <cstdlib>
 
@@ -65,34 +64,21 @@ bool GetBoolFromString(const QString& value, bool defaultValue, bool* ok, const 
 QUuid searchPlan(const QString& nameOrId) {
     using ZUN::Common::Communication::ICommand;
     using ZUN::Common::Communication::Manager;
-    QScopedPointer<ICommand, QScopedPointerDeleteLater> command;
     try {
         if (Manager::instance().isNull())
             throw QStringLiteral("Commnunication manager is 0x00");
-        command.reset(Manager::instance()->commandFactory(Format::Plan::GetList::Name));
+        ICommand* command = Manager::instance()->commandFactory(Format::Plan::GetList::Name);
         if (!command)
             throw QStringLiteral("Commnunication command don't registrate");
         QJsonObject request = command->request().object();
         request.insert(Format::Header::Params, QJsonObject{{Format::Plan::GetList::Request::Profile,
                                                             QString::fromLocal8Bit(std::getenv("USER"))}});
         command->setRequest(QJsonDocument(request));
-        QEventLoop loop;
-        QObject::connect(command.data(), &ICommand::complite, &loop, &QEventLoop::quit);
-        QObject::connect(command.data(), &ICommand::error, &loop, &QEventLoop::quit);
-        QObject::connect(command.data(), &ICommand::timeout, &loop, &QEventLoop::quit);
-        command->exec();
-        loop.exec();
-        if (command->isError() || !command->isComplite() || command->reply().isNull() ||
-            !command->reply().isObject())
-            throw QStringLiteral("Local command reply format error");
-        if (command->isReplyError())
-            throw command->replyErrorString();
-        const QJsonArray plans = command->reply()
-                                     .object()
-                                     .value(Format::Header::Data)
-                                     .toObject()
-                                     .value(Format::Plan::GetList::Reply::Key)
-                                     .toArray();
+        QJsonObject data;
+        QString failure;
+        if (!BlockingRequest::send(command, &data, &failure))
+            throw failure;
+        const QJsonArray plans = data.value(Format::Plan::GetList::Reply::Key).toArray();
         const QUuid wanted(nameOrId);
         for (const QJsonValue& value : plans) {
             const QJsonObject plan = value.toObject();

@@ -1,5 +1,6 @@
 #include "common/Ssl.h"
 
+#include "common/BlockingRequest.h"
 #include "definitions/ClassicCommands.h"
 #include "platform/communication/Manager.h"
 #include "platform/core/GlobalConfig.h"
@@ -8,7 +9,6 @@
 #include "platform/network/SslCertificateCache.h"
 #include "platform/settings/DefaultSettings.h"
 
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QLocale>
 #include <QSet>
@@ -19,8 +19,6 @@ namespace {
 
 using KOR::Network::Ssl::Certificate;
 namespace Format = ZUN::Common::Communication::Commands::Format;
-
-const QString ReplyFormatError = QStringLiteral("Local command reply format error");
 
 unsigned toUnsigned(const QString& text) {
     bool ok = false;
@@ -63,24 +61,7 @@ bool Ssl::request(const QString& name, const QJsonObject* params, QJsonObject* d
         request.insert(Format::Header::Params, *params);
         command->setRequest(QJsonDocument(request));
     }
-    QEventLoop loop;
-    QObject::connect(command, &ICommand::complite, &loop, &QEventLoop::quit);
-    QObject::connect(command, &ICommand::error, &loop, &QEventLoop::quit);
-    QObject::connect(command, &ICommand::timeout, &loop, &QEventLoop::quit);
-    command->exec();
-    loop.exec();
-    bool ok = false;
-    if (command->isError() || !command->isComplite() || command->reply().isNull() ||
-        !command->reply().isObject()) {
-        *error = ReplyFormatError;
-    } else if (command->isReplyError()) {
-        *error = command->replyErrorString();
-    } else {
-        *data = command->reply().object().value(Format::Header::Data).toObject();
-        ok = true;
-    }
-    command->deleteLater();
-    return ok;
+    return BlockingRequest::send(command, data, error);
 }
 
 void Ssl::updateSslCertificateCache() {

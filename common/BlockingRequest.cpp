@@ -1,0 +1,40 @@
+#include "common/BlockingRequest.h"
+
+#include "definitions/ClassicCommands.h"
+#include "platform/communication/ICommand.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace ZUN::CLI {
+
+bool BlockingRequest::send(ZUN::Common::Communication::ICommand* command, QJsonObject* data, QString* error,
+                           int timeoutMs) {
+    using ZUN::Common::Communication::ICommand;
+    QEventLoop loop;
+    QObject::connect(command, &ICommand::complite, &loop, &QEventLoop::quit);
+    QObject::connect(command, &ICommand::error, &loop, &QEventLoop::quit);
+    QObject::connect(command, &ICommand::timeout, &loop, &QEventLoop::quit);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    command->exec();
+    bound.start(timeoutMs);
+    loop.exec();
+    command->deleteLater();
+    if (command->isError() || !command->isComplite() || !command->reply().isObject()) {
+        *error = QStringLiteral("Local command reply format error");
+        return false;
+    }
+    if (command->isReplyError()) {
+        *error = command->replyErrorString();
+        return false;
+    }
+    *data = command->reply()
+                .object()
+                .value(ZUN::Common::Communication::Commands::Format::Header::Data)
+                .toObject();
+    return true;
+}
+
+} // namespace ZUN::CLI
