@@ -1,9 +1,9 @@
 #include "cli-gen2/Application.h"
 
 #include "cli-gen2/AccountEditLookup.h"
-#include "cli-gen2/UnixSignalHandler.h"
 #include "cli-gen2/account/AccountList.h"
 #include "common/Ssl.h"
+#include "common/UnixSignalHandler.h"
 #include "definitions/Branding.h"
 #include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"

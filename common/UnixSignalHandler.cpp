@@ -1,4 +1,4 @@
-#include "cli-gen2/UnixSignalHandler.h"
+#include "common/UnixSignalHandler.h"
 
 #include <QSocketNotifier>
 #include <QtGlobal>
