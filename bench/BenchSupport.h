@@ -95,9 +95,10 @@ inline int logLine(Random& random, qint64 second, char* out, int capacity) {
     }
 }
 
-// Writes totalBytes of logs into root (10 folders of 20 files) in 64 KB blocks, so that generating them does
-// not weigh on the memory figures.
-inline bool generateLogs(const QString& root, qint64 totalBytes) {
+// Writes totalBytes of logs, 200 files, in 64 KB blocks, so that generating them does not weigh on
+// the memory figures: in 10 folders of root, or all in root itself when flat (as the product's log
+// folder holds them).
+inline bool generateLogs(const QString& root, qint64 totalBytes, bool flat = false) {
     constexpr int Folders = 10;
     constexpr int FilesPerFolder = 20;
     const qint64 fileBytes = totalBytes / (Folders * FilesPerFolder);
@@ -105,11 +106,12 @@ inline bool generateLogs(const QString& root, qint64 totalBytes) {
     qint64 second = 0;
     QByteArray block(65536, '\0');
     for (int folder = 0; folder < Folders; ++folder) {
-        const QString dir = root + QStringLiteral("/service-%1").arg(folder);
+        const QString dir = flat ? root : root + QStringLiteral("/service-%1").arg(folder);
         if (!QDir().mkpath(dir))
             return false;
         for (int index = 0; index < FilesPerFolder; ++index) {
-            QFile file(dir + QStringLiteral("/backup-%1.log").arg(index, 3, 10, QLatin1Char('0')));
+            QFile file(dir +
+                       QStringLiteral("/backup-%1-%2.log").arg(folder).arg(index, 3, 10, QLatin1Char('0')));
             if (!file.open(QIODevice::WriteOnly))
                 return false;
             qint64 written = 0;

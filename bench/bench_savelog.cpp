@@ -66,10 +66,11 @@ int main(int argc, char** argv) {
     std::printf("generating %lld MB of text logs in %s\n", static_cast<long long>(megabytes),
                 qPrintable(logs));
     if (!work.isValid() || !QDir().mkpath(temp) ||
-        !BenchSupport::generateLogs(logs, megabytes * 1024 * 1024)) {
+        !BenchSupport::generateLogs(logs, megabytes * 1024 * 1024, true)) {
         std::fprintf(stderr, "cannot write the logs\n");
         return 1;
     }
+    // The collector copies only the files of the log folder itself: the logs lie there.
     const QStringList environment{QStringLiteral("ZUN_HOME=") + state, QStringLiteral("TMPDIR=") + temp,
                                   QStringLiteral("HOME=") + work.path(), QStringLiteral("USER=bench"),
                                   QStringLiteral("LC_ALL=C.UTF-8")};

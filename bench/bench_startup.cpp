@@ -51,7 +51,8 @@ int main(int argc, char* argv[]) {
             rounds = std::max(1, std::atoi(argv[i + 1]));
 
     const QString bin = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/zunV2"));
-    const QString anchorBin = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait"));
+    const QString anchorBin =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait"));
     if (!QFileInfo(bin).isExecutable() || !QFileInfo(anchorBin).isExecutable()) {
         std::fprintf(stderr, "bench_startup: build zunV2 and the anchor first (make bench)\n");
         return 1;
@@ -103,6 +104,7 @@ int main(int argc, char* argv[]) {
     }
     const double versionMb = Bench::median(version.megabytes);
     std::printf("  peak memory of zunV2 version %.1f MB, anchor %.1f MB, ratio %.2fx (goal <= %.0f MB: %s)\n",
-                versionMb, anchorMb, versionMb / anchorMb, MemoryGoalMb, Bench::verdict(versionMb <= MemoryGoalMb));
+                versionMb, anchorMb, versionMb / anchorMb, MemoryGoalMb,
+                Bench::verdict(versionMb <= MemoryGoalMb));
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "common/zip/Deflater.h"
 
 #include <algorithm>
-#include <future>
+#include <system_error>
 #include <thread>
 
 namespace QMiniZip {
@@ -82,7 +82,15 @@ struct Deflater::Block {
 
 Deflater::Deflater() = default;
 
-Deflater::~Deflater() = default;
+Deflater::~Deflater() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers)
+        worker.join();
+}
 
 bool Deflater::start(int level) {
     if (m_blocks.empty()) {
@@ -111,16 +119,54 @@ bool Deflater::readBlock(QFile& source, Block& block) {
     return true;
 }
 
-void Deflater::compressBlocks(int count, bool last) {
-    std::vector<std::future<void>> running;
-    for (int i = 1; i < count; ++i) {
-        Block* block = m_blocks[size_t(i)].get();
-        const bool ends = last && i == count - 1;
-        running.push_back(std::async(std::launch::async, [block, ends] { block->compress(ends); }));
+void Deflater::startWorkers() {
+    try {
+        for (size_t i = 1; i < m_blocks.size(); ++i)
+            m_workers.emplace_back(&Deflater::work, this, i);
+    } catch (const std::system_error&) {
+        // No more threads to be had (a process limit): the blocks without one are done here.
     }
+}
+
+void Deflater::work(size_t index) {
+    unsigned seen = 0;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [&] { return m_quit || m_round != seen; });
+        if (m_quit)
+            return;
+        seen = m_round;
+        if (int(index) >= m_roundBlocks)
+            continue;
+        const bool ends = m_roundEnds && int(index) == m_roundBlocks - 1;
+        lock.unlock();
+        m_blocks[index]->compress(ends);
+        lock.lock();
+        if (--m_pending == 0)
+            m_done.notify_one();
+    }
+}
+
+void Deflater::compressBlocks(int count, bool last) {
+    if (count > 1 && m_workers.empty())
+        startWorkers();
+    const int parallel = std::min(count, int(m_workers.size()) + 1);
+    if (parallel > 1) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_roundBlocks = parallel;
+        m_roundEnds = last && parallel == count;
+        m_pending = parallel - 1;
+        ++m_round;
+    }
+    if (parallel > 1)
+        m_wake.notify_all();
     m_blocks.front()->compress(last && count == 1);
-    for (auto& task : running)
-        task.wait();
+    for (int i = parallel; i < count; ++i)
+        m_blocks[size_t(i)]->compress(last && i == count - 1);
+    if (parallel > 1) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [&] { return m_pending == 0; });
+    }
 }
 
 int Deflater::writeBlocks(zipFile zip, int count) {

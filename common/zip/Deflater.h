@@ -2,7 +2,10 @@
 
 #include <QFile>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <minizip/zip.h>
@@ -38,6 +41,8 @@ private:
     // Reads up to one block into block; false on a read error.
     bool readBlock(QFile& source, Block& block);
     void compressBlocks(int count, bool last);
+    void startWorkers();
+    void work(size_t index);
     int writeBlocks(zipFile zip, int count);
     int finishEmpty(zipFile zip);
     void keepDictionary(const Block& block);
@@ -46,6 +51,18 @@ private:
     bool m_started = false;
     std::vector<std::unique_ptr<Block>> m_blocks;
     std::vector<Bytef> m_dictionary;
+
+    // Workers that stay for the archive's life: starting a thread per block costs more than the
+    // block. Worker i compresses block i of each round; this thread does block 0.
+    std::vector<std::thread> m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    unsigned m_round = 0;
+    int m_roundBlocks = 0;
+    bool m_roundEnds = false;
+    int m_pending = 0;
+    bool m_quit = false;
 };
 
 } // namespace QMiniZip
