@@ -5,8 +5,11 @@
 #include "platform/communication/ServiceBackend.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace ZUN::Common::Communication {
 
@@ -53,6 +56,14 @@ namespace {
 QString queuePath() {
     return ZUN::Defines::AppPath::to().service() + QStringLiteral("/notifications.jsonl");
 }
+
+// Which file a path names now; zeros when there is none.
+QPair<quint64, quint64> fileAt(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {0, 0};
+    return {quint64(info.st_dev), quint64(info.st_ino)};
+}
 } // namespace
 
 NotificationCenter* NotificationCenter::create() {
@@ -65,6 +76,7 @@ NotificationCenter* NotificationCenter::create() {
 NotificationCenter::NotificationCenter()
     : m_timer(new QTimer(this)) {
     // Only what is posted from now on is news to this run.
+    m_file = fileAt(queuePath());
     m_offset = QFile(queuePath()).size();
     connect(m_timer, &QTimer::timeout, this, &NotificationCenter::poll);
     m_timer->start(100);
@@ -81,12 +93,25 @@ NotificationCenter::NotificationCenter()
 }
 
 void NotificationCenter::poll() {
-    QFile file(queuePath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= m_offset) {
-        if (file.size() < m_offset)
-            m_offset = 0;
-        return;
+    const QString path = queuePath();
+    const QPair<quint64, quint64> current = fileAt(path);
+    if (current != m_file) {
+        // The queue has moved on to a new file: what was posted since the last look is at the end
+        // of the one before.
+        if (m_file != QPair<quint64, quint64>(0, 0) && fileAt(path + QStringLiteral(".1")) == m_file)
+            readFrom(path + QStringLiteral(".1"));
+        m_file = current;
+        m_offset = 0;
     }
+    if (QFileInfo(path).size() < m_offset)
+        m_offset = 0;
+    readFrom(path);
+}
+
+void NotificationCenter::readFrom(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= m_offset)
+        return;
     file.seek(m_offset);
     while (!file.atEnd()) {
         const QByteArray line = file.readLine();

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QUuid>
 #include <QVariant>
@@ -80,8 +81,11 @@ private:
     NotificationCenter();
     static NotificationCenter* create();
     void poll();
+    void readFrom(const QString& path);
 
     QTimer* m_timer;
+    // The queue file being read (device and inode) and how far.
+    QPair<quint64, quint64> m_file;
     qint64 m_offset = 0;
 };
 

@@ -5,6 +5,9 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 namespace KOR {
 
 namespace {
@@ -57,6 +60,22 @@ void LogManager::write(Level level, const QString& category, const QString& text
     m_file.write(line.toUtf8());
     m_file.write("\n");
     m_file.flush();
+    if (m_maxFileSize > 0 && m_file.size() >= m_maxFileSize)
+        rotate();
+}
+
+// Runs of the program side by side share the file: only the run whose file still has the name
+// renames it; the others find a new file there and carry on in it.
+void LogManager::rotate() {
+    const QString path = m_file.fileName();
+    struct stat named {};
+    struct stat open {};
+    if (::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(m_file.handle(), &open) == 0 &&
+        named.st_dev == open.st_dev && named.st_ino == open.st_ino)
+        std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".1")).constData());
+    m_file.close();
+    m_file.setFileName(path);
+    m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
 
 } // namespace KOR

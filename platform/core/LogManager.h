@@ -7,9 +7,13 @@
 namespace KOR {
 
 // The maker's log manager: lines go to one file per program prefix in the log folder and never to
-// the console, so that what a user sees on stdout is only what the commands print.
+// the console, so that what a user sees on stdout is only what the commands print. A file that
+// reaches its size limit becomes "{prefix}.log.1" (replacing the one before) and a new file
+// starts, so the logs of a program take at most twice the limit.
 class LogManager {
 public:
+    static constexpr qint64 DefaultMaxFileSize = 4 * 1024 * 1024;
+
     enum Level { Debug = 0, Info = 1, Warning = 2, Error = 3, Critical = 4 };
 
     static LogManager* instance() {
@@ -26,6 +30,8 @@ public:
     void setCrashHandler(bool crashHandler) { m_crashHandler = crashHandler; }
     void setLogPath(const QString& path) { m_path = path; }
     void setLogLevel(int level) { m_level = level; }
+    // 0 lets the file grow without a limit.
+    void setMaxFileSize(qint64 bytes) { m_maxFileSize = bytes; }
     bool init();
 
     QString logFilePath() const;
@@ -35,12 +41,14 @@ public:
 
 private:
     LogManager() = default;
+    void rotate();
 
     QMutex m_mutex;
     QFile m_file;
     QString m_prefix;
     QString m_path;
     int m_level = Info;
+    qint64 m_maxFileSize = DefaultMaxFileSize;
     bool m_verbose = false;
     bool m_toFile = true;
     bool m_toStream = false;

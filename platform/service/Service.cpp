@@ -6,24 +6,30 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QRegularExpression>
+
+#include <cstdio>
 
 namespace Platform {
 
 namespace {
 
 // Appends one JSON line to a file of the service folder, under the file's lock so that lines
-// of runs side by side never interleave.
-void appendLine(const QString& name, const QJsonObject& entry) {
+// of runs side by side never interleave. A file that has reached `limit` bytes first becomes
+// "{name}.1", replacing the one before, and the line starts a new file.
+void appendLine(const QString& name, const QJsonObject& entry, qint64 limit = 0) {
     const QString folder = ZUN::Defines::AppPath::to().service();
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name;
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.lock())
         return;
+    if (limit > 0 && QFileInfo(path).size() >= limit)
+        std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".1")).constData());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
         file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
@@ -225,7 +231,8 @@ void Service::receiveNotification(const QUuid& type, const QJsonObject& message)
 
 void Service::post(const QUuid& type, const QJsonObject& message) {
     appendLine(QStringLiteral("notifications.jsonl"),
-               QJsonObject{{QStringLiteral("type"), type.toString()}, {QStringLiteral("message"), message}});
+               QJsonObject{{QStringLiteral("type"), type.toString()}, {QStringLiteral("message"), message}},
+               NotificationQueueLimit);
 }
 
 void Service::journal(const QString& kind, const QString& name, const QJsonObject& fields) {

@@ -51,7 +51,9 @@ public:
                QString* error = nullptr) override;
     void receiveNotification(const QUuid& type, const QJsonObject& message) override;
 
-    // Posts a notification from the service to every program that follows them.
+    // Posts a notification from the service to every program that follows them. The queue
+    // (service/notifications.jsonl) moves to notifications.jsonl.1 when it reaches this size.
+    static constexpr qint64 NotificationQueueLimit = 1024 * 1024;
     void post(const QUuid& type, const QJsonObject& message);
 
     FaultScript& script() { return m_script; }

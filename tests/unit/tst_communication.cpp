@@ -234,6 +234,8 @@ private slots:
         QCOMPARE(state.size(), 20);
     }
 
+    // The writer is killed while it keeps replacing the state, after it has reported writes of its
+    // own: the state still reads, and holds the last write reported or one after it.
     void killedWriterLeavesPreviousStateReadable() {
         QTemporaryDir other;
         const QString path = other.path() + QStringLiteral("/service/state.json");
@@ -245,14 +247,21 @@ private slots:
         QProcess child;
         child.setProcessEnvironment(environmentFor(other.path()));
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--churn")});
-        QVERIFY(child.waitForReadyRead(10000));
-        QTest::qWait(200);
+        int written = -1;
+        while (written < 3 && child.waitForReadyRead(10000)) {
+            while (child.canReadLine())
+                written = child.readLine().trimmed().toInt();
+        }
+        QVERIFY2(written >= 3, "the writer reported no writes");
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(10000));
         QFile::remove(path + QStringLiteral(".lock"));
         QJsonObject state;
         QVERIFY(store.read(&state));
         QVERIFY(state.value(QStringLiteral("kept")).toBool());
+        const QString big = state.value(QStringLiteral("big")).toString();
+        QCOMPARE(big.size() > 200000, true);
+        QVERIFY2(big.mid(200000).toInt() >= written, qPrintable(big.mid(200000)));
     }
 
 private:
@@ -288,14 +297,17 @@ static int childMode(int argc, char* argv[]) {
                    : 1;
     }
     if (mode == "--churn") {
+        // Each completed write is reported by its number.
         const QString big(200000, QLatin1Char('x'));
-        fputs("started\n", stdout);
-        fflush(stdout);
-        for (int i = 0;; ++i)
-            store.update([&](QJsonObject& s) {
-                s.insert(QStringLiteral("big"), big + QString::number(i));
-                return true;
-            });
+        for (int i = 0;; ++i) {
+            if (store.update([&](QJsonObject& s) {
+                    s.insert(QStringLiteral("big"), big + QString::number(i));
+                    return true;
+                })) {
+                printf("%d\n", i);
+                fflush(stdout);
+            }
+        }
     }
     return 2;
 }
