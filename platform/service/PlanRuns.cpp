@@ -1,9 +1,11 @@
 #include "platform/service/PlanRuns.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Functions.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
+#include "platform/core/ProcessRunner.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/Factory.h"
@@ -29,11 +31,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
-#include <QSet>
-#include <QThread>
-#include <QTimer>
 
 #include <memory>
 
@@ -49,12 +47,10 @@ const QString Token = QStringLiteral("Token");
 const QString Started = QStringLiteral("Started");
 const QString FinishAt = QStringLiteral("FinishAt");
 const QString Full = QStringLiteral("Full");
-const QString Sessions = QStringLiteral("Sessions");
 const QString FileCount = QStringLiteral("FileCount");
 const QString FileSize = QStringLiteral("FileSize");
 
 constexpr int DefaultRunMs = 3000;
-constexpr int KeptSessions = 100;
 // A scan stops after this many files, so that a plan of a whole disk cannot stall a command.
 constexpr qint64 ScannedFilesLimit = 200000;
 
@@ -346,18 +342,9 @@ void endRun(QJsonObject& record, const DueRun& run, qint64 endedAt) {
     record.insert(QStringLiteral("LastFailedCount"), outcome.failedCount);
     record.insert(QStringLiteral("LastRunMessage"), outcome.message);
     record.insert(QStringLiteral("ProgressSteps"), QString());
-    QJsonArray sessions = record.value(Sessions).toArray();
-    sessions.append(QJsonObject{{QStringLiteral("Start"), start},
-                                {QStringLiteral("Duration"), seconds},
-                                {QStringLiteral("Result"), outcome.result},
-                                {QStringLiteral("Full"), run.full},
-                                {FileCount, outcome.fileCount},
-                                {FileSize, outcome.fileSize},
-                                {QStringLiteral("FailedCount"), outcome.failedCount},
-                                {QStringLiteral("Message"), outcome.message}});
-    while (sessions.size() > KeptSessions)
-        sessions.removeFirst();
-    record.insert(Sessions, sessions);
+    // The history of the sessions is the product database's; a record of older versions may
+    // still carry one of its own.
+    record.remove(QStringLiteral("Sessions"));
 }
 
 // The product database keeps every session; one that cannot be written is logged, the run's
@@ -395,21 +382,6 @@ void announceEnd(const DueRun& run, qint64 endedAt) {
                              QJsonObject{{PlanNotification::Id, PlanStore::idText(run.id)}});
 }
 
-// A process with an event loop ends the run itself when its moment comes, so that programs that
-// follow the notifications see it without asking.
-void armTimer(qint64 finishAt) {
-    static QSet<qint64> armed;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application || application->thread() != QThread::currentThread() || armed.contains(finishAt))
-        return;
-    armed.insert(finishAt);
-    const qint64 wait = qMax<qint64>(0, finishAt - QDateTime::currentMSecsSinceEpoch()) + 1;
-    QTimer::singleShot(int(qMin<qint64>(wait, 24 * 3600 * 1000)), application, [finishAt] {
-        armed.remove(finishAt);
-        PlanRuns::advance();
-    });
-}
-
 DueRun runOf(const QUuid& id, const QJsonObject& record) {
     const QJsonObject run = record.value(Run).toObject();
     DueRun due;
@@ -444,13 +416,16 @@ void PlanRuns::start(const QUuid& id, bool full) {
         throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
     if (full && !plan.type().isBackup())
         throw ServiceError{QStringLiteral("A restore plan cannot run as a full backup")};
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = Clock::instance().now();
     const qint64 finishAt = now + runMs();
+    const QString token = QUuid::createUuid().toString();
+    QJsonObject before;
     QString failure;
     QString error;
     const bool started = Service::instance().state().update(
         [&](QJsonObject& state) {
             QJsonObject record = PlanStore::record(state, id);
+            before = record;
             if (!QFile::exists(PlanStore::fileFor(id))) {
                 failure = QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id);
                 return false;
@@ -465,10 +440,7 @@ void PlanRuns::start(const QUuid& id, bool full) {
                     PlanValues::fromDateTime(QFileInfo(PlanStore::fileFor(id)).lastModified().toUTC()));
             record.insert(QStringLiteral("Status"), int(PlanStatus::Running));
             record.insert(QStringLiteral("ProgressSteps"), QStringLiteral("Scanning the sources"));
-            record.insert(Run, QJsonObject{{Token, QUuid::createUuid().toString()},
-                                           {Started, double(now)},
-                                           {FinishAt, double(finishAt)},
-                                           {Full, full}});
+            record.insert(Run, QJsonObject{{Token, token}, {Started, double(now)}, {FinishAt, double(finishAt)}, {Full, full}});
             PlanStore::setRecord(state, id, record);
             return true;
         },
@@ -476,16 +448,28 @@ void PlanRuns::start(const QUuid& id, bool full) {
     if (!started)
         throw ServiceError{failure.isEmpty() ? QStringLiteral("The plan cannot be started: ") + error
                                              : failure};
+    // The worker reads the run from the state, so it starts once the run is stored; a run whose
+    // worker cannot start is taken back.
+    if (!ProcessRunner::instance().startDetached(workerProgram(), {workerCommand(), PlanStore::idText(id), token},
+                                                 &error)) {
+        Service::instance().state().update([&](QJsonObject& state) {
+            const QJsonObject record = PlanStore::record(state, id);
+            if (!isRunning(record) || runOf(id, record).token != token)
+                return false;
+            PlanStore::setRecord(state, id, before);
+            return true;
+        });
+        throw ServiceError{QStringLiteral("The plan cannot be started: ") + error};
+    }
     Service::instance().post(PlanNotification::Update,
                              QJsonObject{{PlanNotification::Id, PlanStore::idText(id)}});
     Service::instance().post(PlanNotification::ReportProgress2, progressMessage(id, 0, RunOutcome(), 0));
-    armTimer(finishAt);
 }
 
 void PlanRuns::stop(const QUuid& id) {
     if (!PlanStore::find(id))
         throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = Clock::instance().now();
     DueRun run;
     QString failure;
     QString error;
@@ -511,70 +495,99 @@ void PlanRuns::stop(const QUuid& id) {
     announceEnd(run, now);
 }
 
-void PlanRuns::advance() {
-    QJsonObject state;
-    if (!Service::instance().state().read(&state))
-        return;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QList<DueRun> due;
-    const QJsonObject plans = state.value(QStringLiteral("plans")).toObject();
-    for (auto it = plans.constBegin(); it != plans.constEnd(); ++it) {
-        const QJsonObject record = it.value().toObject();
-        if (!isRunning(record))
-            continue;
-        DueRun run = runOf(QUuid(it.key()), record);
-        if (run.finishAt > now) {
-            armTimer(run.finishAt);
-            continue;
-        }
-        // The sources are scanned before the state is locked: a large scan must not hold it.
-        run.outcome = runOutcome(run.id);
-        due.append(run);
-    }
-    if (due.isEmpty())
-        return;
+namespace {
 
-    // The restore points go into the repository before the runs are seen to end, so whoever sees
-    // the end finds them; a run that another process ended meanwhile takes its point back.
-    QHash<QString, StoredPoint> points;
-    for (const DueRun& run : due) {
-        StoredPoint stored;
-        const bool keeps =
-            run.outcome.result == PlanResult::Success || run.outcome.result == PlanResult::Warning;
-        if (run.outcome.isBackup && keeps && addRestorePoint(run, &stored))
-            points.insert(run.token, stored);
+QString& workerPath() {
+    static QString path;
+    return path;
+}
+
+// The run's record, when it is still the plan's running run.
+bool currentRun(const QUuid& id, const QString& token, DueRun* run) {
+    QJsonObject state;
+    if (!QFile::exists(Service::instance().state().path()) || !Service::instance().state().read(&state))
+        return false;
+    const QJsonObject record = PlanStore::record(state, id);
+    if (!isRunning(record) || runOf(id, record).token != token)
+        return false;
+    *run = runOf(id, record);
+    return true;
+}
+
+// Waits for the run's moment, reporting progress on the way; false when the run ended meanwhile
+// (a stop, a removed plan, a state folder that went away).
+bool waitForEnd(const DueRun& run) {
+    constexpr int Slice = 250;
+    Clock& clock = Clock::instance();
+    int reported = 0;
+    while (true) {
+        DueRun current;
+        if (!currentRun(run.id, run.token, &current))
+            return false;
+        const qint64 now = clock.now();
+        if (now >= run.finishAt)
+            return true;
+        const qint64 length = qMax<qint64>(1, run.finishAt - run.started);
+        const int progress = int(qBound<qint64>(0, (now - run.started) * 100 / length, 99));
+        if (progress / 10 > reported / 10) {
+            reported = progress;
+            Service::instance().post(PlanNotification::ReportProgress2,
+                                     progressMessage(run.id, progress, run.outcome, (now - run.started) / 1000));
+        }
+        clock.wait(int(qMin<qint64>(Slice, run.finishAt - now)));
     }
-    QList<DueRun> ended;
+}
+
+} // namespace
+
+QString PlanRuns::workerProgram() {
+    if (!workerPath().isEmpty())
+        return workerPath();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/zun-worker");
+}
+
+void PlanRuns::setWorkerProgram(const QString& path) {
+    workerPath() = path;
+}
+
+bool PlanRuns::work(const QUuid& id, const QString& token) {
+    DueRun run;
+    if (!currentRun(id, token, &run))
+        return false;
+    run.outcome = runOutcome(run.id);
+    if (!waitForEnd(run))
+        return false;
+
+    // The restore point goes into the repository before the run is seen to end, so whoever sees
+    // the end finds it; a run that was stopped meanwhile takes it back.
+    StoredPoint stored;
+    const bool keeps = run.outcome.result == PlanResult::Success || run.outcome.result == PlanResult::Warning;
+    const bool pointStored = run.outcome.isBackup && keeps && addRestorePoint(run, &stored);
+    bool ended = false;
     Service::instance().state().update([&](QJsonObject& current) {
-        for (const DueRun& run : due) {
-            QJsonObject record = PlanStore::record(current, run.id);
-            // Another process may have ended or restarted the run meanwhile.
-            if (!isRunning(record) || runOf(run.id, record).token != run.token)
-                continue;
-            endRun(record, run, run.finishAt);
-            PlanStore::setRecord(current, run.id, record);
-            ended.append(run);
-        }
-        return !ended.isEmpty();
+        QJsonObject record = PlanStore::record(current, run.id);
+        if (!isRunning(record) || runOf(run.id, record).token != run.token)
+            return false;
+        endRun(record, run, run.finishAt);
+        PlanStore::setRecord(current, run.id, record);
+        ended = true;
+        return true;
     });
-    for (const DueRun& run : ended)
-        points.remove(run.token);
-    for (const DueRun& run : due) {
-        if (points.contains(run.token))
-            removeRestorePoint(run, points.value(run.token));
+    if (!ended) {
+        if (pointStored)
+            removeRestorePoint(run, stored);
+        return false;
     }
-    for (const DueRun& run : ended) {
-        recordSession(run, run.finishAt);
-        announceEnd(run, run.finishAt);
-        if (run.outcome.removeAfter && run.outcome.result == PlanResult::Success) {
-            try {
-                PlanStore::remove(run.id);
-            } catch (const ServiceError& refused) {
-                KOR::KorDebug("ZUN").warning()
-                    << "The one-time restore plan cannot be removed: " << refused.message;
-            }
+    recordSession(run, run.finishAt);
+    announceEnd(run, run.finishAt);
+    if (run.outcome.removeAfter && run.outcome.result == PlanResult::Success) {
+        try {
+            PlanStore::remove(run.id);
+        } catch (const ServiceError& refused) {
+            KOR::KorDebug("ZUN").warning() << "The one-time restore plan cannot be removed: " << refused.message;
         }
     }
+    return true;
 }
 
 } // namespace Platform

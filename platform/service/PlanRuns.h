@@ -1,31 +1,46 @@
 #pragma once
 
+#include <QString>
 #include <QUuid>
 
 namespace Platform {
 
 // Simulated plan runs. A start marks the plan running with a moment at which the run ends: the
-// test script's "runMs" switch (milliseconds, taken as given) or 3000 ms on the scaled clock.
-// Runs advance lazily: every read of the plan records first ends the runs whose moment has
-// passed, and a process that has an event loop also arms a timer for the next one, so a program
-// that follows the notifications sees the end while it waits.
+// test script's "runMs" switch (milliseconds, taken as given) or 3000 ms on the scaled clock; it
+// then starts a worker process (zun-worker, next to the program) for the run, detached, so the
+// run goes on whichever program asked for it and ends. The worker does the run's work: it
+// scans the sources, reports progress, waits for the run's moment and records the end. Reading
+// the plans never ends a run, so a read costs the same whether or not a run has just ended.
 //
 // An ended backup run has scanned its sources for real (count and size of the files, sources that
 // do not exist counted as failed); it copies nothing. It records the result and figures in the
 // plan's record, a session in the product database and, unless it failed, a restore point in the
-// repository of the plan's account. A restore run succeeds only when that repository holds a
-// restore point; it writes no file, and a one-time restore plan removes itself after success.
-// Stop ends a running plan as interrupted.
+// repository of the plan's account, listing every file and folder it scanned. A restore run
+// succeeds only when that repository holds a restore point; it writes no file, and a one-time
+// restore plan removes itself after success. Stop ends a running plan as interrupted; its worker
+// sees that and ends without recording anything.
+//
+// Times come from Platform::Clock and the worker is started through Platform::ProcessRunner.
 class PlanRuns {
 public:
-    // Refused (ServiceError) for an unknown plan, a running one, or a full run of a restore plan.
+    // Refused (ServiceError) for an unknown plan, a running one, a full run of a restore plan, or
+    // a worker that cannot be started (the plan then stays as it was).
     static void start(const QUuid& id, bool full);
     // Refused for an unknown plan or one that is not running.
     static void stop(const QUuid& id);
-    // Ends every run whose moment has passed.
-    static void advance();
     // The simulated length of a run, in milliseconds.
     static int runMs();
+
+    // The worker's part of the run that `token` names: returns when the run has ended, by itself
+    // or by a stop. False when the run was no longer the plan's running one when it would have
+    // ended.
+    static bool work(const QUuid& id, const QString& token);
+
+    // The worker program; by default zun-worker in the folder of the running program.
+    static QString workerProgram();
+    static void setWorkerProgram(const QString& path);
+    // The first argument of a worker's command line: zun-worker plan-run {plan id} {token}.
+    static QString workerCommand() { return QStringLiteral("plan-run"); }
 };
 
 } // namespace Platform

@@ -10,7 +10,6 @@
 #include "platform/plan/PlanValues.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/PlanNotifications.h"
-#include "platform/service/PlanRuns.h"
 #include "platform/service/Service.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/PlanName.h"
@@ -137,7 +136,6 @@ bool loadEntry(const QUuid& id, const QJsonObject& record, Entry* entry) {
 }
 
 QList<Entry> entries() {
-    PlanRuns::advance();
     QJsonObject state;
     if (!Service::instance().state().read(&state))
         return {};

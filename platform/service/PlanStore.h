@@ -15,8 +15,8 @@ namespace Platform {
 // under the state's lock. The folder decides which plans exist: a plan file without a record is a
 // plan that never ran, so a test can place plan files alone; a record without its file is ignored.
 //
-// Refusals are thrown as ServiceError with the reason. Every read first finishes the simulated
-// runs whose time is up (PlanRuns), so whichever process looks next sees them ended.
+// Refusals are thrown as ServiceError with the reason. Reads only read: the runs' workers
+// (PlanRuns) record their ends themselves.
 class PlanStore {
 public:
     static QString idText(const QUuid& id);

@@ -8,13 +8,16 @@
 #include "platform/communication/Sync.h"
 #include "platform/communication/v2/Connection.h"
 #include "platform/communication/v2/Plan.h"
+#include "platform/core/Clock.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/ProcessRunner.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/PlanResult.h"
 #include "platform/plan/PlanStatus.h"
 #include "platform/plan/RestoreFile.h"
 #include "platform/service/PlanNotifications.h"
+#include "platform/service/PlanRuns.h"
 #include "platform/service/PlanStore.h"
 #include "platform/service/RepositoryStore.h"
 #include "platform/service/Service.h"
@@ -26,6 +29,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -171,16 +175,64 @@ QJsonObject planInfo(const QUuid& id) {
     return ZUN::Common::Communication::Commands::Sync::getPlanInfo(id).second;
 }
 
-// Waits until the plan's run has ended; every read advances the simulated run.
-bool waitUntilStopped(const QUuid& id) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        if (planInfo(id).value(QStringLiteral("Status")).toInt() == PlanStatus::Stopped)
-            return true;
-        QTest::qWait(20);
+// Stands in for the worker processes: what a start would launch is held here until the test
+// runs it, in this process.
+class HeldRunner : public Platform::ProcessRunner {
+public:
+    bool startDetached(const QString& program, const QStringList& arguments, QString* error) override {
+        if (refuse) {
+            *error = QStringLiteral("no worker for this test");
+            return false;
+        }
+        programs.append(program);
+        pending.append(arguments);
+        return true;
     }
-    return false;
+    // Runs every held worker to its end; how many of them recorded the end of their run.
+    int runAll() {
+        int ended = 0;
+        while (!pending.isEmpty()) {
+            const QStringList arguments = pending.takeFirst();
+            if (arguments.size() == 3 && arguments.at(0) == Platform::PlanRuns::workerCommand() &&
+                Platform::PlanRuns::work(QUuid(arguments.at(1)), arguments.at(2)))
+                ++ended;
+        }
+        return ended;
+    }
+
+    QStringList programs;
+    QList<QStringList> pending;
+    bool refuse = false;
+};
+
+// Time passes only when the runs wait for it, or when the test moves it on.
+class ManualClock : public Platform::Clock {
+public:
+    qint64 now() const override { return m_now; }
+    void wait(int ms) override { m_now += qMax(0, ms); }
+    void advance(qint64 ms) { m_now += ms; }
+
+private:
+    qint64 m_now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC).toMSecsSinceEpoch();
+};
+
+HeldRunner heldRunner;
+ManualClock manualClock;
+
+// Runs the held workers; true when the plan has then ended.
+bool waitUntilStopped(const QUuid& id) {
+    heldRunner.runAll();
+    return planInfo(id).value(QStringLiteral("Status")).toInt() == PlanStatus::Stopped;
+}
+
+int sessionRows(const QUuid& id) {
+    if (!ZUN::SQL::Database::init())
+        return -1;
+    ZUN::SQL::DatabaseConnection connection(ZUN::SQL::DatabasePool::defaultPool());
+    int rows = 0;
+    for (const auto& session : ZUN::SQL::SessionHistory::selectLast(1000, 0, connection))
+        rows += session->palnId() == id ? 1 : 0;
+    return rows;
 }
 
 QJsonArray restorePointsOf(const QUuid& account, const QUuid& plan, int* generations = nullptr) {
@@ -246,6 +298,14 @@ private slots:
         writeScript({{QStringLiteral("runMs"), 150}});
         QVERIFY(m_sources.isValid());
         QVERIFY(!Manager::instance().isNull());
+        Platform::ProcessRunner::install(&heldRunner);
+        Platform::Clock::install(&manualClock);
+        Platform::PlanRuns::setWorkerProgram(QStringLiteral(ZUN_BIN_DIR "/zun-worker"));
+    }
+
+    void cleanupTestCase() {
+        Platform::ProcessRunner::install(nullptr);
+        Platform::Clock::install(nullptr);
     }
 
     void init() {
@@ -254,6 +314,8 @@ private slots:
         QFile::remove(servicePath(QStringLiteral("state.json")));
         writeScript({{QStringLiteral("runMs"), 150}});
         m_account = addAccount(QStringLiteral("Local"));
+        heldRunner.pending.clear();
+        heldRunner.refuse = false;
     }
 
     void createListEditDeleteKeepFolderAndStateTogether_data() {
@@ -387,7 +449,9 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("LastFailedCount")).toInt(), failed);
         QVERIFY(!info.value(QStringLiteral("LastRunTime")).toString().isEmpty());
         QVERIFY(!info.value(QStringLiteral("LastRunMessage")).toString().isEmpty());
-        QCOMPARE(stateRecord(id).value(QStringLiteral("Sessions")).toArray().size(), 1);
+        QVERIFY(!stateRecord(id).contains(QStringLiteral("Sessions")));
+        QCOMPARE(sessionRows(id), 1);
+        QCOMPARE(heldRunner.programs.last(), QStringLiteral(ZUN_BIN_DIR "/zun-worker"));
 
         const QJsonArray points = restorePointsOf(m_account, id);
         QCOMPARE(points.size(), restorePoint ? 1 : 0);
@@ -458,8 +522,19 @@ private slots:
         QCOMPARE(points.at(2).toObject().value(QStringLiteral("BackupType")).toInt(), 0);
     }
 
-    void waitingProcessSeesTheEndWithoutAsking() {
-        const QUuid id = createPlan(backupPlan(QStringLiteral("Followed"), m_account, {m_sources.path()}));
+    // The real worker process: started detached by the start, it scans, records the end, the
+    // restore point and the session, and posts the notifications this process follows.
+    void workerProcessRecordsTheEndAndWaitingProcessSeesIt() {
+        Platform::ProcessRunner::install(nullptr);
+        Platform::Clock::install(nullptr);
+        const auto fakesBack = qScopeGuard([] {
+            Platform::ProcessRunner::install(&heldRunner);
+            Platform::Clock::install(&manualClock);
+        });
+        writeFile(m_sources.filePath("worker/one"), 11);
+        writeFile(m_sources.filePath("worker/two"), 22);
+        const QUuid id =
+            createPlan(backupPlan(QStringLiteral("Followed"), m_account, {m_sources.filePath("worker")}));
         QPointer<NotificationCenter> center = NotificationCenter::instance();
         QVERIFY(center);
         QList<QJsonDocument> seen;
@@ -484,6 +559,66 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(endSeen(), 5000);
         disconnect(connection);
+        const QJsonObject record = stateRecord(id);
+        QCOMPARE(record.value(QStringLiteral("LastRunStatus")).toInt(), int(PlanResult::Success));
+        QCOMPARE(record.value(QStringLiteral("LastFileCount")).toInt(), 2);
+        QCOMPARE(record.value(QStringLiteral("LastFileSize")).toInt(), 33);
+        QVERIFY(!record.contains(QStringLiteral("Run")));
+        QCOMPARE(restorePointsOf(m_account, id).size(), 1);
+        QCOMPARE(sessionRows(id), 1);
+        QVERIFY(heldRunner.pending.isEmpty());
+    }
+
+    // Reading the plans does no part of a run: a run past its moment stays running until its
+    // worker records the end.
+    void readingThePlansDoesNotEndARun() {
+        writeFile(m_sources.filePath("read/file"), 4);
+        const QUuid id = createPlan(backupPlan(QStringLiteral("Read"), m_account, {m_sources.filePath("read")}));
+        QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status, 2);
+        QCOMPARE(heldRunner.pending.size(), 1);
+        manualClock.advance(3600 * 1000);
+        QCOMPARE(planInfo(id).value(QStringLiteral("Status")).toInt(), int(PlanStatus::Running));
+        const auto plans = v2PlanList(V2::Plan::GetPlanList::CommandId);
+        QCOMPARE(plans.size(), 1);
+        QCOMPARE(plans.first()->status(), PlanStatus(PlanStatus::Running));
+        QVERIFY(restorePointsOf(m_account, id).isEmpty());
+        QCOMPARE(sessionRows(id), 0);
+
+        QCOMPARE(heldRunner.runAll(), 1);
+        const QJsonObject info = planInfo(id);
+        QCOMPARE(info.value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
+        QCOMPARE(info.value(QStringLiteral("LastFileCount")).toInt(), 1);
+        QCOMPARE(restorePointsOf(m_account, id).size(), 1);
+    }
+
+    // The record of a plan keeps its last run only: the state does not grow with the runs, however
+    // many files they scan (the repository's tables hold those).
+    void stateStaysTheSameSizeOverRuns() {
+        for (int i = 0; i < 300; ++i)
+            writeFile(m_sources.filePath(QStringLiteral("many/file%1").arg(i, 3, 10, QLatin1Char('0'))), 1);
+        const QUuid id = createPlan(backupPlan(QStringLiteral("Many"), m_account, {m_sources.filePath("many")}));
+        const auto run = [&] {
+            QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status, 2);
+            QVERIFY(waitUntilStopped(id));
+        };
+        run();
+        const qint64 size = QFileInfo(servicePath(QStringLiteral("state.json"))).size();
+        for (int i = 0; i < 5; ++i)
+            run();
+        QCOMPARE(QFileInfo(servicePath(QStringLiteral("state.json"))).size(), size);
+        QCOMPARE(restorePointsOf(m_account, id).size(), 6);
+        QCOMPARE(sessionRows(id), 6);
+    }
+
+    void workerThatCannotStartLeavesThePlanAsItWas() {
+        const QUuid id = createPlan(backupPlan(QStringLiteral("NoWorker"), m_account, {m_sources.path()}));
+        const QJsonObject before = stateRecord(id);
+        heldRunner.refuse = true;
+        const V2Reply reply = sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id));
+        QCOMPARE(reply.status, 3);
+        QVERIFY2(reply.message.contains(QStringLiteral("no worker for this test")), qPrintable(reply.message));
+        QCOMPARE(stateRecord(id), before);
+        QCOMPARE(planInfo(id).value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
     }
 
     void planFileAloneIsANeverRunPlan() {
@@ -529,6 +664,11 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
         QCOMPARE(info.value(QStringLiteral("LastRunStatus")).toInt(), int(PlanResult::Interrupted));
         QVERIFY(restorePointsOf(m_account, id).isEmpty());
+        // Its worker finds the run ended and records nothing more.
+        QCOMPARE(heldRunner.runAll(), 0);
+        QCOMPARE(planInfo(id).value(QStringLiteral("LastRunStatus")).toInt(), int(PlanResult::Interrupted));
+        QVERIFY(restorePointsOf(m_account, id).isEmpty());
+        QCOMPARE(sessionRows(id), 1);
 
         const V2Reply stopped =
             sendV2(V2::Plan::StopPlan::CommandId, withPlanId<V2::Plan::StopPlan::Request>(id));
@@ -576,7 +716,8 @@ private slots:
         const qint64 before = notificationOffset();
         start(id);
         if (result == PlanResult::Success) {
-            QTRY_VERIFY_WITH_TIMEOUT(!Platform::PlanStore::find(id), 10000);
+            heldRunner.runAll();
+            QVERIFY(!Platform::PlanStore::find(id));
             QVERIFY(!QFile::exists(Platform::PlanStore::fileFor(id)));
             QVERIFY(
                 posted(postedSince(before), Platform::PlanNotification::Remove, QStringLiteral("id"), id));

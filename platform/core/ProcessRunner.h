@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Platform {
+
+// Starts the helper processes of the stand-ins. The system's runner starts real processes; a
+// test installs one of its own to see what would be started and to run it when it chooses.
+class ProcessRunner {
+public:
+    virtual ~ProcessRunner() = default;
+
+    // Starts the program detached from this process: in a session of its own, with no input and
+    // its output discarded, so that it outlives the program that started it. False, with the
+    // reason, when it cannot be started.
+    virtual bool startDetached(const QString& program, const QStringList& arguments, QString* error) = 0;
+
+    static ProcessRunner& instance();
+    // Installs a runner the caller keeps; nullptr puts the system's back.
+    static void install(ProcessRunner* runner);
+};
+
+} // namespace Platform

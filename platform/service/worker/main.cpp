@@ -1,0 +1,21 @@
+#include "platform/core/LogManager.h"
+#include "platform/defines/AppPath.h"
+#include "platform/service/PlanRuns.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QUuid>
+
+// The plan-run worker of the stand-in service: started detached for one run
+// (zun-worker plan-run {plan id} {token}), it does the run's work and records its end.
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 4 || arguments.at(1) != Platform::PlanRuns::workerCommand())
+        return 2;
+    KOR::LogManager* log = KOR::LogManager::instance();
+    log->setAppPrefix(QStringLiteral("zun-worker"));
+    log->setLogPath(ZUN::Defines::AppPath::to().logs());
+    log->init();
+    return Platform::PlanRuns::work(QUuid(arguments.at(2)), arguments.at(3)) ? 0 : 1;
+}
