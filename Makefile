@@ -1,16 +1,30 @@
 # Thin wrapper over CMake: `make` builds, `make demo` shows the programs at work against a
-# throwaway state folder, `make test` runs every test.
+# throwaway state folder, `make test` runs every test, `make test-sanitized` runs them again built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz` runs each fuzz target a bounded
+# time (FUZZ_SECONDS) from its seed corpus.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-dev zlib1g-dev libssl-dev \
             openssl zip ccache
+# The fuzz build needs clang and its sanitizer and fuzzer run-time; nothing else does.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 CMAKE_FLAGS ?=
+SANITIZED_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+# Empty runs every target of the fuzz build.
+FUZZ_TARGETS ?=
+# Leaks are errors; UBSan stops at its first finding (the build adds -fno-sanitize-recover). A
+# smaller quarantine keeps each of the many short program runs of the end-to-end tests quick.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:quarantine_size_mb=32 \
+                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Clones and work trees of the project share one compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure build demo test bench clean
+.PHONY: all deps configure build demo test test-sanitized fuzz bench clean
 
 all: build
 
@@ -35,6 +49,17 @@ demo: build
 test: build
 	@cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
 
+test-sanitized: deps
+	@cmake -S . -B $(SANITIZED_BUILD) -DZUN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZED_BUILD) -j$(JOBS)
+	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest -j$(JOBS) --output-on-failure
+
+fuzz: PACKAGES += $(FUZZ_PACKAGES)
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DZUN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz
+	@bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 # Builds every benchmark and runs each executable of build/bench (CMake's helper folders there are
 # not programs); fails when one of them fails.
 bench: configure
@@ -44,4 +69,4 @@ bench: configure
 	done; exit $$status
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD)
