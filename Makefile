@@ -43,7 +43,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-demo: build
+# The demo needs only the two programs. It shows them, not the build: the progress lines are left
+# out, so an up-to-date build prints nothing, and what the compiler says about a rebuild stays.
+BUILD_PROGRESS := ^\[ *[0-9]+%\] |^(Consolidate compiler generated dependencies|Scanning dependencies)
+demo: configure
+	@bash -o pipefail -c 'cmake --build $(BUILD) -j$(JOBS) --target zunV2 zun 2>&1 | \
+	  { grep -v -E "$(BUILD_PROGRESS)" || test $$? -eq 1; }'
 	@bash tests/demo.sh $(BUILD)/bin
 
 test: build
