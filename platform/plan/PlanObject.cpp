@@ -3,6 +3,8 @@
 #include "platform/core/JsonNumber.h"
 #include "platform/plan/PlanValues.h"
 
+#include <QFile>
+
 namespace ZUN::Info::Plan {
 
 using Platform::PlanValues;
@@ -11,6 +13,7 @@ namespace {
 const QString Id = QStringLiteral("ID");
 const QString Name = QStringLiteral("Name");
 const QString PlanXml = QStringLiteral("PlanXML");
+const QString PlanXmlFile = QStringLiteral("PlanXMLFile");
 const QString TypeKey = QStringLiteral("Type");
 const QString SubType = QStringLiteral("SubType");
 const QString Status = QStringLiteral("Status");
@@ -35,11 +38,33 @@ int small(const QJsonObject& object, const QString& key, int fallback = 0) {
 }
 } // namespace
 
+QByteArray PlanObject::planXml() const {
+    if (!m_planXmlFile.isEmpty()) {
+        QFile file(m_planXmlFile);
+        m_planXml = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        m_planXmlFile.clear();
+    }
+    return m_planXml;
+}
+
+void PlanObject::setPlanXml(const QByteArray& xml) {
+    m_planXml = xml;
+    m_planXmlFile.clear();
+}
+
+void PlanObject::setPlanXmlFile(const QString& path) {
+    m_planXml.clear();
+    m_planXmlFile = path;
+}
+
 QJsonObject PlanObject::toJson() const {
     QJsonObject object;
     object.insert(Id, m_id.toString());
     object.insert(Name, m_displayName);
-    object.insert(PlanXml, QString::fromUtf8(m_planXml));
+    if (m_planXmlFile.isEmpty())
+        object.insert(PlanXml, QString::fromUtf8(m_planXml));
+    else
+        object.insert(PlanXmlFile, m_planXmlFile);
     object.insert(TypeKey, m_type.type());
     object.insert(SubType, m_type.subtype());
     object.insert(Status, m_status.value());
@@ -61,7 +86,10 @@ PlanObject PlanObject::fromJson(const QJsonObject& object) {
     PlanObject plan;
     plan.m_id = QUuid(object.value(Id).toString());
     plan.m_displayName = object.value(Name).toString();
-    plan.m_planXml = object.value(PlanXml).toString().toUtf8();
+    if (object.contains(PlanXmlFile))
+        plan.m_planXmlFile = object.value(PlanXmlFile).toString();
+    else
+        plan.m_planXml = object.value(PlanXml).toString().toUtf8();
     plan.m_type = PlanType(small(object, TypeKey, 3), small(object, SubType));
     plan.m_status = PlanStatus(small(object, Status));
     plan.m_storageId = QUuid(object.value(StorageId).toString());
@@ -79,7 +107,7 @@ PlanObject PlanObject::fromJson(const QJsonObject& object) {
 }
 
 bool PlanObject::operator==(const PlanObject& other) const {
-    return m_id == other.m_id && m_displayName == other.m_displayName && m_planXml == other.m_planXml &&
+    return m_id == other.m_id && m_displayName == other.m_displayName && planXml() == other.planXml() &&
            m_type == other.m_type && m_status == other.m_status && m_storageId == other.m_storageId &&
            m_lastRunStatus == other.m_lastRunStatus &&
            PlanValues::sameDateTime(m_lastRunTime, other.m_lastRunTime) &&

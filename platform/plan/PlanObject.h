@@ -22,9 +22,12 @@ public:
     QString displayName() const { return m_displayName; }
     void setDisplayName(const QString& name) { m_displayName = name; }
 
-    // The stored plan's XML as UTF-8.
-    QByteArray planXml() const { return m_planXml; }
-    void setPlanXml(const QByteArray& xml) { m_planXml = xml; }
+    // The stored plan's XML as UTF-8. An entry that names the plan's file instead reads it on the
+    // first call: a list of many plans carries no XML that nobody reads.
+    QByteArray planXml() const;
+    void setPlanXml(const QByteArray& xml);
+    QString planXmlFile() const { return m_planXmlFile; }
+    void setPlanXmlFile(const QString& path);
 
     PlanType type() const { return m_type; }
     void setType(const PlanType& type) { m_type = type; }
@@ -70,7 +73,8 @@ public:
     // The plan-information keys of the service: "ID", "Name", "Type", "SubType", "Status",
     // "StorageId", "LastRunStatus", "LastRunTime", "LastDuration", "LastFileCount", "LastFileSize",
     // "LastUploadedCount", "LastFailedCount", "LastRunMessage", "ProgressSteps", "Schedule", and
-    // "PlanXML" with the plan's XML.
+    // "PlanXML" with the plan's XML, or "PlanXMLFile" with the path of the file that holds it when
+    // the XML was not read yet.
     QJsonObject toJson() const;
     static PlanObject fromJson(const QJsonObject& object);
 
@@ -80,7 +84,8 @@ public:
 private:
     QUuid m_id;
     QString m_displayName;
-    QByteArray m_planXml;
+    mutable QByteArray m_planXml;
+    mutable QString m_planXmlFile;
     PlanType m_type;
     PlanStatus m_status;
     QUuid m_storageId;

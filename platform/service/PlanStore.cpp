@@ -10,6 +10,7 @@
 #include "platform/plan/PlanValues.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/PlanNotifications.h"
+#include "platform/service/PlanSummaries.h"
 #include "platform/service/Service.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/PlanName.h"
@@ -36,12 +37,6 @@ const QString Profile = QStringLiteral("Profile");
 const QString Order = QStringLiteral("Order");
 const QString LastOrder = QStringLiteral("planOrder");
 
-QString readText(const QString& path, bool* ok) {
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    return *ok ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 bool writeText(const QString& path, const QString& text, QString* error) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
@@ -52,43 +47,6 @@ bool writeText(const QString& path, const QString& text, QString* error) {
     return true;
 }
 
-QString twoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-// A short description of when the plan runs, for the plan lists.
-QString scheduleText(const ZUN::Info::Plan::Schedule& schedule) {
-    using ZUN::Info::Plan::Schedule;
-    if (!schedule.isEnable())
-        return QStringLiteral("No schedule");
-    if (schedule.type() == Schedule::Once)
-        return QStringLiteral("Once at ") +
-               schedule.specificDate().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    QString when;
-    if (schedule.dailyRecurrence()) {
-        const Schedule::OccursEvery window = schedule.occursEvery();
-        when = QStringLiteral("every %1 minutes from %2 till %3")
-                   .arg(window.period)
-                   .arg(window.from.toString(QStringLiteral("hh:mm")),
-                        window.till.toString(QStringLiteral("hh:mm")));
-    } else {
-        when = QStringLiteral("at ") + twoDigits(schedule.occursAt().hour()) + QLatin1Char(':') +
-               twoDigits(schedule.occursAt().minute());
-    }
-    switch (schedule.frequencyType()) {
-    case Schedule::Daily:
-        return QStringLiteral("Daily, ") + when;
-    case Schedule::Weekly:
-        return QStringLiteral("Weekly, ") + when;
-    case Schedule::Monthly:
-    case Schedule::DayOfMonth:
-        return QStringLiteral("Monthly, ") + when;
-    case Schedule::No:
-        break;
-    }
-    return QStringLiteral("No schedule");
-}
-
 struct Entry {
     PlanObject plan;
     QJsonObject record;
@@ -96,24 +54,23 @@ struct Entry {
     qint64 order = 0;
 };
 
-bool loadEntry(const QUuid& id, const QJsonObject& record, Entry* entry) {
-    bool ok = false;
-    const QString xml = readText(PlanStore::fileFor(id), &ok);
-    if (!ok)
+// The list entry of one plan: its summary and its record; the XML stays in its file until asked for.
+bool loadEntry(const QUuid& id, const QJsonObject& record, PlanSummaries& summaries, Entry* entry) {
+    const QString path = PlanStore::fileFor(id);
+    PlanSummaries::Summary summary;
+    if (!summaries.summary(id, path, &summary))
         return false;
-    const std::unique_ptr<ZUN::Info::Plan::Base> plan(ZUN::Info::Plan::Factory::create(xml));
-    if (!plan || plan->id() != id) {
-        KOR::KorDebug("ZUN").warning()
-            << "The stored plan cannot be read as the plan its file names: " << PlanStore::fileFor(id);
+    if (!summary.valid) {
+        KOR::KorDebug("ZUN").warning() << "The stored plan cannot be read as the plan its file names: " << path;
         return false;
     }
     PlanObject& object = entry->plan;
     object.setId(id);
-    object.setDisplayName(plan->name());
-    object.setPlanXml(xml.toUtf8());
-    object.setType(ZUN::Info::Plan::PlanType(plan->type(), plan->subtype()));
-    object.setStorageId(plan->storage());
-    object.setSchedule(scheduleText(plan->schedule()));
+    object.setDisplayName(summary.name);
+    object.setPlanXmlFile(path);
+    object.setType(ZUN::Info::Plan::PlanType(summary.type, summary.subtype));
+    object.setStorageId(summary.storageId);
+    object.setSchedule(summary.schedule);
     const PlanObject figures = PlanObject::fromJson(record);
     object.setStatus(figures.status() == ZUN::Info::Plan::PlanStatus(ZUN::Info::Plan::PlanStatus::Running)
                          ? figures.status()
@@ -131,17 +88,22 @@ bool loadEntry(const QUuid& id, const QJsonObject& record, Entry* entry) {
     entry->created = record.value(Created).toString();
     entry->order = JsonNumber::toInt64(record, Order, 0, 0, JsonNumber::ExactLimit);
     if (entry->created.isEmpty())
-        entry->created = PlanValues::fromDateTime(QFileInfo(PlanStore::fileFor(id)).lastModified().toUTC());
+        entry->created = PlanValues::fromDateTime(QFileInfo(path).lastModified().toUTC());
     return true;
+}
+
+bool currentState(QJsonObject* state) {
+    return Service::instance().state().read(state);
 }
 
 QList<Entry> entries() {
     QJsonObject state;
-    if (!Service::instance().state().read(&state))
+    if (!currentState(&state))
         return {};
     // The plans folder decides which plans exist: a plan file put there without a record (a test
     // fixture, a state file that was lost) is a plan that never ran.
     QList<Entry> result;
+    PlanSummaries summaries;
     const QJsonObject plans = state.value(Plans).toObject();
     const QDir folder(ZUN::Defines::AppPath::to().plans());
     for (const QString& name : folder.entryList({QStringLiteral("*.zun")}, QDir::Files, QDir::Name)) {
@@ -149,19 +111,34 @@ QList<Entry> entries() {
         if (id.isNull() || PlanStore::idText(id) + QStringLiteral(".zun") != name)
             continue;
         Entry entry;
-        if (loadEntry(id, plans.value(PlanStore::idText(id)).toObject(), &entry))
+        if (loadEntry(id, plans.value(PlanStore::idText(id)).toObject(), summaries, &entry))
             result.append(entry);
     }
+    summaries.save(true);
     std::stable_sort(result.begin(), result.end(), [](const Entry& a, const Entry& b) {
         return a.created != b.created ? a.created < b.created : a.order < b.order;
     });
     return result;
 }
 
+// One plan's entry, without walking the others.
+bool entryOf(const QUuid& id, Entry* entry) {
+    if (id.isNull())
+        return false;
+    QJsonObject state;
+    if (!currentState(&state))
+        return false;
+    PlanSummaries summaries;
+    const bool found = loadEntry(id, PlanStore::record(state, id), summaries, entry);
+    summaries.save();
+    return found;
+}
+
 QJsonObject infoOf(const Entry& entry, bool withXml) {
     QJsonObject info = entry.plan.toJson();
-    if (!withXml)
-        info.remove(QStringLiteral("PlanXML"));
+    info.remove(QStringLiteral("PlanXMLFile"));
+    if (withXml)
+        info.insert(QStringLiteral("PlanXML"), QString::fromUtf8(entry.plan.planXml()));
     info.insert(QStringLiteral("LastUploadedSize"),
                 entry.record.value(QStringLiteral("LastUploadedSize")).toDouble());
     info.insert(QStringLiteral("ForceFullSupported"), entry.plan.type().isBackup());
@@ -212,16 +189,12 @@ QList<PlanObject> PlanStore::list() {
 }
 
 bool PlanStore::find(const QUuid& id, PlanObject* plan) {
-    if (id.isNull())
+    Entry entry;
+    if (!entryOf(id, &entry))
         return false;
-    for (const Entry& entry : entries()) {
-        if (entry.plan.id() == id) {
-            if (plan)
-                *plan = entry.plan;
-            return true;
-        }
-    }
-    return false;
+    if (plan)
+        *plan = entry.plan;
+    return true;
 }
 
 bool PlanStore::readXml(const QUuid& id, QString* xml) {
@@ -240,13 +213,11 @@ QList<QJsonObject> PlanStore::infoList(bool withXml) {
 }
 
 bool PlanStore::info(const QUuid& id, QJsonObject* info, bool withXml) {
-    for (const Entry& entry : entries()) {
-        if (entry.plan.id() == id) {
-            *info = infoOf(entry, withXml);
-            return true;
-        }
-    }
-    return false;
+    Entry entry;
+    if (!entryOf(id, &entry))
+        return false;
+    *info = infoOf(entry, withXml);
+    return true;
 }
 
 QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profile, SaveMode mode) {
@@ -304,6 +275,9 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
         throw ServiceError{failure.isEmpty() ? QStringLiteral("The plan cannot be stored: ") + error
                                              : failure};
 
+    PlanSummaries summaries;
+    summaries.store(planId, fileFor(planId), stored);
+    summaries.save();
     rememberName(planId, plan->name(), plan->subtype());
     Service::instance().post(added ? PlanNotification::Add : PlanNotification::Update,
                              QJsonObject{{PlanNotification::Id, idText(planId)}});
