@@ -21,6 +21,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <dirent.h>
 #include <memory>
 
 namespace Platform {
@@ -92,6 +93,23 @@ bool loadEntry(const QUuid& id, const QJsonObject& record, PlanSummaries& summar
     return true;
 }
 
+// The names of the plans folder that end in ".zun", in name order. Only names are read here: the
+// summaries look at each file themselves.
+QStringList planFileNames() {
+    QStringList names;
+    DIR* folder = ::opendir(QFile::encodeName(ZUN::Defines::AppPath::to().plans()).constData());
+    if (!folder)
+        return names;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name.endsWith(QLatin1String(".zun")))
+            names.append(name);
+    }
+    ::closedir(folder);
+    names.sort();
+    return names;
+}
+
 bool currentState(QJsonObject* state) {
     return Service::instance().state().read(state);
 }
@@ -105,8 +123,7 @@ QList<Entry> entries() {
     QList<Entry> result;
     PlanSummaries summaries;
     const QJsonObject plans = state.value(Plans).toObject();
-    const QDir folder(ZUN::Defines::AppPath::to().plans());
-    for (const QString& name : folder.entryList({QStringLiteral("*.zun")}, QDir::Files, QDir::Name)) {
+    for (const QString& name : planFileNames()) {
         const QUuid id(name.chopped(4));
         if (id.isNull() || PlanStore::idText(id) + QStringLiteral(".zun") != name)
             continue;

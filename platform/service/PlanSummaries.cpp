@@ -1,12 +1,14 @@
 #include "platform/service/PlanSummaries.h"
 
-#include "platform/core/JsonFile.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/Base.h"
 #include "platform/plan/Factory.h"
 
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
-#include <QJsonDocument>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <memory>
 #include <sys/stat.h>
@@ -15,17 +17,11 @@ namespace Platform {
 
 namespace {
 
-const QString Entries = QStringLiteral("plans");
-const QString Format = QStringLiteral("format");
-// Changes when what a summary holds changes, so that older files are read again.
-constexpr int FormatVersion = 1;
-const QString Stamp = QStringLiteral("stamp");
-const QString Valid = QStringLiteral("valid");
-const QString Name = QStringLiteral("name");
-const QString Type = QStringLiteral("type");
-const QString SubType = QStringLiteral("subtype");
-const QString Storage = QStringLiteral("storage");
-const QString ScheduleKey = QStringLiteral("schedule");
+// The file's own format: a tag, a version that changes with what a summary holds (so that older
+// files are read again), and the entries.
+constexpr quint32 FileTag = 0x7a50534d;
+constexpr quint32 FormatVersion = 1;
+constexpr QDataStream::Version StreamVersion = QDataStream::Qt_5_15;
 
 QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -64,40 +60,48 @@ QString scheduleText(const ZUN::Info::Plan::Schedule& schedule) {
     return QStringLiteral("No schedule");
 }
 
-QJsonObject entryOf(const QJsonObject& stamp, const PlanSummaries::Summary& summary) {
-    return QJsonObject{{Stamp, stamp},
-                       {Valid, summary.valid},
-                       {Name, summary.name},
-                       {Type, summary.type},
-                       {SubType, summary.subtype},
-                       {Storage, summary.storageId.toString()},
-                       {ScheduleKey, summary.schedule}};
-}
-
 } // namespace
 
 PlanSummaries::PlanSummaries() {
     QFile file(path());
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
-    if (stored.value(Format).toInt() == FormatVersion)
-        m_entries = stored.value(Entries).toObject();
+    QDataStream in(&file);
+    in.setVersion(StreamVersion);
+    quint32 tag = 0, version = 0, count = 0;
+    in >> tag >> version >> count;
+    if (tag != FileTag || version != FormatVersion)
+        return;
+    QHash<QUuid, Entry> entries;
+    entries.reserve(int(qMin<quint32>(count, 1000000)));
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QUuid id;
+        Entry entry;
+        quint64 inode = 0;
+        in >> id >> entry.stamp.size >> inode >> entry.stamp.seconds >> entry.stamp.nanoseconds >>
+            entry.summary.valid >> entry.summary.name >> entry.summary.type >> entry.summary.subtype >>
+            entry.summary.storageId >> entry.summary.schedule;
+        entry.stamp.inode = inode;
+        entries.insert(id, entry);
+    }
+    // A file cut short is no memory at all.
+    if (in.status() == QDataStream::Ok)
+        m_entries = entries;
 }
 
 QString PlanSummaries::path() {
-    return ZUN::Defines::AppPath::to().service() + QStringLiteral("/plan-summaries.json");
+    return ZUN::Defines::AppPath::to().service() + QStringLiteral("/plan-summaries");
 }
 
-QJsonObject PlanSummaries::stamp(const QString& path) {
+bool PlanSummaries::stampOf(const QString& path, Stamp* stamp) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return QJsonObject();
-    // Doubles carry integers up to 2^53 exactly; nanoseconds of this century need two numbers.
-    return QJsonObject{{QStringLiteral("size"), double(status.st_size)},
-                       {QStringLiteral("inode"), double(status.st_ino)},
-                       {QStringLiteral("seconds"), double(status.st_mtim.tv_sec)},
-                       {QStringLiteral("nanoseconds"), double(status.st_mtim.tv_nsec)}};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    stamp->size = status.st_size;
+    stamp->inode = status.st_ino;
+    stamp->seconds = status.st_mtim.tv_sec;
+    stamp->nanoseconds = status.st_mtim.tv_nsec;
+    return true;
 }
 
 PlanSummaries::Summary PlanSummaries::read(const QUuid& id, const QString& xml) {
@@ -115,52 +119,63 @@ PlanSummaries::Summary PlanSummaries::read(const QUuid& id, const QString& xml) 
 }
 
 bool PlanSummaries::summary(const QUuid& id, const QString& path, Summary* summary) {
-    const QString key = id.toString(QUuid::WithBraces).toLower();
-    m_asked.insert(key);
-    const QJsonObject current = stamp(path);
-    if (current.isEmpty())
+    m_asked.insert(id);
+    Stamp current;
+    if (!stampOf(path, &current))
         return false;
-    const QJsonObject entry = m_entries.value(key).toObject();
-    if (entry.value(Stamp).toObject() == current) {
-        summary->valid = entry.value(Valid).toBool();
-        summary->name = entry.value(Name).toString();
-        summary->type = entry.value(Type).toInt();
-        summary->subtype = entry.value(SubType).toInt();
-        summary->storageId = QUuid(entry.value(Storage).toString());
-        summary->schedule = entry.value(ScheduleKey).toString();
+    const auto known = m_entries.constFind(id);
+    if (known != m_entries.constEnd() && known->stamp == current) {
+        *summary = known->summary;
         return true;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     *summary = read(id, QString::fromUtf8(file.readAll()));
-    m_entries.insert(key, entryOf(current, *summary));
+    m_entries.insert(id, Entry{current, *summary});
     m_changed = true;
     return true;
 }
 
 void PlanSummaries::store(const QUuid& id, const QString& path, const QString& xml) {
-    const QJsonObject current = stamp(path);
-    if (current.isEmpty())
+    Stamp current;
+    if (!stampOf(path, &current))
         return;
-    m_entries.insert(id.toString(QUuid::WithBraces).toLower(), entryOf(current, read(id, xml)));
+    m_entries.insert(id, Entry{current, read(id, xml)});
     m_changed = true;
 }
 
 void PlanSummaries::save(bool forgetUnasked) {
     if (forgetUnasked) {
-        for (const QString& key : m_entries.keys()) {
-            if (!m_asked.contains(key)) {
-                m_entries.remove(key);
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (m_asked.contains(it.key())) {
+                ++it;
+            } else {
+                it = m_entries.erase(it);
                 m_changed = true;
             }
         }
     }
     if (!m_changed)
         return;
-    // A summary that could not be written is read from its plan file again next time.
-    JsonFile::writeAtomic(path(), QJsonObject{{Format, FormatVersion}, {Entries, m_entries}}, nullptr, true);
     m_changed = false;
+    // A summary that could not be written is read from its plan file again next time.
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    QSaveFile file(path());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QDataStream out(&file);
+    out.setVersion(StreamVersion);
+    out << FileTag << FormatVersion << quint32(m_entries.size());
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
+        const Entry& entry = it.value();
+        out << it.key() << entry.stamp.size << quint64(entry.stamp.inode) << entry.stamp.seconds
+            << entry.stamp.nanoseconds << entry.summary.valid << entry.summary.name << entry.summary.type
+            << entry.summary.subtype << entry.summary.storageId << entry.summary.schedule;
+    }
+    if (out.status() == QDataStream::Ok)
+        file.commit();
 }
 
 } // namespace Platform

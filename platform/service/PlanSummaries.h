@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -9,7 +9,7 @@ namespace Platform {
 
 // What the plan lists show of a plan's XML: its name, kind, storage account and schedule text.
 // Reading and parsing every plan's XML costs far more than a list takes, so the summaries are
-// remembered in service/plan-summaries.json, each with the size, modification time and inode of
+// remembered in service/plan-summaries, each with the size, modification time and inode of
 // the file it was read from; a file that changed in any of these (an edit, a file put in place by
 // hand) is read again. The file is only a memory: when it is lost or unreadable it is rebuilt.
 class PlanSummaries {
@@ -27,7 +27,7 @@ public:
     PlanSummaries();
 
     // The summary of the plan stored in `path`, read from the file when the remembered one is
-    // stale; false when the file cannot be read.
+    // stale; false when the file cannot be read or is no regular file.
     bool summary(const QUuid& id, const QString& path, Summary* summary);
     // Remembers what `xml`, just stored in `path`, holds.
     void store(const QUuid& id, const QString& path, const QString& xml);
@@ -38,11 +38,27 @@ public:
     static QString path();
 
 private:
-    static Summary read(const QUuid& id, const QString& xml);
-    static QJsonObject stamp(const QString& path);
+    // What identifies one version of a file.
+    struct Stamp {
+        qint64 size = -1;
+        quint64 inode = 0;
+        qint64 seconds = 0;
+        qint64 nanoseconds = 0;
+        bool operator==(const Stamp& other) const {
+            return size == other.size && inode == other.inode && seconds == other.seconds &&
+                   nanoseconds == other.nanoseconds;
+        }
+    };
+    struct Entry {
+        Stamp stamp;
+        Summary summary;
+    };
 
-    QJsonObject m_entries;
-    QSet<QString> m_asked;
+    static Summary read(const QUuid& id, const QString& xml);
+    static bool stampOf(const QString& path, Stamp* stamp);
+
+    QHash<QUuid, Entry> m_entries;
+    QSet<QUuid> m_asked;
     bool m_changed = false;
 };
 

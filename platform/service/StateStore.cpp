@@ -3,18 +3,47 @@
 #include "platform/core/JsonFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+
+#include <sys/stat.h>
 
 namespace Platform {
 
 StateStore::StateStore(const QString& path)
     : m_path(path) {}
 
+namespace {
+QByteArray stampOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QByteArray();
+    return QByteArray::number(qint64(status.st_ino)) + ' ' + QByteArray::number(qint64(status.st_size)) + ' ' +
+           QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(status.st_mtim.tv_nsec));
+}
+} // namespace
+
 bool StateStore::read(QJsonObject* state, QString* error) const {
+    const QByteArray stamp = stampOf(m_path);
+    {
+        QMutexLocker lock(&m_cacheMutex);
+        if (!stamp.isEmpty() && stamp == m_cachedStamp) {
+            if (state)
+                *state = m_cached;
+            return true;
+        }
+    }
     QJsonObject object;
     if (JsonFile::read(m_path, &object, error) == JsonFile::Read::Unreadable)
         return false;
+    // The stamp taken before the read: a file replaced meanwhile is read again next time.
+    if (!stamp.isEmpty() && stamp == stampOf(m_path)) {
+        QMutexLocker lock(&m_cacheMutex);
+        m_cachedStamp = stamp;
+        m_cached = object;
+    }
     if (state)
         *state = object;
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
+#include <QMutex>
 #include <QString>
 
 #include <functional>
@@ -23,6 +25,12 @@ public:
 
 private:
     QString m_path;
+    // The state as last read, with the stamp of the file it came from: the plan commands read it
+    // more than once per request, and a large state takes long to parse. Every write replaces the
+    // file, so a changed file never carries the stamp of the one before.
+    mutable QMutex m_cacheMutex;
+    mutable QByteArray m_cachedStamp;
+    mutable QJsonObject m_cached;
 };
 
 } // namespace Platform
