@@ -2,10 +2,12 @@
 
 #include "cli-gen2/AccountEditLookup.h"
 #include "cli-gen2/account/AccountList.h"
+#include "common/ExitStatus.h"
 #include "common/Ssl.h"
 #include "common/UnixSignalHandler.h"
 #include "definitions/Branding.h"
 #include "platform/communication/Manager.h"
+#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/Rebranding.h"
 #include "platform/defines/Service.h"
@@ -16,13 +18,21 @@
 
 namespace ZUN::CLI {
 
+namespace {
+// The pause before the command line runs, shortened for tests like every fixed wait.
+constexpr int StartDelayMs = 100;
+} // namespace
+
 Application::Application(const QStringList& arguments, QObject* parent)
     : QObject(parent)
     , m_arguments(arguments)
     , m_signalHandler(new UnixSignalHandler(nullptr)) {
     if (!m_arguments.isEmpty())
         m_arguments.removeFirst();
-    connect(m_signalHandler, &UnixSignalHandler::sigInt, this, &Application::onInterrupted);
+    connect(m_signalHandler, &UnixSignalHandler::sigInt, this,
+            [this] { onInterrupted(ExitStatus::Interrupted); });
+    connect(m_signalHandler, &UnixSignalHandler::sigTerm, this,
+            [this] { onInterrupted(ExitStatus::Terminated); });
     connect(this, &Application::waitComplete, &m_loop, &QEventLoop::quit);
 }
 
@@ -56,7 +66,7 @@ void Application::initSsl() {
 }
 
 void Application::start() {
-    QTimer::singleShot(100, this, &Application::onStarted);
+    QTimer::singleShot(Platform::scaledDelay(StartDelayMs), this, &Application::onStarted);
 }
 
 QString Application::welcomeString() const {
@@ -84,6 +94,7 @@ void Application::checkAndProcess() {
         if (!findAccountType()) {
             KOR::KorDebug("").output() << tr("Account list is empty\n");
             KOR::KorDebug("").output() << "\n";
+            m_result = ExitStatus::Failure;
             endRun(RunState::Over);
             return;
         }
@@ -97,7 +108,21 @@ void Application::checkAndProcess() {
     if (code == CommandBase::ProcessUnknownCommand)
         KOR::KorDebug("").output() << "\nUnknown command.\n";
     KOR::KorDebug("").output() << "\n";
+    m_result = exitStatusOf(code);
     endRun(RunState::Over);
+}
+
+int Application::exitStatusOf(int processResult) {
+    switch (processResult) {
+    case CommandBase::ProcessDone:
+    case CommandBase::ProcessHelpShown:
+        return ExitStatus::Success;
+    case CommandBase::ProcessUnknownCommand:
+    case CommandBase::ProcessInvalidOptions:
+        return ExitStatus::UsageError;
+    default:
+        return ExitStatus::Failure;
+    }
 }
 
 bool Application::findAccountType() {
@@ -125,7 +150,7 @@ void Application::onGetAccountListResult() {
 void Application::onCommandFinished(ZUN::CLI::CommandBase::ShowSuccess showSuccess) {
     if (m_state != RunState::Running)
         return;
-    m_result = 0;
+    m_result = ExitStatus::Success;
     if (showSuccess == CommandBase::ShowSuccessYes)
         KOR::KorDebug("").output() << tr("\nSuccess.\n");
     endRun(RunState::Over);
@@ -135,12 +160,15 @@ void Application::onCommandError(const QString& message) {
     // Further errors of a failed run still print their line; nothing undoes the failure.
     if (m_state == RunState::Over)
         return;
-    m_result = -1;
+    m_result = ExitStatus::Failure;
     KOR::KorDebug("").output() << message << "\n" << Qt::flush;
     endRun(RunState::Failed);
 }
 
-void Application::onInterrupted() {
+// A run that already has its outcome keeps it; otherwise the signal is the outcome.
+void Application::onInterrupted(int status) {
+    if (m_state == RunState::Running)
+        m_result = status;
     endRun(RunState::Over);
 }
 

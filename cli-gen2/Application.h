@@ -14,8 +14,9 @@ class UnixSignalHandler;
 
 // One run of zunV2: dispatches the command line to the root group of the mode, collects the
 // outcome the commands report and ends the run once. The first outcome decides: after an error
-// the result stays -1 (a later finished() prints no "Success."); after a success or an interrupt
-// nothing else is printed. The concrete applications build the root group and the welcome.
+// the result stays the failure status (a later finished() prints no "Success."); after a success or
+// an interrupt (SIGINT or SIGTERM) nothing else is printed. The result is the process's exit status
+// (ExitStatus.h). The concrete applications build the root group and the welcome.
 class Application : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
     void init();
     void start();
     int result() const { return m_result; }
+    // The exit status of a run that process() ended without starting anything.
+    static int exitStatusOf(int processResult);
 
     virtual QString welcomeString() const;
 
@@ -54,7 +57,7 @@ private:
     // Running -> Failed (an error was printed; later errors still print) -> Over (nothing more).
     enum class RunState { Running, Failed, Over };
     void endRun(RunState next);
-    void onInterrupted();
+    void onInterrupted(int status);
 
     QStringList m_arguments;
     UnixSignalHandler* m_signalHandler = nullptr;

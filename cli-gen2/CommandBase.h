@@ -20,18 +20,22 @@ namespace ZUN::CLI {
 class CommandBase : public QObject {
     Q_OBJECT
 public:
-    // What process() answers, as the application reads it. process() returns it as an int.
+    // What process() answers, as the application reads it. process() returns it as an int; the
+    // application turns it into the exit status (ExitStatus.h).
     enum ProcessResult {
-        // Done (also: help printed by execNoArgs or by a group for a help word).
+        // Done (also: help printed by execNoArgs or by a group for a help word). Status 0.
         ProcessDone = 0,
-        // Help printed because there were no words (or a help word, for exec).
+        // Help printed because there were no words (or a help word, for exec). Status 0.
         ProcessHelpShown = 1,
-        // No such sub-command, or the options cannot be parsed.
+        // No such sub-command, or the options cannot be parsed; the application adds its
+        // unknown-command line. Status 2.
         ProcessUnknownCommand = 2,
-        // The command rejected its options and said why.
+        // The command rejected its options or one of their values and said why. Status 2.
         ProcessInvalidOptions = 3,
         // Started (exec: parsed, go on); the command later emits exactly one of finished() or error().
         ProcessStarted = 4,
+        // The command could not do its work (a request that could not be sent) and said why. Status 255.
+        ProcessFailed = 5,
     };
 
     enum ShowSuccess { ShowSuccessYes = 0, ShowSuccessNo = 1 };

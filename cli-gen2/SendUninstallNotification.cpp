@@ -22,13 +22,15 @@ int SendUninstallNotification::process(const QStringList& arguments) {
     }
     if (Manager::instance().isNull()) {
         KOR::KorDebug("").output() << "Communication manager does not exist.\n";
-        return ProcessUnknownCommand;
+        return ProcessFailed;
     }
     ICommand* command = Manager::instance()->commandFactory(Format::System::UninstallNotification::Name);
     if (!command) {
         KOR::KorDebug("").output() << "Communication command does not registered.\n";
-        return ProcessUnknownCommand;
+        return ProcessFailed;
     }
+    // Owned by the command, so that an interrupted wait does not leave it behind.
+    command->setParent(this);
     QJsonObject data;
     QString failure;
     const bool taken = BlockingRequest::send(command, &data, &failure);

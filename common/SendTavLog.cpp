@@ -39,6 +39,8 @@ bool SendTavLog::exec() {
         KOR::KorDebug().output() << tr("Communication command don't registered");
         return false;
     }
+    // Owned until the answer comes, and freed with this object if the run ends first.
+    command->setParent(this);
     auto request = QSharedPointer<SendLog::Request>::create();
     request->setMail(m_mail);
     request->setLogPath(m_logPath);

@@ -34,6 +34,8 @@ bool UpdateAccount::exec() {
         V2::Command* command = Manager::instance()->commandFactoryV2(V2::Storage::SaveStorage::CommandId);
         if (!command)
             throw QStringLiteral("Communication command is not registered");
+        // Owned until the answer comes, and freed with this object if the run ends first.
+        command->setParent(this);
         connect(command, &V2::Command::complite, this, &UpdateAccount::onUpdateComplite,
                 Qt::QueuedConnection);
         connect(command, &V2::Command::error, this, &UpdateAccount::onUpdateComplite, Qt::QueuedConnection);

@@ -20,6 +20,8 @@ bool AccountList::exec() {
         ICommand* command = Manager::instance()->commandFactory(Format::Storage::GetConnection::Name);
         if (!command)
             throw tr("Communication command don't registered");
+        // Owned until the answer comes, and freed with the list if the run ends first.
+        command->setParent(this);
         connect(command, &ICommand::complite, this, &AccountList::onAccountListResult);
         connect(command, &ICommand::error, this, &AccountList::onAccountListResult);
         connect(command, &ICommand::timeout, this, &AccountList::onAccountListResult);

@@ -27,8 +27,7 @@ int CommandDeletePlan::process(const QStringList& args) {
     const int code = exec(args);
     if (code != ProcessStarted)
         return code;
-    return startLookup(this, parser(), m_idOption, m_nameOption, Conflict::Report,
-                       &CommandDeletePlan::onLoadPlanObjectResult);
+    return startLookup(this, parser(), m_idOption, m_nameOption, &CommandDeletePlan::onLoadPlanObjectResult);
 }
 
 void CommandDeletePlan::onLoadPlanObjectResult() {

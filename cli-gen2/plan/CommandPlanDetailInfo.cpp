@@ -30,7 +30,7 @@ int CommandPlanDetailInfo::process(const QStringList& args) {
     const int code = exec(args);
     if (code != ProcessStarted)
         return code;
-    return startLookup(this, parser(), m_idOption, m_nameOption, Conflict::Silent,
+    return startLookup(this, parser(), m_idOption, m_nameOption,
                        &CommandPlanDetailInfo::onLoadPlanObjectResult);
 }
 

@@ -30,8 +30,7 @@ int CommandStartPlan::process(const QStringList& args) {
     const int code = exec(args);
     if (code != ProcessStarted)
         return code;
-    return startLookup(this, parser(), m_idOption, m_nameOption, Conflict::Report,
-                       &CommandStartPlan::onLoadPlanObjectResult);
+    return startLookup(this, parser(), m_idOption, m_nameOption, &CommandStartPlan::onLoadPlanObjectResult);
 }
 
 QString CommandStartPlan::forceFullRefusal(const QByteArray& planXml) {

@@ -25,8 +25,7 @@ int CommandStopPlan::process(const QStringList& args) {
     const int code = exec(args);
     if (code != ProcessStarted)
         return code;
-    return startLookup(this, parser(), m_idOption, m_nameOption, Conflict::Report,
-                       &CommandStopPlan::onLoadPlanObjectResult);
+    return startLookup(this, parser(), m_idOption, m_nameOption, &CommandStopPlan::onLoadPlanObjectResult);
 }
 
 void CommandStopPlan::onLoadPlanObjectResult() {

@@ -26,7 +26,7 @@ QUuid parseId(const QString& text) {
 
 LoadPlanObject* createLookup(QObject* owner, const QCommandLineParser& parser,
                              const QCommandLineOption& idOption, const QCommandLineOption& nameOption,
-                             Conflict conflict, int* result) {
+                             int* result) {
     const bool byId = parser.isSet(idOption);
     const bool byName = parser.isSet(nameOption);
     if (!byId && !byName) {
@@ -37,9 +37,8 @@ LoadPlanObject* createLookup(QObject* owner, const QCommandLineParser& parser,
         return nullptr;
     }
     if (byId && byName) {
-        if (conflict == Conflict::Report)
-            KOR::KorDebug("").output() << QObject::tr("Parameter conflict: ") << "[ " << joinedNames(idOption)
-                                       << " ]" << QObject::tr(" and [ ") << joinedNames(nameOption) << " ]";
+        KOR::KorDebug("").output() << QObject::tr("Parameter conflict: ") << "[ " << joinedNames(idOption)
+                                   << " ]" << QObject::tr(" and [ ") << joinedNames(nameOption) << " ]";
         *result = CommandBase::ProcessInvalidOptions;
         return nullptr;
     }
@@ -49,7 +48,7 @@ LoadPlanObject* createLookup(QObject* owner, const QCommandLineParser& parser,
     const QUuid id = parseId(text);
     if (id.isNull()) {
         KOR::KorDebug("").output() << QObject::tr("Invalid format data for ID: ") << text << "\n";
-        *result = CommandBase::ProcessDone;
+        *result = CommandBase::ProcessInvalidOptions;
         return nullptr;
     }
     return new LoadPlanObject(id, owner);

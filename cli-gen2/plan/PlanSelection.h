@@ -15,31 +15,29 @@ namespace ZUN::CLI {
 // -n/--name names the plan, which a lookup then finds.
 namespace PlanSelection {
 
-enum class Conflict { Report, Silent };
-
 // Reads an id as the five groups of hexadecimal digits, with both braces or none and nothing
 // else; any other text, and the all-zero id, give the null id.
 QUuid parseId(const QString& text);
 
 // Checks the two options and makes the lookup they ask for, a child of `owner`. Null when the
-// options are refused, with the message printed and `*result` set to what process() returns.
+// options are refused (neither, both, or an id that is not one), with the message printed and
+// `*result` set to ProcessInvalidOptions.
 LoadPlanObject* createLookup(QObject* owner, const QCommandLineParser& parser,
                              const QCommandLineOption& idOption, const QCommandLineOption& nameOption,
-                             Conflict conflict, int* result);
+                             int* result);
 
 // The rest of process() for a command that acts on one plan, once its options are parsed: checks
 // the two options and starts the lookup, whose finished() comes to `onLookupFinished` of `command`.
-// Answers what process() returns.
+// Answers what process() returns: ProcessFailed when the lookup's request cannot be sent.
 template <class Command>
 int startLookup(Command* command, const QCommandLineParser& parser, const QCommandLineOption& idOption,
-                const QCommandLineOption& nameOption, Conflict conflict,
-                void (Command::*onLookupFinished)()) {
-    int result = CommandBase::ProcessDone;
-    LoadPlanObject* lookup = createLookup(command, parser, idOption, nameOption, conflict, &result);
+                const QCommandLineOption& nameOption, void (Command::*onLookupFinished)()) {
+    int result = CommandBase::ProcessInvalidOptions;
+    LoadPlanObject* lookup = createLookup(command, parser, idOption, nameOption, &result);
     if (!lookup)
         return result;
     QObject::connect(lookup, &LoadPlanObject::finished, command, onLookupFinished);
-    return lookup->exec() ? CommandBase::ProcessStarted : CommandBase::ProcessDone;
+    return lookup->exec() ? CommandBase::ProcessStarted : CommandBase::ProcessFailed;
 }
 
 } // namespace PlanSelection

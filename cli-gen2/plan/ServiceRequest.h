@@ -31,11 +31,14 @@ Command* create(const QUuid& commandId, const QSharedPointer<Command::Request>& 
                 const QString& noManagerEnd);
 
 // Sends `request` as the command `commandId`. Its outcome (complete, error or timeout) comes queued
-// to `slot` of `receiver`, which passes its sender to takeReply(). Throws what create() throws.
+// to `slot` of `receiver`, which passes its sender to takeReply(). The receiver owns the command
+// meanwhile, so a request still in flight when the run ends is freed with it. Throws what create()
+// throws.
 template <class Receiver>
 void send(const QUuid& commandId, const QSharedPointer<Command::Request>& request, Receiver* receiver,
           void (Receiver::*slot)(), const QString& noManagerEnd = QString()) {
     Command* command = create(commandId, request, noManagerEnd);
+    command->setParent(receiver);
     QObject::connect(command, &Command::complite, receiver, slot, Qt::QueuedConnection);
     QObject::connect(command, &Command::error, receiver, slot, Qt::QueuedConnection);
     QObject::connect(command, &Command::timeout, receiver, slot, Qt::QueuedConnection);

@@ -296,7 +296,7 @@ void TestZunV2Feedback::saveLogOptionChecks() {
     CliRun run;
     const CliRun::Result r = run.zunV2(words);
     compareOutput(r, expected);
-    QCOMPARE(r.status, 0);
+    QCOMPARE(r.status, 2);
     QVERIFY(!QFileInfo::exists(run.tmp() + QStringLiteral("/zunData_logs.zip")));
 }
 
@@ -436,7 +436,7 @@ void TestZunV2Feedback::sendLogOptionChecks() {
     standaloneConfig(run, QStringLiteral("http://127.0.0.1:9/ReportIssue"));
     const CliRun::Result r = run.zunV2(QStringList{"feedback", "send-log"} + options);
     compareOutput(r, expected + Unknown + "\n");
-    QCOMPARE(r.status, 0);
+    QCOMPARE(r.status, 2);
     QVERIFY(sendLogRequests(run).isEmpty());
     QVERIFY(!QFileInfo::exists(run.tmp() + QStringLiteral("/zunData_logs.zip")));
 }

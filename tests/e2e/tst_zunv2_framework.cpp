@@ -349,9 +349,64 @@ private slots:
         CliRun run;
         run.setEnv(QStringLiteral("ZUN_MODE"), mode);
         const CliRun::Result r = run.zunV2(words);
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.status, 2);
         QCOMPARE(r.stdoutText(), Welcome + Unknown + "\n");
         QVERIFY(afterStartUp(run).isEmpty());
+    }
+
+    // The exit status of each kind of command line the real program meets, with its exact output.
+    void exitStatuses_data() {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<int>("status");
+
+        const QString id = QStringLiteral("{6a1f0c52-93d4-4c1e-9b7a-2f5e8d3c4b10}");
+        QTest::newRow("success") << QStringList{"version"}
+                                 << QString("Version: " + KOR::Core::Version::string() + "\n\n") << 0;
+        QTest::newRow("help of a group")
+            << QStringList{"feedback", "--help"}
+            << "\tsave-log             - save error report\n\tsend-log             - send error report\n\n\n"
+            << 0;
+        QTest::newRow("unknown command word") << QStringList{"nothing"} << QString(Unknown + "\n") << 2;
+        QTest::newRow("option the parser does not know")
+            << QStringList{"plan", "stop", "--colour", "red"}
+            << QString("Unknown option 'colour'." + Unknown + "\n") << 2;
+        QTest::newRow("option name without dashes")
+            << QStringList{"plan", "stop", "name", "x"}
+            << QString("Missing ('-','--') before option [name]\n" + Unknown + "\n") << 2;
+        QTest::newRow("mandatory option missing")
+            << QStringList{"feedback", "save-log", "logs"}
+            << QString("Option [ p,path ] is mandatory.\n" + Unknown + "\n") << 2;
+        QTest::newRow("one of two options mandatory")
+            << QStringList{"plan", "stop", "word"} << "Options [ id ] or [ n,name ] is mandatory\n"
+            << 2;
+        QTest::newRow("conflicting options") << QStringList{"plan", "stop", "--id", id, "-n", "Docs"}
+                                             << "Parameter conflict: [ id ] and [ n,name ]\n"
+                                             << 2;
+        QTest::newRow("conflicting options of details")
+            << QStringList{"plan", "details", "-i", id, "-n", "Docs"}
+            << "Parameter conflict: [ i,id ] and [ n,name ]\n"
+            << 2;
+        QTest::newRow("invalid id") << QStringList{"plan", "start", "--id", "Docs"}
+                                    << "Invalid format data for ID: Docs\n\n"
+                                    << 2;
+        QTest::newRow("switch value refused")
+            << QStringList{"feedback", "send-log", "-u", "me", "-e", "me@example.com", "-l", "yes"}
+            << QString("Options [ l,local ] must be 'true' or 'false'.\n" + Unknown + "\n") << 2;
+        QTest::newRow("failure") << QStringList{"plan", "stop", "-n", "Nothing"}
+                                 << "Unknown plan name: Nothing.\n\n"
+                                 << 255;
+    }
+
+    void exitStatuses() {
+        QFETCH(QStringList, words);
+        QFETCH(QString, printed);
+        QFETCH(int, status);
+
+        CliRun run;
+        const CliRun::Result r = run.zunV2(words);
+        QCOMPARE(r.stdoutText(), Welcome + printed);
+        QCOMPARE(r.status, status);
     }
 
     void version_data() {
@@ -407,9 +462,9 @@ private slots:
         QTest::newRow("reply not an object")
             << QJsonArray{QJsonObject{{"malformed", true}}} << "Local command reply format error\n"
             << 255 << false;
-        QTest::newRow("not registered")
-            << QJsonArray{QJsonObject{{"notRegistered", true}}}
-            << QString("Communication command does not registered.\n" + Unknown + "\n") << 0 << false;
+        QTest::newRow("not registered") << QJsonArray{QJsonObject{{"notRegistered", true}}}
+                                        << "Communication command does not registered.\n\n"
+                                        << 255 << false;
     }
 
     void uninstallNotification() {
@@ -434,8 +489,8 @@ private slots:
         run.setEnv(QStringLiteral("ZUN_MODE"), QStringLiteral("managed"));
         run.setScript({{"noManager", true}});
         const CliRun::Result r = run.zunV2({"senduninstallnotification"});
-        QCOMPARE(r.stdoutText(), Welcome + "Communication manager does not exist.\n" + Unknown + "\n");
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.stdoutText(), Welcome + "Communication manager does not exist.\n\n");
+        QCOMPARE(r.status, 255);
     }
 
     void commandOutcomes_data() {
@@ -451,12 +506,12 @@ private slots:
         QTest::newRow("options parsed") << QStringList{"test", "opts", "-n", "x"} << "parsed\n\n" << 0;
         QTest::newRow("stray word equal to an option name")
             << QStringList{"test", "opts", "-n", "x", "name"}
-            << QString("Missing ('-','--') before option [name]\n" + Unknown + "\n") << 0;
+            << QString("Missing ('-','--') before option [name]\n" + Unknown + "\n") << 2;
         QTest::newRow("option name of another command")
             << QStringList{"test", "quiet", "password"}
-            << QString("Missing ('-','--') before option [password]\n" + Unknown + "\n") << 0;
+            << QString("Missing ('-','--') before option [password]\n" + Unknown + "\n") << 2;
         QTest::newRow("unknown option") << QStringList{"test", "opts", "--colour", "red"}
-                                        << QString("Unknown option 'colour'." + Unknown + "\n") << 0;
+                                        << QString("Unknown option 'colour'." + Unknown + "\n") << 2;
         QTest::newRow("no words shows the command's help")
             << QStringList{"test", "opts"} << "opts  - options\nUsage: " << 0;
     }
@@ -478,27 +533,30 @@ private slots:
     void commandLineIsLoggedMasked_data() {
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QString>("logged");
+        QTest::addColumn<int>("status");
 
         QTest::newRow("secrets masked, values in clear")
             << QStringList{"test", "opts", "--name", " plan A ", "--password", "hunter2", "-k", "AKIA", "-f"}
-            << "Command: test opts --name plan A --password **** -k **** -f ";
+            << "Command: test opts --name plan A --password **** -k **** -f " << 0;
         QTest::newRow("secret although another command marked it loggable first")
-            << QStringList{"test", "opts", "--token", "t0k3n"} << "Command: test opts --token ****";
+            << QStringList{"test", "opts", "--token", "t0k3n"} << "Command: test opts --token ****" << 0;
         QTest::newRow("secret although another command marked it loggable later")
-            << QStringList{"test", "late", "--password", "hunter2"} << "Command: test late --password ****";
+            << QStringList{"test", "late", "--password", "hunter2"} << "Command: test late --password ****"
+            << 0;
         QTest::newRow("given twice") << QStringList{"test", "opts", "-n", "a", "--name", "b"}
-                                     << "Command: test opts -n b --name b";
+                                     << "Command: test opts -n b --name b" << 0;
         QTest::newRow("rejected line names only the words")
-            << QStringList{"test", "opts", "name"} << "Command: test opts";
+            << QStringList{"test", "opts", "name"} << "Command: test opts" << 2;
     }
 
     void commandLineIsLoggedMasked() {
         QFETCH(QStringList, words);
         QFETCH(QString, logged);
+        QFETCH(int, status);
 
         CliRun run;
         const CliRun::Result r = frame(run, words);
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.status, status);
         const QString log = commandLogLine(run);
         QCOMPARE(log, logged);
         const QByteArray whole = run.readFile(QStringLiteral("logs/CommandLineV2.log"));
@@ -510,33 +568,37 @@ private slots:
     void accountEditLookup_data() {
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QString>("printed");
+        QTest::addColumn<int>("status");
 
         const QString diskId = QStringLiteral("{6a1f0c52-93d4-4c1e-9b7a-2f5e8d3c4b10}");
         const QString bare = diskId.mid(1, 36);
         QTest::newRow("by name") << QStringList{"account", "edit", "--name", "Disk", "--path", "/x"}
-                                 << "ran filesystem: --name Disk --path /x\n\n";
+                                 << "ran filesystem: --name Disk --path /x\n\n"
+                                 << 0;
         QTest::newRow("by short name of a cloud account")
-            << QStringList{"account", "edit", "-n", "Cloud"} << "ran amazons3: -n Cloud\n\n";
+            << QStringList{"account", "edit", "-n", "Cloud"} << "ran amazons3: -n Cloud\n\n"
+            << 0;
         QTest::newRow("by 36-character id") << QStringList{"account", "edit", "--id", bare}
-                                            << QString("ran filesystem: --id " + bare + "\n\n");
+                                            << QString("ran filesystem: --id " + bare + "\n\n") << 0;
         QTest::newRow("by braced id") << QStringList{"account", "edit", "-i", diskId}
-                                      << QString("ran filesystem: -i " + diskId + "\n\n");
+                                      << QString("ran filesystem: -i " + diskId + "\n\n") << 0;
         QTest::newRow("no such name")
-            << QStringList{"account", "edit", "--name", "None"} << QString(Unknown + "\n");
-        QTest::newRow("id option last")
-            << QStringList{"account", "edit", "--id"} << QString("Can not find account.\n" + Unknown + "\n");
+            << QStringList{"account", "edit", "--name", "None"} << QString(Unknown + "\n") << 2;
+        QTest::newRow("id option last") << QStringList{"account", "edit", "--id"}
+                                        << QString("Can not find account.\n" + Unknown + "\n") << 2;
     }
 
     void accountEditLookup() {
         QFETCH(QStringList, words);
         QFETCH(QString, printed);
+        QFETCH(int, status);
 
         CliRun run;
         run.addAccount(QStringLiteral("Disk"), 1, QJsonObject(),
                        QStringLiteral("{6a1f0c52-93d4-4c1e-9b7a-2f5e8d3c4b10}"));
         run.addAccount(QStringLiteral("Cloud"), 2);
         const CliRun::Result r = frame(run, words);
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.status, status);
         QCOMPARE(r.stdoutText(), Welcome + printed);
         QCOMPARE(afterStartUp(run), QStringList{"StorageGetConnection"});
     }
@@ -545,23 +607,30 @@ private slots:
         QTest::addColumn<QJsonObject>("script");
         QTest::addColumn<QJsonArray>("steps");
         QTest::addColumn<QString>("printed");
+        QTest::addColumn<int>("status");
 
+        // A list that cannot be asked for is a failure; one that came back without the account
+        // leaves the edit group a word it does not know.
         QTest::newRow("list command not registered")
             << QJsonObject() << QJsonArray{QJsonObject{{"notRegistered", true}}}
-            << "Account list is empty\n\n";
+            << "Account list is empty\n\n"
+            << 255;
         QTest::newRow("no communication manager")
-            << QJsonObject{{"noManager", true}} << QJsonArray() << "Account list is empty\n\n";
-        QTest::newRow("list command error") << QJsonObject() << QJsonArray{QJsonObject{{"error", true}}}
-                                            << QString("Local command reply format error" + Unknown + "\n");
+            << QJsonObject{{"noManager", true}} << QJsonArray() << "Account list is empty\n\n"
+            << 255;
+        QTest::newRow("list command error")
+            << QJsonObject() << QJsonArray{QJsonObject{{"error", true}}}
+            << QString("Local command reply format error" + Unknown + "\n") << 2;
         QTest::newRow("service refuses the list")
             << QJsonObject() << QJsonArray{QJsonObject{{"status", 3}, {"message", "Service is busy"}}}
-            << QString("Service is busy" + Unknown + "\n");
+            << QString("Service is busy" + Unknown + "\n") << 2;
     }
 
     void accountEditLookupFailures() {
         QFETCH(QJsonObject, script);
         QFETCH(QJsonArray, steps);
         QFETCH(QString, printed);
+        QFETCH(int, status);
 
         CliRun run;
         run.addAccount(QStringLiteral("Disk"), 1);
@@ -570,7 +639,7 @@ private slots:
         if (!steps.isEmpty())
             run.script(QStringLiteral("StorageGetConnection"), steps);
         const CliRun::Result r = run.zunV2({"account", "edit", "--name", "Disk"});
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.status, status);
         QCOMPARE(r.stdoutText(), Welcome + printed);
     }
 
@@ -635,14 +704,55 @@ private slots:
                                            QVector<int>(interrupts, SIGINT).toList(), 10000);
         QVERIFY(r.requestSeen);
         QVERIFY2(r.finished, "SIGINT did not end the run");
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.status, 130);
         // The run ends with what it had: nothing after the welcome, no dispatch after the lookup.
         QCOMPARE(QString::fromUtf8(r.out), Welcome);
         QCOMPARE(afterStartUp(run), QStringList{request});
         QCOMPARE(!commandLogLine(run).isEmpty(), dispatched);
     }
 
-    void hangUpAndTerminateAreIgnored_data() {
+    void terminateEndsTheRun_data() {
+        QTest::addColumn<bool>("ownTree");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QList<int>>("signalNumbers");
+        QTest::addColumn<int>("status");
+
+        const QStringList uninstall{"senduninstallnotification"};
+        const QStringList wait{"test", "wait"};
+        const QStringList edit{"account", "edit", "--name", "Disk"};
+        QTest::newRow("SIGTERM, nested wait")
+            << false << "managed" << uninstall << "UninstallNotification" << QList<int>{SIGTERM} << 143;
+        QTest::newRow("SIGTERM, main loop wait")
+            << true << "" << wait << "UninstallNotification" << QList<int>{SIGTERM} << 143;
+        QTest::newRow("SIGTERM during the account lookup")
+            << true << "" << edit << "StorageGetConnection" << QList<int>{SIGTERM} << 143;
+        QTest::newRow("SIGHUP ignored, then SIGTERM")
+            << true << "" << wait << "UninstallNotification" << QList<int>{SIGHUP, SIGTERM} << 143;
+    }
+
+    void terminateEndsTheRun() {
+        QFETCH(bool, ownTree);
+        QFETCH(QString, mode);
+        QFETCH(QStringList, words);
+        QFETCH(QString, request);
+        QFETCH(QList<int>, signalNumbers);
+        QFETCH(int, status);
+
+        CliRun run;
+        run.addAccount(QStringLiteral("Disk"), 1);
+        run.script(request, QJsonArray{QJsonObject{{"delay", 20000}}});
+        const QString program = ownTree ? self() : programPath(QStringLiteral("zunV2"));
+        const QStringList arguments = ownTree ? QStringList{QLatin1String(AsProgram)} + words : words;
+        const Signalled r = runWithSignals(run, program, arguments, mode, request, signalNumbers, 10000);
+        QVERIFY(r.requestSeen);
+        QVERIFY2(r.finished, "the signal did not end the run");
+        QCOMPARE(r.status, status);
+        QCOMPARE(QString::fromUtf8(r.out), Welcome);
+    }
+
+    void hangUpIsIgnored_data() {
         QTest::addColumn<bool>("ownTree");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QStringList>("words");
@@ -651,7 +761,7 @@ private slots:
         QTest::newRow("main loop wait") << true << "" << QStringList{"test", "wait"};
     }
 
-    void hangUpAndTerminateAreIgnored() {
+    void hangUpIsIgnored() {
         QFETCH(bool, ownTree);
         QFETCH(QString, mode);
         QFETCH(QStringList, words);
@@ -660,9 +770,8 @@ private slots:
         run.script(QStringLiteral("UninstallNotification"), QJsonArray{QJsonObject{{"delay", 1500}}});
         const QString program = ownTree ? self() : programPath(QStringLiteral("zunV2"));
         const QStringList arguments = ownTree ? QStringList{QLatin1String(AsProgram)} + words : words;
-        const Signalled r =
-            runWithSignals(run, program, arguments, mode, QStringLiteral("UninstallNotification"),
-                           {SIGTERM, SIGHUP, SIGTERM}, 15000);
+        const Signalled r = runWithSignals(run, program, arguments, mode,
+                                           QStringLiteral("UninstallNotification"), {SIGHUP, SIGHUP}, 15000);
         QVERIFY(r.requestSeen);
         QVERIFY(r.finished);
         QCOMPARE(r.status, 0);

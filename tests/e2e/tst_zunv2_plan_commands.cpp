@@ -138,7 +138,7 @@ void TestZunV2PlanCommands::planOptions() {
     PlanFixture(run).add(QStringLiteral("Docs"), PlanFixture::NbfBackup, true, DocsId);
     const CliRun::Result r = run.zunV2(QStringList{QStringLiteral("plan")} + arguments);
     compareOutput(r, expected);
-    QCOMPARE(r.status, 0);
+    QCOMPARE(r.status, 2);
     QCOMPARE(v2Names(run), QStringList());
     QVERIFY(QFile::exists(
         run.path(QStringLiteral("plans/") + PlanFixture::idText(DocsId) + QStringLiteral(".zun"))));
@@ -248,7 +248,7 @@ void TestZunV2PlanCommands::lookup_data() {
         << QStringLiteral("Internal error: invalid command response format\n") << 255 << listOnly;
     QTest::newRow("not registered") << stopByName + QStringList{QStringLiteral("Docs")}
                                     << QJsonArray{QJsonObject{{"notRegistered", true}}}
-                                    << QStringLiteral("Communication command not registered\n") << 0
+                                    << QStringLiteral("Communication command not registered\n") << 255
                                     << QStringList();
 }
 
@@ -310,7 +310,7 @@ void TestZunV2PlanCommands::lookupWithoutManager() {
     const CliRun::Result r = run.zunV2(
         {QStringLiteral("plan"), QStringLiteral("start"), QStringLiteral("-n"), QStringLiteral("Docs")});
     compareOutput(r, QStringLiteral("Communication manager is 0x00\n"));
-    QCOMPARE(r.status, 0);
+    QCOMPARE(r.status, 255);
 }
 
 void TestZunV2PlanCommands::stopOfStoppedPlanSendsNothing() {
@@ -598,6 +598,7 @@ void TestZunV2PlanCommands::groupHelp() {
     QCOMPARE(help.stdoutText(), alone.stdoutText());
     const CliRun::Result wrongCase = run.zunV2({QStringLiteral("plan"), QStringLiteral("Stop")});
     compareOutput(wrongCase, QStringLiteral("\nUnknown command.\n\n"));
+    QCOMPARE(wrongCase.status, 2);
     QCOMPARE(v2Names(run), QStringList());
 }
 

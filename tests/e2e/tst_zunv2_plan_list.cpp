@@ -107,7 +107,6 @@ private slots:
     void listAnswers();
     void details_data();
     void details();
-    void detailsWithBothOptionsSaysNothing();
     void detailsOptions_data();
     void detailsOptions();
 };
@@ -299,17 +298,6 @@ void TestZunV2PlanList::details() {
     QCOMPARE(v2Names(run), QStringList{GetPlanList});
 }
 
-void TestZunV2PlanList::detailsWithBothOptionsSaysNothing() {
-    CliRun run;
-    addThreePlans(run);
-    const CliRun::Result r =
-        run.zunV2({QStringLiteral("plan"), QStringLiteral("details"), QStringLiteral("-i"),
-                   BackupId.toString(), QStringLiteral("-n"), QStringLiteral("Docs")});
-    compareOutput(r, QStringLiteral("\n"));
-    QCOMPARE(r.status, 0);
-    QCOMPARE(v2Names(run), QStringList());
-}
-
 void TestZunV2PlanList::detailsOptions_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
@@ -317,6 +305,9 @@ void TestZunV2PlanList::detailsOptions_data() {
                                     << QStringLiteral("Options [ i,id ] or [ n,name ] is mandatory\n");
     QTest::newRow("an id that is no id") << QStringList{QStringLiteral("-i"), QStringLiteral(" 12345 ")}
                                          << QStringLiteral("Invalid format data for ID: 12345\n\n");
+    QTest::newRow("both options") << QStringList{QStringLiteral("-i"), BackupId.toString(),
+                                                 QStringLiteral("-n"), QStringLiteral("Docs")}
+                                  << QStringLiteral("Parameter conflict: [ i,id ] and [ n,name ]\n");
 }
 
 void TestZunV2PlanList::detailsOptions() {
@@ -327,7 +318,7 @@ void TestZunV2PlanList::detailsOptions() {
     const CliRun::Result r =
         run.zunV2(QStringList{QStringLiteral("plan"), QStringLiteral("details")} + arguments);
     compareOutput(r, expected);
-    QCOMPARE(r.status, 0);
+    QCOMPARE(r.status, 2);
     QCOMPARE(v2Names(run), QStringList());
 }
 

@@ -3,6 +3,10 @@
 #include "cli-gen2/AccountEditLookup.h"
 #include "cli-gen2/Application.h"
 #include "cli-gen2/CommandGroupBase.h"
+#include "cli-gen2/account/AccountList.h"
+#include "cli-gen2/plan/ServiceRequest.h"
+#include "platform/communication/ICommand.h"
+#include "platform/communication/v2/Plan.h"
 #include "platform/core/KorDebug.h"
 #include "platform/settings/DefaultSettings.h"
 #include "platform/settings/Property.h"
@@ -105,6 +109,13 @@ public:
         setRoot(root);
         checkAndProcess();
     }
+};
+
+// Receives the outcome of a request it sent.
+class ReplyOwner : public QObject {
+public:
+    int m_replies = 0;
+    void onReply() { ++m_replies; }
 };
 
 QSharedPointer<CommandBase> plain(const QString& name, const QString& help, bool visible = true) {
@@ -553,12 +564,12 @@ private slots:
 
         QTest::newRow("success") << QStringList{"finished"} << 0 << "\nSuccess.\n" << 1;
         QTest::newRow("success without line") << QStringList{"quiet"} << 0 << "" << 1;
-        QTest::newRow("error") << QStringList{"error:it failed"} << -1 << "it failed\n" << 1;
+        QTest::newRow("error") << QStringList{"error:it failed"} << 255 << "it failed\n" << 1;
         QTest::newRow("error then finished")
-            << QStringList{"error:it failed", "finished"} << -1 << "it failed\n"
+            << QStringList{"error:it failed", "finished"} << 255 << "it failed\n"
             << 1;
         QTest::newRow("two errors both print")
-            << QStringList{"error:first", "error:second", "finished"} << -1 << "first\nsecond\n"
+            << QStringList{"error:first", "error:second", "finished"} << 255 << "first\nsecond\n"
             << 2;
         QTest::newRow("finished then error") << QStringList{"finished", "error:late"} << 0 << "\nSuccess.\n"
                                              << 1;
@@ -587,14 +598,34 @@ private slots:
         QVERIFY(CommandBase::runEnded());
     }
 
+    void exitStatusOfProcessResult_data() {
+        QTest::addColumn<int>("processResult");
+        QTest::addColumn<int>("status");
+        QTest::newRow("done") << int(CommandBase::ProcessDone) << 0;
+        QTest::newRow("help shown") << int(CommandBase::ProcessHelpShown) << 0;
+        QTest::newRow("unknown command") << int(CommandBase::ProcessUnknownCommand) << 2;
+        QTest::newRow("invalid options") << int(CommandBase::ProcessInvalidOptions) << 2;
+        QTest::newRow("failed") << int(CommandBase::ProcessFailed) << 255;
+    }
+
+    void exitStatusOfProcessResult() {
+        QFETCH(int, processResult);
+        QFETCH(int, status);
+        QCOMPARE(Application::exitStatusOf(processResult), status);
+    }
+
     void interruptEndsWithTheResultSoFar_data() {
+        QTest::addColumn<int>("signalNumber");
         QTest::addColumn<bool>("errorFirst");
         QTest::addColumn<int>("result");
-        QTest::newRow("nothing reported yet") << false << 0;
-        QTest::newRow("after an error") << true << -1;
+        QTest::newRow("SIGINT, nothing reported yet") << SIGINT << false << 130;
+        QTest::newRow("SIGINT after an error") << SIGINT << true << 255;
+        QTest::newRow("SIGTERM, nothing reported yet") << SIGTERM << false << 143;
+        QTest::newRow("SIGTERM after an error") << SIGTERM << true << 255;
     }
 
     void interruptEndsWithTheResultSoFar() {
+        QFETCH(int, signalNumber);
         QFETCH(bool, errorFirst);
         QFETCH(int, result);
 
@@ -604,7 +635,7 @@ private slots:
         if (errorFirst)
             application.onCommandError(QStringLiteral("failed"));
         console();
-        ::raise(SIGINT);
+        ::raise(signalNumber);
         QTRY_COMPARE(ended.count(), errorFirst ? 2 : 1);
         QCOMPARE(application.result(), result);
         // The interrupted run takes no later outcome.
@@ -612,6 +643,31 @@ private slots:
         application.onCommandError(QStringLiteral("late"));
         QCOMPARE(application.result(), result);
         QCOMPARE(console(), QString());
+    }
+
+    // A run can end (SIGINT, SIGTERM) while a request waits for its answer: the object that sent
+    // it owns the command, so the command goes with it instead of outliving the run.
+    void requestInFlightIsFreedWithItsSender() {
+        namespace Plan = ZUN::Common::Communication::V2::Plan;
+        using ZUN::Common::Communication::ICommand;
+        using ZUN::Common::Communication::V2::Command;
+
+        auto* owner = new ReplyOwner;
+        ServiceRequest::send(Plan::GetPlanList::CommandId,
+                             QSharedPointer<Plan::GetPlanList::Request>::create(), owner,
+                             &ReplyOwner::onReply);
+        auto* list = new AccountList(nullptr);
+        QVERIFY(list->exec());
+        const QList<Command*> sent = owner->findChildren<Command*>();
+        const QList<ICommand*> listed = list->findChildren<ICommand*>();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(listed.size(), 1);
+        const QPointer<Command> command(sent.first());
+        const QPointer<ICommand> classic(listed.first());
+        delete owner;
+        delete list;
+        QVERIFY(command.isNull());
+        QVERIFY(classic.isNull());
     }
 
     void interruptBeforeTheStartRunsNothing() {
