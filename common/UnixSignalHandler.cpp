@@ -41,11 +41,13 @@ bool installAction(int signalNumber, void (*handler)(int)) {
 
 UnixSignalHandler::UnixSignalHandler(QObject* parent)
     : QObject(parent) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sighupFd))
+    // Close-on-exec: a program started from here (the diagnostic archive runs several) must not
+    // inherit the pairs and hold them open.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sighupFd))
         qFatal("Couldn't create HUP socketpair");
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sigtermFd))
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sigtermFd))
         qFatal("Couldn't create TERM socketpair");
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sigintFd))
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sigintFd))
         qFatal("Couldn't create INT socketpair");
 
     m_hup = new QSocketNotifier(sighupFd[1], QSocketNotifier::Read, this);

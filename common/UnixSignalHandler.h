@@ -10,7 +10,7 @@ namespace ZUN::CLI {
 // loop (also inside nested loops). A signal handler may do almost nothing safely, so each one only
 // writes one byte to its own socket pair; a read notifier on the other end emits the Qt signal.
 // Both programs use it: create the object before installing the actions, so the socket pairs exist
-// before the first signal can arrive.
+// before the first signal can arrive. The pairs are close-on-exec: child processes do not get them.
 class UnixSignalHandler : public QObject {
     Q_OBJECT
 public:

@@ -1,9 +1,13 @@
 #include "common/UnixSignalHandler.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 
 using ZUN::CLI::UnixSignalHandler;
 
@@ -48,7 +52,37 @@ private slots:
         QVERIFY(action.sa_handler == &UnixSignalHandler::termSignalHandler);
     }
 
+    // A child process must not inherit the socket pairs: it would hold them open, and a signal
+    // byte written there would reach nobody.
+    void childProcessesGetNoSocketPair() {
+        const QStringList sockets = socketDescriptors(QStringLiteral("/proc/self/fd"));
+        QVERIFY2(sockets.size() >= 6, qPrintable(sockets.join(' ')));
+        for (const QString& fd : sockets) {
+            const int flags = ::fcntl(fd.toInt(), F_GETFD);
+            QVERIFY2(flags >= 0 && (flags & FD_CLOEXEC), qPrintable(QStringLiteral("descriptor ") + fd));
+        }
+        QProcess child;
+        child.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("ls -l /proc/$$/fd; sleep 0")});
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitCode(), 0);
+        const QString listing = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(listing.contains(QLatin1String(" 0 -> ")), qPrintable(listing));
+        QVERIFY2(!listing.contains(QLatin1String("socket:")), qPrintable(listing));
+    }
+
 private:
+    // The descriptors of the folder's process that are sockets.
+    static QStringList socketDescriptors(const QString& folder) {
+        QStringList sockets;
+        for (const QString& fd :
+             QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFile::symLinkTarget(folder + QLatin1Char('/') + fd).contains(QLatin1String("socket:")))
+                sockets.append(fd);
+        }
+        return sockets;
+    }
+
     QScopedPointer<UnixSignalHandler> m_handler;
 };
 
