@@ -2,6 +2,8 @@
 
 #include "cli-gen2/ApplicationStandalone.h"
 #include "cli-gen2/ApplicationTav.h"
+#include "common/ExitStatus.h"
+#include "platform/core/KorDebug.h"
 #include "platform/core/LogManager.h"
 #include "platform/defines/AppPath.h"
 #include "platform/defines/Service.h"
@@ -19,6 +21,12 @@ int runProgram(int argc, char* argv[], const ApplicationMaker& make) {
     QCoreApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     ZUN::Service::init_environment();
+    // Nothing can be logged, stored or asked without the state folder: stop before any command.
+    const QString stateProblem = ZUN::Defines::AppPath::to().problem();
+    if (!stateProblem.isEmpty()) {
+        KOR::KorDebug("").output() << stateProblem << "\n" << Qt::flush;
+        return ExitStatus::Failure;
+    }
     Platform::Service::install();
 
     KOR::LogManager* log = KOR::LogManager::instance();

@@ -4,12 +4,11 @@
 #include "definitions/ClassicCommands.h"
 #include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
+#include "platform/product/UserProfiles.h"
 #include "platform/storage/DriveShares.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
-
-#include <cstdlib>
 
 namespace ZUN::CLI {
 
@@ -72,7 +71,7 @@ QUuid searchPlan(const QString& nameOrId) {
             throw QStringLiteral("Commnunication command don't registrate");
         QJsonObject request = command->request().object();
         request.insert(Format::Header::Params, QJsonObject{{Format::Plan::GetList::Request::Profile,
-                                                            QString::fromLocal8Bit(std::getenv("USER"))}});
+                                                            ZUN::INFO::UserProfiles::currentName()}});
         command->setRequest(QJsonDocument(request));
         QJsonObject data;
         QString failure;

@@ -5,11 +5,10 @@
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/SharedDefines.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QJsonObject>
 #include <QScopedPointer>
-
-#include <cstdlib>
 
 namespace ZUN::CLI {
 
@@ -59,7 +58,7 @@ bool DeleteAccount::exec() {
         const QJsonObject params{
             {Format::Storage::DeleteFileSystem::Request::ID, id.toString(QUuid::WithBraces)},
             {Format::Storage::DeleteFileSystem::Request::Profile,
-             QString::fromLocal8Bit(std::getenv("USER"))}};
+             ZUN::INFO::UserProfiles::currentName()}};
         connect(command.data(), &ICommand::complite, this, &DeleteAccount::onDeleteAccountResult,
                 Qt::QueuedConnection);
         connect(command.data(), &ICommand::error, this, &DeleteAccount::onDeleteAccountResult,

@@ -2,11 +2,13 @@
 
 #include "common/SendTavLog.h"
 #include "platform/core/Functions.h"
+#include "platform/core/HomeFolder.h"
 #include "platform/core/KorDebug.h"
 #include "platform/crypt/CryptNS.h"
 #include "platform/defines/AppPath.h"
 #include "platform/defines/SharedDefines.h"
 #include "platform/network/SoapReportIssue.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -41,8 +43,7 @@ QString printable(const QByteArray& data) {
 } // namespace
 
 bool saveLog(QString& folder) {
-    if (folder.startsWith(QLatin1Char('~')))
-        folder.replace(0, 1, qEnvironmentVariable("HOME"));
+    folder = Platform::expandHome(folder);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     folder += QStringLiteral("Logs_") +
@@ -58,7 +59,8 @@ bool saveLog(QString& folder) {
         return false;
     }
     // Nobody needs the archive's bytes here: the collector streams it to the target.
-    if (!GenerateLogsData(qEnvironmentVariable("USER"), QString(), nullptr, target.absoluteFilePath()))
+    if (!GenerateLogsData(ZUN::INFO::UserProfiles::currentName(), QString(), nullptr,
+                          target.absoluteFilePath()))
         return false;
     KOR::KorDebug().output() << tr("Diagnostic logs are saved to ") << target.absoluteFilePath() << "\n";
     return true;

@@ -14,6 +14,7 @@
 #include "platform/plan/PlanResult.h"
 #include "platform/product/ErrorCodes.h"
 #include "platform/product/SystemVersion.h"
+#include "platform/product/UserProfiles.h"
 #include "platform/settings/DefaultSettings.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/PlanName.h"
@@ -176,7 +177,7 @@ void SetSystemData(StructLog* summary) {
     summary->appendValue(QStringLiteral("System version"), KOR::Utility::SystemInfo::prettyProductName(), 1);
     summary->appendValue(QStringLiteral("Package type"), packageType(ZUN::systemVersion()), 1);
     summary->appendValue(QStringLiteral("HostName"), QSysInfo::machineHostName(), 1);
-    summary->appendValue(QStringLiteral("Current user"), qEnvironmentVariable("USER"), 1);
+    summary->appendValue(QStringLiteral("Current user"), ZUN::INFO::UserProfiles::currentName(), 1);
 }
 
 void GetDefaultSettings(StructLog* summary) {

@@ -1,6 +1,7 @@
 #include "platform/communication/Sync.h"
 
 #include "platform/communication/ServiceBackend.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QUuid>
 
@@ -12,7 +13,7 @@ bool query(const QString& queryKey, const QString& name, const QJsonObject& para
 }
 
 QJsonObject withProfile(QJsonObject params = QJsonObject()) {
-    params.insert(QStringLiteral("profile"), QString::fromLocal8Bit(qgetenv("USER")));
+    params.insert(QStringLiteral("profile"), ZUN::INFO::UserProfiles::currentName());
     return params;
 }
 

@@ -10,6 +10,10 @@ class AppPath {
 public:
     static const AppPath& to();
 
+    // Why the state folder cannot be used (it cannot be made or written, or none is known), as a
+    // sentence naming the folder; empty when it can. The programs stop before any command then.
+    QString problem() const { return m_problem; }
+
     QString root() const { return m_root; }
     QString config() const { return m_root + QStringLiteral("/config"); }
     QString plans() const { return m_root + QStringLiteral("/plans"); }
@@ -30,6 +34,7 @@ public:
 private:
     AppPath();
     QString m_root;
+    QString m_problem;
 };
 
 } // namespace ZUN::Defines

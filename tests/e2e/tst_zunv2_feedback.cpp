@@ -3,6 +3,7 @@
 #include "SmallFilesystem.h"
 
 #include "common/zip/Archive.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -267,8 +268,12 @@ void TestZunV2Feedback::saveLogToFolder() {
 
     const QMap<QString, QByteArray> entries = unpack(target + QLatin1Char('/') + saved.first());
     QVERIFY2(entries.contains(QStringLiteral("summary")), qPrintable(entries.keys().join(',')));
-    QVERIFY(QString::fromUtf8(entries.value(QStringLiteral("summary")))
-                .contains(QRegularExpression(QStringLiteral("\\tLog user +: tester\\r\\n"))));
+    // The user the program runs as, not the harness's USER.
+    QVERIFY(
+        QString::fromUtf8(entries.value(QStringLiteral("summary")))
+            .contains(QRegularExpression(QStringLiteral("\\tLog user +: ") +
+                                         QRegularExpression::escape(ZUN::INFO::UserProfiles::currentName()) +
+                                         QStringLiteral("\\r\\n"))));
     // The path is not secret: the command line is logged with it.
     QVERIFY(logText(run).contains(QStringLiteral("Command: feedback save-log -p ") + given.trimmed()));
     // Saving asks nothing of the service and leaves neither a working folder nor the temporary

@@ -32,6 +32,7 @@ public:
     // Queues scripted outcomes for one command name or id.
     void script(const QString& command, const QJsonArray& steps);
     void setEnv(const QString& name, const QString& value) { m_env.insert(name, value); }
+    void unsetEnv(const QString& name) { m_env.remove(name); }
     void writeFile(const QString& relative, const QByteArray& content) const;
     void writeJson(const QString& relative, const QJsonObject& object) const;
     QByteArray readFile(const QString& relative) const;

@@ -198,7 +198,8 @@ private slots:
         const QList<QJsonObject> sent = journalOf(DeleteName);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().value("fields").toObject(),
-                 QJsonObject({{"ID", id.toString(QUuid::WithBraces)}, {"profile", "tester"}}));
+                 QJsonObject({{"ID", id.toString(QUuid::WithBraces)},
+                              {"profile", ZUN::INFO::UserProfiles::currentName()}}));
     }
 
     void deleteById() {
@@ -212,7 +213,8 @@ private slots:
         QVERIFY(!QFile::exists(accountFile(id)));
     }
 
-    void deleteWithoutUserSendsAnEmptyProfile() {
+    // USER is missing under cron: the profile is still the user the process runs as.
+    void deleteWithoutUserSendsTheEffectiveUser() {
         const QUuid id = QUuid::createUuid();
         QVERIFY(saveAccount(id, KOR::Cloud::Type::FileSystem, "No user"));
         qunsetenv("USER");
@@ -223,7 +225,8 @@ private slots:
         QVERIFY(sent);
         QVERIFY(finished.wait(5000));
         QCOMPARE(journalOf(DeleteName).first().value("fields").toObject().value("profile").toString(),
-                 QString());
+                 ZUN::INFO::UserProfiles::currentName());
+        QVERIFY(!ZUN::INFO::UserProfiles::currentName().isEmpty());
     }
 
     void deleteThatIsNotSentIsPrinted_data() {

@@ -2,6 +2,7 @@
 #include "TestHome.h"
 
 #include "common/CommonHelpers.h"
+#include "platform/product/UserProfiles.h"
 #include "platform/service/Service.h"
 
 #include <QtTest>
@@ -123,7 +124,7 @@ private slots:
         m_plans = plans;
         QCOMPARE(CommonHelpers::searchPlan(nameOrId), found);
         QCOMPARE(AccountTestSupport::takeConsole(&m_console), QString());
-        QCOMPARE(m_lastParams, QJsonObject({{"profile", "tester"}}));
+        QCOMPARE(m_lastParams, QJsonObject({{"profile", ZUN::INFO::UserProfiles::currentName()}}));
     }
 
     void planSearchFailuresArePrinted_data() {
@@ -147,12 +148,14 @@ private slots:
         QCOMPARE(AccountTestSupport::takeConsole(&m_console), printed);
     }
 
-    void planSearchWithoutUserSendsAnEmptyProfile() {
+    // USER is missing under cron: the profile is still the user the process runs as.
+    void planSearchWithoutUserSendsTheEffectiveUser() {
         m_plans = QJsonArray();
         qunsetenv("USER");
         CommonHelpers::searchPlan("x");
         qputenv("USER", "tester");
-        QCOMPARE(m_lastParams, QJsonObject({{"profile", ""}}));
+        QVERIFY(!ZUN::INFO::UserProfiles::currentName().isEmpty());
+        QCOMPARE(m_lastParams, QJsonObject({{"profile", ZUN::INFO::UserProfiles::currentName()}}));
     }
 
     void importSummary_data() {

@@ -10,6 +10,7 @@
 #include "platform/defines/SharedDefines.h"
 #include "platform/defines/AppPath.h"
 #include "platform/service/Service.h"
+#include "platform/product/UserProfiles.h"
 #include "platform/sql/Database.h"
 
 #include <QDateTime>
@@ -253,7 +254,9 @@ void SaveSendLogTest::saveLogWritesArchive() {
     QFile summary(out.filePath(QStringLiteral("summary")));
     QVERIFY(summary.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(summary.readAll());
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\r\\n\\tLog user +: tester\\r\\n"))));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\r\\n\\tLog user +: ") +
+                                             QRegularExpression::escape(ZUN::INFO::UserProfiles::currentName()) +
+                                             QStringLiteral("\\r\\n"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\r\\n\\tLog message +: \\r\\n"))));
 }
 
