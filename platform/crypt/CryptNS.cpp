@@ -1,11 +1,11 @@
 #include "platform/crypt/CryptNS.h"
 
+#include "platform/core/FileLock.h"
 #include "platform/defines/AppPath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMutex>
 #include <QSaveFile>
 
@@ -33,9 +33,11 @@ QByteArray readKey(const QString& path) {
 
 QByteArray makeKey(const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.lock())
+    Platform::FileLock lock(path + QStringLiteral(".lock"));
+    if (!lock.lock()) {
+        lock.reportFailure();
         return QByteArray();
+    }
     QByteArray key = readKey(path);
     if (!key.isEmpty() || QFile::exists(path))
         return key;
@@ -46,8 +48,9 @@ QByteArray makeKey(const QString& path) {
     if (!file.open(QIODevice::WriteOnly))
         return QByteArray();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(key.toBase64());
-    return file.commit() ? key : QByteArray();
+    // A key file cut short by a full disk is never put in place.
+    const QByteArray text = key.toBase64();
+    return file.write(text) == text.size() && file.commit() ? key : QByteArray();
 }
 
 QByteArray installationKey() {

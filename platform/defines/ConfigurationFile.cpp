@@ -1,11 +1,11 @@
 #include "platform/defines/ConfigurationFile.h"
 
+#include "platform/core/FileLock.h"
 #include "platform/core/JsonFile.h"
 #include "platform/defines/AppPath.h"
 #include "platform/defines/SharedDefines.h"
 
 #include <QJsonObject>
-#include <QLockFile>
 
 namespace Platform {
 
@@ -18,9 +18,11 @@ QJsonValue ConfigurationFile::value(const QString& key) {
 
 bool ConfigurationFile::setValue(const QString& key, const QJsonValue& value) {
     const QString path = ZUN::Defines::AppPath::to().zunDataConf();
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.lock())
+    FileLock lock(path + QStringLiteral(".lock"));
+    if (!lock.lock()) {
+        lock.reportFailure();
         return false;
+    }
     QJsonObject stored;
     switch (JsonFile::read(path, &stored)) {
     case JsonFile::Read::Unreadable:

@@ -1,9 +1,9 @@
 #include "platform/service/FaultScript.h"
 
+#include "platform/core/FileLock.h"
 #include "platform/core/JsonFile.h"
 
 #include <QJsonArray>
-#include <QLockFile>
 #include <QUuid>
 
 namespace Platform {
@@ -29,23 +29,31 @@ FaultScript::FaultScript(const QString& path)
     m_present = JsonFile::read(m_path, &m_switches) == JsonFile::Read::Ok;
 }
 
-QJsonObject FaultScript::peek(const QString& key) const {
+QJsonArray FaultScript::queue(const QString& key) const {
     if (!m_present)
-        return QJsonObject();
+        return QJsonArray();
     QJsonObject script;
     if (JsonFile::read(m_path, &script) != JsonFile::Read::Ok)
-        return QJsonObject();
+        return QJsonArray();
     const QJsonObject commands = script.value(QStringLiteral("commands")).toObject();
     const QString found = findKey(commands, key);
-    return found.isEmpty() ? QJsonObject() : commands.value(found).toArray().first().toObject();
+    return found.isEmpty() ? QJsonArray() : commands.value(found).toArray();
+}
+
+QJsonObject FaultScript::peek(const QString& key) const {
+    return queue(key).first().toObject();
 }
 
 QJsonObject FaultScript::take(const QString& key) {
-    if (!m_present)
+    // Most requests have no step queued: they read the script without a lock, and only a request
+    // that finds a step locks the script to take it off.
+    if (queue(key).isEmpty())
         return QJsonObject();
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.lock())
+    FileLock lock(m_path + QStringLiteral(".lock"));
+    if (!lock.lock()) {
+        lock.reportFailure();
         return QJsonObject();
+    }
     QJsonObject script;
     if (JsonFile::read(m_path, &script) != JsonFile::Read::Ok)
         return QJsonObject();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -15,7 +16,8 @@ namespace Platform {
 //   {"malformed": true}   the reply is not a JSON object / the response is missing
 //   {"wrongType": true}   the response is of another record type
 //   {"notRegistered": true}  the command factory returns null for this request
-//   {"delay": ms}          may stand with any of the above, or alone for a normal answer
+//   {"delay": ms}          may stand with any of the above, or alone for a normal answer; from 0
+//                          to the command's time-out, any other value fails the request
 class FaultScript {
 public:
     explicit FaultScript(const QString& path);
@@ -33,6 +35,9 @@ public:
     QJsonObject peek(const QString& key) const;
 
 private:
+    // The steps queued for the key, read without a lock.
+    QJsonArray queue(const QString& key) const;
+
     QString m_path;
     QJsonObject m_switches;
     bool m_present = false;

@@ -1,10 +1,10 @@
+#include "platform/core/FileLock.h"
 #include "platform/defines/AppPath.h"
 #include "platform/service/Service.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QSslCertificate>
 
@@ -36,18 +36,19 @@ void registerSslHandlers(Service& service) {
         if (offered.size() != 1 || offered.first().isNull())
             throw ServiceError{QStringLiteral("The text is not one PEM certificate")};
         QDir().mkpath(QFileInfo(trustedFile()).absolutePath());
-        QLockFile lock(trustedFile() + QStringLiteral(".lock"));
+        FileLock lock(trustedFile() + QStringLiteral(".lock"));
         if (!lock.lock())
-            throw ServiceError{QStringLiteral("The certificate store is busy")};
+            throw ServiceError{lock.errorString()};
         QList<QSslCertificate> certificates = trusted();
         if (!certificates.contains(offered.first()))
             certificates.append(offered.first());
         QSaveFile file(trustedFile());
         if (!file.open(QIODevice::WriteOnly))
             throw ServiceError{QStringLiteral("Cannot write the certificate store: ") + file.errorString()};
+        QByteArray pem;
         for (const QSslCertificate& certificate : certificates)
-            file.write(certificate.toPem());
-        if (!file.commit())
+            pem += certificate.toPem();
+        if (file.write(pem) != pem.size() || !file.commit())
             throw ServiceError{QStringLiteral("Cannot write the certificate store: ") + file.errorString()};
         return QJsonObject{{QStringLiteral("success"), true}};
     });

@@ -1,11 +1,11 @@
 #include "platform/service/StateStore.h"
 
+#include "platform/core/FileLock.h"
 #include "platform/core/JsonFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <sys/stat.h>
 
@@ -51,11 +51,10 @@ bool StateStore::read(QJsonObject* state, QString* error) const {
 
 bool StateStore::update(const std::function<bool(QJsonObject&)>& change, QString* error) {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
+    FileLock lock(m_path + QStringLiteral(".lock"));
     if (!lock.lock()) {
         if (error)
-            *error = QStringLiteral("Cannot lock %1").arg(m_path);
+            *error = lock.errorString();
         return false;
     }
     QJsonObject state;

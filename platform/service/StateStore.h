@@ -9,9 +9,9 @@
 
 namespace Platform {
 
-// The service's records (service/state.json). Every change is a read-modify-write under a lock
-// file with an atomic replace, so runs side by side never lose an update; a state file that cannot
-// be read is reported and left as it is.
+// The service's records (service/state.json). Every change is a read-modify-write under a kernel
+// lock (FileLock) with an atomic replace, so runs side by side never lose an update and a crashed
+// run never stalls the others; a state file that cannot be read is reported and left as it is.
 class StateStore {
 public:
     explicit StateStore(const QString& path);

@@ -1,6 +1,7 @@
 #include "definitions/ClassicCommands.h"
 #include "definitions/CloudTypes.h"
 #include "platform/communication/v2/Storage.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/JsonFile.h"
 #include "platform/crypt/CryptNS.h"
 #include "platform/defines/AppPath.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QLockFile>
 #include <QSet>
 
 namespace Platform {
@@ -70,11 +70,11 @@ public:
         : m_lock(ZUN::Defines::AppPath::to().accounts() + QStringLiteral("/.lock")) {
         QDir().mkpath(ZUN::Defines::AppPath::to().accounts());
         if (!m_lock.lock())
-            throw ServiceError{QStringLiteral("The account store is busy")};
+            throw ServiceError{m_lock.errorString()};
     }
 
 private:
-    QLockFile m_lock;
+    FileLock m_lock;
 };
 
 QJsonObject saveStorage(const QJsonObject& fields) {

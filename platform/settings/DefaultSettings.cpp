@@ -1,12 +1,12 @@
 #include "platform/settings/DefaultSettings.h"
 
+#include "platform/core/FileLock.h"
 #include "platform/core/JsonFile.h"
 #include "platform/defines/AppPath.h"
 
 #include <QJsonObject>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 
 namespace ZUN {
 
@@ -60,8 +60,10 @@ void DefaultSettings::load(const QMap<QString, QString>& initial) {
     auto read = Platform::JsonFile::read(m_path, &file);
     if (read == Platform::JsonFile::Read::Missing) {
         QDir().mkpath(QFileInfo(m_path).absolutePath());
-        QLockFile lock(m_path + QStringLiteral(".lock"));
-        if (lock.lock()) {
+        Platform::FileLock lock(m_path + QStringLiteral(".lock"));
+        if (!lock.lock()) {
+            lock.reportFailure();
+        } else {
             read = Platform::JsonFile::read(m_path, &file);
             if (read == Platform::JsonFile::Read::Missing) {
                 for (auto it = initial.constBegin(); it != initial.constEnd(); ++it)
@@ -82,9 +84,11 @@ void DefaultSettings::load(const QMap<QString, QString>& initial) {
 bool DefaultSettings::persist(const QString& key, const QString& value) {
     if (!m_readable)
         return false;
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.lock())
+    Platform::FileLock lock(m_path + QStringLiteral(".lock"));
+    if (!lock.lock()) {
+        lock.reportFailure();
         return false;
+    }
     QJsonObject file;
     if (Platform::JsonFile::read(m_path, &file) == Platform::JsonFile::Read::Unreadable)
         return false;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace Platform {
+
+// An exclusive lock on a file of the state folder, held by the kernel (flock) on an open
+// descriptor: it ends when the holder closes it, exits or is killed, even with SIGKILL, so no lock
+// outlives its holder and an empty or abandoned lock file costs nothing. A waiter blocks in the
+// kernel and is woken the moment the lock is released, in the order the kernel queued it, with no
+// polling; the wait is bounded, and then the lock fails with a text that names the file.
+//
+// The bound is a per-thread timer that interrupts the blocked call with a signal of its own
+// (flock has no time-out): no other thread is needed, and no process-wide alarm is touched.
+class FileLock {
+public:
+    static constexpr int DefaultWaitMs = 10000;
+
+    // `path` is the lock file (made when missing, mode 0600), never the data file itself: data files
+    // are replaced by a rename, which would leave a lock on the old file.
+    explicit FileLock(const QString& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Takes the lock, waiting at most `waitMs`; false with errorString() when it cannot.
+    bool lock(int waitMs = DefaultWaitMs);
+    void unlock();
+    bool isLocked() const { return m_fd >= 0; }
+    QString path() const { return m_path; }
+    QString errorString() const { return m_error; }
+    // Writes the failure on stderr, for callers that have no other way to tell it.
+    void reportFailure() const;
+
+private:
+    QString m_path;
+    QString m_error;
+    int m_fd = -1;
+};
+
+} // namespace Platform

@@ -1,0 +1,188 @@
+#include "platform/core/FileLock.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include <unistd.h>
+
+using Platform::FileLock;
+
+// Kernel locks of the state folder: they die with their holder, a wait ends when the holder lets
+// go, and a wait that is not answered fails with the file's name.
+namespace {
+
+const char* const HoldMode = "--hold";
+const char* const WaitMode = "--wait";
+
+// Another program: takes the lock, says so, and keeps it until a line comes on stdin (or it dies).
+int hold(const char* path) {
+    FileLock lock(QString::fromLocal8Bit(path));
+    if (!lock.lock(0))
+        return 3;
+    std::printf("held\n");
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+    return 0;
+}
+
+// Another program that waits for the lock, then says it has it.
+int wait(const char* path) {
+    FileLock lock(QString::fromLocal8Bit(path));
+    if (!lock.lock())
+        return 4;
+    std::printf("got\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+struct Holder {
+    QProcess process;
+    explicit Holder(const QString& path) {
+        process.start(QCoreApplication::applicationFilePath(), {QLatin1String(HoldMode), path});
+    }
+    bool held() { return process.waitForReadyRead(30000) && process.readLine() == "held\n"; }
+    ~Holder() {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+// The kernel lists a waiter blocked on a lock with "->" before its line in /proc/locks.
+bool isBlockedWaiter(qint64 pid) {
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 5 && fields.at(1) == "->" && fields.at(5).toLongLong() == pid)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestFileLock : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void killedHolderFreesTheLockAtOnce();
+    void boundedWaitFailsNamingTheFile();
+    void waiterTakesTheLockWhenTheHolderLetsGo();
+    void abandonedLockFileCostsNothing();
+    void lockFileIsPrivate();
+    void lockFileThatCannotBeOpenedFails();
+    void releaseLetsTheNextOneIn();
+
+private:
+    QScopedPointer<QTemporaryDir> m_folder;
+    QString m_path;
+};
+
+void TestFileLock::init() {
+    m_folder.reset(new QTemporaryDir);
+    QVERIFY(m_folder->isValid());
+    m_path = m_folder->filePath(QStringLiteral("service/state.json.lock"));
+}
+
+void TestFileLock::killedHolderFreesTheLockAtOnce() {
+    Holder holder(m_path);
+    QVERIFY(holder.held());
+    FileLock lock(m_path);
+    QVERIFY(!lock.lock(0));
+    QVERIFY(!lock.isLocked());
+    ::kill(pid_t(holder.process.processId()), SIGKILL);
+    QVERIFY(holder.process.waitForFinished(30000));
+    QVERIFY2(lock.lock(0), qPrintable(lock.errorString()));
+    QVERIFY(lock.isLocked());
+}
+
+void TestFileLock::boundedWaitFailsNamingTheFile() {
+    Holder holder(m_path);
+    QVERIFY(holder.held());
+    FileLock lock(m_path);
+    QVERIFY(!lock.lock(300));
+    QCOMPARE(
+        lock.errorString(),
+        QStringLiteral("The state folder is busy: another program has held %1 for 0.3 seconds").arg(m_path));
+}
+
+// The waiter blocks in the kernel (it is listed there as waiting) and has the lock as soon as the
+// holder ends: no retry loop is involved.
+void TestFileLock::waiterTakesTheLockWhenTheHolderLetsGo() {
+    Holder holder(m_path);
+    QVERIFY(holder.held());
+    QProcess waiter;
+    waiter.start(QCoreApplication::applicationFilePath(), {QLatin1String(WaitMode), m_path});
+    QVERIFY(waiter.waitForStarted());
+    // Wait (bounded) until the kernel shows the waiter blocked on the lock.
+    bool blocked = false;
+    for (int i = 0; i < 3000 && !blocked && waiter.state() == QProcess::Running; ++i) {
+        blocked = isBlockedWaiter(waiter.processId());
+        if (!blocked)
+            QTest::qWait(5);
+    }
+    QVERIFY2(blocked, "the waiter never blocked on the lock");
+    holder.process.write("release\n");
+    QVERIFY(holder.process.waitForFinished(30000));
+    QVERIFY(waiter.waitForFinished(30000));
+    QCOMPARE(waiter.exitCode(), 0);
+    QCOMPARE(waiter.readAll(), QByteArray("got\n"));
+}
+
+// A lock file left behind by a crash, even one holding an old process id, is no lock.
+void TestFileLock::abandonedLockFileCostsNothing() {
+    QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+    QFile stale(m_path);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("4242\nzunV2\nhost\n");
+    stale.close();
+    FileLock lock(m_path);
+    QVERIFY2(lock.lock(0), qPrintable(lock.errorString()));
+}
+
+void TestFileLock::lockFileIsPrivate() {
+    FileLock lock(m_path);
+    QVERIFY(lock.lock(0));
+    QCOMPARE(QFileInfo(m_path).permissions() & 0x0077, QFileDevice::Permissions());
+}
+
+void TestFileLock::lockFileThatCannotBeOpenedFails() {
+    QVERIFY(QDir().mkpath(m_path));
+    FileLock lock(m_path);
+    QVERIFY(!lock.lock(0));
+    QCOMPARE(lock.errorString(), QStringLiteral("Cannot open the lock file %1: Is a directory").arg(m_path));
+}
+
+void TestFileLock::releaseLetsTheNextOneIn() {
+    FileLock first(m_path);
+    QVERIFY(first.lock(0));
+    FileLock second(m_path);
+    QVERIFY(!second.lock(0));
+    first.unlock();
+    QVERIFY(second.lock(0));
+}
+
+int main(int argc, char* argv[]) {
+    if (argc == 3 && std::strcmp(argv[1], HoldMode) == 0)
+        return hold(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], WaitMode) == 0)
+        return wait(argv[2]);
+    QCoreApplication app(argc, argv);
+    TestFileLock test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_filelock.moc"
