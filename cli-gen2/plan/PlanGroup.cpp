@@ -1,5 +1,6 @@
 #include "cli-gen2/plan/PlanGroup.h"
 
+#include "cli-gen2/plan/CommandCreateBackupPlan.h"
 #include "cli-gen2/plan/CommandDeletePlan.h"
 #include "cli-gen2/plan/CommandPlanDetailInfo.h"
 #include "cli-gen2/plan/CommandPlanList.h"
@@ -15,6 +16,7 @@ PlanGroup::PlanGroup(QObject* parent)
     addSubItem(QSharedPointer<CommandBase>(new CommandStartPlan(nullptr)));
     addSubItem(QSharedPointer<CommandBase>(new CommandStopPlan(nullptr)));
     addSubItem(QSharedPointer<CommandBase>(new CommandDeletePlan(nullptr)));
+    addSubItem(QSharedPointer<CommandBase>(new CommandCreateBackupPlan(nullptr)));
 }
 
 } // namespace ZUN::CLI

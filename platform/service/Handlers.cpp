@@ -10,6 +10,7 @@ void registerPeerCertificateHandlers(Service& service);
 void registerStorageAccountHandlers(Service& service);
 void registerUpdateHandlers(Service& service);
 void registerPlanHandlers(Service& service);
+void registerRepositoryHandlers(Service& service);
 
 void registerHandlers(Service& service) {
     registerConnectionHandlers(service);
@@ -20,6 +21,7 @@ void registerHandlers(Service& service) {
     registerStorageAccountHandlers(service);
     registerUpdateHandlers(service);
     registerPlanHandlers(service);
+    registerRepositoryHandlers(service);
 }
 
 } // namespace Platform

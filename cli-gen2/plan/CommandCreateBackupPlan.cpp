@@ -1,0 +1,217 @@
+#include "cli-gen2/plan/CommandCreateBackupPlan.h"
+
+#include "cli-gen2/plan/PlanSave.h"
+#include "definitions/Branding.h"
+#include "platform/core/KorDebug.h"
+#include "platform/defines/Rebranding.h"
+
+namespace ZUN::CLI {
+
+using ZUN::Info::Plan::BackupFile;
+using ZUN::Info::Plan::BackupStorageInfo;
+namespace Keys = ZUN::Defines::RebrandingKeys;
+
+namespace {
+bool branding(const QString& key) {
+    return ZUN::Defines::Rebranding::instance()->value(key).toBool();
+}
+} // namespace
+
+CommandCreateBackupPlan::CommandCreateBackupPlan(QObject* parent)
+    : CommandPlanBase(QStringLiteral("create_backup"), tr("create a new plan to backup files to storage"),
+                      CreateAction, BackupPlan, parent) {}
+
+int CommandCreateBackupPlan::process(const QStringList& args) {
+    const int code = CommandPlanBase::process(args);
+    if (code != ProcessDone)
+        return code;
+    if (!isSet(m_confirmOption)) {
+        emit error(tr("Please confirm create backup plan.\n"));
+        return ProcessStarted;
+    }
+    createBackupPlan();
+    return ProcessStarted;
+}
+
+void CommandCreateBackupPlan::createBackupPlan() {
+    m_plan = QSharedPointer<BackupFile>::create();
+    if (!loadConnectionInfo() || getStorageId().isNull()) {
+        emit error(QString());
+        return;
+    }
+    if (runEnded())
+        return;
+    if (!initPlan()) {
+        emit error(QString());
+        return;
+    }
+    if (runEnded())
+        return;
+    try {
+        PlanSave::send(m_plan->toXml(), m_plan->id().toString(),
+                       tr("Communication command don't registered\nFail\n"), this,
+                       &CommandCreateBackupPlan::onCreatePlanResult);
+    } catch (const QString& failure) {
+        emit error(failure);
+    }
+}
+
+// The run ends with the service's verdict: success only once it has taken the plan.
+void CommandCreateBackupPlan::onCreatePlanResult() {
+    const QString failure = PlanSave::failureOf(sender());
+    if (failure.isEmpty())
+        emit finished(ShowSuccessYes);
+    else
+        emit error(failure);
+}
+
+bool CommandCreateBackupPlan::initPlan() {
+    const bool nbf = value(m_formatOption) == m_planFormatName.value(Nbf);
+    try {
+        fillPlan(nbf);
+    } catch (const QString& failure) {
+        emit error(failure);
+        return false;
+    }
+    return true;
+}
+
+void CommandCreateBackupPlan::fillPlan(bool nbf) {
+    BackupFile& plan = *m_plan;
+    // Without --name the plan keeps the name the plan library gives a new plan.
+    if (isSet(m_nameOption))
+        plan.setName(value(m_nameOption).trimmed());
+    plan.setId(QUuid::createUuid());
+    plan.setStorage(getStorageId());
+    plan.setAccountId(QUuid::createUuid());
+    plan.setIsArchive(nbf);
+    if (!cloudType(getStorageId()))
+        throw tr("Could not create backup plan.");
+    const KOR::Cloud::Type type = storageType();
+    if (nbf && KOR::Cloud::OpenStack.contains(type))
+        throw tr("OpenStack is not supported as a backup storage for backup plans in the new backup format.");
+    BackupStorageInfo& storage = plan.storageInfo();
+    if (!branding(Keys::SSE::Visible)) {
+        storage.setUseSSE(branding(Keys::SSE::DefaultValue));
+        if (isSet(m_sseOption))
+            throw tr("Warning: SSE cannot be changed, please contact your service provider.\n");
+    }
+    if (!branding(Keys::AmazonS3::S3Accelerate::Visible)) {
+        storage.setUseS3Accelerated(branding(Keys::AmazonS3::S3Accelerate::DefaultValue));
+        if (isSet(m_transferAccelerationOption))
+            throw tr(
+                "Warning: Amazon S3 Transfer Acceleration cannot be changed, please contact your service "
+                "provider.\n");
+    }
+    if (isSet(m_storageClassOption)) {
+        const QString storageClass = value(m_storageClassOption);
+        if (type == KOR::Cloud::Type::AmazonS3) {
+            if (!m_amazonStorageClassValue.contains(storageClass))
+                throw tr("Possible values for Amazon: Standard, StandardIA, OneZoneIA, Glacier, Intelligent, "
+                         "GlacierIR, DeepArchive. \n");
+            storage.setStorageClassAmazonS3(
+                BackupStorageInfo::AmazonS3StorageClass(m_amazonStorageClassValue.value(storageClass)));
+        } else if (type == KOR::Cloud::Type::AzureBlob) {
+            if (!m_azureStorageClassValue.contains(storageClass))
+                throw tr("Possible values for Azure: hot, cool, archive. \n");
+            storage.setStorageClassAzureBlob(
+                BackupStorageInfo::AzureBlobStorageClass(m_azureStorageClassValue.value(storageClass)));
+        } else {
+            throw tr("Warning: Storage class option should be use only for Amazon or Azure account.\n");
+        }
+    }
+    if (type != KOR::Cloud::Type::AmazonS3) {
+        if (isSet(m_sseOption))
+            throw tr("Warning: SSE should be changed only for Amazon account.\n");
+        if (isSet(m_transferAccelerationOption))
+            throw tr("Warning: Amazon S3 Transfer Acceleration should be changed only for Amazon account.\n");
+    }
+    if (isSet(m_sseOption))
+        storage.setUseSSE(isTrue(m_sseOption));
+    if (isSet(m_transferAccelerationOption))
+        storage.setUseS3Accelerated(isTrue(m_transferAccelerationOption));
+    if (isSet(m_syncOption))
+        plan.setSyncBeforeRun(isTrue(m_syncOption));
+    if (!initIncludeExcludeItems(plan) || !initPreAction(plan) || !initPostAction(plan))
+        throw tr("Could not create plan.");
+    if (isSet(m_hiddenOption))
+        plan.setExcludeSystemAndHidden(isTrue(m_hiddenOption));
+    if (isSet(m_skipInUseOption))
+        plan.setSkipInUseFiles(isTrue(m_skipInUseOption));
+    const auto onlyForCbf = [](const QCommandLineOption& option) {
+        return QStringLiteral("Option ") + QStringLiteral("[ ") + names(option) + QStringLiteral(" ]") +
+               QStringLiteral(" only for cbf.\n");
+    };
+    if (isSet(m_saveConfigOption)) {
+        if (nbf)
+            throw onlyForCbf(m_saveConfigOption);
+        plan.setSavePlanInCloud(isTrue(m_saveConfigOption));
+    }
+    const bool fullOptions = anyFullScheduleOptionSet();
+    const QString fullScheduleMandatory =
+        tr("Usage of full related options is mandatory with [full-schedule] true.\n");
+    if (isSet(m_blockLevelOption)) {
+        if (nbf)
+            throw onlyForCbf(m_blockLevelOption);
+        if (fullOptions && !isSet(m_fullSchedule.enable))
+            throw fullScheduleMandatory;
+        plan.setUseDifferentialUpload(isTrue(m_blockLevelOption));
+    } else if (!nbf && fullOptions) {
+        throw tr("Usage of full related options is mandatory with [block-level] true.\n");
+    }
+    setCompression(plan);
+    setEncryption(plan);
+    if (isSet(m_emptyOption)) {
+        if (nbf)
+            plan.setBackupEmptyFolders(isTrue(m_emptyOption));
+        else
+            setBackupEmptyFolders(plan);
+    }
+    if (isSet(m_fileMaskTypeOption)) {
+        const QString maskType = value(m_fileMaskTypeOption);
+        if (maskType == m_fileMaskTypeName.value(BackupMask))
+            plan.setFilterType(BackupFile::UseIncludeMask);
+        else if (maskType == m_fileMaskTypeName.value(SkipMask))
+            plan.setFilterType(BackupFile::UseExcludeMask);
+        else
+            plan.setFilterType(BackupFile::All);
+    }
+    if (isSet(m_fileMaskOption))
+        plan.setFilter(value(m_fileMaskOption).split(QLatin1Char(';')));
+    if (isSet(m_skipFoldersOption) && !value(m_skipFoldersOption).isEmpty())
+        plan.setExcludeFolderList(value(m_skipFoldersOption).split(QLatin1Char(';')));
+    if (!setRetentionPolicy(plan, nbf))
+        throw tr("Could not create plan.");
+    if (isSet(m_runMissedOption))
+        plan.setRunMissedPlan(isTrue(m_runMissedOption));
+    if (!setSchedule(plan.schedule(), nbf, m_schedule, QTime()))
+        throw tr("Could not create plan.");
+    if (isSet(m_fullSchedule.enable)) {
+        if (!isSet(m_schedule.enable))
+            throw tr("Can not set full schedule. Option [schedule] true is mandatory.\n");
+        if (!setSchedule(plan.forceFullSchedule(), nbf, m_fullSchedule, plan.schedule().occursAt()))
+            throw tr("Could not create plan.");
+    } else if (fullOptions) {
+        throw fullScheduleMandatory;
+    }
+    const QString notification = value(m_notificationOption);
+    for (const int type : {ZUN::Info::Plan::Notification::Off, ZUN::Info::Plan::Notification::ErrorOnly,
+                           ZUN::Info::Plan::Notification::On}) {
+        if (notification == m_notificationTypeName.value(type)) {
+            plan.notification().setType(ZUN::Info::Plan::Notification::Type(type));
+            break;
+        }
+    }
+    if (isSet(m_detailedReportOption))
+        plan.notification().setGenerateDetailedReport(isTrue(m_detailedReportOption));
+    if (isSet(m_subjectOption))
+        plan.notification().setSubject(value(m_subjectOption));
+    if (isSet(m_consistencyCheckOption)) {
+        if (!nbf)
+            throw QStringLiteral("Option ") + names(m_consistencyCheckOption) +
+                QStringLiteral(" can't be used with CBF.\n");
+        plan.setUseConsistencyCheck(isTrue(m_consistencyCheckOption));
+    }
+}
+
+} // namespace ZUN::CLI

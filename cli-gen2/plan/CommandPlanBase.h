@@ -1,0 +1,265 @@
+#pragma once
+
+#include "cli-gen2/CommandBase.h"
+#include "definitions/CloudTypes.h"
+#include "platform/plan/BackupFile.h"
+#include "platform/plan/RestoreFile.h"
+
+#include <QCommandLineOption>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QLocale>
+#include <QMap>
+#include <QStringList>
+#include <QTime>
+#include <QUuid>
+#include <QVector>
+
+namespace ZUN::CLI {
+
+enum ActionType { CreateAction = 0, EditAction = 1 };
+enum PlanType { BackupPlan = 0, RestorePlan = 1 };
+
+// Base of create_backup, create_restore, edit_backup and edit_restore: the option set of all four
+// (each registers what fits its action and plan type), the word tables through which option texts
+// are checked and turned into plan values, the checks of process(), the steps that put options
+// into a plan, and the storage-account and repository queries with the run state they fill. A
+// query sends one request and waits for its answer in the member event loop, so to its caller it
+// is a plain call.
+//
+// The sources are split by concern: CommandPlanBase.cpp (options and word tables),
+// CommandPlanBaseValidation.cpp, CommandPlanBaseSchedule.cpp, CommandPlanBaseBackupSettings.cpp,
+// CommandPlanBaseSources.cpp, CommandPlanBaseAccount.cpp and CommandPlanBaseRepository.cpp.
+class CommandPlanBase : public CommandBase {
+    Q_OBJECT
+public:
+    enum PlanFormat { Cbf = 0, Nbf = 1 };
+    enum FileMaskType { SkipMask = 0, BackupMask = 1, AllMask = 2 };
+    enum AgeType { Day = 0, Week = 1, Month = 2, Year = 3 };
+
+    // The 19 options of one schedule group, by role. The full-backup group has the same shape
+    // with "full-" in front of every name.
+    struct ScheduleGroup {
+        QCommandLineOption enable;
+        QCommandLineOption specificDateSwitch;
+        QCommandLineOption specificDate;
+        QCommandLineOption stopSwitch;
+        QCommandLineOption stopHours;
+        QCommandLineOption stopMinutes;
+        QCommandLineOption recurringSwitch;
+        QCommandLineOption frequency;
+        QCommandLineOption occursAtSwitch;
+        QCommandLineOption occursAtTime;
+        QCommandLineOption occursEverySwitch;
+        QCommandLineOption occursEveryPeriod;
+        QCommandLineOption occursEveryFrom;
+        QCommandLineOption occursEveryTo;
+        QCommandLineOption weekDays;
+        QCommandLineOption monthlyType;
+        QCommandLineOption monthlyDay;
+        QCommandLineOption monthlyEvery;
+        QCommandLineOption monthlyRepeatFrom;
+
+        // In declaration order.
+        QVector<const QCommandLineOption*> all() const;
+    };
+
+    CommandPlanBase(const QString& name, const QString& helpMessage, ActionType actionType, PlanType planType,
+                    QObject* parent);
+
+    // Parses the words and checks the option values in their fixed order; the first check that
+    // fails prints its message and gives the result. ProcessDone when every check passed.
+    int process(const QStringList& args) override;
+
+    QUuid getStorageId() const { return m_storageId; }
+    void setStorageId(const QUuid& id) { m_storageId = id; }
+    QUuid getBunchId() const { return m_bunchId; }
+    void setBunchId(const QUuid& id) { m_bunchId = id; }
+    bool isEncrypted() const { return m_encrypted; }
+
+    // A restore point given on the command line: "dd.MM.yyyy hh:mm", else the system locale's
+    // short date and time, local time. A two-digit year of the locale's form is a year of this
+    // century. Invalid when neither reads.
+    static QDateTime parsePointInTime(const QString& text, const QLocale& locale = QLocale::system());
+    // The restore point text of a plan in the new backup format, and its reading back.
+    static QString restorePointText(const QUuid& bunchId, const QDateTime& time);
+    static bool readRestorePointText(const QString& text, QUuid* bunchId, QDateTime* time);
+
+signals:
+    void waitComplete();
+
+protected:
+    // Options as this command has them: one it does not register is never given and reads empty.
+    bool isSet(const QCommandLineOption& option) const;
+    QString value(const QCommandLineOption& option) const;
+    QStringList values(const QCommandLineOption& option) const;
+    bool isTrue(const QCommandLineOption& option) const;
+    static QString names(const QCommandLineOption& option);
+
+    ActionType actionType() const { return m_actionType; }
+    PlanType planType() const { return m_planType; }
+    KOR::Cloud::Type storageType() const { return m_storageType; }
+    bool forceFullBackup() const { return m_forceFullBackup; }
+    bool anyFullScheduleOptionSet() const;
+
+    // Schedule (one group checked, or applied to a schedule of the plan).
+    bool checkScheduleParameters(const ScheduleGroup& group);
+    bool setSchedule(ZUN::Info::Plan::Schedule& schedule, bool isNbf, const ScheduleGroup& group,
+                     const QTime& inheritedTime);
+
+    // Backup settings; the first two throw their failure text.
+    void setCompression(ZUN::Info::Plan::BackupFile& plan);
+    void setEncryption(ZUN::Info::Plan::BackupFile& plan);
+    void setBackupEmptyFolders(ZUN::Info::Plan::BackupFile& plan);
+    bool setRetentionPolicy(ZUN::Info::Plan::BackupFile& plan, bool isNbf);
+
+    // Sources, exclusions and the programs around a backup.
+    bool initIncludeExcludeItems(ZUN::Info::Plan::BackupFile& plan);
+    bool initPreAction(ZUN::Info::Plan::BackupFile& plan);
+    bool initPostAction(ZUN::Info::Plan::BackupFile& plan);
+    static bool checkFilePermissions(const QString& commandLine);
+    static QString getProgramPath(const QString& commandLine);
+
+    // Storage account: --account resolved to the storage id and type; the type of a known account.
+    // Both answer false when nothing was sent; cloudType() also when the answer was a failure
+    // (already reported), so that its caller stops.
+    bool loadConnectionInfo();
+    bool cloudType(const QUuid& id);
+
+    // Repository of the account. loadBunchFromConnection() is false when nothing was sent or the
+    // answer was a failure (already reported); the others when no usable answer came.
+    bool loadBunchFromConnection(const QUuid& id);
+    bool loadBunchRestorePoints();
+    bool loadGenerationsFromBunch();
+    bool getRestorePointPaths(const QStringList& paths);
+    bool initRestorePoint(ZUN::Info::Plan::RestoreFile& plan);
+    bool setRestoreItems(ZUN::Info::Plan::RestoreFile& plan);
+
+    // Word tables.
+    const QMap<int, QString> m_retentionTypeName;
+    const QMap<QString, int> m_retentionTypeValue;
+    const QMap<int, QString> m_planFormatName;
+    const QMap<QString, int> m_planFormatValue;
+    const QMap<int, QString> m_fileMaskTypeName;
+    const QMap<QString, int> m_fileMaskTypeValue;
+    const QMap<QString, int> m_amazonStorageClassValue;
+    const QMap<QString, int> m_azureStorageClassValue;
+    const QMap<QString, int> m_retrievalModeValue;
+    const QMap<int, QString> m_frequencyTypeName;
+    const QMap<QString, int> m_frequencyTypeValue;
+    const QMap<QString, int> m_ageTypeValue;
+    const QMap<QString, int> m_encryptionAlgorithmValue;
+    const QMap<int, QString> m_notificationTypeName;
+    const QMap<QString, int> m_notificationTypeValue;
+
+    // Options, in declaration order.
+    const QCommandLineOption m_idOption;
+    const QCommandLineOption m_nameOption;
+    const QCommandLineOption m_formatOption;
+    const QCommandLineOption m_accountOption;
+    const QCommandLineOption m_storageClassOption;
+    const QCommandLineOption m_sseOption;
+    const QCommandLineOption m_transferAccelerationOption;
+    const QCommandLineOption m_syncOption;
+    const QCommandLineOption m_sourceOption;
+    const QCommandLineOption m_excludeOption;
+    const QCommandLineOption m_hiddenOption;
+    const QCommandLineOption m_skipInUseOption;
+    const QCommandLineOption m_saveConfigOption;
+    const QCommandLineOption m_blockLevelOption;
+    const QCommandLineOption m_compressionOption;
+    const QCommandLineOption m_encryptionOption;
+    const QCommandLineOption m_encryptionAlgorithmOption;
+    const QCommandLineOption m_encryptionPasswordOption;
+    const QCommandLineOption m_encryptionHintOption;
+    const QCommandLineOption m_emptyOption;
+    const QCommandLineOption m_fileMaskTypeOption;
+    const QCommandLineOption m_fileMaskOption;
+    const QCommandLineOption m_skipFoldersOption;
+    const QCommandLineOption m_retentionPolicyOption;
+    const QCommandLineOption m_deleteVersionOlderOption;
+    const QCommandLineOption m_deleteVersionOlderAgeOption;
+    const QCommandLineOption m_deleteVersionOlderTypeOption;
+    const QCommandLineOption m_keepLastVersionOption;
+    const QCommandLineOption m_keepVersionOption;
+    const QCommandLineOption m_keepVersionNumberOption;
+    const QCommandLineOption m_deleteLocallyOption;
+    const QCommandLineOption m_deleteLocallyDelayOption;
+    const QCommandLineOption m_deleteDateTypeOption;
+    const QCommandLineOption m_nbfRetentionPolicyOption;
+    const QCommandLineOption m_keepBackupTypeOption;
+    const QCommandLineOption m_keepBackupNumberOption;
+    const QCommandLineOption m_runMissedOption;
+    const ScheduleGroup m_schedule;
+    const ScheduleGroup m_fullSchedule;
+    const QCommandLineOption m_detailedReportOption;
+    const QCommandLineOption m_notificationOption;
+    const QCommandLineOption m_subjectOption;
+    const QCommandLineOption m_consistencyCheckOption;
+    const QCommandLineOption m_preActionEnabledOption;
+    const QCommandLineOption m_preActionCommandOption;
+    const QCommandLineOption m_preActionExitOnFailOption;
+    const QCommandLineOption m_postActionEnabledOption;
+    const QCommandLineOption m_postActionCommandOption;
+    const QCommandLineOption m_postActionRunOnFailOption;
+    const QCommandLineOption m_confirmOption;
+    const QCommandLineOption m_latestVersionOption;
+    const QCommandLineOption m_bunchOption;
+    const QCommandLineOption m_restorePointOption;
+    const QCommandLineOption m_restoreLocationOption;
+    const QCommandLineOption m_overwriteFilesOption;
+    const QCommandLineOption m_restoreNewFilesOption;
+    const QCommandLineOption m_decryptionPasswordOption;
+    const QCommandLineOption m_glacierRetrievalRateOption;
+    const QCommandLineOption m_restoreOnceOption;
+    const QCommandLineOption m_restoreDeletedFilesOption;
+
+    // Run state.
+    QUuid m_planId;
+    QStringList m_restoreItems;
+    QDateTime m_restorePointTime;
+    bool m_latestVersion = false;
+
+private slots:
+    void onLoadConnectionInfo();
+    void onCloudTypeResult();
+    void onLoadBunchFromConnection();
+    void onLoadBunchRestorePoints();
+    void onLoadGenerationsFromBunch();
+    void onGetRestorePointPathsResult();
+    void resendLoadConnectionInfo();
+    void resendLoadGenerationsFromBunch();
+
+private:
+    void registerOptions();
+    void registerOption(const QCommandLineOption& option, bool loggable = true);
+    int checkOptions();
+    bool initAction(ZUN::Info::Plan::Action& action, const QCommandLineOption& commandOption,
+                    const QCommandLineOption& switchOption);
+    bool applyStopAfter(ZUN::Info::Plan::Schedule& schedule, const ScheduleGroup& group);
+    bool applySpecificDate(ZUN::Info::Plan::Schedule& schedule, const ScheduleGroup& group);
+    bool applyDaily(ZUN::Info::Plan::Schedule& schedule, bool nbfForcedFull, const ScheduleGroup& group,
+                    const QTime& inheritedTime);
+    bool applyMonthly(ZUN::Info::Plan::Schedule& schedule, const ScheduleGroup& group);
+    // Runs the member event loop until the reply slot emits waitComplete().
+    void waitForAnswer();
+
+    bool m_forceFullBackup = false;
+    QEventLoop m_loop;
+    QUuid m_storageId;
+    const ActionType m_actionType;
+    const PlanType m_planType;
+    QUuid m_bunchId;
+    QUuid m_generationId;
+    bool m_encrypted = false;
+    KOR::Cloud::Type m_storageType = static_cast<KOR::Cloud::Type>(0);
+    bool m_cloudTypeResult = false;
+    bool m_bunchListResult = false;
+    bool m_restorePointResult = false;
+    bool m_generationResult = false;
+    bool m_pathResult = false;
+    // Every name of every option this command registered.
+    QStringList m_registered;
+};
+
+} // namespace ZUN::CLI

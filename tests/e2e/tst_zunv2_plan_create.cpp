@@ -1,0 +1,364 @@
+#include "CliRun.h"
+#include "PlanFixture.h"
+
+#include "platform/plan/BackupFile.h"
+#include "platform/plan/Factory.h"
+#include "platform/plan/RestoreFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+// plan create_backup against the stand-in service: options in, the requests the service received,
+// and the plan XML it was sent, read back with the plan library.
+namespace {
+
+const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
+const QString Success = QStringLiteral("\nSuccess.\n");
+const QString GetConnection = QStringLiteral("{184E5047-7039-4684-BD6A-137970A5700F}");
+const QString GetConnectionById = QStringLiteral("{DC0B508A-2837-4D08-A2E5-D684B5417680}");
+const QString CommonPlanEdit = QStringLiteral("CommonPlanEdit");
+const QString AccountId = QStringLiteral("{5b1e7a90-3c2d-4e8f-9a1b-2c3d4e5f6a7b}");
+
+// The second-generation requests and the plan saves of the run, in order (the start-up's
+// certificate query left out).
+QStringList requestNames(const CliRun& run) {
+    QStringList names;
+    for (const QJsonValue& entry : run.journal()) {
+        const QString kind = entry.toObject().value(QStringLiteral("kind")).toString();
+        const QString name = entry.toObject().value(QStringLiteral("name")).toString();
+        if (kind == QLatin1String("v2") || name == CommonPlanEdit)
+            names.append(name);
+    }
+    return names;
+}
+
+QJsonObject fieldsOf(const CliRun& run, const QString& name) {
+    QJsonObject fields;
+    for (const QJsonValue& entry : run.journal()) {
+        if (entry.toObject().value(QStringLiteral("name")).toString() == name)
+            fields = entry.toObject().value(QStringLiteral("fields")).toObject();
+    }
+    return fields;
+}
+
+void compareOutput(const CliRun::Result& r, const QString& expected) {
+    QVERIFY2(r.finished, "the run did not end");
+    if (r.stdoutText() != Welcome + expected)
+        qWarning().noquote() << "The run printed:\n" << r.stdoutText();
+    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
+}
+
+QStringList words(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* word : list)
+        out.append(QString::fromUtf8(word));
+    return out;
+}
+
+} // namespace
+
+class TestZunV2PlanCreate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void backupRoundTrip();
+    void backupKeepsTheLibraryName();
+    void backupWaitsForTheServiceVerdict_data();
+    void backupWaitsForTheServiceVerdict();
+    void backupStopsWhenTheStorageTypeIsUnknown();
+    void backupNeedsConfirmation();
+    void backupSecretsAreNotLogged();
+    void backupPlanListsStartsAndDeletes();
+
+private:
+    // The run whose plan XML the test reads back: its state folder is the test's own, so the
+    // plan library can read the protected password.
+    CliRun m_own;
+};
+
+void TestZunV2PlanCreate::initTestCase() {
+    qputenv("ZUN_HOME", m_own.home().toUtf8());
+}
+
+void TestZunV2PlanCreate::backupRoundTrip() {
+    CliRun& run = m_own;
+    run.setScript(QJsonObject());
+    run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
+    const QString source = run.path(QStringLiteral("data"));
+    const QString other = run.path(QStringLiteral("more"));
+    QDir().mkpath(source);
+    QDir().mkpath(other);
+    const QStringList args = QStringList{QStringLiteral("plan"),      QStringLiteral("create_backup"),
+                                         QStringLiteral("-a"),        QStringLiteral("Local"),
+                                         QStringLiteral("-f"),        QStringLiteral("cbf"),
+                                         QStringLiteral("-s"),        source,
+                                         QStringLiteral("-s"),        other,
+                                         QStringLiteral("--exclude"), source + QStringLiteral("/tmp"),
+                                         QStringLiteral("-n"),        QStringLiteral(" Docs "),
+                                         QStringLiteral("-c")} +
+                             words({"--compression",
+                                    "true",
+                                    "--hidden",
+                                    "false",
+                                    "--skip-in-use",
+                                    "true",
+                                    "--saveconfig",
+                                    "true",
+                                    "--block-level",
+                                    "true",
+                                    "--sync",
+                                    "true",
+                                    "--empty",
+                                    "true",
+                                    "--file-mask-type",
+                                    "skip",
+                                    "--file-mask",
+                                    "*.bak; *.tmp",
+                                    "--skip-folders",
+                                    "abc*;xyz*",
+                                    "--retention-policy",
+                                    "Custom",
+                                    "--delete-version-older",
+                                    "true",
+                                    "--delete-version-older-age",
+                                    "2",
+                                    "--delete-version-older-type",
+                                    "Week",
+                                    "--keep-version",
+                                    "true",
+                                    "--keep-version-number",
+                                    "4",
+                                    "--delete-locally",
+                                    "true",
+                                    "--delete-locally-delay",
+                                    "7",
+                                    "--delete-date-type",
+                                    "backup-date",
+                                    "--run-missed-option",
+                                    "true",
+                                    "--schedule",
+                                    "true",
+                                    "--frequency-value",
+                                    "Weekly",
+                                    "--week-day-numbers",
+                                    "1, 3",
+                                    "--occurs-at-value",
+                                    "22:15",
+                                    "--stop-auto-option",
+                                    "true",
+                                    "--stop-auto-hours-value",
+                                    "2",
+                                    "--stop-auto-minutes-value",
+                                    "5",
+                                    "--full-schedule",
+                                    "true",
+                                    "--full-frequency-value",
+                                    "Daily",
+                                    "--full-occurs-at-value",
+                                    "01:30",
+                                    "--notification",
+                                    "error-only",
+                                    "--detailed-report",
+                                    "true",
+                                    "--subject",
+                                    "Report %PLAN_NAME%",
+                                    "-e",
+                                    "true",
+                                    "--encryption-algorithm",
+                                    "aes-192",
+                                    "--encryption-password",
+                                    "Secret9",
+                                    "--encryption-hint",
+                                    "my hint",
+                                    "--pre-action-command",
+                                    "\"/bin/true\" a b",
+                                    "--pre-action-exitonfail",
+                                    "true",
+                                    "--post-action-command",
+                                    "\"/bin/echo\" done",
+                                    "--post-action-enabled",
+                                    "false",
+                                    "--post-action-runonfail",
+                                    "true"});
+    const CliRun::Result r = run.zunV2(args);
+    compareOutput(r, Success);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(requestNames(run), (QStringList{GetConnection, GetConnectionById, CommonPlanEdit}));
+    QCOMPARE(fieldsOf(run, GetConnectionById).value(QStringLiteral("connectionId")).toString().toLower(),
+             AccountId);
+
+    const QJsonObject sent = fieldsOf(run, CommonPlanEdit);
+    QCOMPARE(sent.value(QStringLiteral("profile")).toString(), QStringLiteral("tester"));
+    ZUN::Info::Plan::BackupFile plan;
+    QVERIFY(plan.fromXml(sent.value(QStringLiteral("planXML")).toString()));
+    QCOMPARE(sent.value(QStringLiteral("ID")).toString(), plan.id().toString());
+    QCOMPARE(plan.name(), QStringLiteral("Docs"));
+    QCOMPARE(plan.storage(), QUuid(AccountId));
+    QVERIFY(!plan.accountId().isNull());
+    QVERIFY(plan.accountId() != plan.id());
+    QVERIFY(!plan.isArchive());
+    QCOMPARE(plan.items(), (QStringList{source, other}));
+    QCOMPARE(plan.excludeItems(), QStringList{source + QStringLiteral("/tmp")});
+    QVERIFY(plan.useCompression());
+    QVERIFY(!plan.excludeSystemAndHidden());
+    QVERIFY(plan.skipInUseFiles());
+    QVERIFY(plan.savePlanInCloud());
+    QVERIFY(plan.useDifferentialUpload());
+    QVERIFY(plan.syncBeforeRun());
+    QVERIFY(plan.backupEmptyFolders());
+    QCOMPARE(plan.filterType(), ZUN::Info::Plan::BackupFile::UseExcludeMask);
+    QCOMPARE(plan.filter(), (QStringList{QStringLiteral("*.bak"), QStringLiteral(" *.tmp")}));
+    QCOMPARE(plan.excludeFolderList(), (QStringList{QStringLiteral("abc*"), QStringLiteral("xyz*")}));
+    const auto& policy = plan.retentionPolicy();
+    QCOMPARE(policy.type(), ZUN::Info::Plan::RetentionPolicy::CustomPolicy);
+    QVERIFY(policy.useDeleteOlder());
+    QCOMPARE(policy.deleteFileAge(),
+             ZUN::Info::Plan::RetentionPolicy::FileAge(2, ZUN::Info::Plan::RetentionPolicy::Week));
+    QVERIFY(policy.useKeepVersion());
+    QCOMPARE(policy.keepVersion(), 4);
+    QVERIFY(policy.useDeleteLocaly());
+    QCOMPARE(policy.deleteLocalyAfter(), 7);
+    QVERIFY(policy.useBackupDate());
+    QVERIFY(plan.runMuissedPlan());
+    const auto& schedule = plan.schedule();
+    QVERIFY(schedule.isEnable());
+    QCOMPARE(schedule.frequencyType(), ZUN::Info::Plan::Schedule::Weekly);
+    QCOMPARE(schedule.weeklyFrequency().count(true), 2);
+    QVERIFY(schedule.weeklyFrequency().testBit(0));
+    QVERIFY(schedule.weeklyFrequency().testBit(2));
+    QCOMPARE(schedule.occursAt(), QTime(22, 15));
+    QVERIFY(!schedule.dailyRecurrence());
+    QCOMPARE(schedule.stopAfter(), quint64(2 * 3600 + 5 * 60));
+    const auto& full = plan.forceFullSchedule();
+    QVERIFY(full.isEnable());
+    QCOMPARE(full.frequencyType(), ZUN::Info::Plan::Schedule::Daily);
+    QCOMPARE(full.occursAt(), QTime(1, 30));
+    QCOMPARE(plan.notification().type(), ZUN::Info::Plan::Notification::ErrorOnly);
+    QVERIFY(plan.notification().generateDetailedReport());
+    QCOMPARE(plan.notification().subject(), QStringLiteral("Report %PLAN_NAME%"));
+    QVERIFY(plan.encryption().isEnabled());
+    QCOMPARE(plan.encryption().encryptionType(), ZUN::Info::Plan::Backup::Encyption::Aes192);
+    QCOMPARE(plan.encryption().password(), QStringLiteral("Secret9"));
+    QCOMPARE(plan.encryption().hint(), QByteArray("my hint").toBase64());
+    QCOMPARE(plan.actions().pre().program(), QStringLiteral("\"/bin/true\" a b"));
+    QVERIFY(plan.actions().pre().isEnabled());
+    QVERIFY(plan.actions().pre().terminateOnFailure());
+    QCOMPARE(plan.actions().post().program(), QStringLiteral("\"/bin/echo\" done"));
+    QVERIFY(!plan.actions().post().isEnabled());
+    QVERIFY(plan.actions().post().runOnBackupFailure());
+
+    // The service keeps what it was sent.
+    QFile stored(
+        run.path(QStringLiteral("plans/") + PlanFixture::idText(plan.id()) + QStringLiteral(".zun")));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    ZUN::Info::Plan::BackupFile kept;
+    QVERIFY(kept.fromXml(QString::fromUtf8(stored.readAll())));
+    QVERIFY(kept == plan);
+}
+
+void TestZunV2PlanCreate::backupKeepsTheLibraryName() {
+    CliRun run;
+    run.setScript(QJsonObject());
+    run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
+    const CliRun::Result r =
+        run.zunV2(words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/", "-c"}));
+    compareOutput(r, Success);
+    ZUN::Info::Plan::BackupFile plan;
+    QVERIFY(plan.fromXml(fieldsOf(run, CommonPlanEdit).value(QStringLiteral("planXML")).toString()));
+    QVERIFY2(plan.name().startsWith(QStringLiteral("Backup plan ")), qPrintable(plan.name()));
+    QVERIFY(plan.isArchive());
+}
+
+void TestZunV2PlanCreate::backupWaitsForTheServiceVerdict_data() {
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("refused") << QJsonObject{{QStringLiteral("status"), 3},
+                                            {QStringLiteral("message"), QStringLiteral("Disk full")}}
+                             << QStringLiteral("Disk full\n");
+    QTest::newRow("malformed") << QJsonObject{{QStringLiteral("malformed"), true}}
+                               << QStringLiteral("Local command reply format error\n");
+    QTest::newRow("transport error") << QJsonObject{{QStringLiteral("error"), true}}
+                                     << QStringLiteral("Local command reply format error\n");
+    QTest::newRow("timeout") << QJsonObject{{QStringLiteral("timeout"), true}}
+                             << QStringLiteral("Local command reply format error\n");
+}
+
+// Success only after the service has taken the plan; a refusal or an unreadable answer fails the
+// run with status 255, and nothing says "Success" on the way.
+void TestZunV2PlanCreate::backupWaitsForTheServiceVerdict() {
+    QFETCH(QJsonObject, answer);
+    QFETCH(QString, expected);
+    CliRun run;
+    run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
+    run.script(CommonPlanEdit, QJsonArray{answer});
+    const CliRun::Result r =
+        run.zunV2(words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/", "-c"}));
+    compareOutput(r, expected);
+    QCOMPARE(r.status, 255);
+    QVERIFY(QDir(run.path(QStringLiteral("plans"))).entryList(QDir::Files).isEmpty());
+}
+
+void TestZunV2PlanCreate::backupStopsWhenTheStorageTypeIsUnknown() {
+    CliRun run;
+    run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
+    run.script(GetConnectionById,
+               QJsonArray{QJsonObject{{QStringLiteral("status"), 3},
+                                      {QStringLiteral("message"), QStringLiteral("busy")}}});
+    const CliRun::Result r =
+        run.zunV2(words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/", "-c"}));
+    compareOutput(r, QStringLiteral("Internal error\nCould not create backup plan.\n\n"));
+    QCOMPARE(r.status, 255);
+    QCOMPARE(requestNames(run), (QStringList{GetConnection, GetConnectionById}));
+}
+
+void TestZunV2PlanCreate::backupNeedsConfirmation() {
+    CliRun run;
+    run.setScript(QJsonObject());
+    run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
+    const CliRun::Result r =
+        run.zunV2(words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/"}));
+    compareOutput(r, QStringLiteral("Please confirm create backup plan.\n\n"));
+    QCOMPARE(r.status, 255);
+    QCOMPARE(requestNames(run), QStringList());
+}
+
+void TestZunV2PlanCreate::backupSecretsAreNotLogged() {
+    CliRun run;
+    run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
+    const CliRun::Result r = run.zunV2(
+        words({"plan", "create_backup", "-a", "Local", "-f", "cbf", "-s", "/", "-c", "-e", "true",
+               "--encryption-password", "TopSecret", "--encryption-hint", "a hint", "-n", "Named"}));
+    compareOutput(r, Success);
+    const QString log = QString::fromUtf8(run.readFile(QStringLiteral("logs/CommandLineV2.log")));
+    QVERIFY(!log.contains(QStringLiteral("TopSecret")));
+    QVERIFY(!log.contains(QStringLiteral("a hint")));
+    QVERIFY2(log.contains(QStringLiteral("--encryption-password, ****")) ||
+                 log.contains(QStringLiteral("--encryption-password ****")),
+             qPrintable(log));
+}
+
+void TestZunV2PlanCreate::backupPlanListsStartsAndDeletes() {
+    CliRun run;
+    run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
+    QDir().mkpath(run.path(QStringLiteral("data")));
+    QCOMPARE(
+        run.zunV2(QStringList{QStringLiteral("plan"), QStringLiteral("create_backup"), QStringLiteral("-a"),
+                              QStringLiteral("Local"), QStringLiteral("-f"), QStringLiteral("nbf"),
+                              QStringLiteral("-s"), run.path(QStringLiteral("data")), QStringLiteral("-n"),
+                              QStringLiteral("Made"), QStringLiteral("-c")})
+            .status,
+        0);
+    const CliRun::Result list = run.zunV2(words({"plan", "list", "-b"}));
+    QVERIFY2(list.stdoutText().contains(QStringLiteral("Display name: Made")), qPrintable(list.stdoutText()));
+    QCOMPARE(run.zunV2(words({"plan", "start", "-n", "Made"})).status, 0);
+    const CliRun::Result details = run.zunV2(words({"plan", "details", "-n", "Made"}));
+    QVERIFY2(details.stdoutText().contains(QStringLiteral("Name                 : Made")),
+             qPrintable(details.stdoutText()));
+    QCOMPARE(run.zunV2(words({"plan", "delete", "-n", "Made", "-c"})).status, 0);
+    QVERIFY(!run.zunV2(words({"plan", "list", "-b"})).stdoutText().contains(QStringLiteral("Made")));
+}
+
+QTEST_MAIN(TestZunV2PlanCreate)
+#include "tst_zunv2_plan_create.moc"
