@@ -29,6 +29,12 @@ run zunV2 plan details -n "Demo documents" --progress
 run zunV2 plan stop -n "Demo documents"
 run zunV2 plan list -b
 run zunV2 plan stop -n "Demo documents"
+echo "# a backup plan made from options on the demo's storage account, edited, and shown"
+mkdir -p "$ZUN_HOME/projects"
+run zunV2 plan create_backup -a "Demo storage" -f nbf -s "$ZUN_HOME/projects" -n "Demo projects" \
+    --schedule true --occurs-at-value 21:30 -c
+run zunV2 plan edit_backup -n "Demo projects" --compression true --subject "Demo projects report" -c
+run zunV2 plan details -n "Demo projects"
 echo "# the diagnostic logs saved into a folder of the demo's state, and the archive they went into"
 # The collector builds the archive in the temporary folder: keep that inside the state too.
 mkdir -p "$ZUN_HOME/tmp"

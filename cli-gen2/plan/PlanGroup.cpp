@@ -1,7 +1,10 @@
 #include "cli-gen2/plan/PlanGroup.h"
 
 #include "cli-gen2/plan/CommandCreateBackupPlan.h"
+#include "cli-gen2/plan/CommandCreateRestorePlan.h"
 #include "cli-gen2/plan/CommandDeletePlan.h"
+#include "cli-gen2/plan/CommandEditBackupPlan.h"
+#include "cli-gen2/plan/CommandEditRestorePlan.h"
 #include "cli-gen2/plan/CommandPlanDetailInfo.h"
 #include "cli-gen2/plan/CommandPlanList.h"
 #include "cli-gen2/plan/CommandStartPlan.h"
@@ -17,6 +20,9 @@ PlanGroup::PlanGroup(QObject* parent)
     addSubItem(QSharedPointer<CommandBase>(new CommandStopPlan(nullptr)));
     addSubItem(QSharedPointer<CommandBase>(new CommandDeletePlan(nullptr)));
     addSubItem(QSharedPointer<CommandBase>(new CommandCreateBackupPlan(nullptr)));
+    addSubItem(QSharedPointer<CommandBase>(new CommandCreateRestorePlan(nullptr)));
+    addSubItem(QSharedPointer<CommandBase>(new CommandEditBackupPlan(nullptr)));
+    addSubItem(QSharedPointer<CommandBase>(new CommandEditRestorePlan(nullptr)));
 }
 
 } // namespace ZUN::CLI

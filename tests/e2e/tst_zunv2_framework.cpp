@@ -200,9 +200,13 @@ QString wholeTree(const QString& mode) {
     return QStringLiteral("account <command> - account commands: \n") + "\n" + "\n" + "\n" + checkUpdate +
            "\n" + "feedback <command> - feedback commands: \n" +
            "\tsave-log             - save error report\n" + "\tsend-log             - send error report\n" +
-           "\n" + "plan <command> - plan commands: \n" + "\tdelete               - delete plan\n" +
+           "\n" + "plan <command> - plan commands: \n" +
+           "\tcreate_backup        - create a new plan to backup files to storage\n" +
+           "\tcreate_restore       - create a new plan to restore files from storage\n" +
+           "\tdelete               - delete plan\n" +
            "\tdetails              - get plan details\n" +
-           "\tlist                 - list all plan names and ids \n" +
+           "\tedit_backup          - edit an existing backup plan\n" +
+           "\tedit_restore         - edit an existing restore plan\n" + "\tlist                 - list all plan names and ids \n" +
            "\tstart                - run custom plan now\n" + "\tstop                 - stop plan now\n" +
            "\n" + "\n" + "version" + QString(13, ' ') + " - Show product version\n" + "\n";
 }

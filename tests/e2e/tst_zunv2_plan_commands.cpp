@@ -586,8 +586,12 @@ void TestZunV2PlanCommands::deleteHelpListsNameFirst() {
 
 void TestZunV2PlanCommands::groupHelp() {
     CliRun run;
-    const QString lines = QStringLiteral("\tdelete               - delete plan\n"
+    const QString lines = QStringLiteral("\tcreate_backup        - create a new plan to backup files to storage\n"
+                                         "\tcreate_restore       - create a new plan to restore files from storage\n"
+                                         "\tdelete               - delete plan\n"
                                          "\tdetails              - get plan details\n"
+                                         "\tedit_backup          - edit an existing backup plan\n"
+                                         "\tedit_restore         - edit an existing restore plan\n"
                                          "\tlist                 - list all plan names and ids \n"
                                          "\tstart                - run custom plan now\n"
                                          "\tstop                 - stop plan now\n");

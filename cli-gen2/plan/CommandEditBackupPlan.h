@@ -1,0 +1,33 @@
+#pragma once
+
+#include "cli-gen2/plan/CommandPlanBase.h"
+
+#include <QByteArray>
+#include <QSharedPointer>
+
+namespace ZUN::CLI {
+
+// plan edit_backup: applies the given options to a stored file backup plan, keeping every setting
+// not named, and sends the changed plan back to the service.
+class CommandEditBackupPlan : public CommandPlanBase {
+    Q_OBJECT
+public:
+    explicit CommandEditBackupPlan(QObject* parent);
+
+    int process(const QStringList& args) override;
+
+private slots:
+    void onLoadPlanObjectResult();
+    void onEditPlanResult();
+
+private:
+    // True when the plan XML holds the changed plan; false after the reason was printed.
+    bool changePlan();
+    void applyOptions(ZUN::Info::Plan::BackupFile& plan);
+    void editPlan();
+
+    QByteArray m_planXml;
+    QSharedPointer<ZUN::Info::Plan::BackupFile> m_plan;
+};
+
+} // namespace ZUN::CLI

@@ -1,0 +1,194 @@
+#include "cli-gen2/plan/CommandEditRestorePlan.h"
+
+#include "cli-gen2/plan/PlanEdit.h"
+#include "cli-gen2/plan/ServiceRequest.h"
+#include "platform/communication/v2/Plan.h"
+#include "platform/core/Functions.h"
+#include "platform/core/KorDebug.h"
+
+#include <QTimer>
+
+namespace ZUN::CLI {
+
+namespace V2 = ZUN::Common::Communication::V2;
+using ZUN::Info::Plan::Restore;
+using ZUN::Info::Plan::RestoreFile;
+
+CommandEditRestorePlan::CommandEditRestorePlan(QObject* parent)
+    : CommandPlanBase(QStringLiteral("edit_restore"), tr("edit an existing restore plan"), EditAction,
+                      RestorePlan, parent) {}
+
+int CommandEditRestorePlan::process(const QStringList& args) {
+    const int code = CommandPlanBase::process(args);
+    if (code != ProcessDone)
+        return code;
+    LoadPlanObject* lookup =
+        PlanEdit::createLookup(this, isSet(m_idOption), value(m_idOption), value(m_nameOption));
+    if (!lookup)
+        return ProcessDone;
+    connect(lookup, &LoadPlanObject::finished, this, &CommandEditRestorePlan::onLoadPlanObjectResult);
+    return lookup->exec() ? ProcessStarted : ProcessDone;
+}
+
+void CommandEditRestorePlan::onLoadPlanObjectResult() {
+    auto* lookup = qobject_cast<LoadPlanObject*>(sender());
+    if (!lookup)
+        return;
+    lookup->deleteLater();
+    const auto plan = lookup->planObject();
+    if (!plan) {
+        emit error(QString());
+        return;
+    }
+    if (!isSet(m_confirmOption)) {
+        emit error(tr("Please confirm edit plan: ") + plan->displayName() + QStringLiteral(".\n"));
+        return;
+    }
+    // The lookup finds plans of every kind: a backup plan read as a restore plan would go back to
+    // the service changed into something else.
+    const QString refused = PlanEdit::refusal(*plan, ZUN::Info::Plan::Base::RestoreSubType);
+    if (!refused.isEmpty()) {
+        emit error(refused);
+        return;
+    }
+    m_planId = plan->id();
+    m_planXml = plan->planXml();
+    // The options are applied once; a resend after need-retry sends what they made then.
+    if (!changePlan() || runEnded())
+        return;
+    editPlan();
+}
+
+void CommandEditRestorePlan::editPlan() {
+    try {
+        PlanEdit::send(m_planId, m_planXml, this, &CommandEditRestorePlan::onEditPlanResult);
+    } catch (const QString& failure) {
+        KOR::KorDebug("ZUN").warning() << failure;
+        emit error(failure);
+    }
+}
+
+bool CommandEditRestorePlan::changePlan() {
+    m_plan = QSharedPointer<RestoreFile>::create();
+    m_plan->fromXml(QString::fromUtf8(m_planXml));
+    try {
+        applyOptions(*m_plan);
+    } catch (const QString& failure) {
+        emit error(failure);
+        return false;
+    }
+    m_planXml = m_plan->toXml().toUtf8();
+    return true;
+}
+
+void CommandEditRestorePlan::applyOptions(RestoreFile& plan) {
+    if (isSet(m_nameOption) && value(m_nameOption) != plan.name())
+        plan.setName(value(m_nameOption));
+    if (isSet(m_bunchOption))
+        plan.setIsArchive(true);
+    if (isSet(m_accountOption)) {
+        if (!loadConnectionInfo() || getStorageId().isNull())
+            throw QString();
+        if (plan.storage() != getStorageId())
+            plan.setStorage(getStorageId());
+    } else {
+        setStorageId(plan.storage());
+    }
+    if (isSet(m_restoreLocationOption) && value(m_restoreLocationOption) != plan.destination()) {
+        plan.setRestoreToOriginalLocation(false);
+        plan.setDestination(value(m_restoreLocationOption));
+    }
+    if (isSet(m_overwriteFilesOption)) {
+        if (isTrue(m_overwriteFilesOption)) {
+            plan.setSkipExistingFiles(false);
+        } else {
+            plan.setSkipExistingFiles(true);
+            plan.setOnlyNewFiles(false);
+        }
+    }
+    if (isSet(m_syncOption))
+        plan.setSyncBeforeRun(isTrue(m_syncOption));
+    if (isSet(m_restoreNewFilesOption)) {
+        if (plan.skipExistingFiles())
+            throw QStringLiteral("[ ") + names(m_restoreNewFilesOption) +
+                tr(" ] can't be set separately from [ ") + names(m_overwriteFilesOption) + tr(" ] true.\n");
+        plan.setOnlyNewFiles(isTrue(m_restoreNewFilesOption));
+    }
+    if (!plan.restorePoint().isEmpty()) {
+        QUuid bunch;
+        QDateTime time;
+        if (readRestorePointText(plan.restorePoint(), &bunch, &time)) {
+            setBunchId(bunch);
+            if (!isSet(m_restorePointOption))
+                m_restorePointTime = time;
+        }
+    }
+    if (isSet(m_restorePointOption)) {
+        const QDateTime time = parsePointInTime(value(m_restorePointOption));
+        if (!time.isValid())
+            throw tr(
+                "Wrong point in time specified. (Date format: 'dd.MM.yyyy hh:mm' or 'dd/MM/yy hh:mm XM')\n");
+        m_restorePointTime = time;
+    }
+    m_latestVersion = plan.restoreType() == Restore::LatestVersion;
+    if (!loadBunchFromConnection(plan.storage()))
+        throw tr("Could not edit backup plan.\n");
+    if (!getBunchId().isNull() && !loadBunchRestorePoints())
+        throw tr("Cannot get restore points for bunch.\n");
+    if (!initRestorePoint(plan))
+        throw tr("Could not edit backup plan.\n");
+    if (isSet(m_restorePointOption) && !m_restorePointTime.isValid())
+        throw tr("Could not edit plan.\n");
+    if (!setRestoreItems(plan))
+        throw tr("Could not edit plan.\n");
+    if (!setSchedule(plan.schedule(), plan.isArchive(), m_schedule, QTime()))
+        throw tr("Could not edit plan.");
+    if (isSet(m_notificationOption)) {
+        const QString notification = value(m_notificationOption);
+        for (const int kind : {ZUN::Info::Plan::Notification::Off, ZUN::Info::Plan::Notification::ErrorOnly,
+                               ZUN::Info::Plan::Notification::On}) {
+            if (notification == m_notificationTypeName.value(kind)) {
+                plan.notification().setType(ZUN::Info::Plan::Notification::Type(kind));
+                break;
+            }
+        }
+    }
+    if (isSet(m_subjectOption) && value(m_subjectOption) != plan.notification().subject())
+        plan.notification().setSubject(value(m_subjectOption));
+    if (!cloudType(plan.storage()))
+        throw tr("Could not edit restore plan.\n");
+    if (!value(m_runMissedOption).isEmpty())
+        plan.setRunMissedPlan(isTrue(m_runMissedOption));
+    if (isSet(m_decryptionPasswordOption)) {
+        plan.setUseEncryption(!value(m_decryptionPasswordOption).isEmpty());
+        plan.setEncryptionPassword(value(m_decryptionPasswordOption));
+    }
+    if (storageType() == KOR::Cloud::Type::AmazonS3) {
+        if (isSet(m_transferAccelerationOption))
+            plan.storageInfo().setUseS3Accelerated(isTrue(m_transferAccelerationOption));
+        if (isSet(m_glacierRetrievalRateOption))
+            plan.storageInfo().setType(ZUN::Info::Plan::Restore::StorageInfo::Type(
+                m_retrievalModeValue.value(value(m_glacierRetrievalRateOption))));
+    }
+    plan.setDeletePlan(isTrue(m_restoreOnceOption) ? Restore::OnSucceeds : Restore::Never);
+    if (isSet(m_restoreDeletedFilesOption))
+        plan.setRestoreDeletedFiles(isTrue(m_restoreDeletedFilesOption) || !plan.isArchive());
+}
+
+void CommandEditRestorePlan::onEditPlanResult() {
+    V2::Command* command = ServiceRequest::takeReply(sender());
+    if (!command)
+        return;
+    try {
+        if (!ServiceRequest::succeeded(command, this, &CommandEditRestorePlan::editPlan))
+            return;
+        if (!command->response().dynamicCast<V2::Plan::EditPlan::Response>())
+            throw tr("Internal error: invalid command response format.\n");
+        emit finished(ShowSuccessYes);
+    } catch (const QString& failure) {
+        KOR::KorDebug("ZUN").warning() << failure;
+        emit error(failure);
+    }
+}
+
+} // namespace ZUN::CLI

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli-gen2/plan/CommandPlanBase.h"
+
+#include <QByteArray>
+#include <QSharedPointer>
+
+namespace ZUN::CLI {
+
+// plan edit_restore: applies the given options to a stored file restore plan, keeping every
+// setting not named and the restore point consistent with the repository, and sends the changed
+// plan back to the service.
+class CommandEditRestorePlan : public CommandPlanBase {
+    Q_OBJECT
+public:
+    explicit CommandEditRestorePlan(QObject* parent);
+
+    int process(const QStringList& args) override;
+
+private slots:
+    void onLoadPlanObjectResult();
+    void onEditPlanResult();
+
+private:
+    void editPlan();
+    // True when the plan XML holds the changed plan; false after the reason was reported.
+    bool changePlan();
+    // Throws the text to report.
+    void applyOptions(ZUN::Info::Plan::RestoreFile& plan);
+
+    QByteArray m_planXml;
+    QSharedPointer<ZUN::Info::Plan::RestoreFile> m_plan;
+};
+
+} // namespace ZUN::CLI

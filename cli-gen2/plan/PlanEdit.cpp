@@ -1,0 +1,57 @@
+#include "cli-gen2/plan/PlanEdit.h"
+
+#include "cli-gen2/plan/PlanSelection.h"
+#include "platform/communication/Manager.h"
+#include "platform/communication/v2/Plan.h"
+#include "platform/core/KorDebug.h"
+#include "platform/plan/Base.h"
+#include "platform/plan/Factory.h"
+#include "platform/product/UserProfiles.h"
+
+#include <memory>
+
+namespace ZUN::CLI::PlanEdit {
+
+namespace V2 = ZUN::Common::Communication::V2;
+using ZUN::Common::Communication::Manager;
+
+LoadPlanObject* createLookup(QObject* owner, bool byId, const QString& idText, const QString& nameText) {
+    if (!byId)
+        return new LoadPlanObject(nameText.trimmed(), owner);
+    const QUuid id = PlanSelection::parseId(idText.trimmed());
+    if (id.isNull()) {
+        KOR::KorDebug("").output() << QObject::tr("Invalid format data for ID: ") << idText.trimmed() << "\n";
+        return nullptr;
+    }
+    return new LoadPlanObject(id, owner);
+}
+
+V2::Command* create(const QUuid& planId, const QByteArray& planXml) {
+    if (Manager::instance().isNull())
+        throw QObject::tr("Communication manager is 0x00");
+    V2::Command* command = Manager::instance()->commandFactoryV2(V2::Plan::EditPlan::CommandId);
+    if (!command)
+        throw QObject::tr("Communication command not registrated");
+    auto request = QSharedPointer<V2::Plan::EditPlan::Request>::create();
+    request->setPlanId(planId);
+    request->setData(planXml);
+    request->setUserProfile(ZUN::INFO::UserProfiles::currentName());
+    command->setRequest(request);
+    return command;
+}
+
+QString refusal(const ZUN::Info::Plan::PlanObject& plan, int subtype) {
+    const bool backup = subtype == ZUN::Info::Plan::Base::BackupSubType;
+    const std::unique_ptr<ZUN::Info::Plan::Base> stored(
+        ZUN::Info::Plan::Factory::create(QString::fromUtf8(plan.planXml())));
+    if (!stored)
+        return QObject::tr("The stored plan \"%1\" cannot be read; nothing was changed.\n")
+            .arg(plan.displayName());
+    if (stored->type() != ZUN::Info::Plan::Base::FileType || stored->subtype() != subtype)
+        return (backup ? QObject::tr("The plan \"%1\" is not a file backup plan; nothing was changed.\n")
+                       : QObject::tr("The plan \"%1\" is not a file restore plan; nothing was changed.\n"))
+            .arg(plan.displayName());
+    return QString();
+}
+
+} // namespace ZUN::CLI::PlanEdit

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cli-gen2/plan/LoadPlanObject.h"
+#include "platform/communication/V2Command.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+namespace ZUN::CLI {
+
+// What edit_backup and edit_restore share: the lookup of the plan they change, and the
+// second-generation EditPlan request that sends it back.
+namespace PlanEdit {
+
+// The lookup of --id (which wins when both are given) or --name, a child of `owner`. Null when
+// the id text is no id, after printing so.
+LoadPlanObject* createLookup(QObject* owner, bool byId, const QString& idText, const QString& nameText);
+
+// Makes the EditPlan command for the plan. Throws "Communication manager is 0x00" or
+// "Communication command not registrated".
+ZUN::Common::Communication::V2::Command* create(const QUuid& planId, const QByteArray& planXml);
+
+// Sends the changed plan; the outcome comes queued to `slot` of `receiver`.
+template <class Receiver>
+void send(const QUuid& planId, const QByteArray& planXml, Receiver* receiver, void (Receiver::*slot)()) {
+    using ZUN::Common::Communication::V2::Command;
+    Command* command = create(planId, planXml);
+    QObject::connect(command, &Command::complite, receiver, slot, Qt::QueuedConnection);
+    QObject::connect(command, &Command::error, receiver, slot, Qt::QueuedConnection);
+    QObject::connect(command, &Command::timeout, receiver, slot, Qt::QueuedConnection);
+    command->exec();
+}
+
+// The reason the stored plan cannot be edited as a plan of the wanted kind (type 0 and the given
+// subtype), or an empty text. Its XML must read, too.
+QString refusal(const ZUN::Info::Plan::PlanObject& plan, int subtype);
+
+} // namespace PlanEdit
+
+} // namespace ZUN::CLI
