@@ -72,53 +72,34 @@ QJsonObject restorePointList(const QJsonObject& fields) {
     return response.toJson();
 }
 
-// Whether the restore point's file list holds the path: the file itself, or a folder above files.
-bool holds(const QJsonArray& files, const QString& path) {
-    QString folder = path;
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    const QString prefix = folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
-    for (const QJsonValue& file : files) {
-        const QString stored = file.toObject().value(QStringLiteral("Path")).toString();
-        if (stored == folder || stored.startsWith(prefix))
-            return true;
-    }
-    return false;
-}
-
 QJsonObject restorePointPaths(const QJsonObject& fields) {
+    const QUuid account = idFrom(fields, Repo::Field::ConnectionId, QStringLiteral("account"));
+    const QUuid bunchId = idFrom(fields, Repo::Field::BunchId, QStringLiteral("backup set"));
     const QUuid generationId = idFrom(fields, Repo::Field::GenerationId, QStringLiteral("generation"));
     const QDateTime start = PlanValues::toDateTime(fields.value(Repo::Field::RestorePoint).toString());
     if (!start.isValid())
         throw ServiceError{QStringLiteral("The restore point time is not valid: ") +
                            fields.value(Repo::Field::RestorePoint).toString()};
-    QJsonObject found;
+    bool found = false;
     for (const QJsonValue& generation : bunchOf(fields).value(QStringLiteral("generations")).toArray()) {
         for (const QJsonValue& value :
              generation.toObject().value(QStringLiteral("restorePoints")).toArray()) {
             const RestorePoint point = RestorePoint::fromJson(value.toObject());
             if (point.generationId() == generationId && point.startDate() == start)
-                found = value.toObject();
+                found = true;
         }
     }
-    if (found.isEmpty())
+    if (!found)
         throw ServiceError{QStringLiteral("The backup set has no restore point of ") +
                            PlanValues::fromDateTime(start.toUTC())};
-    const QJsonArray files = found.value(QStringLiteral("Files")).toArray();
-    const bool complete = !found.value(QStringLiteral("FilesTruncated")).toBool();
+    QStringList asked;
+    for (const QJsonValue& path : fields.value(Repo::Field::Paths).toArray())
+        asked.append(path.toString());
+    const QStringList existing = RepositoryStore::existingPaths(account, bunchId, generationId, start, asked);
     QList<RestorePointPath> present;
     QList<RestorePointPath> missing;
-    for (const QJsonValue& path : fields.value(Repo::Field::Paths).toArray()) {
-        const QString text = path.toString();
-        if (holds(files, text))
-            present.append(RestorePointPath(text));
-        else if (complete)
-            missing.append(RestorePointPath(text));
-        else
-            throw ServiceError{QStringLiteral("The restore point lists only part of its files; whether it "
-                                              "holds %1 is not known")
-                                   .arg(text)};
-    }
+    for (const QString& path : asked)
+        (existing.contains(path) ? present : missing).append(RestorePointPath(path));
     Repo::GetRestorePointPaths::Response response;
     response.setObjects(present);
     response.setNotExistObjects(missing);

@@ -69,18 +69,24 @@ QStringList words(std::initializer_list<const char*> list) {
     return out;
 }
 
+QJsonObject entry(const char* path, bool folder = false) {
+    return QJsonObject{
+        {QStringLiteral("Path"), QString::fromLatin1(path)},
+        {QStringLiteral("TypeName"), folder ? QStringLiteral("Folder") : QStringLiteral("File")}};
+}
+
 QJsonObject point(const char* start, int type = 0, int deepSync = 0) {
     return QJsonObject{
         {QStringLiteral("StartDate"), QString::fromLatin1(start)},
         {QStringLiteral("GenerationId"), GenerationId},
         {QStringLiteral("Type"), type},
         {QStringLiteral("DeepSync"), deepSync},
-        {QStringLiteral("Files"),
-         QJsonArray{QJsonObject{{QStringLiteral("Path"), QStringLiteral("/data/a.txt")}},
-                    QJsonObject{{QStringLiteral("Path"), QStringLiteral("/data/sub/b.txt")}}}}};
+        {QStringLiteral("Files"), QJsonArray{entry("/data", true), entry("/data/a.txt"),
+                                             entry("/data/sub", true), entry("/data/sub/b.txt")}}};
 }
 
-// One account with one backup set of one generation and its restore points, as the service keeps it.
+// One account with one backup set of one generation and its restore points, in the state file's
+// form that the service moves into its repository tables on first use.
 void addRepository(CliRun& run, const QJsonArray& points, bool encrypted = false) {
     run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
     const QJsonObject generation{{QStringLiteral("ID"), GenerationId},
