@@ -2,6 +2,7 @@
 
 #include "platform/communication/v2/Connection.h"
 #include "platform/communication/v2/Plan.h"
+#include "platform/communication/v2/Repository.h"
 #include "platform/communication/v2/Storage.h"
 #include "platform/communication/v2/Tav.h"
 
@@ -26,6 +27,11 @@ QHash<QUuid, Command::ResponseMaker>& makers() {
         {Plan::StartPlan::CommandId, make<Plan::StartPlan::Response>},
         {Plan::StopPlan::CommandId, make<Plan::StopPlan::Response>},
         {Plan::RemovePlan::CommandId, make<Plan::RemovePlan::Response>},
+        {Repository::GetBunchList::CommandId, make<Repository::GetBunchList::Response>},
+        {Repository::GetBunchRestorePointList::CommandId,
+         make<Repository::GetBunchRestorePointList::Response>},
+        {Repository::GetGenerationList::CommandId, make<Repository::GetGenerationList::Response>},
+        {Repository::GetRestorePointPaths::CommandId, make<Repository::GetRestorePointPaths::Response>},
         {Storage::SaveStorage::CommandId, make<Storage::SaveStorage::Response>},
         {Tav::SendLog::CommandId, make<Tav::SendLog::Response>},
     };

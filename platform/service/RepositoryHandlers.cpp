@@ -106,21 +106,14 @@ QJsonObject restorePointPaths(const QJsonObject& fields) {
     return response.toJson();
 }
 
-template <typename ResponseType> QSharedPointer<ZUN::Common::Communication::V2::Command::Response> make() {
-    return QSharedPointer<ZUN::Common::Communication::V2::Command::Response>(new ResponseType);
-}
-
 } // namespace
 
 // What an account's repository holds, as the restore plan commands ask for it.
 void registerRepositoryHandlers(Service& service) {
-    service.addSecondGeneration(Repo::GetBunchList::CommandId, bunchList, make<Repo::GetBunchList::Response>);
-    service.addSecondGeneration(Repo::GetGenerationList::CommandId, generationList,
-                                make<Repo::GetGenerationList::Response>);
-    service.addSecondGeneration(Repo::GetBunchRestorePointList::CommandId, restorePointList,
-                                make<Repo::GetBunchRestorePointList::Response>);
-    service.addSecondGeneration(Repo::GetRestorePointPaths::CommandId, restorePointPaths,
-                                make<Repo::GetRestorePointPaths::Response>);
+    service.addSecondGeneration(Repo::GetBunchList::CommandId, bunchList);
+    service.addSecondGeneration(Repo::GetGenerationList::CommandId, generationList);
+    service.addSecondGeneration(Repo::GetBunchRestorePointList::CommandId, restorePointList);
+    service.addSecondGeneration(Repo::GetRestorePointPaths::CommandId, restorePointPaths);
 }
 
 } // namespace Platform
