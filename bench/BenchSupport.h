@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <QStringList>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,38 @@
 #include <vector>
 
 namespace BenchSupport {
+
+// The options both archive benches take: the amount of logs, the rounds, and whether the work
+// folder stays for a look afterwards. Prints the usage and answers false on anything else.
+struct Options {
+    qint64 megabytes = 200;
+    int rounds = 3;
+    bool keep = false;
+};
+
+inline bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--megabytes") && i + 1 < argc)
+            options.megabytes = std::atoll(argv[++i]);
+        else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--keep"))
+            options.keep = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--megabytes N] [--rounds N] [--keep]\n", argv[0]);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Info-ZIP zip, the anchor both benches measure against; empty (with a message) when missing.
+inline QString findZip() {
+    const QString zip = QStandardPaths::findExecutable(QStringLiteral("zip"));
+    if (zip.isEmpty())
+        std::fprintf(stderr, "Info-ZIP zip is not installed\n");
+    return zip;
+}
 
 // A small, fast generator; the same seed gives the same logs on every machine.
 class Random {

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -33,26 +32,15 @@ void print(const char* name, int round, const ChildRun& run) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qint64 megabytes = 200;
-    int rounds = 3;
-    bool keep = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--megabytes") && i + 1 < argc)
-            megabytes = std::atoll(argv[++i]);
-        else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
-            rounds = std::max(1, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--keep"))
-            keep = true;
-        else {
-            std::fprintf(stderr, "usage: %s [--megabytes N] [--rounds N] [--keep]\n", argv[0]);
-            return 2;
-        }
-    }
-    const QString zip = QStandardPaths::findExecutable(QStringLiteral("zip"));
-    if (zip.isEmpty()) {
-        std::fprintf(stderr, "Info-ZIP zip is not installed\n");
+    BenchSupport::Options options;
+    if (!BenchSupport::parseOptions(argc, argv, options))
+        return 2;
+    const qint64 megabytes = options.megabytes;
+    const int rounds = options.rounds;
+    const bool keep = options.keep;
+    const QString zip = BenchSupport::findZip();
+    if (zip.isEmpty())
         return 1;
-    }
     const QString zunV2 = QStringLiteral(ZUN_BIN_DIR "/zunV2");
     if (!QFileInfo(zunV2).isExecutable()) {
         std::fprintf(stderr, "%s is not built\n", qPrintable(zunV2));
