@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/cloud/Provider.h"
+
+namespace Platform::Cloud {
+
+// Folders on a local or mounted file system. The configuration names the folder under "Path"
+// (KOR::Cloud::Config::Network::Sftp::Path has the same text); its sub-folders are the containers.
+class FileSystemProvider : public Provider {
+public:
+    // The folder is absolute, exists, is a folder, and a file can be made in it; a container
+    // named in the configuration is a sub-folder of it.
+    ProviderResult check(const QMap<QString, QVariant>& config) override;
+    ProviderResult listContainers(const QMap<QString, QVariant>& config) override;
+
+private:
+    static ProviderResult checkFolder(const QString& path);
+};
+
+} // namespace Platform::Cloud

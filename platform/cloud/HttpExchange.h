@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPair>
+#include <QSslCertificate>
+#include <QString>
+
+namespace Platform::Cloud {
+
+// The answer to one HTTP request of a provider.
+struct HttpResponse {
+    // The HTTP status; 0 when no answer came (see networkError and errorText).
+    int status = 0;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
+    // What the connection reported when no answer came (refused, timed out, TLS failure).
+    QString errorText;
+    // The server's certificate chain could not be verified against the trusted set; chain holds
+    // what the server presented.
+    bool untrusted = false;
+    QList<QSslCertificate> chain;
+
+    bool answered() const { return status != 0; }
+    // The first header of that name, compared without letter case.
+    QByteArray header(const QByteArray& name) const;
+};
+
+// Sends one request over Qt Network and waits for its answer in a nested event loop, at most
+// timeoutMs. TLS is verified against the system's authorities and the trusted set of the
+// certificate cache; a chain that does not verify is reported (untrusted, chain) and never
+// accepted.
+class HttpExchange {
+public:
+    static constexpr int DefaultTimeoutMs = 30000;
+
+    static HttpResponse send(QNetworkRequest request, const QByteArray& verb,
+                             const QByteArray& body = QByteArray(), int timeoutMs = DefaultTimeoutMs);
+};
+
+} // namespace Platform::Cloud

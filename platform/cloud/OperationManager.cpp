@@ -1,0 +1,32 @@
+#include "platform/cloud/OperationManager.h"
+
+#include "platform/cloud/CheckConfig.h"
+#include "platform/cloud/ListContainers.h"
+
+namespace KOR::Cloud {
+
+OperationManager* OperationManager::instance() {
+    // Built on first use; a function-local static is safe against concurrent first calls.
+    static OperationManager manager;
+    return &manager;
+}
+
+QSharedPointer<IOperation> OperationManager::checkConfig(const QMap<QString, QVariant>& configuration) {
+    return keep(new Operation::CheckConfig(configuration));
+}
+
+QSharedPointer<IOperation> OperationManager::listContainers(const QMap<QString, QVariant>& configuration) {
+    return keep(new Operation::ListContainers(configuration));
+}
+
+void OperationManager::remove(IOperation* operation) {
+    m_operations.remove(operation);
+}
+
+QSharedPointer<IOperation> OperationManager::keep(IOperation* operation) {
+    QSharedPointer<IOperation> held(operation);
+    m_operations.insert(operation, held);
+    return held;
+}
+
+} // namespace KOR::Cloud

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMap>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+#include <QVariant>
+
+namespace KOR::Cloud {
+
+class IOperation;
+
+// The process-wide front of the cloud library: makes the operations the account commands run and
+// holds each until its caller removes it. The provider is chosen by the configuration's
+// "CloudType" when the operation runs (Platform::Cloud::ProviderFactory).
+class OperationManager {
+public:
+    static OperationManager* instance();
+
+    QSharedPointer<IOperation> checkConfig(const QMap<QString, QVariant>& configuration);
+    QSharedPointer<IOperation> listContainers(const QMap<QString, QVariant>& configuration);
+
+    // Drops the manager's hold on the operation (IOperation::remove()).
+    void remove(IOperation* operation);
+    int pending() const { return m_operations.size(); }
+
+private:
+    OperationManager() = default;
+    QSharedPointer<IOperation> keep(IOperation* operation);
+
+    QMap<IOperation*, QSharedPointer<IOperation>> m_operations;
+};
+
+} // namespace KOR::Cloud

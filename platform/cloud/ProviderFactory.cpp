@@ -1,0 +1,31 @@
+#include "platform/cloud/ProviderFactory.h"
+
+#include "definitions/CloudConfig.h"
+#include "platform/cloud/FileSystemProvider.h"
+
+namespace Platform::Cloud {
+
+std::unique_ptr<Provider> ProviderFactory::create(KOR::Cloud::Type type) {
+    using KOR::Cloud::Type;
+    if (type == Type::FileSystem)
+        return std::make_unique<FileSystemProvider>();
+    return nullptr;
+}
+
+std::unique_ptr<Provider> ProviderFactory::create(const QMap<QString, QVariant>& config) {
+    const QString name = config.value(KOR::Cloud::Config::Type).toString();
+    for (auto it = KOR::Cloud::TypeName.cbegin(); it != KOR::Cloud::TypeName.cend(); ++it) {
+        if (it.value() == name)
+            return create(it.key());
+    }
+    return nullptr;
+}
+
+ProviderResult ProviderFactory::unsupported(const QMap<QString, QVariant>& config) {
+    const QString name = config.value(KOR::Cloud::Config::Type).toString();
+    return ProviderResult::failure(name.isEmpty()
+                                       ? QStringLiteral("No storage type given.")
+                                       : QStringLiteral("Storage type %1 is not supported.").arg(name));
+}
+
+} // namespace Platform::Cloud
