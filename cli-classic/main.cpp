@@ -1,10 +1,5 @@
-#include "platform/service/Service.h"
+#include "cli-classic/Program.h"
 
-#include <QCoreApplication>
-
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    Platform::Service::install();
-    return 0;
+int main(int argc, char* argv[]) {
+    return Cli::runProgram(argc, argv);
 }

@@ -3,7 +3,7 @@
 #include "cli-gen2/AccountEditLookup.h"
 #include "cli-gen2/account/AccountList.h"
 #include "common/ExitStatus.h"
-#include "common/Ssl.h"
+#include "common/StartUp.h"
 #include "common/UnixSignalHandler.h"
 #include "definitions/Branding.h"
 #include "platform/communication/Manager.h"
@@ -11,7 +11,6 @@
 #include "platform/core/KorDebug.h"
 #include "platform/defines/Rebranding.h"
 #include "platform/defines/Service.h"
-#include "platform/sql/Database.h"
 
 #include <QThreadPool>
 #include <QTimer>
@@ -41,7 +40,7 @@ Application::~Application() {
 }
 
 int Application::setupUnixSignalHandlers() {
-    return UnixSignalHandler::install();
+    return StartUp::setupUnixSignalHandlers();
 }
 
 void Application::init() {
@@ -56,13 +55,11 @@ void Application::init() {
 }
 
 void Application::initDatabase() {
-    if (!ZUN::SQL::Database::init())
-        KOR::KorDebug("ZUN").error() << "Error on init database connection";
+    StartUp::initDatabase();
 }
 
 void Application::initSsl() {
-    Ssl::init();
-    Ssl::updateSslCertificateCache();
+    StartUp::initSsl();
 }
 
 void Application::start() {

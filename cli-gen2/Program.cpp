@@ -3,9 +3,8 @@
 #include "cli-gen2/ApplicationStandalone.h"
 #include "cli-gen2/ApplicationTav.h"
 #include "common/ExitStatus.h"
+#include "common/StartUp.h"
 #include "platform/core/KorDebug.h"
-#include "platform/core/LogManager.h"
-#include "platform/defines/AppPath.h"
 #include "platform/defines/Service.h"
 #include "platform/defines/SharedDefines.h"
 #include "platform/service/Service.h"
@@ -22,24 +21,14 @@ int runProgram(int argc, char* argv[], const ApplicationMaker& make) {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     ZUN::Service::init_environment();
     // Nothing can be logged, stored or asked without the state folder: stop before any command.
-    const QString stateProblem = ZUN::Defines::AppPath::to().problem();
+    const QString stateProblem = StartUp::stateFolderProblem();
     if (!stateProblem.isEmpty()) {
         KOR::KorDebug("").output() << stateProblem << "\n" << Qt::flush;
         return ExitStatus::Failure;
     }
     Platform::Service::install();
 
-    KOR::LogManager* log = KOR::LogManager::instance();
-    log->setVerbose(false);
-    log->setAppPrefix(QStringLiteral("CommandLineV2"));
-    log->setOutToFile(true);
-    log->setOutToStream(false);
-    log->setDebug(SHARED::defines::common::isDebug());
-    log->setRawOutput(false);
-    log->setCrashHandler(false);
-    log->setLogPath(ZUN::Defines::AppPath::to().logs());
-    log->setLogLevel(SHARED::defines::common::logLevel());
-    log->init();
+    StartUp::initLogManager(QStringLiteral("CommandLineV2"));
 
     QSharedPointer<Application> application;
     if (make)

@@ -16,4 +16,12 @@ constexpr int Terminated = 143;
 // The command could not do what it was asked and said why.
 constexpr int Failure = 255;
 
+// The classic program zun keeps its own failure statuses; success, 130 and 143 are the same.
+namespace Classic {
+// An error screen was shown, or the command printed why it could not do what it was asked.
+constexpr int Failure = 1;
+// The first word names no command of the program's table.
+constexpr int UnknownCommand = 2;
+} // namespace Classic
+
 } // namespace ZUN::CLI::ExitStatus

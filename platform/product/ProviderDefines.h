@@ -9,6 +9,8 @@ class ProviderDefines {
 public:
     // The version of the running build, as the vendor's feeds compare it.
     static QString BuildVersion();
+    // The product's name as the provider shows it: the branding's product name.
+    static QString DisplayName();
 };
 
 } // namespace ZUN::defines

@@ -1,0 +1,52 @@
+#include "cli-classic/CommandTable.h"
+
+#include "cli-classic/ParseCommand.h"
+#include "cli-classic/RemoveApplication.h"
+#include "cli-classic/SendUninstallNotification.h"
+#include "platform/defines/SharedDefines.h"
+
+namespace Cli::_private {
+
+namespace Commands {
+const QByteArray version = QByteArrayLiteral("-v");
+const QByteArray version2 = QByteArrayLiteral("version");
+const QByteArray send_log = QByteArrayLiteral("sendlog");
+const QByteArray save_log = QByteArrayLiteral("savelog");
+const QByteArray export_configuration = QByteArrayLiteral("exportconfig");
+const QByteArray import_configuratiopn = QByteArrayLiteral("importconfig");
+const QByteArray status = QByteArrayLiteral("status");
+const QByteArray list = QByteArrayLiteral("list");
+const QByteArray CheckNewVersion = QByteArrayLiteral("checknewversion");
+const QByteArray add_account = QByteArrayLiteral("addaccount");
+} // namespace Commands
+
+Handlers get_handlers() {
+    return SHARED::defines::common::is_standalone() ? get_standalon_handlers() : get_tav_handlers();
+}
+
+// The plan, account and option words join the table with their commands.
+Handlers get_tav_handlers() {
+    Handlers handlers;
+    handlers.insert(Commands::version, ParseCommand::version);
+    handlers.insert(Commands::version2, ParseCommand::version);
+    handlers.insert(Commands::send_log, ParseCommand::sendLog);
+    handlers.insert(Commands::save_log, ParseCommand::saveLog);
+    handlers.insert(Cli::Command::SendUninstallNotification::name().toUtf8(),
+                    Cli::Command::SendUninstallNotification::exec);
+    handlers.insert(Cli::Command::RemoveApplication::name().toUtf8(), Cli::Command::RemoveApplication::exec);
+    return handlers;
+}
+
+Handlers get_standalon_handlers() {
+    Handlers handlers = get_tav_handlers();
+    return handlers;
+}
+
+Handlers get_limited_handlers() {
+    Handlers handlers;
+    handlers.insert(Commands::send_log, ParseCommand::sendLog);
+    handlers.insert(Commands::save_log, ParseCommand::saveLog);
+    return handlers;
+}
+
+} // namespace Cli::_private

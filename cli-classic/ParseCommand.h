@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The classic command words that the command table hands their words to. Each parses its own
+// options, does its work, prints its own results and errors, and returns when it is done.
+namespace ParseCommand {
+
+// The display name and the build version, on the console also in JSON mode.
+void version(const QStringList& args);
+void status(const QStringList& args);
+void list(const QStringList& args);
+void exportConfiguration(const QStringList& args);
+void importConfiguration(const QStringList& args);
+// The sendlog usage of the product's mode.
+QString get_help_string();
+void sendLog(const QStringList& args);
+void saveLog(const QStringList& args);
+void checkNewVersion(const QStringList& args);
+
+} // namespace ParseCommand

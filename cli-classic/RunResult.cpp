@@ -1,0 +1,7 @@
+#include "cli-classic/RunResult.h"
+
+namespace Cli {
+
+bool RunResult::s_failed = false;
+
+} // namespace Cli

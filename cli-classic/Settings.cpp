@@ -1,0 +1,7 @@
+#include "cli-classic/Settings.h"
+
+namespace Cli {
+
+int Settings::_outputType = Settings::TextOutput;
+
+} // namespace Cli

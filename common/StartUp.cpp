@@ -1,0 +1,45 @@
+#include "common/StartUp.h"
+
+#include "common/Ssl.h"
+#include "common/UnixSignalHandler.h"
+#include "platform/core/KorDebug.h"
+#include "platform/core/LogManager.h"
+#include "platform/defines/AppPath.h"
+#include "platform/defines/SharedDefines.h"
+#include "platform/sql/Database.h"
+
+namespace ZUN::CLI::StartUp {
+
+QString stateFolderProblem() {
+    return ZUN::Defines::AppPath::to().problem();
+}
+
+void initLogManager(const QString& appPrefix) {
+    KOR::LogManager* log = KOR::LogManager::instance();
+    log->setVerbose(false);
+    log->setAppPrefix(appPrefix);
+    log->setOutToFile(true);
+    log->setOutToStream(false);
+    log->setDebug(SHARED::defines::common::isDebug());
+    log->setRawOutput(false);
+    log->setCrashHandler(false);
+    log->setLogPath(ZUN::Defines::AppPath::to().logs());
+    log->setLogLevel(SHARED::defines::common::logLevel());
+    log->init();
+}
+
+int setupUnixSignalHandlers() {
+    return UnixSignalHandler::install();
+}
+
+void initDatabase() {
+    if (!ZUN::SQL::Database::init())
+        KOR::KorDebug("ZUN").error() << "Error on init database connection";
+}
+
+void initSsl() {
+    Ssl::init();
+    Ssl::updateSslCertificateCache();
+}
+
+} // namespace ZUN::CLI::StartUp

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The start-up steps both programs run, in their own order, before their first command.
+namespace ZUN::CLI::StartUp {
+
+// Why the state folder cannot be used, or empty. Nothing can be logged, stored or asked without
+// it, so a program prints the reason and stops before any command.
+QString stateFolderProblem();
+// The log manager writes to the product's log folder only, never to the console; the prefix names
+// the program in its log files.
+void initLogManager(const QString& appPrefix);
+// Installs SIGHUP, SIGTERM and SIGINT; the result is that of UnixSignalHandler::install().
+int setupUnixSignalHandlers();
+// Opens the product database; a failure is logged and the run goes on.
+void initDatabase();
+// The TLS set-up and the service's trusted certificates in the process's cache.
+void initSsl();
+
+} // namespace ZUN::CLI::StartUp
