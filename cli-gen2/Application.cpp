@@ -154,10 +154,19 @@ void Application::onCommandFinished(ZUN::CLI::CommandBase::ShowSuccess showSucce
 }
 
 void Application::onCommandError(const QString& message) {
-    // Further errors of a failed run still print their line; nothing undoes the failure.
+    failRun(message, ExitStatus::Failure);
+}
+
+void Application::onCommandRefused(const QString& message) {
+    failRun(message, ExitStatus::UsageError);
+}
+
+// Further errors of a failed run still print their line; the first one keeps its status.
+void Application::failRun(const QString& message, int status) {
     if (m_state == RunState::Over)
         return;
-    m_result = ExitStatus::Failure;
+    if (m_state == RunState::Running)
+        m_result = status;
     KOR::KorDebug("").output() << message << "\n" << Qt::flush;
     endRun(RunState::Failed);
 }

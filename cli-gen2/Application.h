@@ -45,6 +45,7 @@ public slots:
     void onGetAccountListResult();
     void onCommandFinished(ZUN::CLI::CommandBase::ShowSuccess showSuccess = CommandBase::ShowSuccessYes);
     void onCommandError(const QString& message);
+    void onCommandRefused(const QString& message);
 
 protected:
     void checkAndProcess();
@@ -54,6 +55,8 @@ protected:
 private:
     // Inserts the storage-type word of the account to edit; false when the list cannot be asked.
     bool findAccountType();
+    // Prints the message and ends the run as failed; the first outcome of the run gives the status.
+    void failRun(const QString& message, int status);
     // Running -> Failed (an error was printed; later errors still print) -> Over (nothing more).
     enum class RunState { Running, Failed, Over };
     void endRun(RunState next);

@@ -11,6 +11,7 @@ ApplicationStandalone::ApplicationStandalone(const QStringList& arguments, QObje
     connect(root().data(), &CommandBase::finished, this, &Application::onCommandFinished,
             Qt::QueuedConnection);
     connect(root().data(), &CommandBase::error, this, &Application::onCommandError, Qt::QueuedConnection);
+    connect(root().data(), &CommandBase::refused, this, &Application::onCommandRefused, Qt::QueuedConnection);
 }
 
 void ApplicationStandalone::onStarted() {

@@ -11,6 +11,7 @@ ApplicationTav::ApplicationTav(const QStringList& arguments, QObject* parent)
     connect(root().data(), &CommandBase::finished, this, &Application::onCommandFinished,
             Qt::QueuedConnection);
     connect(root().data(), &CommandBase::error, this, &Application::onCommandError, Qt::QueuedConnection);
+    connect(root().data(), &CommandBase::refused, this, &Application::onCommandRefused, Qt::QueuedConnection);
 }
 
 void ApplicationTav::onStarted() {

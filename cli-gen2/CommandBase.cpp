@@ -87,11 +87,7 @@ bool CommandBase::initProcess(const QStringList& arguments) {
 void CommandBase::addOption(const QCommandLineOption& option, bool loggable) {
     const QStringList names = option.names();
     s_optionNames += names;
-    m_parser.addOption(option);
-    if (!option.valueName().isEmpty()) {
-        for (const QString& name : names)
-            m_valueOptions.insert(name);
-    }
+    addParserOption(option);
     if (loggable) {
         s_optionsForLog += names;
     } else {
@@ -100,13 +96,26 @@ void CommandBase::addOption(const QCommandLineOption& option, bool loggable) {
     }
 }
 
-void CommandBase::createLogInfo() {
-    const QStringList found = m_parser.optionNames();
-    for (const QString& name : found)
-        addToLogInfo(name);
+void CommandBase::addParserOption(const QCommandLineOption& option) {
+    m_parser.addOption(option);
+    const QString key = joinedNames(option);
+    for (const QString& name : option.names()) {
+        m_optionKeys.insert(name, key);
+        if (!option.valueName().isEmpty())
+            m_valueOptions.insert(name);
+    }
 }
 
-void CommandBase::addToLogInfo(const QString& optionName) {
+void CommandBase::createLogInfo() {
+    // The parser gives the values of an option in the order they were given, whichever of its
+    // names each one used: the n-th mention of an option shows its n-th value.
+    QHash<QString, int> mentions;
+    const QStringList found = m_parser.optionNames();
+    for (const QString& name : found)
+        addToLogInfo(name, mentions[m_optionKeys.value(name, name)]++);
+}
+
+void CommandBase::addToLogInfo(const QString& optionName, int mention) {
     if (!m_parser.isSet(optionName))
         return;
     m_logInfo.append((optionName.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + optionName);
@@ -115,7 +124,12 @@ void CommandBase::addToLogInfo(const QString& optionName) {
         return;
     }
     // A switch has no value to show; asking the parser for one would only warn.
-    m_logInfo.append(m_valueOptions.contains(optionName) ? m_parser.value(optionName).trimmed() : QString());
+    if (!m_valueOptions.contains(optionName)) {
+        m_logInfo.append(QString());
+        return;
+    }
+    const QStringList given = m_parser.values(optionName);
+    m_logInfo.append(given.value(qMin(mention, given.size() - 1)).trimmed());
 }
 
 bool CommandBase::setOptionalOption(const QCommandLineOption& option, QVariant& value) {

@@ -75,7 +75,11 @@ public:
 
 signals:
     void finished(ZUN::CLI::CommandBase::ShowSuccess showSuccess = ShowSuccessYes);
+    // The command could not do its work; the run ends with the failure status.
     void error(const QString& message);
+    // The command refused its options once it could judge them (after a lookup or a query); the
+    // run ends with the usage-error status, like a refusal that process() returns.
+    void refused(const QString& message);
 
 protected:
     int exec(const QStringList& arguments);
@@ -83,8 +87,12 @@ protected:
     bool initProcess(const QStringList& arguments);
 
     void addOption(const QCommandLineOption& option, bool loggable);
+    // Adds the option to this command's parser alone: its names go into neither process-wide list,
+    // so whether its value is logged in clear is up to the commands that register it.
+    void addParserOption(const QCommandLineOption& option);
     void createLogInfo();
-    void addToLogInfo(const QString& optionName);
+    // Appends the option word and its `mention`-th value (counted from 0), masked when not loggable.
+    void addToLogInfo(const QString& optionName, int mention);
     void appendLogInfo(const QStringList& entries) { m_logInfo += entries; }
 
     bool setOptionalOption(const QCommandLineOption& option, QVariant& value);
@@ -110,6 +118,8 @@ private:
     QMap<QString, QSharedPointer<CommandBase>> m_subItems;
     // Names of this command's own options that take a value.
     QSet<QString> m_valueOptions;
+    // Every name of this command's options, to the names of its option joined by ",".
+    QHash<QString, QString> m_optionKeys;
 
     static QStringList s_optionNames;
     static QStringList s_optionsForLog;

@@ -17,35 +17,36 @@ constexpr int BarCells = 50;
 CommandCheckUpdate::CommandCheckUpdate(QObject* parent)
     : CommandBase(QStringLiteral("check_update"), tr("Check update of the current license."), parent, true)
     , m_update(QStringLiteral("update"), tr("Download and update version.")) {
-    parser().addOption(m_update);
+    addParserOption(m_update);
 }
 
 int CommandCheckUpdate::process(const QStringList& arguments) {
     const int code = execNoArgs(arguments);
     if (code != ProcessStarted)
         return code;
-    checkUpdate();
-    return ProcessDone;
+    return checkUpdate() ? ProcessDone : ProcessFailed;
 }
 
-void CommandCheckUpdate::checkUpdate() {
+// False when the check or the download failed; declining the update or an interrupted run is no
+// failure of the command.
+bool CommandCheckUpdate::checkUpdate() {
     QTextStream& console = KOR::KorDebug("").output();
     SoftwareUpdater updater;
     QEventLoop loop;
     connect(&updater, &SoftwareUpdater::checkFinished, &loop, &QEventLoop::quit);
     if (!updater.startCheckNewVersion()) {
         console << tr("Check new version error. ") << updater.errorString();
-        return;
+        return false;
     }
     if (loop.exec() != 0 || runEnded())
-        return;
+        return true;
     if (updater.error() != 0) {
         console << tr("Check new version error. ") << updater.errorString();
-        return;
+        return false;
     }
     if (!updater.isNewVersionAvailable()) {
         console << tr("Current version is up to date.");
-        return;
+        return true;
     }
     console << "A newer version is available for update.\n";
     if (!parser().isSet(m_update)) {
@@ -53,12 +54,12 @@ void CommandCheckUpdate::checkUpdate() {
         console.flush();
         const QString answer = readAnswer().toLower();
         if (answer != QLatin1String("yes") && answer != QLatin1String("y"))
-            return;
+            return true;
     }
     connect(&updater, &SoftwareUpdater::updateProgress, &loop, &QEventLoop::quit);
     if (!updater.startDownload()) {
         console << tr("Download error. ") << updater.errorString();
-        return;
+        return false;
     }
     console << "Download started.\n";
     console.flush();
@@ -69,15 +70,16 @@ void CommandCheckUpdate::checkUpdate() {
             break;
         }
         if (loop.exec() != 0 || runEnded())
-            return;
+            return true;
     }
     if (updater.error() == 0) {
         console << "New version successfully downloaded.\n"
                 << "Exit to install new version.\n"
                 << "Success.\n";
-    } else {
-        console << tr("Download error. ") << updater.errorString() << "\n";
+        return true;
     }
+    console << tr("Download error. ") << updater.errorString() << "\n";
+    return false;
 }
 
 QString CommandCheckUpdate::progressBar(int percent) {

@@ -20,7 +20,7 @@ public:
     static QString progressBar(int percent);
 
 private:
-    void checkUpdate();
+    bool checkUpdate();
     void printProgress(int percent);
     // One word from standard input; empty when there is none.
     static QString readAnswer();

@@ -29,6 +29,7 @@ void CommandGroupBase::addSubItem(QSharedPointer<CommandBase> item) {
     connect(item.data(), &CommandBase::finished, this, &CommandGroupBase::onCommandFinished,
             Qt::QueuedConnection);
     connect(item.data(), &CommandBase::error, this, &CommandGroupBase::onCommandError);
+    connect(item.data(), &CommandBase::refused, this, &CommandGroupBase::refused);
 }
 
 int CommandGroupBase::process(const QStringList& arguments) {

@@ -11,7 +11,7 @@ namespace ZUN::CLI {
 
 // A command that holds named sub-commands (commands or further groups), hands the rest of the
 // command line to the one named by the first word, prints the help tree of its sub-items and
-// passes their outcome upwards: finished() one queued hop per level, error() at once.
+// passes their outcome upwards: finished() one queued hop per level, error() and refused() at once.
 class CommandGroupBase : public CommandBase {
     Q_OBJECT
 public:

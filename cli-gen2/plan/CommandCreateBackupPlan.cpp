@@ -25,24 +25,17 @@ int CommandCreateBackupPlan::process(const QStringList& args) {
     const int code = CommandPlanBase::process(args);
     if (code != ProcessDone)
         return code;
-    if (!isSet(m_confirmOption)) {
-        emit error(tr("Please confirm create backup plan.\n"));
-        return ProcessStarted;
-    }
-    createBackupPlan();
+    if (confirmed(tr("Please confirm create backup plan.\n")))
+        createBackupPlan();
     return ProcessStarted;
 }
 
 void CommandCreateBackupPlan::createBackupPlan() {
     m_plan = QSharedPointer<BackupFile>::create();
-    if (!loadConnectionInfo() || getStorageId().isNull()) {
-        emit error(QString());
-        return;
-    }
-    if (runEnded())
+    if (!resolveAccount())
         return;
     if (!initPlan()) {
-        emit error(QString());
+        refuse(QString());
         return;
     }
     if (runEnded())
@@ -70,7 +63,7 @@ bool CommandCreateBackupPlan::initPlan() {
     try {
         fillPlan(nbf);
     } catch (const QString& failure) {
-        emit error(failure);
+        refuse(failure);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "cli-gen2/plan/LoadPlanObject.h"
 #include "cli-gen2/plan/PlanSave.h"
+#include "cli-gen2/plan/PlanSelection.h"
 #include "cli-gen2/plan/ServiceRequest.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/core/KorDebug.h"
@@ -25,21 +26,14 @@ int CommandCreateRestorePlan::process(const QStringList& args) {
         if (isSet(*option) && !setSwitchModeOption(*option, false))
             return ProcessUnknownCommand;
     }
-    if (!isSet(m_confirmOption)) {
-        emit error(tr("Please confirm create restore plan.\n"));
-        return ProcessStarted;
-    }
-    createRestorePlan();
+    if (confirmed(tr("Please confirm create restore plan.\n")))
+        createRestorePlan();
     return ProcessStarted;
 }
 
 void CommandCreateRestorePlan::createRestorePlan() {
     m_plan = QSharedPointer<RestoreFile>::create();
-    if (!loadConnectionInfo() || getStorageId().isNull()) {
-        emit error(QString());
-        return;
-    }
-    if (runEnded())
+    if (!resolveAccount())
         return;
     if (!loadBunchFromConnection(getStorageId())) {
         emit error(QString());
@@ -62,7 +56,7 @@ void CommandCreateRestorePlan::createRestorePlan() {
     if (runEnded())
         return;
     if (!initPlan()) {
-        emit error(QString());
+        refuse(QString());
         return;
     }
     if (runEnded())
@@ -96,15 +90,9 @@ void CommandCreateRestorePlan::onCreatePlanResult() {
 }
 
 void CommandCreateRestorePlan::onLoadPlanObjectResult() {
-    auto* lookup = qobject_cast<LoadPlanObject*>(sender());
-    if (!lookup)
+    const auto plan = PlanSelection::foundPlan(sender(), this);
+    if (!plan)
         return;
-    lookup->deleteLater();
-    const auto plan = lookup->planObject();
-    if (!plan) {
-        emit error(QString());
-        return;
-    }
     m_planId = plan->id();
     if (plan->status() == ZUN::Info::Plan::PlanStatus(ZUN::Info::Plan::PlanStatus::Running)) {
         KOR::KorDebug("").output() << tr("Plan already running.\n");
@@ -126,18 +114,8 @@ void CommandCreateRestorePlan::startPlan() {
 }
 
 void CommandCreateRestorePlan::onStartPlanResult() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
-    if (!command)
-        return;
-    try {
-        if (!ServiceRequest::succeeded(command, this, &CommandCreateRestorePlan::startPlan))
-            return;
-        if (!command->response().dynamicCast<V2::Plan::StartPlan::Response>())
-            throw tr("Internal error: invalid command response format.\n");
-        emit finished(ShowSuccessYes);
-    } catch (const QString& failure) {
-        emit error(failure);
-    }
+    ServiceRequest::finishRun<V2::Plan::StartPlan::Response>(sender(), this,
+                                                             &CommandCreateRestorePlan::startPlan);
 }
 
 bool CommandCreateRestorePlan::initPlan() {

@@ -31,15 +31,9 @@ int CommandDeletePlan::process(const QStringList& args) {
 }
 
 void CommandDeletePlan::onLoadPlanObjectResult() {
-    auto* lookup = qobject_cast<LoadPlanObject*>(sender());
-    if (!lookup)
+    const auto plan = PlanSelection::foundPlan(sender(), this);
+    if (!plan)
         return;
-    lookup->deleteLater();
-    const auto plan = lookup->planObject();
-    if (!plan) {
-        emit error(QString());
-        return;
-    }
     if (!parser().isSet(m_confirmOption)) {
         emit error(tr("Please confirm remove plan (use parameter --confirm or -c): ") + plan->displayName() +
                    QStringLiteral(".\n"));
@@ -62,18 +56,7 @@ void CommandDeletePlan::deletePlan() {
 }
 
 void CommandDeletePlan::onDeletePlanResult() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
-    if (!command)
-        return;
-    try {
-        if (!ServiceRequest::succeeded(command, this, &CommandDeletePlan::deletePlan))
-            return;
-        if (!command->response().dynamicCast<V2::Plan::RemovePlan::Response>())
-            throw tr("Internal error: invalid command response format.\n");
-        emit finished(ShowSuccessYes);
-    } catch (const QString& failure) {
-        emit error(failure);
-    }
+    ServiceRequest::finishRun<V2::Plan::RemovePlan::Response>(sender(), this, &CommandDeletePlan::deletePlan);
 }
 
 } // namespace ZUN::CLI

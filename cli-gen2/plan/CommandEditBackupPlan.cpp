@@ -39,44 +39,14 @@ int CommandEditBackupPlan::process(const QStringList& args) {
     const int code = CommandPlanBase::process(args);
     if (code != ProcessDone)
         return code;
-    LoadPlanObject* lookup =
-        PlanEdit::createLookup(this, isSet(m_idOption), value(m_idOption), value(m_nameOption));
-    if (!lookup)
-        return ProcessDone;
-    connect(lookup, &LoadPlanObject::finished, this, &CommandEditBackupPlan::onLoadPlanObjectResult);
-    return lookup->exec() ? ProcessStarted : ProcessDone;
-}
-
-void CommandEditBackupPlan::onLoadPlanObjectResult() {
-    auto* lookup = qobject_cast<LoadPlanObject*>(sender());
-    if (!lookup)
-        return;
-    lookup->deleteLater();
-    const auto plan = lookup->planObject();
-    if (!plan) {
-        emit error(QString());
-        return;
-    }
-    if (!isSet(m_confirmOption)) {
-        emit error(tr("Please confirm edit plan: ") + plan->displayName() + QStringLiteral(".\n"));
-        return;
-    }
-    // The lookup finds plans of every kind: a restore plan read as a backup plan would go back to
-    // the service changed into something else.
-    const QString refused = PlanEdit::refusal(*plan, ZUN::Info::Plan::Base::BackupSubType);
-    if (!refused.isEmpty()) {
-        emit error(refused);
-        return;
-    }
-    m_planId = plan->id();
-    m_planXml = plan->planXml();
-    if (!changePlan()) {
-        emit error(QString());
-        return;
-    }
-    if (runEnded())
-        return;
-    editPlan();
+    return lookUpPlanToEdit(ZUN::Info::Plan::Base::BackupSubType, [this] {
+        if (!changePlan()) {
+            refuse(QString());
+            return;
+        }
+        if (!runEnded())
+            editPlan();
+    });
 }
 
 bool CommandEditBackupPlan::changePlan() {

@@ -2,7 +2,6 @@
 
 #include "cli-gen2/plan/CommandPlanBase.h"
 
-#include <QByteArray>
 #include <QSharedPointer>
 
 namespace ZUN::CLI {
@@ -17,7 +16,6 @@ public:
     int process(const QStringList& args) override;
 
 private slots:
-    void onLoadPlanObjectResult();
     void onEditPlanResult();
 
 private:
@@ -26,7 +24,6 @@ private:
     void applyOptions(ZUN::Info::Plan::BackupFile& plan);
     void editPlan();
 
-    QByteArray m_planXml;
     QSharedPointer<ZUN::Info::Plan::BackupFile> m_plan;
 };
 

@@ -22,41 +22,11 @@ int CommandEditRestorePlan::process(const QStringList& args) {
     const int code = CommandPlanBase::process(args);
     if (code != ProcessDone)
         return code;
-    LoadPlanObject* lookup =
-        PlanEdit::createLookup(this, isSet(m_idOption), value(m_idOption), value(m_nameOption));
-    if (!lookup)
-        return ProcessDone;
-    connect(lookup, &LoadPlanObject::finished, this, &CommandEditRestorePlan::onLoadPlanObjectResult);
-    return lookup->exec() ? ProcessStarted : ProcessDone;
-}
-
-void CommandEditRestorePlan::onLoadPlanObjectResult() {
-    auto* lookup = qobject_cast<LoadPlanObject*>(sender());
-    if (!lookup)
-        return;
-    lookup->deleteLater();
-    const auto plan = lookup->planObject();
-    if (!plan) {
-        emit error(QString());
-        return;
-    }
-    if (!isSet(m_confirmOption)) {
-        emit error(tr("Please confirm edit plan: ") + plan->displayName() + QStringLiteral(".\n"));
-        return;
-    }
-    // The lookup finds plans of every kind: a backup plan read as a restore plan would go back to
-    // the service changed into something else.
-    const QString refused = PlanEdit::refusal(*plan, ZUN::Info::Plan::Base::RestoreSubType);
-    if (!refused.isEmpty()) {
-        emit error(refused);
-        return;
-    }
-    m_planId = plan->id();
-    m_planXml = plan->planXml();
     // The options are applied once; a resend after need-retry sends what they made then.
-    if (!changePlan() || runEnded())
-        return;
-    editPlan();
+    return lookUpPlanToEdit(ZUN::Info::Plan::Base::RestoreSubType, [this] {
+        if (changePlan() && !runEnded())
+            editPlan();
+    });
 }
 
 void CommandEditRestorePlan::editPlan() {
@@ -74,7 +44,7 @@ bool CommandEditRestorePlan::changePlan() {
     try {
         applyOptions(*m_plan);
     } catch (const QString& failure) {
-        emit error(failure);
+        refuse(failure);
         return false;
     }
     m_planXml = m_plan->toXml().toUtf8();
@@ -176,19 +146,8 @@ void CommandEditRestorePlan::applyOptions(RestoreFile& plan) {
 }
 
 void CommandEditRestorePlan::onEditPlanResult() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
-    if (!command)
-        return;
-    try {
-        if (!ServiceRequest::succeeded(command, this, &CommandEditRestorePlan::editPlan))
-            return;
-        if (!command->response().dynamicCast<V2::Plan::EditPlan::Response>())
-            throw tr("Internal error: invalid command response format.\n");
-        emit finished(ShowSuccessYes);
-    } catch (const QString& failure) {
-        KOR::KorDebug("ZUN").warning() << failure;
-        emit error(failure);
-    }
+    ServiceRequest::finishRun<V2::Plan::EditPlan::Response>(sender(), this, &CommandEditRestorePlan::editPlan,
+                                                            ServiceRequest::FailureLog::Yes);
 }
 
 } // namespace ZUN::CLI

@@ -2,7 +2,6 @@
 
 #include "cli-gen2/plan/CommandPlanBase.h"
 
-#include <QByteArray>
 #include <QSharedPointer>
 
 namespace ZUN::CLI {
@@ -18,7 +17,6 @@ public:
     int process(const QStringList& args) override;
 
 private slots:
-    void onLoadPlanObjectResult();
     void onEditPlanResult();
 
 private:
@@ -28,7 +26,6 @@ private:
     // Throws the text to report.
     void applyOptions(ZUN::Info::Plan::RestoreFile& plan);
 
-    QByteArray m_planXml;
     QSharedPointer<ZUN::Info::Plan::RestoreFile> m_plan;
 };
 

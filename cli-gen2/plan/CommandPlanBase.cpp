@@ -543,7 +543,7 @@ void CommandPlanBase::registerOption(const QCommandLineOption& option, bool logg
 void CommandPlanBase::registerOptions() {
     // The name goes to the parser directly: whether its value is logged in clear is up to the
     // commands that register it as loggable.
-    parser().addOption(m_nameOption);
+    addParserOption(m_nameOption);
     m_registered += m_nameOption.names();
     if (m_actionType == EditAction)
         registerOption(m_idOption);

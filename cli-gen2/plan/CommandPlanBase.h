@@ -5,6 +5,8 @@
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/RestoreFile.h"
 
+#include <functional>
+
 #include <QCommandLineOption>
 #include <QDateTime>
 #include <QEventLoop>
@@ -29,7 +31,8 @@ enum PlanType { BackupPlan = 0, RestorePlan = 1 };
 //
 // The sources are split by concern: CommandPlanBase.cpp (options and word tables),
 // CommandPlanBaseValidation.cpp, CommandPlanBaseSchedule.cpp, CommandPlanBaseBackupSettings.cpp,
-// CommandPlanBaseSources.cpp, CommandPlanBaseAccount.cpp and CommandPlanBaseRepository.cpp.
+// CommandPlanBaseSources.cpp, CommandPlanBaseAccount.cpp, CommandPlanBaseRepository.cpp and
+// CommandPlanBaseRun.cpp (the steps the commands share: confirmation, account, edit lookup, refusal).
 class CommandPlanBase : public CommandBase {
     Q_OBJECT
 public:
@@ -89,6 +92,20 @@ signals:
     void waitComplete();
 
 protected:
+    // The create commands' step after the checks: false, after the run was failed with `text`,
+    // when --confirm is not given.
+    bool confirmed(const QString& text);
+    // The create commands' storage account: false when the run ended or the account did not
+    // resolve (the run failed then).
+    bool resolveAccount();
+    // The edit commands' process() after the checks: looks up the plan of --id (which wins) or
+    // --name. Once it is found, confirmed and a file plan of `subtype`, m_planId and m_planXml hold
+    // it and `found` runs; every other outcome ends the run.
+    int lookUpPlanToEdit(int subtype, std::function<void()> found);
+    // Ends the run for a plan that could not be built from the options: a refusal of the options,
+    // unless a query to the service failed on the way.
+    void refuse(const QString& text);
+
     // Options as this command has them: one it does not register is never given and reads empty.
     bool isSet(const QCommandLineOption& option) const;
     QString value(const QCommandLineOption& option) const;
@@ -216,11 +233,14 @@ protected:
 
     // Run state.
     QUuid m_planId;
+    // The edit commands' plan: as stored, then as changed.
+    QByteArray m_planXml;
     QStringList m_restoreItems;
     QDateTime m_restorePointTime;
     bool m_latestVersion = false;
 
 private slots:
+    void onPlanToEditFound();
     void onLoadConnectionInfo();
     void onCloudTypeResult();
     void onLoadBunchFromConnection();
@@ -243,6 +263,8 @@ private:
     bool applyMonthly(ZUN::Info::Plan::Schedule& schedule, const ScheduleGroup& group);
     // Runs the member event loop until the reply slot emits waitComplete().
     void waitForAnswer();
+    // Notes that a query failed; answers false for the query to return.
+    bool queryFailed();
 
     bool m_forceFullBackup = false;
     QEventLoop m_loop;
@@ -258,6 +280,10 @@ private:
     bool m_restorePointResult = false;
     bool m_generationResult = false;
     bool m_pathResult = false;
+    // A query of the service failed (and said so): a plan that then cannot be built is a failure.
+    bool m_queryFailed = false;
+    int m_editSubtype = 0;
+    std::function<void()> m_planFound;
     // Every name of every option this command registered.
     QStringList m_registered;
 };

@@ -42,7 +42,7 @@ bool sendDirect(const QUuid& commandId, const QSharedPointer<V2::Command::Reques
 bool CommandPlanBase::loadConnectionInfo() {
     if (!sendDirect(V2::GetConnection::CommandId, QSharedPointer<V2::GetConnection::Request>::create(), this,
                     &CommandPlanBase::onLoadConnectionInfo))
-        return false;
+        return queryFailed();
     waitForAnswer();
     return true;
 }
@@ -97,9 +97,9 @@ bool CommandPlanBase::cloudType(const QUuid& id) {
     request->setConnectionId(id);
     m_cloudTypeResult = false;
     if (!sendDirect(V2::GetConnectionById::CommandId, request, this, &CommandPlanBase::onCloudTypeResult))
-        return false;
+        return queryFailed();
     waitForAnswer();
-    return m_cloudTypeResult;
+    return m_cloudTypeResult || queryFailed();
 }
 
 void CommandPlanBase::onCloudTypeResult() {

@@ -107,10 +107,10 @@ bool CommandPlanBase::loadBunchFromConnection(const QUuid& id) {
                    ListFailure);
     } catch (const QString& failure) {
         emit error(failure);
-        return false;
+        return queryFailed();
     }
     waitForAnswer();
-    return m_bunchListResult;
+    return m_bunchListResult || queryFailed();
 }
 
 void CommandPlanBase::onLoadBunchFromConnection() {
@@ -148,10 +148,10 @@ bool CommandPlanBase::loadBunchRestorePoints() {
                    &CommandPlanBase::onLoadBunchRestorePoints, ListFailure);
     } catch (const QString& failure) {
         KOR::KorDebug("").output() << failure;
-        return false;
+        return queryFailed();
     }
     waitForAnswer();
-    return m_restorePointResult;
+    return m_restorePointResult || queryFailed();
 }
 
 void CommandPlanBase::onLoadBunchRestorePoints() {
@@ -219,10 +219,10 @@ bool CommandPlanBase::loadGenerationsFromBunch() {
                    &CommandPlanBase::onLoadGenerationsFromBunch, ListFailure);
     } catch (const QString& failure) {
         KOR::KorDebug("").output() << failure;
-        return false;
+        return queryFailed();
     }
     waitForAnswer();
-    return m_generationResult;
+    return m_generationResult || queryFailed();
 }
 
 // A resend comes from inside the wait that is still running; when it cannot be sent that wait
@@ -278,10 +278,10 @@ bool CommandPlanBase::getRestorePointPaths(const QStringList& paths) {
                    SendFailure{tr("Communication manager is 0x00."), tr("Command is 0x00.")});
     } catch (const QString& failure) {
         emit error(failure);
-        return false;
+        return queryFailed();
     }
     waitForAnswer();
-    return m_pathResult;
+    return m_pathResult || queryFailed();
 }
 
 void CommandPlanBase::onGetRestorePointPathsResult() {

@@ -35,12 +35,12 @@ int CommandPlanBase::checkOptions() {
     }
     if (create && !isSet(m_accountOption)) {
         KOR::KorDebug("").output() << tr("Option [ ") << names(m_accountOption) << tr(" ] is mandatory");
-        return ProcessHelpShown;
+        return ProcessInvalidOptions;
     }
     if (create && !restore && !isSet(m_formatOption)) {
         KOR::KorDebug("").output() << tr("Options [ ") << names(m_formatOption)
                                    << tr(" ] is mandatory (Possible: ") << m_formatOption.valueName() << ")";
-        return ProcessHelpShown;
+        return ProcessInvalidOptions;
     }
     if (isSet(m_formatOption) && !m_planFormatValue.contains(value(m_formatOption))) {
         KOR::KorDebug("").output() << tr("Options [ ") << names(m_formatOption)
@@ -50,7 +50,7 @@ int CommandPlanBase::checkOptions() {
     }
     if (create && !isSet(m_sourceOption)) {
         KOR::KorDebug("").output() << tr("Option [ ") << names(m_sourceOption) << tr(" ] is mandatory");
-        return ProcessHelpShown;
+        return ProcessInvalidOptions;
     }
     if (isSet(m_storageClassOption) && !m_amazonStorageClassValue.contains(value(m_storageClassOption)) &&
         !m_azureStorageClassValue.contains(value(m_storageClassOption))) {

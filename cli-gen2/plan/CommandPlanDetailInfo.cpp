@@ -53,15 +53,9 @@ QString CommandPlanDetailInfo::detailsText(const QSharedPointer<ZUN::Info::Plan:
 }
 
 void CommandPlanDetailInfo::onLoadPlanObjectResult() {
-    auto* lookup = qobject_cast<LoadPlanObject*>(sender());
-    if (!lookup)
+    const auto plan = PlanSelection::foundPlan(sender(), this);
+    if (!plan)
         return;
-    lookup->deleteLater();
-    const auto plan = lookup->planObject();
-    if (!plan) {
-        emit error(QString());
-        return;
-    }
     KOR::KorDebug("").output() << detailsText(plan, parser().isSet(m_progressOption));
     emit finished(ShowSuccessYes);
 }

@@ -45,20 +45,15 @@ QString CommandStartPlan::forceFullRefusal(const QByteArray& planXml) {
 }
 
 void CommandStartPlan::onLoadPlanObjectResult() {
-    auto* lookup = qobject_cast<LoadPlanObject*>(sender());
-    if (!lookup)
+    const auto plan = PlanSelection::foundPlan(sender(), this);
+    if (!plan)
         return;
-    lookup->deleteLater();
-    const auto plan = lookup->planObject();
-    if (!plan) {
-        emit error(QString());
-        return;
-    }
     m_planId = plan->id();
     if (parser().isSet(m_forceFullOption)) {
         const QString refusal = forceFullRefusal(plan->planXml());
+        // The plan cannot take the option: a refusal of the command line, not a failed start.
         if (!refusal.isEmpty()) {
-            emit error(refusal);
+            emit refused(refusal);
             return;
         }
     }
@@ -83,18 +78,7 @@ void CommandStartPlan::startPlan() {
 }
 
 void CommandStartPlan::onStartPlanResult() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
-    if (!command)
-        return;
-    try {
-        if (!ServiceRequest::succeeded(command, this, &CommandStartPlan::startPlan))
-            return;
-        if (!command->response().dynamicCast<V2::Plan::StartPlan::Response>())
-            throw tr("Internal error: invalid command response format.\n");
-        emit finished(ShowSuccessYes);
-    } catch (const QString& failure) {
-        emit error(failure);
-    }
+    ServiceRequest::finishRun<V2::Plan::StartPlan::Response>(sender(), this, &CommandStartPlan::startPlan);
 }
 
 } // namespace ZUN::CLI

@@ -29,15 +29,9 @@ int CommandStopPlan::process(const QStringList& args) {
 }
 
 void CommandStopPlan::onLoadPlanObjectResult() {
-    auto* lookup = qobject_cast<LoadPlanObject*>(sender());
-    if (!lookup)
+    const auto plan = PlanSelection::foundPlan(sender(), this);
+    if (!plan)
         return;
-    lookup->deleteLater();
-    const auto plan = lookup->planObject();
-    if (!plan) {
-        emit error(QString());
-        return;
-    }
     m_planId = plan->id();
     if (plan->status() == ZUN::Info::Plan::PlanStatus(ZUN::Info::Plan::PlanStatus::Stopped)) {
         emit error(tr("Plan already stopped"));
@@ -63,18 +57,8 @@ void CommandStopPlan::stopPlan() {
 }
 
 void CommandStopPlan::onStopPlanResult() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
-    if (!command)
-        return;
-    try {
-        if (!ServiceRequest::succeeded(command, this, &CommandStopPlan::stopPlan))
-            return;
-        if (!command->response().dynamicCast<V2::Plan::StopPlan::Response>())
-            throw tr("Internal error: invalid command response format.\n");
-        emit finished(ShowSuccessYes);
-    } catch (const QString& failure) {
-        fail(failure);
-    }
+    ServiceRequest::finishRun<V2::Plan::StopPlan::Response>(sender(), this, &CommandStopPlan::stopPlan,
+                                                            ServiceRequest::FailureLog::Yes);
 }
 
 } // namespace ZUN::CLI

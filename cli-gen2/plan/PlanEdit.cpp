@@ -40,18 +40,20 @@ V2::Command* create(const QUuid& planId, const QByteArray& planXml) {
     return command;
 }
 
-QString refusal(const ZUN::Info::Plan::PlanObject& plan, int subtype) {
+Refusal refusal(const ZUN::Info::Plan::PlanObject& plan, int subtype) {
     const bool backup = subtype == ZUN::Info::Plan::Base::BackupSubType;
     const std::unique_ptr<ZUN::Info::Plan::Base> stored(
         ZUN::Info::Plan::Factory::create(QString::fromUtf8(plan.planXml())));
     if (!stored)
-        return QObject::tr("The stored plan \"%1\" cannot be read; nothing was changed.\n")
-            .arg(plan.displayName());
+        return {Refusal::Unreadable,
+                QObject::tr("The stored plan \"%1\" cannot be read; nothing was changed.\n")
+                    .arg(plan.displayName())};
     if (stored->type() != ZUN::Info::Plan::Base::FileType || stored->subtype() != subtype)
-        return (backup ? QObject::tr("The plan \"%1\" is not a file backup plan; nothing was changed.\n")
-                       : QObject::tr("The plan \"%1\" is not a file restore plan; nothing was changed.\n"))
-            .arg(plan.displayName());
-    return QString();
+        return {Refusal::OtherKind,
+                (backup ? QObject::tr("The plan \"%1\" is not a file backup plan; nothing was changed.\n")
+                        : QObject::tr("The plan \"%1\" is not a file restore plan; nothing was changed.\n"))
+                    .arg(plan.displayName())};
+    return {};
 }
 
 } // namespace ZUN::CLI::PlanEdit

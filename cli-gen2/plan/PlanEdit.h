@@ -33,9 +33,14 @@ void send(const QUuid& planId, const QByteArray& planXml, Receiver* receiver, vo
     command->exec();
 }
 
-// The reason the stored plan cannot be edited as a plan of the wanted kind (type 0 and the given
-// subtype), or an empty text. Its XML must read, too.
-QString refusal(const ZUN::Info::Plan::PlanObject& plan, int subtype);
+// Why the stored plan cannot be edited as a plan of the wanted kind (type 0 and the given
+// subtype): its XML does not read, or it is a plan of another kind.
+struct Refusal {
+    enum Kind { None, Unreadable, OtherKind };
+    Kind kind = None;
+    QString text;
+};
+Refusal refusal(const ZUN::Info::Plan::PlanObject& plan, int subtype);
 
 } // namespace PlanEdit
 

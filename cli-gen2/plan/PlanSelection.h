@@ -40,6 +40,20 @@ int startLookup(Command* command, const QCommandLineParser& parser, const QComma
     return lookup->exec() ? CommandBase::ProcessStarted : CommandBase::ProcessFailed;
 }
 
+// The plan that the finished lookup `sender` found, the lookup released. Null when the sender is no
+// lookup, or when it found nothing: then the run of `command` fails (the lookup said why).
+template <class Command>
+QSharedPointer<ZUN::Info::Plan::PlanObject> foundPlan(QObject* sender, Command* command) {
+    auto* lookup = qobject_cast<LoadPlanObject*>(sender);
+    if (!lookup)
+        return {};
+    lookup->deleteLater();
+    const auto plan = lookup->planObject();
+    if (!plan)
+        emit command->error(QString());
+    return plan;
+}
+
 } // namespace PlanSelection
 
 } // namespace ZUN::CLI

@@ -2,6 +2,7 @@
 
 #include "platform/communication/V2Command.h"
 #include "platform/core/Functions.h"
+#include "platform/core/KorDebug.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -62,6 +63,31 @@ bool succeeded(const Command* command, Receiver* receiver, void (Receiver::*rese
         return true;
     QTimer::singleShot(Platform::scaledDelay(RetryDelayMs), receiver, resend);
     return false;
+}
+
+// Whether a failure that ends the run is written to the product log as well.
+enum class FailureLog { No, Yes };
+
+// The reply slot of a request whose success ends the run of `receiver` (a command): a need-retry
+// answer sends it again through `resend`, an answer of the expected record finishes the run with
+// the success line, anything else fails the run with its text.
+template <class Response, class Receiver>
+void finishRun(QObject* sender, Receiver* receiver, void (Receiver::*resend)(),
+               FailureLog log = FailureLog::No) {
+    const Command* command = takeReply(sender);
+    if (!command)
+        return;
+    try {
+        if (!succeeded(command, receiver, resend))
+            return;
+        if (!command->response().template dynamicCast<Response>())
+            throw QObject::tr("Internal error: invalid command response format.\n");
+        emit receiver->finished(Receiver::ShowSuccessYes);
+    } catch (const QString& failure) {
+        if (log == FailureLog::Yes)
+            KOR::KorDebug("ZUN").warning() << failure;
+        emit receiver->error(failure);
+    }
 }
 
 } // namespace ServiceRequest

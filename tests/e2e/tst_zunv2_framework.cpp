@@ -548,7 +548,7 @@ private slots:
             << QStringList{"test", "late", "--password", "hunter2"} << "Command: test late --password ****"
             << 0;
         QTest::newRow("given twice") << QStringList{"test", "opts", "-n", "a", "--name", "b"}
-                                     << "Command: test opts -n b --name b" << 0;
+                                     << "Command: test opts -n a --name b" << 0;
         QTest::newRow("rejected line names only the words")
             << QStringList{"test", "opts", "name"} << "Command: test opts" << 2;
     }

@@ -437,7 +437,8 @@ void TestZunV2PlanCommands::startChecks() {
         arguments.append(QStringLiteral("-f"));
     const CliRun::Result r = run.zunV2(arguments);
     compareOutput(r, expected);
-    QCOMPARE(r.status, fullFlag < 0 ? 255 : 0);
+    // A plan that cannot take -f refuses the option; a running plan cannot be started.
+    QCOMPARE(r.status, fullFlag >= 0 ? 0 : expected == QStringLiteral("Plan already running.\n\n") ? 255 : 2);
     if (fullFlag < 0) {
         QCOMPARE(v2Names(run), QStringList{GetPlanList});
         return;
@@ -586,15 +587,16 @@ void TestZunV2PlanCommands::deleteHelpListsNameFirst() {
 
 void TestZunV2PlanCommands::groupHelp() {
     CliRun run;
-    const QString lines = QStringLiteral("\tcreate_backup        - create a new plan to backup files to storage\n"
-                                         "\tcreate_restore       - create a new plan to restore files from storage\n"
-                                         "\tdelete               - delete plan\n"
-                                         "\tdetails              - get plan details\n"
-                                         "\tedit_backup          - edit an existing backup plan\n"
-                                         "\tedit_restore         - edit an existing restore plan\n"
-                                         "\tlist                 - list all plan names and ids \n"
-                                         "\tstart                - run custom plan now\n"
-                                         "\tstop                 - stop plan now\n");
+    const QString lines =
+        QStringLiteral("\tcreate_backup        - create a new plan to backup files to storage\n"
+                       "\tcreate_restore       - create a new plan to restore files from storage\n"
+                       "\tdelete               - delete plan\n"
+                       "\tdetails              - get plan details\n"
+                       "\tedit_backup          - edit an existing backup plan\n"
+                       "\tedit_restore         - edit an existing restore plan\n"
+                       "\tlist                 - list all plan names and ids \n"
+                       "\tstart                - run custom plan now\n"
+                       "\tstop                 - stop plan now\n");
     const CliRun::Result alone = run.zunV2({QStringLiteral("plan")});
     QVERIFY2(alone.stdoutText().startsWith(Welcome + lines), qPrintable(alone.stdoutText()));
     QCOMPARE(alone.status, 0);

@@ -18,7 +18,9 @@ const QString Success = QStringLiteral("\nSuccess.\n");
 const QString GetConnection = QStringLiteral("{184E5047-7039-4684-BD6A-137970A5700F}");
 const QString GetConnectionById = QStringLiteral("{DC0B508A-2837-4D08-A2E5-D684B5417680}");
 const QString CommonPlanEdit = QStringLiteral("CommonPlanEdit");
+const QString GetPlanList = QStringLiteral("{87848DEF-BE2F-4494-8EC6-939687DF9F97}");
 const QString AccountId = QStringLiteral("{5b1e7a90-3c2d-4e8f-9a1b-2c3d4e5f6a7b}");
+const QString UnknownCommand = QStringLiteral("\nUnknown command.\n\n");
 
 // The second-generation requests and the plan saves of the run, in order (the start-up's
 // certificate query left out).
@@ -71,6 +73,9 @@ private slots:
     void backupNeedsConfirmation();
     void backupSecretsAreNotLogged();
     void backupPlanListsStartsAndDeletes();
+    void refusals_data();
+    void refusals();
+    void commandLineIsLoggedAsGiven();
 
 private:
     // The run whose plan XML the test reads back: its state folder is the test's own, so the
@@ -358,6 +363,144 @@ void TestZunV2PlanCreate::backupPlanListsStartsAndDeletes() {
              qPrintable(details.stdoutText()));
     QCOMPARE(run.zunV2(words({"plan", "delete", "-n", "Made", "-c"})).status, 0);
     QVERIFY(!run.zunV2(words({"plan", "list", "-b"})).stdoutText().contains(QStringLiteral("Made")));
+}
+
+// Every way the four commands refuse or fail before a plan reaches the service: the exact output,
+// the status (2 for options refused, 255 for what could not be done) and the requests sent.
+void TestZunV2PlanCreate::refusals_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("requests");
+
+    const QStringList none;
+    const QStringList account{GetConnection};
+    const QStringList accountAndType{GetConnection, GetConnectionById};
+    const QStringList lookup{GetPlanList};
+    QTest::newRow("create_backup without --account")
+        << words({"plan", "create_backup", "-f", "nbf", "-s", "/"})
+        << QStringLiteral("Option [ a,account ] is mandatory\n") << 2 << none;
+    QTest::newRow("create_backup without --format")
+        << words({"plan", "create_backup", "-a", "Local", "-s", "/"})
+        << QStringLiteral("Options [ f,format ] is mandatory (Possible: cbf/nbf)\n") << 2 << none;
+    QTest::newRow("create_backup without --source")
+        << words({"plan", "create_backup", "-a", "Local", "-f", "nbf"})
+        << QStringLiteral("Option [ s,source ] is mandatory\n") << 2 << none;
+    QTest::newRow("create_backup with a format it does not know")
+        << words({"plan", "create_backup", "-a", "Local", "-f", "NBF", "-s", "/"})
+        << QStringLiteral("Options [ f,format ] has wrong value (Possible: cbf/nbf)") + UnknownCommand << 2
+        << none;
+    QTest::newRow("create_backup with an option of the restore commands")
+        << words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/", "--latest-version"})
+        << QStringLiteral("Unknown option 'latest-version'.") + UnknownCommand << 2 << none;
+    QTest::newRow("create_backup with --file-mask alone")
+        << words({"plan", "create_backup", "-a", "Local", "-f", "cbf", "-s", "/", "--file-mask", "*.txt"})
+        << QStringLiteral(
+               "Parameter conflict: [ file-mask-type ] and [ file-mask ] can't be set separately.\n\n")
+        << 2 << none;
+    QTest::newRow("create_backup without --confirm")
+        << words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/"})
+        << QStringLiteral("Please confirm create backup plan.\n\n") << 255 << none;
+    QTest::newRow("create_backup on an account that does not exist")
+        << words({"plan", "create_backup", "-a", "Elsewhere", "-f", "nbf", "-s", "/", "-c"})
+        << QStringLiteral("Invalid account Id or account Name.\n\n\n") << 255 << account;
+    QTest::newRow("create_backup with an option only for the current format")
+        << words(
+               {"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/", "-c", "--saveconfig", "true"})
+        << QStringLiteral("Option [ saveconfig ] only for cbf.\n\n\n") << 2 << accountAndType;
+    QTest::newRow("create_backup with a pre-backup program that does not exist")
+        << words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/", "-c",
+                  "--pre-action-command", "\"/no/such/program\" now"})
+        << QStringLiteral("The file does not exist.\nCould not create plan.\n\n") << 2 << accountAndType;
+    QTest::newRow("create_restore without --latest-version or --restore-point")
+        << words({"plan", "create_restore", "-a", "Local", "-s", "/"})
+        << QStringLiteral("Options [ latest-version ] or [ restore-point ] is mandatory\n") << 2 << none;
+    QTest::newRow("create_restore without --account")
+        << words({"plan", "create_restore", "--latest-version", "-s", "/"})
+        << QStringLiteral("Option [ a,account ] is mandatory\n") << 2 << none;
+    QTest::newRow("create_restore without --source")
+        << words({"plan", "create_restore", "-a", "Local", "--latest-version"})
+        << QStringLiteral("Option [ s,source ] is mandatory\n") << 2 << none;
+    QTest::newRow("create_restore with a bad --overwrite-files")
+        << words({"plan", "create_restore", "-a", "Local", "--latest-version", "-s", "/", "--overwrite-files",
+                  "yes"})
+        << QStringLiteral("Options [ overwrite-files ] must be 'true' or 'false'.\n") + UnknownCommand << 2
+        << none;
+    QTest::newRow("create_restore without --confirm")
+        << words({"plan", "create_restore", "-a", "Local", "--latest-version", "-s", "/"})
+        << QStringLiteral("Please confirm create restore plan.\n\n") << 255 << none;
+    QTest::newRow("edit_backup without --id or --name")
+        << words({"plan", "edit_backup", "-c"})
+        << QStringLiteral("Options [ i,id ] or [ n,name ] is mandatory\n") << 2 << none;
+    QTest::newRow("edit_backup with an id that is not one")
+        << words({"plan", "edit_backup", "-i", "12345", "-c"})
+        << QStringLiteral("Invalid format data for ID: 12345\n\n") << 2 << none;
+    QTest::newRow("edit_backup of a plan that does not exist")
+        << words({"plan", "edit_backup", "-n", "Missing", "-c"})
+        << QStringLiteral("Unknown plan name: Missing.\n\n") << 255 << lookup;
+    QTest::newRow("edit_backup without --confirm")
+        << words({"plan", "edit_backup", "-n", "Docs"})
+        << QStringLiteral("Please confirm edit plan: Docs.\n\n") << 255 << lookup;
+    QTest::newRow("edit_backup of a restore plan")
+        << words({"plan", "edit_backup", "-n", "Rest", "-c"})
+        << QStringLiteral("The plan \"Rest\" is not a file backup plan; nothing was changed.\n\n") << 2
+        << lookup;
+    QTest::newRow("edit_restore without --id or --name")
+        << words({"plan", "edit_restore", "-c"})
+        << QStringLiteral("Options [ i,id ] or [ n,name ] is mandatory\n") << 2 << none;
+    QTest::newRow("edit_restore with both --latest-version and --restore-point")
+        << words({"plan", "edit_restore", "-n", "Rest", "--latest-version", "--restore-point",
+                  "01.01.2023 10:00"})
+        << QStringLiteral("Parameter conflict: [ latest-version ] and [ restore-point ]\n") << 2 << none;
+    QTest::newRow("edit_restore with an id that is not one")
+        << words({"plan", "edit_restore", "--id", "{nope}", "-c"})
+        << QStringLiteral("Invalid format data for ID: {nope}\n\n") << 2 << none;
+    QTest::newRow("edit_restore of a backup plan")
+        << words({"plan", "edit_restore", "-n", "Docs", "-c"})
+        << QStringLiteral("The plan \"Docs\" is not a file restore plan; nothing was changed.\n\n") << 2
+        << lookup;
+}
+
+void TestZunV2PlanCreate::refusals() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QFETCH(int, status);
+    QFETCH(QStringList, requests);
+    CliRun run;
+    run.setScript(QJsonObject());
+    run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
+    PlanFixture plans(run);
+    plans.add(QStringLiteral("Docs"), PlanFixture::NbfBackup);
+    plans.add(QStringLiteral("Rest"), PlanFixture::Restore);
+    const CliRun::Result r = run.zunV2(arguments);
+    if (!expected.isEmpty())
+        compareOutput(r, expected);
+    QCOMPARE(r.status, status);
+    QCOMPARE(requestNames(run), requests);
+}
+
+// The log line shows every option as it was given, the name too, and masks the secrets.
+void TestZunV2PlanCreate::commandLineIsLoggedAsGiven() {
+    CliRun run;
+    run.setScript(QJsonObject());
+    run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
+    QDir().mkpath(run.path(QStringLiteral("one")));
+    QDir().mkpath(run.path(QStringLiteral("two")));
+    const CliRun::Result r = run.zunV2(QStringList{
+        QStringLiteral("plan"), QStringLiteral("create_backup"), QStringLiteral("-a"),
+        QStringLiteral("Local"), QStringLiteral("-f"), QStringLiteral("cbf"), QStringLiteral("-s"),
+        run.path(QStringLiteral("one")), QStringLiteral("--source"), run.path(QStringLiteral("two")),
+        QStringLiteral("-n"), QStringLiteral("My plan"), QStringLiteral("-c"), QStringLiteral("-e"),
+        QStringLiteral("true"), QStringLiteral("--encryption-password"), QStringLiteral("TopSecret"),
+        QStringLiteral("--encryption-hint"), QStringLiteral("a hint")});
+    compareOutput(r, Success);
+    const QString log = QString::fromUtf8(run.readFile(QStringLiteral("logs/CommandLineV2.log")));
+    const QString expected = QStringLiteral("Command: plan create_backup -a Local -f cbf -s ") +
+                             run.path(QStringLiteral("one")) + QStringLiteral(" --source ") +
+                             run.path(QStringLiteral("two")) +
+                             QStringLiteral(" -n My plan -c  -e true --encryption-password **** "
+                                            "--encryption-hint ****\n");
+    QVERIFY2(log.contains(expected), qPrintable(log));
 }
 
 QTEST_MAIN(TestZunV2PlanCreate)

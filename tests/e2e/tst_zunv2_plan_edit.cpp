@@ -213,7 +213,7 @@ void TestZunV2PlanEdit::restoreOfEncryptedSetNeedsPassword() {
                                               "--latest-version", "-s", "/data", "-c"}));
     compareOutput(
         r, QStringLiteral("Could not create plan. Need value of the '--decryption-password' option.\n\n"));
-    QCOMPARE(r.status, 255);
+    QCOMPARE(r.status, 2);
     QVERIFY(!requestNames(run).contains(CommonPlanEdit));
 }
 
@@ -383,7 +383,7 @@ void TestZunV2PlanEdit::editBackupRefusesOtherPlans() {
     PlanFixture(run).add(QStringLiteral("Other"), PlanFixture::Kind(kind));
     const CliRun::Result r = run.zunV2(words({"plan", "edit_backup", "-n", "Other", "-c", "--subject", "x"}));
     compareOutput(r, expected);
-    QCOMPARE(r.status, 255);
+    QCOMPARE(r.status, 2);
     QCOMPARE(requestNames(run), QStringList{GetPlanList});
 }
 
@@ -406,7 +406,7 @@ void TestZunV2PlanEdit::editBackupUnderEncryptionLockKeepsEncryption() {
     compareOutput(refused,
                   QStringLiteral("Warning: Encryption cannot be changed, please contact your service "
                                  "provider\n"));
-    QCOMPARE(refused.status, 255);
+    QCOMPARE(refused.status, 2);
 }
 
 void TestZunV2PlanEdit::editRestoreKeepsEverySettingNotNamed() {
@@ -442,7 +442,7 @@ void TestZunV2PlanEdit::editRestoreRefusesBackupPlan() {
         run.zunV2(words({"plan", "edit_restore", "-n", "Other", "-c", "--subject", "x"}));
     compareOutput(r,
                   QStringLiteral("The plan \"Other\" is not a file restore plan; nothing was changed.\n\n"));
-    QCOMPARE(r.status, 255);
+    QCOMPARE(r.status, 2);
     QCOMPARE(requestNames(run), QStringList{GetPlanList});
 }
 

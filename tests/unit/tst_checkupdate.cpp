@@ -64,7 +64,7 @@ private slots:
     void checkFails() {
         m_server.answer("/feed.json", 500, QByteArray());
         CommandCheckUpdate command;
-        QCOMPARE(command.process({}), 0);
+        QCOMPARE(command.process({}), int(ZUN::CLI::CommandBase::ProcessFailed));
         const QString printed = AccountTestSupport::takeConsole(&m_console);
         QVERIFY2(printed.startsWith("Check new version error. ") && printed.size() > 25, qPrintable(printed));
         QVERIFY(!printed.endsWith('\n'));
@@ -91,7 +91,7 @@ private slots:
     void failedDownloadIsReported() {
         m_server.answer("/feed.json", 200, feed("99.0", m_server.url("/gone.bin")));
         CommandCheckUpdate command;
-        QCOMPARE(command.process({"--update"}), 0);
+        QCOMPARE(command.process({"--update"}), int(ZUN::CLI::CommandBase::ProcessFailed));
         const QString printed = AccountTestSupport::takeConsole(&m_console);
         const QString start =
             QStringLiteral("A newer version is available for update.\nDownload started.\n") + bar(0, 0) +

@@ -279,8 +279,8 @@ private slots:
             << QStringList{"--password", "hunter2"} << QStringList{"--password", "****"};
         QTest::newRow("short secret masked") << QStringList{"-k", "AKIA"} << QStringList{"-k", "****"};
         QTest::newRow("loggable switch") << QStringList{"-f"} << QStringList{"-f", ""};
-        QTest::newRow("given twice, last value each time")
-            << QStringList{"--name", "a", "-n", "b"} << QStringList{"--name", "b", "-n", "b"};
+        QTest::newRow("given twice, each value as given")
+            << QStringList{"--name", "a", "-n", "b"} << QStringList{"--name", "a", "-n", "b"};
         QTest::newRow("command line order") << QStringList{"--key=s3cr3t", "--id", "7", "--name", "n"}
                                             << QStringList{"--key", "****", "--id", "7", "--name", "n"};
         QTest::newRow("name marked loggable earlier by another command")

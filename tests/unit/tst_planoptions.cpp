@@ -105,13 +105,13 @@ void TestPlanOptions::validation_data() {
     row("3 create restore needs one", CreateRestore, false, QStringLiteral("-a acc -s /x"),
         QStringLiteral("Options [ latest-version ] or [ restore-point ] is mandatory"), 3);
     row("4 account", CreateBackup, false, QStringLiteral("-f cbf -s /x"),
-        QStringLiteral("Option [ a,account ] is mandatory"), 1);
+        QStringLiteral("Option [ a,account ] is mandatory"), 3);
     row("5 format before source", CreateBackup, false, QStringLiteral("-a acc"),
-        QStringLiteral("Options [ f,format ] is mandatory (Possible: cbf/nbf)"), 1);
+        QStringLiteral("Options [ f,format ] is mandatory (Possible: cbf/nbf)"), 3);
     row("6 format is case-sensitive", CreateBackup, false, QStringLiteral("-a acc -f NBF -s /x"),
         QStringLiteral("Options [ f,format ] has wrong value (Possible: cbf/nbf)"), 2);
     row("7 source", CreateBackup, false, QStringLiteral("-a acc -f nbf"),
-        QStringLiteral("Option [ s,source ] is mandatory"), 1);
+        QStringLiteral("Option [ s,source ] is mandatory"), 3);
     row("8 storage class", CreateBackup, true, QStringLiteral("--storage-class standard"),
         QStringLiteral("Options [ storage-class ] has wrong value.\nPossible values:\nAmazon (Standard, "
                        "StandardIA, OneZoneIA, Glacier, Intelligent, GlacierIR, DeepArchive) \nAzure (hot, "
