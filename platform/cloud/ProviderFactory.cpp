@@ -2,6 +2,8 @@
 
 #include "definitions/CloudConfig.h"
 #include "platform/cloud/FileSystemProvider.h"
+#include "platform/cloud/providers/BackblazeProvider.h"
+#include "platform/cloud/providers/GoogleStorageProvider.h"
 
 namespace Platform::Cloud {
 
@@ -9,6 +11,10 @@ std::unique_ptr<Provider> ProviderFactory::create(KOR::Cloud::Type type) {
     using KOR::Cloud::Type;
     if (type == Type::FileSystem)
         return std::make_unique<FileSystemProvider>();
+    if (type == Type::BackBlaze)
+        return std::make_unique<BackblazeProvider>();
+    if (type == Type::GoogleStorage)
+        return std::make_unique<GoogleStorageProvider>();
     return nullptr;
 }
 
