@@ -1,5 +1,6 @@
 #include "platform/communication/ICommand.h"
 
+#include "platform/communication/CommandTimeout.h"
 #include "platform/communication/ServiceBackend.h"
 
 #include <QJsonArray>
@@ -18,7 +19,7 @@ void ICommand::exec() {
     if (m_sent)
         return;
     m_sent = true;
-    const Platform::Outcome outcome = send();
+    const Platform::Outcome outcome = withinTimeout(send());
     QTimer::singleShot(outcome.delayMs, this, [this, outcome] {
         switch (outcome.kind) {
         case Platform::Outcome::Reply:

@@ -1,5 +1,6 @@
 #include "platform/communication/V2Command.h"
 
+#include "platform/communication/CommandTimeout.h"
 #include "platform/communication/ServiceBackend.h"
 
 #include <QTimer>
@@ -36,6 +37,7 @@ void Command::exec() {
         outcome.kind = Platform::Outcome::Error;
         outcome.message = QStringLiteral("The backup service cannot be reached");
     }
+    outcome = withinTimeout(outcome);
     QTimer::singleShot(outcome.delayMs, this, [this, outcome] {
         switch (outcome.kind) {
         case Platform::Outcome::Reply:

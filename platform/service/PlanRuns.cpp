@@ -564,16 +564,24 @@ bool PlanRuns::work(const QUuid& id, const QString& token) {
     const bool keeps = run.outcome.result == PlanResult::Success || run.outcome.result == PlanResult::Warning;
     const bool pointStored = run.outcome.isBackup && keeps && addRestorePoint(run, &stored);
     bool ended = false;
-    Service::instance().state().update([&](QJsonObject& current) {
-        QJsonObject record = PlanStore::record(current, run.id);
-        if (!isRunning(record) || runOf(run.id, record).token != run.token)
-            return false;
-        endRun(record, run, run.finishAt);
-        PlanStore::setRecord(current, run.id, record);
-        ended = true;
-        return true;
-    });
-    if (!ended) {
+    QString error;
+    const bool saved = Service::instance().state().update(
+        [&](QJsonObject& current) {
+            QJsonObject record = PlanStore::record(current, run.id);
+            if (!isRunning(record) || runOf(run.id, record).token != run.token)
+                return false;
+            endRun(record, run, run.finishAt);
+            PlanStore::setRecord(current, run.id, record);
+            ended = true;
+            return true;
+        },
+        &error);
+    // An end that could not be stored leaves the run running in the state: recording its session
+    // or restore point as well would leave a run that is both running and ended, and whatever ends
+    // it later would record it a second time.
+    if (ended && !saved)
+        KOR::KorDebug("ZUN").warning() << "The end of a run cannot be stored: " << error;
+    if (!saved) {
         if (pointStored)
             removeRestorePoint(run, stored);
         return false;

@@ -41,7 +41,8 @@ const QString LastOrder = QStringLiteral("planOrder");
 bool writeText(const QString& path, const QString& text, QString* error) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    const QByteArray content = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size() || !file.commit()) {
         *error = file.errorString();
         return false;
     }
@@ -56,13 +57,16 @@ struct Entry {
 };
 
 // The list entry of one plan: its summary and its record; the XML stays in its file until asked for.
+// A plan file that cannot be read is named on the console and left out; the other plans still list.
 bool loadEntry(const QUuid& id, const QJsonObject& record, PlanSummaries& summaries, Entry* entry) {
     const QString path = PlanStore::fileFor(id);
     PlanSummaries::Summary summary;
-    if (!summaries.summary(id, path, &summary))
-        return false;
-    if (!summary.valid) {
-        KOR::KorDebug("ZUN").warning() << "The stored plan cannot be read as the plan its file names: " << path;
+    const bool opened = summaries.summary(id, path, &summary);
+    if (!opened || !summary.valid) {
+        const QString reason = opened ? QStringLiteral("not the plan its file names")
+                                      : QStringLiteral("the file cannot be opened");
+        KOR::KorDebug("ZUN").warning() << "The stored plan cannot be read:" << path << reason;
+        JsonFile::reportUnreadable(path, reason);
         return false;
     }
     PlanObject& object = entry->plan;
@@ -110,14 +114,18 @@ QStringList planFileNames() {
     return names;
 }
 
-bool currentState(QJsonObject* state) {
-    return Service::instance().state().read(state);
+// A state that cannot be read refuses the request: the plans' records are in it, and an empty list
+// would say that there are none.
+QJsonObject currentState() {
+    QJsonObject state;
+    QString error;
+    if (!Service::instance().state().read(&state, &error))
+        throw ServiceError{error};
+    return state;
 }
 
 QList<Entry> entries() {
-    QJsonObject state;
-    if (!currentState(&state))
-        return {};
+    const QJsonObject state = currentState();
     // The plans folder decides which plans exist: a plan file put there without a record (a test
     // fixture, a state file that was lost) is a plan that never ran.
     QList<Entry> result;
@@ -142,9 +150,7 @@ QList<Entry> entries() {
 bool entryOf(const QUuid& id, Entry* entry) {
     if (id.isNull())
         return false;
-    QJsonObject state;
-    if (!currentState(&state))
-        return false;
+    const QJsonObject state = currentState();
     PlanSummaries summaries;
     const bool found = loadEntry(id, PlanStore::record(state, id), summaries, entry);
     summaries.save();

@@ -15,7 +15,8 @@ namespace Platform {
 // under the state's lock. The folder decides which plans exist: a plan file without a record is a
 // plan that never ran, so a test can place plan files alone; a record without its file is ignored.
 //
-// Refusals are thrown as ServiceError with the reason. Reads only read: the runs' workers
+// Refusals are thrown as ServiceError with the reason; a state file that cannot be read refuses
+// every request that reads the plans. Reads only read: the runs' workers
 // (PlanRuns) record their ends themselves.
 class PlanStore {
 public:

@@ -1,5 +1,8 @@
 #include "platform/service/Service.h"
 
+#include "platform/communication/CommandTimeout.h"
+#include "platform/core/FileLock.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 
@@ -9,7 +12,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLockFile>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -25,23 +27,52 @@ void appendLine(const QString& name, const QJsonObject& entry, qint64 limit = 0)
     const QString folder = ZUN::Defines::AppPath::to().service();
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name;
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.lock())
+    FileLock lock(path + QStringLiteral(".lock"));
+    if (!lock.lock()) {
+        lock.reportFailure();
         return;
+    }
     if (limit > 0 && QFileInfo(path).size() >= limit)
         std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".1")).constData());
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+    const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush())
+        KOR::KorDebug("ZUN").warning() << "Cannot write" << path << ":" << file.errorString();
 }
 
 // The journal is for tests, but it lives in the state folder like everything else: a field that
-// carries a secret is written as "****" unless it is already encrypted.
-QJsonValue maskSecrets(const QJsonValue& value, const QString& key = QString()) {
+// carries a secret is written as "****" unless it is already encrypted. Texts that carry XML, such
+// as a plan in an edit request, have their secret elements masked the same way.
+const QRegularExpression& secretName() {
     static const QRegularExpression secret(
         QStringLiteral(
             "pass|secret|token|credential|serviceaccount|apikey|privatekey|accountkey|applicationkey"),
         QRegularExpression::CaseInsensitiveOption);
+    return secret;
+}
+
+bool isClearSecret(const QString& text) {
+    return !text.isEmpty() && !text.startsWith(QLatin1String("enc1:"));
+}
+
+QString maskXmlSecrets(const QString& text) {
+    static const QRegularExpression element(
+        QStringLiteral("<([A-Za-z_][\\w.:-]*)(\\s[^<>]*)?>([^<]*)</\\1\\s*>"));
+    QString masked;
+    int copied = 0;
+    QRegularExpressionMatchIterator it = element.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (!secretName().match(match.captured(1)).hasMatch() || !isClearSecret(match.captured(3).trimmed()))
+            continue;
+        masked += text.midRef(copied, match.capturedStart(3) - copied);
+        masked += QStringLiteral("****");
+        copied = match.capturedEnd(3);
+    }
+    return copied == 0 ? text : masked + text.midRef(copied);
+}
+
+QJsonValue maskSecrets(const QJsonValue& value, const QString& key = QString()) {
     if (value.isObject()) {
         QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
@@ -54,9 +85,12 @@ QJsonValue maskSecrets(const QJsonValue& value, const QString& key = QString()) 
             *it = maskSecrets(*it, key);
         return array;
     }
-    if (value.isString() && !key.isEmpty() && secret.match(key).hasMatch() && !value.toString().isEmpty() &&
-        !value.toString().startsWith(QLatin1String("enc1:")))
+    if (!value.isString())
+        return value;
+    if (!key.isEmpty() && secretName().match(key).hasMatch() && isClearSecret(value.toString()))
         return QStringLiteral("****");
+    if (value.toString().contains(QLatin1Char('<')))
+        return maskXmlSecrets(value.toString());
     return value;
 }
 
@@ -126,8 +160,22 @@ bool Service::takeNotRegistered(const QString& key) {
 Outcome Service::fromScript(const QString& key, bool* scripted) {
     const QJsonObject step = m_script.take(key);
     Outcome outcome;
-    outcome.delayMs = step.value(QStringLiteral("delay")).toInt(0);
     *scripted = true;
+    // A delay must lie within the command's time-out: a negative one would never answer.
+    const QJsonValue delay = step.value(QStringLiteral("delay"));
+    const std::optional<qint64> delayMs =
+        JsonNumber::read(delay, 0, ZUN::Common::Communication::CommandTimeoutMs, QStringLiteral("delay"));
+    if (!delay.isUndefined() && !delay.isNull() && !delayMs) {
+        outcome.kind = Outcome::Error;
+        outcome.message = QStringLiteral("The fault script's delay for %1 is refused: a delay is a number of "
+                                         "milliseconds from 0 to %2")
+                              .arg(key)
+                              .arg(ZUN::Common::Communication::CommandTimeoutMs);
+        std::fprintf(stderr, "%s\n", qPrintable(outcome.message));
+        std::fflush(stderr);
+        return outcome;
+    }
+    outcome.delayMs = int(delayMs.value_or(0));
     if (step.value(QStringLiteral("error")).toBool()) {
         outcome.kind = Outcome::Error;
         outcome.message = step.value(QStringLiteral("message")).toString();

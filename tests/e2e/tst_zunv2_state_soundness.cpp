@@ -1,0 +1,345 @@
+#include "CliRun.h"
+#include "PlanFixture.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+// The stand-in service's state files as a crash, a full disk or a hand edit leave them: a state
+// file or a plan file that cannot be read, and numbers past every integer. The programs say what
+// they cannot read and never answer as if there were nothing.
+namespace {
+
+const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
+const QString Success = QStringLiteral("\nSuccess.\n");
+
+const QUuid DocsId(QStringLiteral("{0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d}"));
+const QUuid PhotosId(QStringLiteral("{1b2c3d4e-5f6a-4b7c-8d9e-0f1a2b3c4d5e}"));
+const QUuid BrokenId(QStringLiteral("{2c3d4e5f-6a7b-4c8d-9e0f-1a2b3c4d5e6f}"));
+
+void compareOutput(const CliRun::Result& r, const QString& expected) {
+    QVERIFY2(r.finished, "the run did not end");
+    if (r.stdoutText() != Welcome + expected)
+        qWarning().noquote() << "The run printed:\n" << r.stdoutText() << "\nand on stderr:\n" << r.err;
+    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
+}
+
+QString shortText(int number, const QString& name, const QUuid& id, const QString& status = "Stopped") {
+    return QStringLiteral("%1 : Display name: %2\n\tId: %3\n\tType: File Backup\n\tStatus: %4\n"
+                          "\tLast run status: Plan never run\n\n")
+        .arg(number)
+        .arg(name, id.toString(), status);
+}
+
+void setRecordField(CliRun& run, const QUuid& id, const QString& path, const QJsonValue& value) {
+    QJsonObject state = run.state();
+    QJsonObject plans = state.value(QStringLiteral("plans")).toObject();
+    QJsonObject record = plans.value(PlanFixture::idText(id)).toObject();
+    const QStringList keys = path.split(QLatin1Char('/'));
+    if (keys.size() == 2) {
+        QJsonObject inner = record.value(keys.first()).toObject();
+        inner.insert(keys.last(), value);
+        record.insert(keys.first(), inner);
+    } else {
+        record.insert(path, value);
+    }
+    plans.insert(PlanFixture::idText(id), record);
+    state.insert(QStringLiteral("plans"), plans);
+    run.writeJson(QStringLiteral("service/state.json"), state);
+}
+
+QJsonObject record(const CliRun& run, const QUuid& id) {
+    return run.state().value(QStringLiteral("plans")).toObject().value(PlanFixture::idText(id)).toObject();
+}
+
+// The session rows of the product database; none when it was never made.
+int sessionRows(const CliRun& run) {
+    const QString path = run.path(QStringLiteral("db/zun.db"));
+    if (!QFile::exists(path))
+        return 0;
+    int rows = -1;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
+        database.setDatabaseName(path);
+        if (database.open()) {
+            QSqlQuery query(QStringLiteral("select count(*) from session_history"), database);
+            rows = query.next() ? query.value(0).toInt() : 0;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rows"));
+    return rows;
+}
+
+} // namespace
+
+class TestZunV2StateSoundness : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unreadableStateFails_data();
+    void unreadableStateFails();
+    void unreadablePlanFileIsNamed_data();
+    void unreadablePlanFileIsNamed();
+    void figuresPastRangeReadAsMissing();
+    void runDueFarAheadKeepsRunning_data();
+    void runDueFarAheadKeepsRunning();
+    void runEndThatCannotBeStoredRecordsNothing();
+    void scriptedDelayOutOfRangeIsRefused_data();
+    void scriptedDelayOutOfRangeIsRefused();
+};
+
+void TestZunV2StateSoundness::unreadableStateFails_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("arguments");
+
+    const QStringList commands[] = {
+        {QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")},
+        {QStringLiteral("plan"), QStringLiteral("details"), QStringLiteral("-n"), QStringLiteral("Docs")},
+        {QStringLiteral("plan"), QStringLiteral("start"), QStringLiteral("-n"), QStringLiteral("Docs")},
+        {QStringLiteral("plan"), QStringLiteral("stop"), QStringLiteral("--id"), DocsId.toString()},
+    };
+    struct Damage {
+        const char* name;
+        QByteArray content;
+        bool folder;
+        QString reason;
+    };
+    const Damage damages[] = {
+        {"truncated", QByteArray("{\"plans\": {\"{0a1b"), false,
+         QStringLiteral("unterminated string at offset 18")},
+        {"empty", QByteArray(), false, QStringLiteral("illegal value at offset 0")},
+        {"a JSON array", QByteArray("[{\"plans\": {}}]"), false, QStringLiteral("not a JSON object")},
+        {"a folder in its place", QByteArray(), true, QString()},
+    };
+    for (const Damage& damage : damages) {
+        for (const QStringList& command : commands)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(damage.name, command.at(1))))
+                << damage.content << damage.folder << damage.reason << command;
+    }
+}
+
+// A state that cannot be read ends every plan command with the file's name and the failure
+// status, and the file is left as it was.
+void TestZunV2StateSoundness::unreadableStateFails() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, folder);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, arguments);
+
+    CliRun run;
+    PlanFixture(run).add(QStringLiteral("Docs"), PlanFixture::NbfBackup, false, DocsId);
+    const QString statePath = run.path(QStringLiteral("service/state.json"));
+    if (folder) {
+        QVERIFY(QFile::remove(statePath));
+        QVERIFY(QDir().mkpath(statePath));
+    } else {
+        run.writeFile(QStringLiteral("service/state.json"), content);
+    }
+    const CliRun::Result r = run.zunV2(arguments);
+    QVERIFY2(r.finished, "the run did not end");
+    QCOMPARE(r.status, 255);
+    const QString out = r.stdoutText();
+    QVERIFY2(out.startsWith(Welcome + QStringLiteral("Cannot read %1: ").arg(statePath)), qPrintable(out));
+    if (!reason.isEmpty())
+        QVERIFY2(out.contains(reason), qPrintable(out));
+    QVERIFY2(!out.contains(QStringLiteral("Success.")), qPrintable(out));
+    QVERIFY2(QString::fromUtf8(r.err).contains(QStringLiteral("cannot read %1").arg(statePath)),
+             r.err.constData());
+    QCOMPARE(QFileInfo(statePath).isDir(), folder);
+    if (!folder)
+        QCOMPARE(run.readFile(QStringLiteral("service/state.json")), content);
+}
+
+void TestZunV2StateSoundness::unreadablePlanFileIsNamed_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("reason");
+
+    const QString notThePlan = QStringLiteral("not the plan its file names");
+    QTest::newRow("cut short") << QByteArray("<Plan><Name>half") << false << notThePlan;
+    QTest::newRow("empty") << QByteArray() << false << notThePlan;
+    QTest::newRow("another plan's XML")
+        << PlanFixture::xmlFor(PhotosId, QStringLiteral("Copy"), PlanFixture::NbfBackup).toUtf8() << false
+        << notThePlan;
+    QTest::newRow("a folder in its place") << QByteArray() << true << QStringLiteral("the file cannot be opened");
+}
+
+// The other plans still list; the one that cannot be read is named on the console.
+void TestZunV2StateSoundness::unreadablePlanFileIsNamed() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, folder);
+    QFETCH(QString, reason);
+
+    CliRun run;
+    PlanFixture plans(run);
+    plans.add(QStringLiteral("Docs"), PlanFixture::NbfBackup, false, DocsId);
+    plans.add(QStringLiteral("Broken"), PlanFixture::NbfBackup, false, BrokenId);
+    plans.add(QStringLiteral("Photos"), PlanFixture::NbfBackup, false, PhotosId);
+    const QString planPath = run.path(QStringLiteral("plans/%1.zun").arg(PlanFixture::idText(BrokenId)));
+    if (folder) {
+        QVERIFY(QFile::remove(planPath));
+        QVERIFY(QDir().mkpath(planPath));
+    } else {
+        run.writeFile(QStringLiteral("plans/%1.zun").arg(PlanFixture::idText(BrokenId)), content);
+    }
+
+    const CliRun::Result r =
+        run.zunV2({QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")});
+    compareOutput(r, QStringLiteral("Backup plan list\n") + shortText(1, QStringLiteral("Docs"), DocsId) +
+                         shortText(2, QStringLiteral("Photos"), PhotosId) + Success);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("zunV2: cannot read %1: %2\n").arg(planPath, reason));
+}
+
+// Figures past every integer read as missing: nothing prints the lowest 64-bit value.
+void TestZunV2StateSoundness::figuresPastRangeReadAsMissing() {
+    CliRun run;
+    PlanFixture::Plan plan;
+    plan.name = QStringLiteral("Docs");
+    plan.id = DocsId;
+    plan.lastResult = 1;
+    plan.lastRunTime = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
+    plan.lastFileCount = 12;
+    PlanFixture(run).add(plan);
+    setRecordField(run, DocsId, QStringLiteral("LastDuration"), 1e300);
+    setRecordField(run, DocsId, QStringLiteral("LastFileSize"), -1e300);
+    setRecordField(run, DocsId, QStringLiteral("LastFailedCount"), 9223372036854775808.0);
+
+    const CliRun::Result r =
+        run.zunV2({QStringLiteral("plan"), QStringLiteral("details"), QStringLiteral("-n"),
+                   QStringLiteral("Docs"), QStringLiteral("--progress")});
+    QVERIFY2(r.finished, "the run did not end");
+    QCOMPARE(r.status, 0);
+    const QString out = r.stdoutText();
+    QVERIFY2(out.contains(QStringLiteral("Last duration: 0\n")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Last file count: 12\n")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Last file size: 0\n")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Last failed count: 0\n")), qPrintable(out));
+    QVERIFY2(!out.contains(QStringLiteral("-9223372036854775808")), qPrintable(out));
+}
+
+void TestZunV2StateSoundness::runDueFarAheadKeepsRunning_data() {
+    QTest::addColumn<QJsonValue>("finishAt");
+    QTest::addColumn<QJsonValue>("started");
+
+    QTest::newRow("in the year 3000") << QJsonValue(32503680000000.0) << QJsonValue(1.7e12);
+    QTest::newRow("past the last time") << QJsonValue(9e15) << QJsonValue(1.7e12);
+    QTest::newRow("1e300") << QJsonValue(1e300) << QJsonValue(1.7e12);
+    QTest::newRow("1e300, started -1e300") << QJsonValue(1e300) << QJsonValue(-1e300);
+}
+
+// A run whose end lies beyond any clock, or cannot be read, keeps running until it is stopped, and
+// the stop records one ordinary interrupted run.
+void TestZunV2StateSoundness::runDueFarAheadKeepsRunning() {
+    QFETCH(QJsonValue, finishAt);
+    QFETCH(QJsonValue, started);
+
+    CliRun run;
+    run.addAccount(QStringLiteral("Disk"));
+    PlanFixture(run).add(QStringLiteral("Docs"), PlanFixture::NbfBackup, true, DocsId);
+    setRecordField(run, DocsId, QStringLiteral("Run/FinishAt"), finishAt);
+    setRecordField(run, DocsId, QStringLiteral("Run/Started"), started);
+
+    const CliRun::Result list =
+        run.zunV2({QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")});
+    compareOutput(list, QStringLiteral("Backup plan list\n") +
+                            shortText(1, QStringLiteral("Docs"), DocsId, QStringLiteral("Running")) +
+                            Success);
+
+    const CliRun::Result stop = run.zunV2(
+        {QStringLiteral("plan"), QStringLiteral("stop"), QStringLiteral("--id"), DocsId.toString()});
+    QCOMPARE(stop.status, 0);
+    const QJsonObject ended = record(run, DocsId);
+    QVERIFY(!ended.contains(QStringLiteral("Run")));
+    QCOMPARE(ended.value(QStringLiteral("LastRunStatus")).toInt(), 4);
+    QVERIFY(ended.value(QStringLiteral("LastDuration")).toDouble() >= 0);
+    QCOMPARE(sessionRows(run), 1);
+}
+
+// A run end whose state cannot be written leaves the run running and records no session: the
+// worker under a file size limit smaller than the state reads it, writes its log and the
+// databases, and fails to replace the state. The worker that ends the run later records it once.
+void TestZunV2StateSoundness::runEndThatCannotBeStoredRecordsNothing() {
+    CliRun run;
+    run.addAccount(QStringLiteral("Disk"));
+    PlanFixture(run).add(QStringLiteral("Docs"), PlanFixture::NbfBackup, true, DocsId);
+    // The run's moment is past: its worker ends it at once.
+    setRecordField(run, DocsId, QStringLiteral("Run/Started"), 1.7e12);
+    setRecordField(run, DocsId, QStringLiteral("Run/FinishAt"), 1.7e12 + 5000);
+    const QString token =
+        record(run, DocsId).value(QStringLiteral("Run")).toObject().value(QStringLiteral("Token")).toString();
+    QJsonObject state = run.state();
+    state.insert(QStringLiteral("padding"), QString(1 << 20, QLatin1Char('x')));
+    run.writeJson(QStringLiteral("service/state.json"), state);
+    const QStringList work{programPath(QStringLiteral("zun-worker")), QStringLiteral("plan-run"),
+                           PlanFixture::idText(DocsId), token};
+
+    const CliRun::Result limited = run.run(
+        QStringLiteral("/bin/bash"),
+        QStringList{QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 512; exec \"$0\" \"$@\"")} +
+            work,
+        QByteArray(), 30000);
+    QVERIFY2(limited.finished, "the worker did not end");
+    QCOMPARE(limited.status, 1);
+    QCOMPARE(sessionRows(run), 0);
+    QVERIFY(record(run, DocsId).contains(QStringLiteral("Run")));
+    const CliRun::Result list =
+        run.zunV2({QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")});
+    compareOutput(list, QStringLiteral("Backup plan list\n") +
+                            shortText(1, QStringLiteral("Docs"), DocsId, QStringLiteral("Running")) +
+                            Success);
+
+    const CliRun::Result ended = run.run(work.first(), work.mid(1), QByteArray(), 30000);
+    QVERIFY2(ended.finished, "the worker did not end");
+    QCOMPARE(ended.status, 0);
+    QVERIFY(!record(run, DocsId).contains(QStringLiteral("Run")));
+    QCOMPARE(sessionRows(run), 1);
+    // The run has ended: another worker for it finds nothing to do and records nothing.
+    QCOMPARE(run.run(work.first(), work.mid(1), QByteArray(), 30000).status, 1);
+    QCOMPARE(sessionRows(run), 1);
+}
+
+void TestZunV2StateSoundness::scriptedDelayOutOfRangeIsRefused_data() {
+    QTest::addColumn<QJsonValue>("delay");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("negative") << QJsonValue(-5) << true;
+    QTest::newRow("past the command's time-out") << QJsonValue(60001) << true;
+    QTest::newRow("1e12") << QJsonValue(1e12) << true;
+    QTest::newRow("text") << QJsonValue(QStringLiteral("soon")) << true;
+    QTest::newRow("none") << QJsonValue(0) << false;
+}
+
+// A delay the command could never wait for fails the request with a message, instead of leaving
+// the run without an answer.
+void TestZunV2StateSoundness::scriptedDelayOutOfRangeIsRefused() {
+    QFETCH(QJsonValue, delay);
+    QFETCH(bool, refused);
+
+    CliRun run;
+    PlanFixture(run).add(QStringLiteral("Docs"), PlanFixture::NbfBackup, false, DocsId);
+    const QString getBackupPlanList = QStringLiteral("{3D9D0F5B-B6B4-4E7F-A4A2-7F2AE1718209}");
+    run.script(getBackupPlanList, QJsonArray{QJsonObject{{QStringLiteral("delay"), delay}}});
+    const CliRun::Result r =
+        run.zunV2({QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")}, QByteArray(), 20000);
+    if (!refused) {
+        compareOutput(r, QStringLiteral("Backup plan list\n") + shortText(1, QStringLiteral("Docs"), DocsId) +
+                             Success);
+        QCOMPARE(r.status, 0);
+        return;
+    }
+    compareOutput(r, QStringLiteral("Internal error\n"));
+    QCOMPARE(r.status, 255);
+    QCOMPARE(QString::fromUtf8(r.err),
+             QStringLiteral("The fault script's delay for %1 is refused: a delay is a number of milliseconds "
+                            "from 0 to 60000\n")
+                 .arg(getBackupPlanList));
+}
+
+QTEST_GUILESS_MAIN(TestZunV2StateSoundness)
+#include "tst_zunv2_state_soundness.moc"
