@@ -43,14 +43,24 @@ JsonFile::Read JsonFile::read(const QString& path, QJsonObject* object, QString*
 bool JsonFile::writeAtomic(const QString& path, const QJsonObject& object, QString* error, bool userOnly) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that write() answers what the file took: a buffered file takes every byte into
+    // its buffer, and its flush at commit() puts a file cut short in place as a success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
     if (userOnly)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    // A write cut short (a full disk, a file size limit) can pass without an error of its own: a
+    // file that did not take every byte is never put in place.
+    const QByteArray content = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());

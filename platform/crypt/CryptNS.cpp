@@ -45,7 +45,7 @@ QByteArray makeKey(const QString& path) {
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), KeySize) != 1)
         return QByteArray();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QByteArray();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A key file cut short by a full disk is never put in place.

@@ -43,7 +43,7 @@ void registerSslHandlers(Service& service) {
         if (!certificates.contains(offered.first()))
             certificates.append(offered.first());
         QSaveFile file(trustedFile());
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw ServiceError{QStringLiteral("Cannot write the certificate store: ") + file.errorString()};
         QByteArray pem;
         for (const QSslCertificate& certificate : certificates)

@@ -48,7 +48,7 @@ public:
         : m_network(new QNetworkAccessManager(this))
         , m_file(ZUN::Defines::AppPath::to().service() + QStringLiteral("/updates/") + buildFileName(url)) {
         QDir().mkpath(QFileInfo(m_file.fileName()).absolutePath());
-        if (!m_file.open(QIODevice::WriteOnly)) {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             postFailure(QStringLiteral("Can not store the update: ") + m_file.errorString());
             deleteLater();
             return;

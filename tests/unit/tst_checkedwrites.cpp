@@ -1,0 +1,181 @@
+#include "TestHome.h"
+
+#include "platform/core/JsonFile.h"
+#include "platform/crypt/CryptNS.h"
+#include "platform/defines/AppPath.h"
+#include "platform/plan/BackupFile.h"
+#include "platform/service/Outcome.h"
+#include "platform/service/PlanStore.h"
+#include "platform/service/Service.h"
+#include "platform/settings/DefaultSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+// Every file the programs replace is written through a temporary file that is put in place only
+// when every byte was taken: a write cut short (a full disk, a file size limit) is reported as a
+// failure and leaves the file as it was. The file size limit stands in for a full disk here; it
+// holds for root too.
+namespace {
+
+// A file size limit for this process while it lives; writes past it fail with EFBIG.
+class SizeLimit {
+public:
+    explicit SizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~SizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    SizeLimit(const SizeLimit&) = delete;
+    SizeLimit& operator=(const SizeLimit&) = delete;
+
+private:
+    rlimit m_before {};
+    void (*m_handler)(int) = nullptr;
+};
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writePlain(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(content);
+}
+
+// The leftovers of a write in the file's folder: nothing but the files that were there.
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+using Write = std::function<QString()>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Write)
+
+class CheckedWritesTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_work;
+    QByteArray m_pem;
+
+private slots:
+    void initTestCase() {
+        useTemporaryHome();
+        QVERIFY(m_work.isValid());
+        QProcess openssl;
+        openssl.setWorkingDirectory(m_work.path());
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("ca.key"),
+                       QStringLiteral("-out"), QStringLiteral("ca.pem"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=Checked writes"), QStringLiteral("-days"), QStringLiteral("2")});
+        QVERIFY(openssl.waitForFinished(30000));
+        QCOMPARE(openssl.exitCode(), 0);
+        m_pem = contentOf(m_work.filePath(QStringLiteral("ca.pem")));
+    }
+
+    void cutShortWriteFailsAndLeavesTheFile_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("failure");
+
+        const auto& paths = ZUN::Defines::AppPath::to();
+        // First, while no key was made in this process: the key is made on the first encryption.
+        QTest::newRow("installation key") << paths.localKey() << QByteArray("(missing)") << 16 << Write([] {
+            return SHARED::cryptNS::encrypt_local_password(QStringLiteral("secret")).isNull()
+                       ? QStringLiteral("no encryption")
+                       : QStringLiteral("encrypted");
+        }) << QStringLiteral("no encryption");
+
+        const QString json = m_work.filePath(QStringLiteral("record.json"));
+        QTest::newRow("JSON file") << json << QByteArray("{\"kept\": true}\n") << 4096 << Write([json] {
+            QString error;
+            const bool written = Platform::JsonFile::writeAtomic(
+                json, QJsonObject{{QStringLiteral("large"), QString(8192, QLatin1Char('x'))}}, &error);
+            return written ? QStringLiteral("written") : error;
+        }) << QStringLiteral("Cannot write %1: ").arg(json);
+
+        const QString settings = ZUN::DefaultSettings::instance()->filePath();
+        QTest::newRow("setting") << settings << QByteArray() << 4096 << Write([] {
+            return ZUN::DefaultSettings::setNotifEmail(QString(8192, QLatin1Char('m')))
+                       ? QStringLiteral("written")
+                       : QStringLiteral("refused");
+        }) << QStringLiteral("refused");
+
+        const QString store = paths.trustedCertificate();
+        const QByteArray pem = m_pem;
+        QTest::newRow("certificate store") << store << QByteArray("(missing)") << 256 << Write([pem] {
+            const Platform::Outcome outcome = Platform::Service::instance().classic(
+                QStringLiteral("AppendToSslStorage"),
+                QJsonObject{{QStringLiteral("params"), QJsonObject{{QStringLiteral("pem"), QString::fromLatin1(pem)}}}});
+            return outcome.reply.value(QStringLiteral("status")).toString() + QLatin1Char(' ') +
+                   outcome.reply.value(QStringLiteral("error_string")).toString();
+        }) << QStringLiteral("error Cannot write the certificate store: ");
+
+        const QUuid id(QStringLiteral("{6f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9}"));
+        ZUN::Info::Plan::BackupFile plan;
+        plan.setId(id);
+        plan.setName(QString(8192, QLatin1Char('n')));
+        const QString xml = plan.toXml();
+        QTest::newRow("plan file") << Platform::PlanStore::fileFor(id) << QByteArray("(missing)") << 4096 << Write([xml] {
+            try {
+                Platform::PlanStore::save(xml, QUuid(), QStringLiteral("tester"),
+                                          Platform::PlanStore::SaveMode::CreateOrReplace);
+            } catch (const Platform::ServiceError& refused) {
+                return refused.message;
+            }
+            return QStringLiteral("saved");
+        }) << QStringLiteral("The plan cannot be stored: ");
+    }
+
+    void cutShortWriteFailsAndLeavesTheFile() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, before);
+        QFETCH(int, limit);
+        QFETCH(Write, write);
+        QFETCH(QString, failure);
+
+        if (before != "(missing)" && !before.isEmpty())
+            writePlain(path, before);
+        const QByteArray found = contentOf(path);
+        const QStringList names = namesIn(QFileInfo(path).absolutePath());
+        QString result;
+        {
+            const SizeLimit sizeLimit{rlim_t(limit)};
+            result = write();
+        }
+        QVERIFY2(result.startsWith(failure), qPrintable(result));
+        QCOMPARE(contentOf(path), found);
+        QStringList after = namesIn(QFileInfo(path).absolutePath());
+        after.removeAll(QFileInfo(path).fileName() + QStringLiteral(".lock"));
+        QStringList expected = names;
+        expected.removeAll(QFileInfo(path).fileName() + QStringLiteral(".lock"));
+        QCOMPARE(after, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(CheckedWritesTest)
+#include "tst_checkedwrites.moc"
