@@ -279,9 +279,10 @@ bool store(DatabaseConnection& connection, const QString& account, const QJsonOb
 
 bool transaction(DatabaseConnection& connection, const std::function<bool(QString*)>& work, QString* error) {
     QSqlDatabase database = connection.database();
-    if (!database.transaction()) {
+    QString failure;
+    if (!connection.beginWrite(&failure)) {
         if (error)
-            *error = QStringLiteral("The repository database cannot be written: ") + database.lastError().text();
+            *error = QStringLiteral("The repository database cannot be written: ") + failure;
         return false;
     }
     if (!work(error)) {

@@ -90,7 +90,7 @@ bool Database::init() {
     if (!connection.isOpen())
         return false;
     QSqlDatabase database = connection.database();
-    if (!database.transaction())
+    if (!connection.beginWrite())
         return false;
     {
         QSqlQuery query = connection.query();
@@ -154,6 +154,15 @@ DatabaseConnection::~DatabaseConnection() {
     m_database.close();
     m_database = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+}
+
+bool DatabaseConnection::beginWrite(QString* error) {
+    QSqlQuery begin(m_database);
+    if (begin.exec(QStringLiteral("begin immediate")))
+        return true;
+    if (error)
+        *error = begin.lastError().text();
+    return false;
 }
 
 QString DatabaseConnection::lastErrorText() const {

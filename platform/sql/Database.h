@@ -52,6 +52,11 @@ public:
     QSqlQuery query() const { return QSqlQuery(m_database); }
     QSqlDatabase database() const { return m_database; }
     QString lastErrorText() const;
+    // Starts a transaction that will write, holding the write lock from its start. A transaction
+    // that first reads and then writes would have to upgrade its lock, and SQLite refuses that at
+    // once ("database is locked") while another connection writes, without waiting; taking the
+    // lock first makes it wait like any other lock.
+    bool beginWrite(QString* error = nullptr);
 
 private:
     QString m_name;
