@@ -89,6 +89,8 @@ private slots:
     void runEndThatCannotBeStoredRecordsNothing();
     void scriptedDelayOutOfRangeIsRefused_data();
     void scriptedDelayOutOfRangeIsRefused();
+    void noLockWhereNothingNeedsIt_data();
+    void noLockWhereNothingNeedsIt();
 };
 
 void TestZunV2StateSoundness::unreadableStateFails_data() {
@@ -339,6 +341,35 @@ void TestZunV2StateSoundness::scriptedDelayOutOfRangeIsRefused() {
              QStringLiteral("The fault script's delay for %1 is refused: a delay is a number of milliseconds "
                             "from 0 to 60000\n")
                  .arg(getBackupPlanList));
+}
+
+void TestZunV2StateSoundness::noLockWhereNothingNeedsIt_data() {
+    QTest::addColumn<bool>("journal");
+    QTest::addColumn<bool>("stepForTheList");
+
+    QTest::newRow("journal off, no step for the list") << false << false;
+    QTest::newRow("journal on") << true << false;
+    QTest::newRow("a step for the list") << false << true;
+}
+
+// The journal is locked only when it is on, and the fault script only when a step is queued for
+// the request at hand: a list with neither leaves no lock file behind.
+void TestZunV2StateSoundness::noLockWhereNothingNeedsIt() {
+    QFETCH(bool, journal);
+    QFETCH(bool, stepForTheList);
+
+    CliRun run;
+    PlanFixture(run).add(QStringLiteral("Docs"), PlanFixture::NbfBackup, false, DocsId);
+    run.setScript(QJsonObject{{QStringLiteral("journal"), journal}});
+    const QString getBackupPlanList = QStringLiteral("{3D9D0F5B-B6B4-4E7F-A4A2-7F2AE1718209}");
+    run.script(stepForTheList ? getBackupPlanList : QStringLiteral("{00000000-0000-4000-8000-000000000001}"),
+               QJsonArray{QJsonObject{{QStringLiteral("delay"), 0}}});
+    const CliRun::Result r = run.zunV2({QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")});
+    compareOutput(r, QStringLiteral("Backup plan list\n") + shortText(1, QStringLiteral("Docs"), DocsId) + Success);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QFile::exists(run.path(QStringLiteral("service/journal.jsonl.lock"))), journal);
+    QCOMPARE(QFile::exists(run.path(QStringLiteral("service/journal.jsonl"))), journal);
+    QCOMPARE(QFile::exists(run.path(QStringLiteral("service/script.json.lock"))), stepForTheList);
 }
 
 QTEST_GUILESS_MAIN(TestZunV2StateSoundness)
