@@ -1,0 +1,432 @@
+// Runs 100 real zunV2 commands at once on one state folder (plan start, stop, list and details
+// on ten plans) and prints their latencies next to a single command alone and next to as many
+// plan lists at once on an empty state folder (the anchor: no command waits for another there),
+// all measured in the same run. Once every run's worker has recorded its end, every start must have exactly one session row,
+// every successful run one restore point, each plan's record the result of its last session, and
+// every file of the state folder must still read.
+//
+//   bench_concurrency [--zunV2 PATH] [--commands N] [--plans N] [--keep]
+//
+// The goals: p99 <= 1 s and max <= 2 s, with 0 lost updates. The program ends by itself: a
+// command that takes more than 60 s is killed and counted as failed.
+
+#include "platform/plan/BackupFile.h"
+#include "platform/plan/Factory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QEventLoop>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int CommandLimitMs = 60000;
+
+struct Options {
+    QString program;
+    int commands = 100;
+    int plans = 10;
+    bool keep = false;
+};
+
+struct Command {
+    QStringList arguments;
+    bool isStart = false;
+    double seconds = 0;
+    int status = -1;
+    QByteArray out;
+};
+
+QString planName(int index) {
+    return QStringLiteral("Plan %1").arg(index + 1);
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(content);
+}
+
+// A file-system account and the plans, each backing up a small folder of its own.
+void prepare(const QString& home, const Options& options) {
+    const QUuid account = QUuid::createUuid();
+    const QJsonObject record{{QStringLiteral("ID"), account.toString()},
+                             {QStringLiteral("DisplayName"), QStringLiteral("Disk")},
+                             {QStringLiteral("Type"), 1},
+                             {QStringLiteral("Prefix"), QString()},
+                             {QStringLiteral("Profile"), QStringLiteral("bench")},
+                             {QStringLiteral("Created"), QStringLiteral("2026-01-01T00:00:00Z")},
+                             {QStringLiteral("DetailParams"), QJsonObject()}};
+    writeFile(home + QStringLiteral("/accounts/") + account.toString().toLower() + QStringLiteral(".json"),
+              QJsonDocument(record).toJson());
+    for (int i = 0; i < options.plans; ++i) {
+        const QString source = home + QStringLiteral("/../sources/%1").arg(i);
+        for (int f = 0; f < 20; ++f)
+            writeFile(source + QStringLiteral("/file%1.txt").arg(f), QByteArray(1024, 'a' + char(f)));
+        ZUN::Info::Plan::BackupFile plan;
+        const QUuid id = QUuid::createUuid();
+        plan.setId(id);
+        plan.setName(planName(i));
+        plan.setIsArchive(true);
+        plan.setStorage(account);
+        plan.setItems({QDir::cleanPath(source)});
+        writeFile(home + QStringLiteral("/plans/") + id.toString().toLower() + QStringLiteral(".zun"),
+                  plan.toXml().toUtf8());
+    }
+    // Runs last no time: each worker records its run's end as soon as it has scanned the sources.
+    writeFile(home + QStringLiteral("/service/script.json"), QByteArray("{\"runMs\": 0}"));
+}
+
+std::vector<Command> commandMix(const Options& options) {
+    std::vector<Command> commands;
+    for (int i = 0; i < options.commands; ++i) {
+        const QString plan = planName(i % options.plans);
+        Command command;
+        switch (i % 5) {
+        case 0:
+        case 1:
+            command.arguments =
+                QStringList{QStringLiteral("plan"), QStringLiteral("start"), QStringLiteral("-n"), plan};
+            command.isStart = true;
+            break;
+        case 2:
+            command.arguments =
+                QStringList{QStringLiteral("plan"), QStringLiteral("stop"), QStringLiteral("-n"), plan};
+            break;
+        case 3:
+            command.arguments =
+                QStringList{QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")};
+            break;
+        default:
+            command.arguments =
+                QStringList{QStringLiteral("plan"), QStringLiteral("details"), QStringLiteral("-n"), plan};
+            break;
+        }
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+QProcessEnvironment environment(const QString& home, const QString& tmp) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZUN_HOME"), home);
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("USER"), QStringLiteral("bench"));
+    env.remove(QStringLiteral("ZUN_MODE"));
+    return env;
+}
+
+// Starts every command at once and waits, bounded, until all have ended.
+void runTogether(std::vector<Command>& commands, const QString& program, const QProcessEnvironment& env) {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    std::vector<QElapsedTimer> clocks(commands.size());
+    int running = int(commands.size());
+    QEventLoop loop;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        QObject::connect(process.get(), QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                         [&, i](int code, QProcess::ExitStatus exit) {
+                             commands[i].seconds = clocks[i].nsecsElapsed() / 1e9;
+                             commands[i].status = exit == QProcess::NormalExit ? code : -1;
+                             commands[i].out = processes[i]->readAllStandardOutput();
+                             if (--running == 0)
+                                 loop.quit();
+                         });
+        processes.push_back(std::move(process));
+    }
+    for (size_t i = 0; i < commands.size(); ++i) {
+        clocks[i].start();
+        processes[i]->start(program, commands[i].arguments);
+        processes[i]->closeWriteChannel();
+    }
+    QTimer::singleShot(CommandLimitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (processes[i]->state() != QProcess::NotRunning) {
+            processes[i]->kill();
+            processes[i]->waitForFinished(5000);
+            commands[i].seconds = CommandLimitMs / 1000.0;
+            commands[i].status = -1;
+        }
+    }
+}
+
+double alone(const QString& program, const QProcessEnvironment& env) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(program, {QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")});
+        process.closeWriteChannel();
+        if (!process.waitForFinished(CommandLimitMs))
+            process.kill();
+        times.push_back(clock.nsecsElapsed() / 1e9);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5));
+    return values[index];
+}
+
+// The answer of one counting query, or -1 when the database cannot be read.
+int count(const QString& path, const QString& statement) {
+    int rows = -1;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        database.setDatabaseName(path);
+        if (database.open()) {
+            QSqlQuery query(statement, database);
+            rows = query.next() ? query.value(0).toInt() : -1;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return rows;
+}
+
+// The result of each plan's latest session row, by plan id.
+QHash<QString, int> lastResults(const QString& home) {
+    QHash<QString, int> results;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        database.setDatabaseName(home + QStringLiteral("/db/zun.db"));
+        if (database.open()) {
+            QSqlQuery query(QStringLiteral("select plan_id, result from session_history order by id"), database);
+            while (query.next())
+                results.insert(QUuid(query.value(0).toString()).toString().toLower(), query.value(1).toInt());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return results;
+}
+
+bool jsonObjectFile(const QString& path, QJsonObject* object = nullptr) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    if (object)
+        *object = document.object();
+    return true;
+}
+
+// Every file the commands write must still read: the state, the plans, the accounts, the queue of
+// notifications and both databases.
+QStringList unreadableFiles(const QString& home) {
+    QStringList unreadable;
+    if (!jsonObjectFile(home + QStringLiteral("/service/state.json")))
+        unreadable << QStringLiteral("service/state.json");
+    const QDir plans(home + QStringLiteral("/plans"));
+    for (const QString& name : plans.entryList({QStringLiteral("*.zun")}, QDir::Files)) {
+        QFile file(plans.filePath(name));
+        const std::unique_ptr<ZUN::Info::Plan::Base> plan(
+            file.open(QIODevice::ReadOnly)
+                ? ZUN::Info::Plan::Factory::create(QString::fromUtf8(file.readAll()))
+                : nullptr);
+        if (!plan)
+            unreadable << QStringLiteral("plans/") + name;
+    }
+    const QDir accounts(home + QStringLiteral("/accounts"));
+    for (const QString& name : accounts.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        if (!jsonObjectFile(accounts.filePath(name)))
+            unreadable << QStringLiteral("accounts/") + name;
+    }
+    QFile queue(home + QStringLiteral("/service/notifications.jsonl"));
+    if (queue.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : queue.readAll().split('\n')) {
+            if (!line.isEmpty() && !QJsonDocument::fromJson(line).isObject()) {
+                unreadable << QStringLiteral("service/notifications.jsonl");
+                break;
+            }
+        }
+    }
+    const QDir db(home + QStringLiteral("/db"));
+    for (const QString& name : db.entryList({QStringLiteral("*.db")}, QDir::Files)) {
+        bool ok = false;
+        {
+            QSqlDatabase database =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            database.setDatabaseName(db.filePath(name));
+            if (database.open()) {
+                QSqlQuery query(QStringLiteral("pragma integrity_check"), database);
+                ok = query.next() && query.value(0).toString() == QLatin1String("ok");
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        if (!ok)
+            unreadable << QStringLiteral("db/") + name;
+    }
+    return unreadable;
+}
+
+// The runs' workers are detached: they record their ends after the commands have returned. Waits
+// until no plan is running any more, at most the command time-out.
+bool waitForWorkers(const QString& home) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < CommandLimitMs) {
+        QJsonObject state;
+        if (jsonObjectFile(home + QStringLiteral("/service/state.json"), &state)) {
+            bool running = false;
+            const QJsonObject plans = state.value(QStringLiteral("plans")).toObject();
+            for (auto it = plans.constBegin(); it != plans.constEnd(); ++it)
+                running = running || it.value().toObject().contains(QStringLiteral("Run"));
+            if (!running)
+                return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+bool parse(int argc, char* argv[], Options* options) {
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--zunV2") == 0 && hasValue)
+            options->program = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--commands") == 0 && hasValue)
+            options->commands = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--plans") == 0 && hasValue)
+            options->plans = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--keep") == 0)
+            options->keep = true;
+        else
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    Options options;
+    options.program = QStringLiteral(ZUN_BIN_DIR "/zunV2");
+    if (!parse(argc, argv, &options)) {
+        std::fprintf(stderr, "usage: bench_concurrency [--zunV2 PATH] [--commands N] [--plans N] [--keep]\n");
+        return 2;
+    }
+    if (!QFileInfo(options.program).isExecutable()) {
+        std::fprintf(stderr, "bench_concurrency: %s is not a program; build zunV2 first\n",
+                     qPrintable(options.program));
+        return 2;
+    }
+    QTemporaryDir folder;
+    folder.setAutoRemove(!options.keep);
+    const QString home = folder.path() + QStringLiteral("/home");
+    const QString tmp = folder.path() + QStringLiteral("/tmp");
+    QDir().mkpath(tmp);
+    // The plan XML is written by this process's platform library, which works in the state folder.
+    qputenv("ZUN_HOME", home.toUtf8());
+    qputenv("TMPDIR", tmp.toUtf8());
+    prepare(home, options);
+    const QProcessEnvironment env = environment(home, tmp);
+
+    const double single = alone(options.program, env);
+    // The anchor: as many plan lists at once on an empty state folder of their own, where no
+    // command waits for another, so that what the machine's load costs stands apart from the locks.
+    const QString anchorHome = folder.path() + QStringLiteral("/anchor");
+    QDir().mkpath(anchorHome);
+    std::vector<Command> anchor(size_t(options.commands));
+    for (Command& command : anchor)
+        command.arguments = QStringList{QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")};
+    runTogether(anchor, options.program, environment(anchorHome, tmp));
+    std::vector<double> anchorSeconds;
+    for (const Command& command : anchor)
+        anchorSeconds.push_back(command.seconds);
+    const double anchorP99 = percentile(anchorSeconds, 0.99);
+    std::vector<Command> commands = commandMix(options);
+    runTogether(commands, options.program, env);
+    const bool settled = waitForWorkers(home);
+
+    std::vector<double> seconds;
+    int starts = 0;
+    int failed = 0;
+    for (const Command& command : commands) {
+        seconds.push_back(command.seconds);
+        if (command.status == -1)
+            ++failed;
+        if (command.isStart && command.status == 0)
+            ++starts;
+    }
+    QJsonObject state;
+    jsonObjectFile(home + QStringLiteral("/service/state.json"), &state);
+    int stillRunning = 0;
+    int recordsBehind = 0;
+    const QHash<QString, int> last = lastResults(home);
+    const QJsonObject plans = state.value(QStringLiteral("plans")).toObject();
+    for (auto it = plans.constBegin(); it != plans.constEnd(); ++it) {
+        const QJsonObject record = it.value().toObject();
+        if (record.contains(QStringLiteral("Run")))
+            ++stillRunning;
+        // A record whose last result is not that of the plan's latest session lost an update.
+        if (last.contains(it.key()) &&
+            record.value(QStringLiteral("LastRunStatus")).toInt() != last.value(it.key()))
+            ++recordsBehind;
+    }
+    const int rows = count(home + QStringLiteral("/db/zun.db"), QStringLiteral("select count(*) from session_history"));
+    const int successes = count(home + QStringLiteral("/db/zun.db"),
+                                QStringLiteral("select count(*) from session_history where result in (1, 2)"));
+    const int points =
+        count(home + QStringLiteral("/db/repository.db"), QStringLiteral("select count(*) from restore_points"));
+    const QStringList unreadable = unreadableFiles(home);
+
+    const double median = percentile(seconds, 0.5);
+    const double p99 = percentile(seconds, 0.99);
+    const double max = *std::max_element(seconds.begin(), seconds.end());
+    std::printf("%d concurrent zunV2 commands on one state folder (%d plans)\n", options.commands,
+                options.plans);
+    std::printf("  one command alone:  %.3f s\n", single);
+    std::printf("  anchor, %d plan lists at once on an empty folder: median %.3f s, p99 %.3f s, max %.3f s\n",
+                options.commands, percentile(anchorSeconds, 0.5), anchorP99,
+                *std::max_element(anchorSeconds.begin(), anchorSeconds.end()));
+    std::printf("  p99 of the mix over p99 of the anchor: %.2fx\n", p99 / anchorP99);
+    std::printf("  median:             %.3f s  (%.1fx alone)\n", median, median / single);
+    std::printf("  p99:                %.3f s  (%.1fx alone)  goal <= 1 s   %s\n", p99, p99 / single,
+                p99 <= 1.0 ? "met" : "MISSED");
+    std::printf("  max:                %.3f s  (%.1fx alone)  goal <= 2 s   %s\n", max, max / single,
+                max <= 2.0 ? "met" : "MISSED");
+    std::printf("  commands killed after %d s: %d\n", CommandLimitMs / 1000, failed);
+    const bool noLoss = settled && starts == rows && successes == points && stillRunning == 0 && recordsBehind == 0;
+    std::printf("  starts %d, session rows %d; successful runs %d, restore points %d; records behind their "
+                "last session %d; runs left running %d: %s\n",
+                starts, rows, successes, points, recordsBehind, stillRunning,
+                noLoss ? "0 lost updates" : "UPDATES LOST");
+    std::printf("  files readable afterwards: %s\n",
+                unreadable.isEmpty()
+                    ? "all"
+                    : qPrintable(QStringLiteral("NOT ") + unreadable.join(QStringLiteral(", "))));
+    if (options.keep)
+        std::printf("  state folder kept: %s\n", qPrintable(home));
+    const bool met = p99 <= 1.0 && max <= 2.0 && failed == 0 && noLoss && unreadable.isEmpty();
+    return met ? 0 : 1;
+}
