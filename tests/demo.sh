@@ -22,6 +22,7 @@ echo "# managed mode: the uninstall notice is missing from the tree but runs by 
 ZUN_MODE=managed run zunV2 help
 ZUN_MODE=managed run zunV2 senduninstallnotification
 run zun
+run zun VERSION
 echo "# the plan of the demo's state folder: listed, started, shown while it runs, stopped"
 run zunV2 plan list -b -r
 run zunV2 plan start -n "Demo documents"
@@ -41,3 +42,8 @@ mkdir -p "$ZUN_HOME/tmp"
 TMPDIR="$ZUN_HOME/tmp" run zunV2 feedback save-log -p "$ZUN_HOME/diagnostics"
 echo "\$ ls -l $ZUN_HOME/diagnostics"
 ls -l "$ZUN_HOME/diagnostics"
+echo "# zun follows a run of the demo plan: a JSON line per change, until SIGINT ends it"
+run zunV2 plan start -n "Demo documents"
+echo "\$ zun status -json -r 1    # SIGINT after 5 s"
+timeout --preserve-status -s INT 5 "$bin/zun" status -json -r 1
+echo "[exit status $?]"

@@ -1,12 +1,16 @@
 #include "CliRun.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QUuid>
+
+#include <csignal>
+#include <sys/types.h>
 
 QString programPath(const QString& name) {
     return QStringLiteral(ZUN_BIN_DIR) + QLatin1Char('/') + name;
@@ -114,6 +118,35 @@ CliRun::Result CliRun::run(const QString& program, const QStringList& arguments,
         process.waitForFinished(5000);
     }
     result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+CliRun::Result CliRun::zunInterrupted(const QStringList& arguments,
+                                      const std::function<bool(const QByteArray&)>& enough, int timeoutMs) {
+    QProcess process;
+    process.setProcessEnvironment(m_env);
+    process.setWorkingDirectory(m_home.path());
+    process.start(programPath(QStringLiteral("zun")), arguments);
+    Result result;
+    if (!process.waitForStarted(10000))
+        return result;
+    process.closeWriteChannel();
+    QElapsedTimer waited;
+    waited.start();
+    while (!enough(result.out) && process.state() == QProcess::Running && waited.elapsed() < timeoutMs) {
+        process.waitForReadyRead(100);
+        result.out += process.readAllStandardOutput();
+    }
+    if (process.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    result.finished = process.waitForFinished(timeoutMs);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    result.out += process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // Runs the real zunV2 and zun against a state folder of its own. Each object is one hermetic
 // installation: a temporary $ZUN_HOME (optionally copied from a fixture) and TMPDIR, a fixed
 // locale, time zone and user, and shortened fixed waits.
@@ -43,6 +45,10 @@ public:
     Result zunV2(const QStringList& arguments, const QByteArray& input = QByteArray(), int timeoutMs = 30000);
     Result zun(const QStringList& arguments, const QByteArray& input = QByteArray(), int timeoutMs = 30000);
     Result run(const QString& program, const QStringList& arguments, const QByteArray& input, int timeoutMs);
+    // Runs zun until its standard output satisfies `enough` (checked at each new output), then
+    // sends it SIGINT and waits for its end, as a user ends a command that follows the service.
+    Result zunInterrupted(const QStringList& arguments, const std::function<bool(const QByteArray&)>& enough,
+                          int timeoutMs = 30000);
 
     // Requests the service received, one object each: {"kind", "name", "fields"}.
     QJsonArray journal() const;

@@ -110,7 +110,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("words");
         const QStringList managed{"-v",      "removeapplication", "savelog", "senduninstallnotification",
-                                  "sendlog", "version"};
+                                  "sendlog", "status", "version"};
         QTest::newRow("managed") << "managed" << managed;
         QTest::newRow("standalone") << "standalone" << managed;
         QTest::newRow("console lock") << "limited" << QStringList{"savelog", "sendlog"};

@@ -1,0 +1,81 @@
+#include "cli-classic/AccountSync.h"
+
+#include "cli-classic/RunResult.h"
+#include "common/BlockingRequest.h"
+#include "definitions/ClassicCommands.h"
+#include "platform/communication/Manager.h"
+#include "platform/communication/Sync.h"
+#include "platform/core/KorDebug.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QUuid>
+
+namespace helper {
+
+namespace {
+namespace Format = ZUN::Common::Communication::Commands::Format;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("helper", text);
+}
+
+// The first account whose display name, or failing that whose id, is the text.
+QUuid chosenAccount(const QJsonArray& accounts, const QString& nameOrId) {
+    for (const QJsonValue& value : accounts) {
+        const QJsonObject account = value.toObject();
+        if (account.value(QStringLiteral("DisplayName")).toString() == nameOrId ||
+            account.value(QStringLiteral("ID")).toString() == nameOrId)
+            return QUuid(account.value(QStringLiteral("ID")).toString());
+    }
+    return QUuid();
+}
+} // namespace
+
+void syncronize_account(const QString& nameOrId) {
+    using ZUN::Common::Communication::Manager;
+    QTextStream& console = KOR::KorDebug("").output();
+    const QPair<bool, QJsonArray> accounts = ZUN::Common::Communication::Commands::Sync::getConnections();
+    if (!accounts.first) {
+        console << tr("Can not load storages.\n");
+        Cli::RunResult::markFailed();
+        return;
+    }
+    const QUuid id = chosenAccount(accounts.second, nameOrId);
+    if (id.isNull()) {
+        console << tr("Storage does not found.\n");
+        Cli::RunResult::markFailed();
+        return;
+    }
+    if (Manager::instance().isNull()) {
+        KOR::KorDebug("ZUN").warning() << "Commnunication manager is 0x00";
+        Cli::RunResult::markFailed();
+        return;
+    }
+    ZUN::Common::Communication::ICommand* command =
+        Manager::instance()->commandFactory(Format::Storage::SynchronizeRepository::Name);
+    if (!command) {
+        KOR::KorDebug("ZUN").warning() << "Commnunication command don't registrate";
+        Cli::RunResult::markFailed();
+        return;
+    }
+    QJsonObject request = command->request().object();
+    request.insert(Format::Header::Params,
+                   QJsonObject{{Format::Storage::SynchronizeRepository::Request::Id,
+                                id.toString(QUuid::WithBraces).toLower()}});
+    command->setRequest(QJsonDocument(request));
+    QJsonObject data;
+    QString failure;
+    if (ZUN::CLI::BlockingRequest::send(command, &data, &failure)) {
+        console << tr("Success\n");
+        return;
+    }
+    // BlockingRequest names an unusable reply with this text; anything else is the service's.
+    if (failure == QLatin1String("Local command reply format error"))
+        console << tr("Error on get connection to local daemon\n");
+    else
+        console << failure << "\n";
+    Cli::RunResult::markFailed();
+}
+
+} // namespace helper

@@ -1,0 +1,236 @@
+#include "cli-classic/Interprocess.h"
+
+#include "cli-classic/RunResult.h"
+#include "common/LogsHelpers.h"
+#include "definitions/ClassicCommands.h"
+#include "platform/communication/Manager.h"
+#include "platform/core/Functions.h"
+#include "platform/core/KorDebug.h"
+#include "platform/plan/PlanResult.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QScopedPointer>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+namespace Format = ZUN::Common::Communication::Commands::Format;
+namespace Info = Format::Plan::DataType::Info;
+using ZUN::Common::Communication::ICommand;
+using ZUN::Common::Communication::Manager;
+
+// A service that never answers cannot hold the run: the wait ends at this bound.
+constexpr int ReplyBoundMs = 60000;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("interprocess", text);
+}
+
+QJsonObject withProfile(QJsonObject params = QJsonObject()) {
+    params.insert(Format::Plan::GetList::Request::Profile, qEnvironmentVariable("USER"));
+    return params;
+}
+
+void setParams(ICommand* command, const QJsonObject& params) {
+    QJsonObject request = command->request().object();
+    request.insert(Format::Header::Params, params);
+    command->setRequest(QJsonDocument(request));
+}
+
+// Sends the command and runs a local loop until its first signal; `handler`, when given, runs
+// before the loop ends.
+void execAndWait(ICommand* command, const std::function<void()>& handler = {}) {
+    QEventLoop loop;
+    if (handler) {
+        QObject::connect(command, &ICommand::complite, &loop, handler);
+        QObject::connect(command, &ICommand::error, &loop, handler);
+        QObject::connect(command, &ICommand::timeout, &loop, handler);
+    }
+    QObject::connect(command, &ICommand::complite, &loop, &QEventLoop::quit);
+    QObject::connect(command, &ICommand::error, &loop, &QEventLoop::quit);
+    QObject::connect(command, &ICommand::timeout, &loop, &QEventLoop::quit);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    command->exec();
+    bound.start(ReplyBoundMs);
+    loop.exec();
+}
+
+bool usable(const ICommand* command) {
+    return !command->isError() && command->isComplite() && command->reply().isObject();
+}
+
+// Throws the reason a reply cannot be used.
+QJsonObject checkedData(const ICommand* command) {
+    if (!usable(command))
+        throw QStringLiteral("Local command reply format error");
+    if (command->isReplyError())
+        throw command->replyErrorString();
+    return command->reply().object().value(Format::Header::Data).toObject();
+}
+
+QString planListText(const QJsonArray& plans) {
+    QString text;
+    int number = 0;
+    for (const QJsonValue& value : plans) {
+        const QJsonObject plan = value.toObject();
+        const QString id = plan.value(Info::ID).toString();
+        text += QStringLiteral("\n%1. Name: '%2'").arg(++number).arg(plan.value(Info::Name).toString());
+        text += QStringLiteral("\n    Id: %1").arg(id.mid(1, 36));
+        text += QStringLiteral("\n    Type: %1")
+                    .arg(ZUN::CLI::LogsHelpers::getPlanType(plan.value(Info::Type).toInt(),
+                                                            plan.value(Info::SubType).toInt()));
+        text += QStringLiteral("\n    State: %1")
+                    .arg(plan.value(Info::Status).toInt() == 1 ? tr("Running") : tr("Stopped"));
+        text += QStringLiteral("\n    Last result: %1")
+                    .arg(ZUN::Info::Plan::PlanResult(plan.value(Info::LastRunStatus).toInt()).displayName());
+    }
+    return text;
+}
+
+QString planListJson(const QJsonArray& plans) {
+    QJsonArray list;
+    for (const QJsonValue& value : plans) {
+        const QJsonObject plan = value.toObject();
+        const QString id = plan.value(Info::ID).toString();
+        list.append(QJsonObject{
+            {QStringLiteral("ID"), id.mid(1, id.size() - 2)},
+            {QStringLiteral("Name"), plan.value(Info::Name).toString()},
+            {QStringLiteral("Result"),
+             ZUN::Info::Plan::PlanResult(plan.value(Info::LastRunStatus).toInt()).toString()}});
+    }
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("Plans"), list}}).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+namespace interprocess {
+
+void show_states(int view) {
+    try {
+        if (Manager::instance().isNull())
+            throw QStringLiteral("Commnunication manager is 0x00");
+        ICommand* command = Manager::instance()->commandFactory(Format::Plan::GetList::Name);
+        if (!command)
+            throw QStringLiteral("Commnunication command don't registrate");
+        setParams(command, withProfile());
+        execAndWait(command, [command, view] { get_list_result(command, view); });
+    } catch (const QString& failure) {
+        KOR::KorDebug("ZUN").warning() << failure;
+        Cli::RunResult::markFailed();
+    }
+}
+
+void run_plan(const QString& nameOrId, bool forceFull) {
+    sendRun(nameOrId, 0, forceFull);
+}
+
+void stop_plan(const QString& nameOrId) {
+    sendRun(nameOrId, 1, false);
+}
+
+} // namespace interprocess
+
+void get_list_result(ICommand* command, int view) {
+    // A command signals once; a second call finds it already released.
+    if (!command || command->property("handled").toBool())
+        return;
+    command->setProperty("handled", true);
+    try {
+        const QJsonArray plans = checkedData(command).value(Format::Plan::GetList::Reply::Key).toArray();
+        QTextStream& console = KOR::KorDebug("").output();
+        if (view != interprocess::TextView)
+            console << planListJson(plans) << "\n";
+        else
+            console << tr("Existing plans list:") << planListText(plans);
+    } catch (const QString& failure) {
+        KOR::KorDebug("").output() << "Error on get list from local management";
+        KOR::KorDebug("ZUN").warning() << failure;
+        Cli::RunResult::markFailed();
+    }
+    command->deleteLater();
+}
+
+QString get_plan_uid(const QString& nameOrId) {
+    KOR::KorDebug("ZUN").debug() << "QString get_plan_uid(QString)";
+    try {
+        if (Manager::instance().isNull())
+            throw QStringLiteral("Commnunication manager is 0x00");
+        int failures = 0;
+        for (;;) {
+            ICommand* command = Manager::instance()->commandFactory(Format::Plan::GetList::Name);
+            if (!command) {
+                KOR::KorDebug("ZUN").debug() << "Command null";
+                throw QStringLiteral("Commnunication command don't registrate");
+            }
+            QScopedPointer<ICommand, QScopedPointerDeleteLater> owner(command);
+            setParams(command, withProfile());
+            execAndWait(command);
+            KOR::KorDebug("ZUN").debug() << "Command execed";
+            if (!usable(command)) {
+                KOR::KorDebug("ZUN").debug() << "Error on exec, Complite" << command->isComplite() << " is error "
+                                             << command->isError();
+                if (++failures > 5)
+                    throw QStringLiteral("Local command reply format error");
+                KOR::KorDebug("ZUN").debug() << " Retry > 5";
+                QTextStream& console = KOR::KorDebug("").output();
+                console << "Can't connect to LocalManagement, retry in " << 2 * failures << " Secs\n";
+                console.flush();
+                SHARED::functions::handle_event_loop(2000 * failures);
+                continue;
+            }
+            KOR::KorDebug("ZUN").debug() << "Command finished";
+            const QJsonArray plans = checkedData(command).value(Format::Plan::GetList::Reply::Key).toArray();
+            for (const QJsonValue& value : plans) {
+                const QJsonObject plan = value.toObject();
+                if (plan.value(Info::Name).toString() == nameOrId)
+                    return plan.value(Info::ID).toString();
+                if (plan.value(Info::ID).toString() == nameOrId)
+                    return nameOrId;
+            }
+            return QString();
+        }
+    } catch (const QString& failure) {
+        KOR::KorDebug("ZUN").warning() << failure;
+        KOR::KorDebug("").output() << "Error on get plan uid";
+        return QString();
+    }
+}
+
+void sendRun(const QString& nameOrId, int mode, bool forceFull) {
+    try {
+        if (Manager::instance().isNull())
+            throw QStringLiteral("Commnunication manager is 0x00");
+        const QString id = get_plan_uid(nameOrId);
+        if (id.isEmpty()) {
+            KOR::KorDebug("ZUN").error() << "Wrong plan name specified!";
+            KOR::KorDebug("").output() << "Wrong plan name specified!";
+            Cli::RunResult::markFailed();
+            return;
+        }
+        QJsonObject params = withProfile({{Format::Plan::ExecuteStart::Request::ID, id}});
+        if (mode == 0 && forceFull)
+            params.insert(Format::Plan::ExecuteStart::Request::ForceFull, true);
+        ICommand* command = Manager::instance()->commandFactory(mode == 1 ? Format::Plan::ExecuteStop::Name
+                                                                          : Format::Plan::ExecuteStart::Name);
+        if (!command)
+            throw QStringLiteral("Commnunication command don't registrate");
+        QScopedPointer<ICommand, QScopedPointerDeleteLater> owner(command);
+        setParams(command, params);
+        execAndWait(command);
+        checkedData(command);
+        KOR::KorDebug("").output() << "Success\n";
+    } catch (const QString& failure) {
+        // A start or stop that did not happen is shown, not only logged.
+        qWarning().noquote() << failure;
+        KOR::KorDebug("ZUN").warning() << failure;
+        KOR::KorDebug("").output() << failure << "\n";
+        Cli::RunResult::markFailed();
+    }
+}
