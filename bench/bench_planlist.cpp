@@ -5,7 +5,10 @@
 // same 100 ms as the program's start (bench/anchor/qt_wait.cpp); figures are medians. The first
 // list after the plans were written is shown apart: it reads every plan file once.
 //
-//   bench_planlist [--rounds N]
+//   bench_planlist [--rounds N] [--keep DIR]
+//
+// --keep writes the state folders to DIR/1000 and DIR/10000 and leaves them there, to profile a
+// command against them.
 //
 // Goals: 1,000 plans listed within 30 ms over the anchor and 16 MB; 10,000 plans listed within
 // 0.3 s and 40 MB; details of one plan among 10,000 within 0.15 s.
@@ -66,8 +69,7 @@ bool writePlans(const QString& home, int count) {
         QJsonObject record{{QStringLiteral("ID"), idText(id)},
                            {QStringLiteral("Status"), 2},
                            {QStringLiteral("LastRunStatus"), 0},
-                           {QStringLiteral("Created"),
-                            QStringLiteral("2026-01-01T00:00:00.000Z")},
+                           {QStringLiteral("Created"), QStringLiteral("2026-01-01T00:00:00.000Z")},
                            {QStringLiteral("Order"), i + 1},
                            {QStringLiteral("Profile"), QStringLiteral("bench")}};
         if (i % 10 == 0) {
@@ -143,9 +145,13 @@ void print(const char* what, const Measure& m, const Goal& goal, bool timeAsTota
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     int rounds = 7;
-    for (int i = 1; i + 1 < argc; ++i)
+    QString keep;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--keep") == 0)
+            keep = QString::fromLocal8Bit(argv[i + 1]);
+    }
     const QDir here(QCoreApplication::applicationDirPath());
     const QString bin = here.filePath(QStringLiteral("../bin/zunV2"));
     const QString anchor = here.filePath(QStringLiteral("anchor/qt_wait"));
@@ -157,12 +163,14 @@ int main(int argc, char* argv[]) {
 
     const Goal goals[] = {{1000, 30, 0, 16}, {10000, 0, 300, 40}};
     for (const Goal& goal : goals) {
-        QTemporaryDir home;
-        if (!home.isValid() || !writePlans(home.path(), goal.plans)) {
+        QTemporaryDir temporary;
+        const QString home =
+            keep.isEmpty() ? temporary.path() : keep + QLatin1Char('/') + QString::number(goal.plans);
+        if ((keep.isEmpty() && !temporary.isValid()) || !writePlans(home, goal.plans)) {
             std::fprintf(stderr, "bench_planlist: cannot write the plans\n");
             return 1;
         }
-        qputenv("ZUN_HOME", home.path().toLocal8Bit());
+        qputenv("ZUN_HOME", home.toLocal8Bit());
         const QStringList list{bin, QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b"),
                                QStringLiteral("-r")};
         const Bench::ChildRun first = Bench::ChildRun::run(list);
@@ -171,10 +179,9 @@ int main(int argc, char* argv[]) {
                     first.milliseconds, first.peakMegabytes);
         const Measure listed = measure(list, anchor, rounds);
         print("plan list -b -r", listed, goal, goal.totalMs > 0);
-        const Measure details =
-            measure({bin, QStringLiteral("plan"), QStringLiteral("details"), QStringLiteral("-n"),
-                     planName(goal.plans / 2)},
-                    anchor, rounds);
+        const Measure details = measure({bin, QStringLiteral("plan"), QStringLiteral("details"),
+                                         QStringLiteral("-n"), planName(goal.plans / 2)},
+                                        anchor, rounds);
         const Goal detailsGoal{goal.plans, 0, goal.plans == 10000 ? 150.0 : 0.0, 0};
         print("plan details -n NAME", details, detailsGoal, true);
         if (!first.ok || !listed.ok || !details.ok) {

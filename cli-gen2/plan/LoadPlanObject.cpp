@@ -20,9 +20,14 @@ LoadPlanObject::LoadPlanObject(const QUuid& id, QObject* parent)
     : LoadPlanObject(QVariant::fromValue(id), ById, parent) {}
 
 bool LoadPlanObject::exec() {
+    // The service need send no plan but those that can match.
+    auto request = QSharedPointer<V2::Plan::GetPlanList::Request>::create();
+    if (m_type == ById)
+        request->setPlanId(m_value.toUuid());
+    else
+        request->setName(m_value.toString().trimmed());
     try {
-        ServiceRequest::send(V2::Plan::GetPlanList::CommandId,
-                             QSharedPointer<V2::Plan::GetPlanList::Request>::create(), this,
+        ServiceRequest::send(V2::Plan::GetPlanList::CommandId, request, this,
                              &LoadPlanObject::onGetPlanListResult);
         return true;
     } catch (const QString& failure) {

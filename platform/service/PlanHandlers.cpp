@@ -88,15 +88,33 @@ QJsonObject planStop(const QJsonObject& params) {
 
 // Second generation.
 
-QJsonObject plansOfKind(int subtype) {
+// The reply of the second-generation lists: the given plans of the subtype, or all for 0.
+QJsonObject planListReply(const QList<PlanObject>& plans, int subtype) {
     V2::Plan::GetPlanList::Response response;
-    QList<V2::Plan::GetPlanList::Response::PlanObjectPtr> plans;
-    for (const PlanObject& plan : PlanStore::list()) {
+    QList<V2::Plan::GetPlanList::Response::PlanObjectPtr> list;
+    for (const PlanObject& plan : plans) {
         if (subtype == 0 || plan.type().subtype() == subtype)
-            plans.append(V2::Plan::GetPlanList::Response::PlanObjectPtr::create(plan));
+            list.append(V2::Plan::GetPlanList::Response::PlanObjectPtr::create(plan));
     }
-    response.setPlanList(plans);
+    response.setPlanList(list);
     return response.toJson();
+}
+
+QJsonObject plansOfKind(int subtype) {
+    return planListReply(PlanStore::list(), subtype);
+}
+
+// The whole list, or the plans of the name or the id the request narrows it to.
+QJsonObject narrowedPlanList(const QJsonObject& fields) {
+    if (fields.contains(V2::Plan::Field::PlanId)) {
+        PlanObject plan;
+        if (!PlanStore::find(planIdFrom(fields, V2::Plan::Field::PlanId), &plan))
+            return planListReply({}, 0);
+        return planListReply({plan}, 0);
+    }
+    if (fields.contains(V2::Plan::Field::Name))
+        return planListReply(PlanStore::listNamed(fields.value(V2::Plan::Field::Name).toString()), 0);
+    return plansOfKind(0);
 }
 
 QJsonObject editPlan(const QJsonObject& fields) {
@@ -166,7 +184,7 @@ void registerPlanHandlers(Service& service) {
     service.addClassic(Format::Plan::ExecuteStop::Name, planStop);
 
     using namespace V2::Plan;
-    service.addSecondGeneration(GetPlanList::CommandId, [](const QJsonObject&) { return plansOfKind(0); });
+    service.addSecondGeneration(GetPlanList::CommandId, narrowedPlanList);
     service.addSecondGeneration(GetBackupPlanList::CommandId, [](const QJsonObject&) {
         return plansOfKind(ZUN::Info::Plan::Base::BackupSubType);
     });

@@ -42,7 +42,8 @@ bool writeText(const QString& path, const QString& text, QString* error) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     const QByteArray content = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size() ||
+        !file.commit()) {
         *error = file.errorString();
         return false;
     }
@@ -56,19 +57,24 @@ struct Entry {
     qint64 order = 0;
 };
 
-// The list entry of one plan: its summary and its record; the XML stays in its file until asked for.
-// A plan file that cannot be read is named on the console and left out; the other plans still list.
-bool loadEntry(const QUuid& id, const QJsonObject& record, PlanSummaries& summaries, Entry* entry) {
-    const QString path = PlanStore::fileFor(id);
-    PlanSummaries::Summary summary;
-    const bool opened = summaries.summary(id, path, &summary);
-    if (!opened || !summary.valid) {
+// The summary of the plan stored in `path`. A plan file that cannot be read is named on the console
+// and left out (false); the other plans still list.
+bool summaryOf(const QUuid& id, const QString& path, PlanSummaries& summaries,
+               PlanSummaries::Summary* summary) {
+    const bool opened = summaries.summary(id, path, summary);
+    if (!opened || !summary->valid) {
         const QString reason = opened ? QStringLiteral("not the plan its file names")
                                       : QStringLiteral("the file cannot be opened");
         KOR::KorDebug("ZUN").warning() << "The stored plan cannot be read:" << path << reason;
         JsonFile::reportUnreadable(path, reason);
         return false;
     }
+    return true;
+}
+
+// The list entry of one plan: its summary and its record; the XML stays in its file until asked for.
+void fillEntry(const QUuid& id, const QString& path, const PlanSummaries::Summary& summary,
+               const QJsonObject& record, Entry* entry) {
     PlanObject& object = entry->plan;
     object.setId(id);
     object.setDisplayName(summary.name);
@@ -94,6 +100,14 @@ bool loadEntry(const QUuid& id, const QJsonObject& record, PlanSummaries& summar
     entry->order = JsonNumber::toInt64(record, Order, 0, 0, JsonNumber::ExactLimit);
     if (entry->created.isEmpty())
         entry->created = PlanValues::fromDateTime(QFileInfo(path).lastModified().toUTC());
+}
+
+bool loadEntry(const QUuid& id, const QJsonObject& record, PlanSummaries& summaries, Entry* entry) {
+    const QString path = PlanStore::fileFor(id);
+    PlanSummaries::Summary summary;
+    if (!summaryOf(id, path, summaries, &summary))
+        return false;
+    fillEntry(id, path, summary, record, entry);
     return true;
 }
 
@@ -124,22 +138,39 @@ QJsonObject currentState() {
     return state;
 }
 
-QList<Entry> entries() {
+// The entries of the stored plans whose name is `name`, or of every plan for a null name, oldest
+// first. Only the wanted plans' records are read out of the state.
+QList<Entry> entries(const QString& name = QString()) {
     const QJsonObject state = currentState();
     // The plans folder decides which plans exist: a plan file put there without a record (a test
     // fixture, a state file that was lost) is a plan that never ran.
-    QList<Entry> result;
+    struct Wanted {
+        QUuid id;
+        QString idText;
+        QString path;
+        PlanSummaries::Summary summary;
+    };
+    QList<Wanted> wanted;
     PlanSummaries summaries;
-    const QJsonObject plans = state.value(Plans).toObject();
-    for (const QString& name : planFileNames()) {
-        const QUuid id(name.chopped(4));
-        if (id.isNull() || PlanStore::idText(id) + QStringLiteral(".zun") != name)
+    const QString folder = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
+    for (const QString& fileName : planFileNames()) {
+        Wanted plan{QUuid(), fileName.chopped(4), QString(), {}};
+        plan.id = QUuid(plan.idText);
+        if (plan.id.isNull() || PlanStore::idText(plan.id) != plan.idText)
             continue;
-        Entry entry;
-        if (loadEntry(id, plans.value(PlanStore::idText(id)).toObject(), summaries, &entry))
-            result.append(entry);
+        plan.path = folder + fileName;
+        if (summaryOf(plan.id, plan.path, summaries, &plan.summary) &&
+            (name.isNull() || plan.summary.name == name))
+            wanted.append(plan);
     }
     summaries.save(true);
+    QList<Entry> result;
+    const QJsonObject plans = state.value(Plans).toObject();
+    for (const Wanted& plan : qAsConst(wanted)) {
+        Entry entry;
+        fillEntry(plan.id, plan.path, plan.summary, plans.value(plan.idText).toObject(), &entry);
+        result.append(entry);
+    }
     std::stable_sort(result.begin(), result.end(), [](const Entry& a, const Entry& b) {
         return a.created != b.created ? a.created < b.created : a.order < b.order;
     });
@@ -207,6 +238,13 @@ void PlanStore::setRecord(QJsonObject& state, const QUuid& id, const QJsonObject
 QList<PlanObject> PlanStore::list() {
     QList<PlanObject> plans;
     for (const Entry& entry : entries())
+        plans.append(entry.plan);
+    return plans;
+}
+
+QList<PlanObject> PlanStore::listNamed(const QString& name) {
+    QList<PlanObject> plans;
+    for (const Entry& entry : entries(name.isNull() ? QStringLiteral("") : name))
         plans.append(entry.plan);
     return plans;
 }

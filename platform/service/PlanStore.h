@@ -25,6 +25,8 @@ public:
 
     // Every stored plan, oldest first.
     static QList<ZUN::Info::Plan::PlanObject> list();
+    // The stored plans of this name, oldest first; only their records are read.
+    static QList<ZUN::Info::Plan::PlanObject> listNamed(const QString& name);
     // False when no such plan is stored.
     static bool find(const QUuid& id, ZUN::Info::Plan::PlanObject* plan = nullptr);
     // The stored XML; false when no such plan is stored.

@@ -66,7 +66,9 @@ PlanSummaries::PlanSummaries() {
     QFile file(path());
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QDataStream in(&file);
+    // Read at once: the stream reads its many small fields far faster from memory.
+    const QByteArray bytes = file.readAll();
+    QDataStream in(bytes);
     in.setVersion(StreamVersion);
     quint32 tag = 0, version = 0, count = 0;
     in >> tag >> version >> count;

@@ -120,8 +120,10 @@ template <typename Request> QSharedPointer<Request> withPlanId(const QUuid& id) 
     return request;
 }
 
-QList<QSharedPointer<ZUN::Info::Plan::PlanObject>> v2PlanList(const QUuid& commandId) {
-    const V2Reply reply = sendV2(commandId, QSharedPointer<V2::Plan::GetPlanList::Request>::create());
+QList<QSharedPointer<ZUN::Info::Plan::PlanObject>>
+v2PlanList(const QUuid& commandId, const QSharedPointer<V2::Plan::GetPlanList::Request>& request =
+                                       QSharedPointer<V2::Plan::GetPlanList::Request>::create()) {
+    const V2Reply reply = sendV2(commandId, request);
     const auto response = reply.response.dynamicCast<V2::Plan::GetPlanList::Response>();
     return reply.status == 2 && response ? response->planList()
                                          : QList<QSharedPointer<ZUN::Info::Plan::PlanObject>>();
@@ -382,6 +384,39 @@ private slots:
                        plan.id()));
     }
 
+    // A list narrowed to a name or an id holds just the plans that have it, in the list's order,
+    // with what the whole list tells of them.
+    void planListNarrowedToNameOrId() {
+        const QUuid first = createPlan(backupPlan(QStringLiteral("Twin"), m_account, {m_sources.path()}));
+        const QUuid other = createPlan(backupPlan(QStringLiteral("Other"), m_account, {m_sources.path()}));
+        const QUuid second = createPlan(backupPlan(QStringLiteral("Twin"), m_account, {m_sources.path()}));
+        const auto ids = [](const QList<QSharedPointer<ZUN::Info::Plan::PlanObject>>& plans) {
+            QList<QUuid> result;
+            for (const auto& plan : plans)
+                result.append(plan->id());
+            return result;
+        };
+        const auto byName = [](const QString& name) {
+            auto request = QSharedPointer<V2::Plan::GetPlanList::Request>::create();
+            request->setName(name);
+            return request;
+        };
+        QCOMPARE(ids(v2PlanList(V2::Plan::GetPlanList::CommandId, byName(QStringLiteral("Twin")))),
+                 (QList<QUuid>{first, second}));
+        QCOMPARE(ids(v2PlanList(V2::Plan::GetPlanList::CommandId, byName(QStringLiteral("twin")))),
+                 QList<QUuid>());
+        QCOMPARE(ids(v2PlanList(V2::Plan::GetPlanList::CommandId, byName(QStringLiteral("")))),
+                 QList<QUuid>());
+        const auto whole = v2PlanList(V2::Plan::GetPlanList::CommandId);
+        auto byId = QSharedPointer<V2::Plan::GetPlanList::Request>::create();
+        byId->setPlanId(other);
+        const auto narrowed = v2PlanList(V2::Plan::GetPlanList::CommandId, byId);
+        QCOMPARE(ids(narrowed), QList<QUuid>{other});
+        QVERIFY(narrowed.first()->toJson() == whole.at(1)->toJson());
+        byId->setPlanId(QUuid::createUuid());
+        QVERIFY(v2PlanList(V2::Plan::GetPlanList::CommandId, byId).isEmpty());
+    }
+
     void plansListInCreationOrder() {
         QList<QUuid> ids;
         for (const QString& name : {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")})
@@ -460,11 +495,11 @@ private slots:
             const QJsonObject point = points.first().toObject();
             QVERIFY(!point.contains(QStringLiteral("Files")));
             const QUuid generation(point.value(QStringLiteral("GenerationId")).toString());
-            const QDateTime startDate = QDateTime::fromString(point.value(QStringLiteral("StartDate")).toString(),
-                                                              Qt::ISODateWithMs);
+            const QDateTime startDate =
+                QDateTime::fromString(point.value(QStringLiteral("StartDate")).toString(), Qt::ISODateWithMs);
             QList<ZUN::Info::Repository::ContentObject> content;
-            QVERIFY(Platform::RepositoryStore::content(m_account, id, generation, startDate, QString(), 0, 100,
-                                                       &content));
+            QVERIFY(Platform::RepositoryStore::content(m_account, id, generation, startDate, QString(), 0,
+                                                       100, &content));
             const QString docs = root.filePath(QStringLiteral("docs"));
             using ZUN::Info::Repository::ContentObject;
             QCOMPARE(content, (QList<ContentObject>{{docs, "Folder"},
@@ -573,8 +608,10 @@ private slots:
     // worker records the end.
     void readingThePlansDoesNotEndARun() {
         writeFile(m_sources.filePath("read/file"), 4);
-        const QUuid id = createPlan(backupPlan(QStringLiteral("Read"), m_account, {m_sources.filePath("read")}));
-        QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status, 2);
+        const QUuid id =
+            createPlan(backupPlan(QStringLiteral("Read"), m_account, {m_sources.filePath("read")}));
+        QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status,
+                 2);
         QCOMPARE(heldRunner.pending.size(), 1);
         manualClock.advance(3600 * 1000);
         QCOMPARE(planInfo(id).value(QStringLiteral("Status")).toInt(), int(PlanStatus::Running));
@@ -596,9 +633,12 @@ private slots:
     void stateStaysTheSameSizeOverRuns() {
         for (int i = 0; i < 300; ++i)
             writeFile(m_sources.filePath(QStringLiteral("many/file%1").arg(i, 3, 10, QLatin1Char('0'))), 1);
-        const QUuid id = createPlan(backupPlan(QStringLiteral("Many"), m_account, {m_sources.filePath("many")}));
+        const QUuid id =
+            createPlan(backupPlan(QStringLiteral("Many"), m_account, {m_sources.filePath("many")}));
         const auto run = [&] {
-            QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status, 2);
+            QCOMPARE(
+                sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status,
+                2);
             QVERIFY(waitUntilStopped(id));
         };
         run();
@@ -614,9 +654,11 @@ private slots:
         const QUuid id = createPlan(backupPlan(QStringLiteral("NoWorker"), m_account, {m_sources.path()}));
         const QJsonObject before = stateRecord(id);
         heldRunner.refuse = true;
-        const V2Reply reply = sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id));
+        const V2Reply reply =
+            sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id));
         QCOMPARE(reply.status, 3);
-        QVERIFY2(reply.message.contains(QStringLiteral("no worker for this test")), qPrintable(reply.message));
+        QVERIFY2(reply.message.contains(QStringLiteral("no worker for this test")),
+                 qPrintable(reply.message));
         QCOMPARE(stateRecord(id), before);
         QCOMPARE(planInfo(id).value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
     }
@@ -917,9 +959,9 @@ private slots:
 
     void repositoryStoreKeepsEachAccountApart() {
         const QUuid other = addAccount(QStringLiteral("Other"));
-        const QJsonObject content{
-            {QStringLiteral("bunches"),
-             QJsonArray{QJsonObject{{QStringLiteral("ID"), "x"}, {QStringLiteral("generations"), QJsonArray()}}}}};
+        const QJsonObject content{{QStringLiteral("bunches"),
+                                   QJsonArray{QJsonObject{{QStringLiteral("ID"), "x"},
+                                                          {QStringLiteral("generations"), QJsonArray()}}}}};
         QVERIFY(Platform::RepositoryStore::put(m_account, content));
         QCOMPARE(Platform::RepositoryStore::get(m_account), content);
         QVERIFY(Platform::RepositoryStore::get(other).isEmpty());

@@ -21,6 +21,7 @@ inline const QString Data = QStringLiteral("data");
 inline const QString UserProfile = QStringLiteral("userProfile");
 inline const QString IsFull = QStringLiteral("isFull");
 inline const QString PlanList = QStringLiteral("planList");
+inline const QString Name = QStringLiteral("name");
 } // namespace Field
 
 // A request that names one plan.
@@ -39,10 +40,28 @@ private:
 
 namespace GetPlanList {
 
-// Asks for every plan; the backup and restore lists take the same record.
+// Asks for every plan; the backup and restore lists take the same record. A lookup may narrow the
+// list to the plans of one name or of one id, so that the service reads no other plan; the lookup
+// still picks its plan from what comes back, as from the whole list.
 class Request : public Command::Request {
 public:
-    QJsonObject toJson() const override { return QJsonObject(); }
+    void setName(const QString& name) { m_name = name; }
+    QString name() const { return m_name; }
+    void setPlanId(const QUuid& id) { m_planId = id; }
+    QUuid planId() const { return m_planId; }
+
+    QJsonObject toJson() const override {
+        QJsonObject fields;
+        if (!m_name.isNull())
+            fields.insert(Field::Name, m_name);
+        if (!m_planId.isNull())
+            fields.insert(Field::PlanId, m_planId.toString(QUuid::WithBraces));
+        return fields;
+    }
+
+private:
+    QString m_name;
+    QUuid m_planId;
 };
 
 // The plans in the service's order, each with its XML, state and last run.
