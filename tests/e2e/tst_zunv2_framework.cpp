@@ -127,6 +127,9 @@ public:
         using ZUN::Common::Communication::ICommand;
         ICommand* command = ZUN::Common::Communication::Manager::instance()->commandFactory(
             ZUN::Common::Communication::Commands::Format::System::UninstallNotification::Name);
+        // Owned by the command, as the program's own commands own theirs: a signal that ends the
+        // run during the wait must not leave it behind.
+        command->setParent(this);
         connect(command, &ICommand::complite, this, [this, command] {
             command->deleteLater();
             emit finished(ShowSuccessYes);
