@@ -1,8 +1,14 @@
 #include "cli-gen2/config/ConfigGroup.h"
 
+#include "cli-gen2/settings/GetSettingsGroup.h"
+#include "cli-gen2/settings/SetSettingsGroup.h"
+
 namespace ZUN::CLI {
 
 ConfigGroup::ConfigGroup(QObject* parent)
-    : CommandGroupBase(QStringLiteral("config"), tr("general settings"), parent, true) {}
+    : CommandGroupBase(QStringLiteral("config"), tr("general settings"), parent, true) {
+    addSubItem(QSharedPointer<CommandBase>(new GetSettingsGroup(nullptr)));
+    addSubItem(QSharedPointer<CommandBase>(new SetSettingsGroup(nullptr)));
+}
 
 } // namespace ZUN::CLI

@@ -10,6 +10,10 @@ QString ProviderDefines::BuildVersion() {
     return KOR::Core::Version::string();
 }
 
+QString ProviderDefines::ProviderName() {
+    return QStringLiteral("Zun");
+}
+
 QString ProviderDefines::DisplayName() {
     return ZUN::Defines::Rebranding::instance()
         ->value(ZUN::Defines::RebrandingKeys::General::ProductName)

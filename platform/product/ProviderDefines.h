@@ -9,7 +9,9 @@ class ProviderDefines {
 public:
     // The version of the running build, as the vendor's feeds compare it.
     static QString BuildVersion();
-    // The product's name as the provider shows it: the branding's product name.
+    // The vendor's name, as messages about the vendor's own services name it.
+    static QString ProviderName();
+    // The product's name as the user sees it (the branding's product name).
     static QString DisplayName();
 };
 

@@ -201,7 +201,10 @@ QString wholeTree(const QString& mode) {
             ? QStringLiteral("check_update         - Check update of the current license.\n")
             : QString();
     return QStringLiteral("account <command> - account commands: \n") + "\n" + "\n" + "\n" + checkUpdate +
-           "\n" + "feedback <command> - feedback commands: \n" +
+           "config <command> - general settings: \n" +
+           "\tget                  - get the current value for a setting\n" +
+           "\tset                  - set a new value for a setting\n" + "\n" +
+           "feedback <command> - feedback commands: \n" +
            "\tsave-log             - save error report\n" + "\tsend-log             - send error report\n" +
            "\n" + "plan <command> - plan commands: \n" +
            "\tcreate_backup        - create a new plan to backup files to storage\n" +

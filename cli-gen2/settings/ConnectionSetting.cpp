@@ -1,0 +1,79 @@
+#include "cli-gen2/settings/ConnectionSetting.h"
+
+#include "platform/core/KorDebug.h"
+#include "platform/settings/DefaultSettings.h"
+
+namespace ZUN::CLI {
+
+ConnectionSetting::ConnectionSetting(const QString& name, const QString& description, SettingCommandType type)
+    : BaseSetting(name, description, type)
+    , m_countOption(QStringLiteral("retry-count"), tr("Retry count value"), QStringLiteral("retryCount"))
+    , m_intervalOption(QStringLiteral("retry-interval"), tr("Retry interval in milliseconds"),
+                       QStringLiteral("retryInterval")) {
+    addSetOption(m_countOption);
+    addSetOption(m_intervalOption);
+}
+
+int ConnectionSetting::process(const QStringList& arguments) {
+    const int code = BaseSetting::process(arguments);
+    if (code != ProcessStarted)
+        return code;
+    if (isSetMode()) {
+        setOptionalOption(m_countOption, m_count);
+        setOptionalOption(m_intervalOption, m_interval);
+    }
+    return finish();
+}
+
+bool ConnectionSetting::getOption() {
+    KOR::KorDebug("").output()
+        << tr("Connection settings:\n    retry count:     %1\n    retry interval:  %2 (msec)\n")
+               .arg(ZUN::DefaultSettings::getConnectionRetryAttempts(),
+                    ZUN::DefaultSettings::getConnectionRetryInterval());
+    return true;
+}
+
+bool ConnectionSetting::storeNumber(const QString& text, const QString& tooLarge, const QString& notPositive,
+                                    bool (*setter)(const QString&), const QString& confirmation) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok) {
+        KOR::KorDebug("").output() << tooLarge;
+        return outputResult(refuse());
+    }
+    if (number < 1) {
+        KOR::KorDebug("").output() << notPositive;
+        return outputResult(refuse());
+    }
+    if (!setter(QString::number(number)))
+        return outputResult(false);
+    KOR::KorDebug("").output() << confirmation.arg(number);
+    return true;
+}
+
+bool ConnectionSetting::setOption() {
+    const QString count = m_count.toString();
+    const QString interval = m_interval.toString();
+    if (count.isEmpty() && interval.isEmpty()) {
+        KOR::KorDebug("").output() << tr(
+            "connection [-retryCount <value>] [-retryInterval <msec>]\n\t-retryCount "
+            "<value>:       Retry count\n\t-retryInterval <msec>: Retry interval, "
+            "milliseconds\n");
+        return refuse();
+    }
+    if (!count.isEmpty() &&
+        !storeNumber(count, tr("Connection retry count exceeds maximum value or is not a number.\n"),
+                     tr("Connection retry count must be greater than zero.\n"),
+                     &ZUN::DefaultSettings::setConnectionRetryAttempts,
+                     tr("Connection retry count is set to: %1.\n")))
+        return false;
+    if (!interval.isEmpty() &&
+        !storeNumber(interval, tr("Connection retry interval exceeds maximum value or is not a number.\n"),
+                     tr("Connection retry interval must be greater than zero.\n"),
+                     &ZUN::DefaultSettings::setConnectionRetryInterval,
+                     tr("Connection retry interval is set to: %1 (msec).\n")))
+        return false;
+    return outputResult(true);
+}
+
+} // namespace ZUN::CLI

@@ -1,0 +1,74 @@
+#include "cli-gen2/settings/NotificationSetting.h"
+
+#include "platform/core/KorDebug.h"
+#include "platform/network/EmailAddressesConfirmed.h"
+#include "platform/product/EmailValidator.h"
+#include "platform/product/ProviderDefines.h"
+#include "platform/settings/DefaultSettings.h"
+
+namespace ZUN::CLI {
+
+NotificationSetting::NotificationSetting(const QString& name, const QString& description,
+                                         SettingCommandType type)
+    : BaseSetting(name, description, type)
+    , m_mailOption(QStringList{QStringLiteral("m"), QStringLiteral("mail")}, tr("Email"),
+                   QStringLiteral("email"))
+    , m_userOption(QStringList{QStringLiteral("u"), QStringLiteral("user")}, tr("User name"),
+                   QStringLiteral("userName")) {
+    addSetOption(m_mailOption);
+    addSetOption(m_userOption);
+}
+
+int NotificationSetting::process(const QStringList& arguments) {
+    const int code = BaseSetting::process(arguments);
+    if (code != ProcessStarted)
+        return code;
+    if (isSetMode()) {
+        setOptionalOption(m_mailOption, m_mail);
+        setOptionalOption(m_userOption, m_user);
+    }
+    return finish();
+}
+
+QString NotificationSetting::normalised(const QString& list) {
+    QString text = list;
+    text.remove(QLatin1Char(' '));
+    text.replace(QLatin1Char(';'), QLatin1Char(','));
+    return text;
+}
+
+bool NotificationSetting::getOption() {
+    KOR::KorDebug("").output() << tr("Email     : ") << ZUN::DefaultSettings::getNotifEmail() << "\n"
+                               << tr("User Name : ") << ZUN::DefaultSettings::getNotifUserName() << "\n";
+    return true;
+}
+
+bool NotificationSetting::setOption() {
+    QString list = m_mail.toString();
+    const QString user = m_user.toString();
+    bool stored = true;
+    if (!list.isEmpty()) {
+        if (ZUN::Common::EmailValidator().validate(list, 0) != ZUN::Common::EmailValidator::Acceptable) {
+            KOR::KorDebug("").output() << tr("Email is not valid!\n");
+            return outputResult(refuse());
+        }
+        list = normalised(list);
+        ZUN::SOAP::EmailAddressesConfirmed confirmation;
+        const bool sent = confirmation.isAllowed(user, list);
+        if (confirmation.responseStatus() != 200) {
+            KOR::KorDebug("").output() << tr("Cannot reach %1 email service, check connection and try again")
+                                              .arg(ZUN::defines::ProviderDefines::ProviderName());
+            return false;
+        }
+        if (sent)
+            KOR::KorDebug("").output()
+                << tr("Confirmation email is sent to \"") << list
+                << tr("\". Please check your email to confirm your registration. \nYou will "
+                      "not receive notification until you confirm your email address.\n");
+        stored = ZUN::DefaultSettings::setNotifEmail(list);
+    }
+    stored = ZUN::DefaultSettings::setNotifUserName(user) && stored;
+    return outputResult(stored);
+}
+
+} // namespace ZUN::CLI

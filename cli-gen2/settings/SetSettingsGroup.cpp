@@ -1,0 +1,13 @@
+#include "cli-gen2/settings/SetSettingsGroup.h"
+
+#include "cli-gen2/settings/SettingsRegistry.h"
+
+namespace ZUN::CLI {
+
+SetSettingsGroup::SetSettingsGroup(QObject* parent)
+    : CommandGroupBase(QStringLiteral("set"), tr("set a new value for a setting"), parent, true) {
+    for (const QSharedPointer<CommandBase>& setting : SettingsRegistry::create(SettingCommandSet))
+        addSubItem(setting);
+}
+
+} // namespace ZUN::CLI

@@ -1,0 +1,128 @@
+#include "cli-gen2/settings/WebAccessSetting.h"
+
+#include "definitions/CliTables.h"
+#include "platform/core/KorDebug.h"
+#include "platform/network/CheckLocalPort.h"
+#include "platform/settings/DefaultSettings.h"
+
+namespace ZUN::CLI {
+
+using ZUN::DefaultSettings;
+
+namespace {
+QString flagText(bool on) {
+    return on ? QStringLiteral("true") : QStringLiteral("false");
+}
+} // namespace
+
+WebAccessSetting::WebAccessSetting(const QString& name, const QString& description, SettingCommandType type)
+    : BaseSetting(name, description, type)
+    , m_httpOption(QStringLiteral("http"), tr("Use http"), QStringLiteral("true/false"))
+    , m_httpPortOption(QStringLiteral("http-port"), tr("Http port"), QStringLiteral("httpPort"))
+    , m_httpsOption(QStringLiteral("https"), tr("Use https"), QStringLiteral("true/false"))
+    , m_httpsPortOption(QStringLiteral("https-port"), tr("Https port"), QStringLiteral("httpsPort")) {
+    addSetOption(m_httpOption);
+    addSetOption(m_httpPortOption);
+    addSetOption(m_httpsOption);
+    addSetOption(m_httpsPortOption);
+}
+
+int WebAccessSetting::process(const QStringList& arguments) {
+    const int code = BaseSetting::process(arguments);
+    if (code != ProcessStarted)
+        return code;
+    if (isSetMode()) {
+        setOptionalOption(m_httpOption, m_http);
+        setOptionalOption(m_httpsOption, m_https);
+        setOptionalOption(m_httpPortOption, m_httpPort);
+        setOptionalOption(m_httpsPortOption, m_httpsPort);
+    }
+    return finish();
+}
+
+QString WebAccessSetting::hostText(const QList<KOR::Network::Interface>& interfaces) {
+    for (const KOR::Network::Interface& interface : interfaces) {
+        for (const KOR::Network::HostAddress& address : interface.addresses()) {
+            if (!address.isLoopback() && address.protocol() != 1)
+                return address.toString();
+        }
+    }
+    return QStringLiteral("localhost");
+}
+
+bool WebAccessSetting::getOption() {
+    const bool http = DefaultSettings::getWebAccessUseHttp() == QLatin1String("true");
+    const bool https = DefaultSettings::getWebAccessUseHttps() == QLatin1String("true");
+    const QString host = hostText(KOR::Network::Interface::allInterfaces());
+    const QString httpPort = DefaultSettings::getWebAccessHttpPort();
+    const QString httpsPort = DefaultSettings::getWebAccessHttpsPort();
+    QTextStream& out = KOR::KorDebug("").output();
+    out << tr("Web Interface:\n");
+    out << tr("    http connection: ") << host << ":" << httpPort << "\n";
+    out << tr("        port:    ") << httpPort << "\n";
+    out << tr("        state:   ") << (http ? "enabled" : "disabled") << "\n";
+    out << tr("    https connection: ") << host << ":" << httpsPort << "\n";
+    out << tr("        port:    ") << httpsPort << "\n";
+    out << tr("        state:   ") << (https ? "enabled" : "disabled") << "\n";
+    return true;
+}
+
+bool WebAccessSetting::fail(const QString& text) {
+    KOR::KorDebug("").output() << text << "\n";
+    return outputResult(refuse());
+}
+
+bool WebAccessSetting::setOption() {
+    int httpPort = -1;
+    const QString httpPortText = m_httpPort.toString();
+    if (!httpPortText.isEmpty()) {
+        httpPort = httpPortText.toInt();
+        if (httpPort < 1 || httpPort > 65535)
+            return fail(tr("Port %1 is invalid").arg(httpPort));
+        if (!KOR::Network::CheckLocalPort(quint16(httpPort)).check())
+            return fail(tr("Port %1 is already in use").arg(httpPort));
+    }
+    int httpsPort = -1;
+    const QString httpsPortText = m_httpsPort.toString();
+    if (!httpsPortText.isEmpty()) {
+        httpsPort = httpsPortText.toInt();
+        if (httpsPort < 1 || httpsPort > 65534)
+            return fail(tr("Port number %1 is invalid").arg(httpsPort));
+        if (!KOR::Network::CheckLocalPort(quint16(httpsPort)).check())
+            return fail(tr("Port number %1 is already in use").arg(httpsPort));
+    }
+    if (httpPort > 0 || httpsPort > 0) {
+        if (httpPort == httpsPort)
+            return fail(tr("The ports you specify are the same"));
+        if (httpPort > 0 && DefaultSettings::getWebAccessHttpsPort().toInt() == httpPort)
+            return fail(tr("The port you specify is the same as the https connection port"));
+        if (httpsPort > 0 && DefaultSettings::getWebAccessHttpPort().toInt() == httpsPort)
+            return fail(tr("The port you specify is the same as the http connection port"));
+    }
+    bool http = DefaultSettings::getWebAccessUseHttp() == QLatin1String("true");
+    bool https = DefaultSettings::getWebAccessUseHttps() == QLatin1String("true");
+    const QString httpText = m_http.toString();
+    const QString httpsText = m_https.toString();
+    if (!httpText.isEmpty()) {
+        if (!SwitchModeValue.contains(httpText))
+            return fail(tr("-http parameter is invalid"));
+        http = SwitchModeValue.value(httpText);
+    }
+    if (!httpsText.isEmpty()) {
+        if (!SwitchModeValue.contains(httpsText))
+            return fail(tr("-https parameter is invalid"));
+        https = SwitchModeValue.value(httpsText);
+    }
+    // Every value has passed its check: only now does anything reach the store.
+    bool stored = true;
+    if (httpPort > 0)
+        stored = stored && DefaultSettings::setWebAccessHttpPort(httpPortText.toLower());
+    if (httpsPort > 0)
+        stored = stored && DefaultSettings::setWebAccessHttpsPort(httpsPortText.toLower());
+    if (!httpText.isEmpty() || !httpsText.isEmpty())
+        stored = stored && DefaultSettings::setWebAccessUseHttp(flagText(http)) &&
+                 DefaultSettings::setWebAccessUseHttps(flagText(https));
+    return outputResult(stored);
+}
+
+} // namespace ZUN::CLI
