@@ -3,7 +3,9 @@
 set -u
 bin="${1:?folder of the built programs}"
 export ZUN_HOME="$(mktemp -d)"
-trap 'rm -rf "$ZUN_HOME"' EXIT
+# A second installation, for the configuration the first one exports.
+second_home="$(mktemp -d)"
+trap 'rm -rf "$ZUN_HOME" "$second_home"' EXIT
 # One stored backup plan, as the service keeps it, for the plan commands below.
 cp -R "$(dirname "$0")/fixtures/demo-plans/." "$ZUN_HOME/"
 
@@ -42,6 +44,15 @@ mkdir -p "$ZUN_HOME/tmp"
 TMPDIR="$ZUN_HOME/tmp" run zunV2 feedback save-log -p "$ZUN_HOME/diagnostics"
 echo "\$ ls -l $ZUN_HOME/diagnostics"
 ls -l "$ZUN_HOME/diagnostics"
+echo "# a setting changed, the whole configuration exported, and imported by a second installation"
+run zunV2 config set threadcount -v 8
+run zunV2 config get threadcount
+mkdir -p "$ZUN_HOME/export"
+run zunV2 config export -p "$ZUN_HOME/export/demo"
+exported="$ZUN_HOME/export/demo.zunconfiguration"
+ZUN_HOME="$second_home" run zunV2 config import -p "$exported"
+ZUN_HOME="$second_home" run zunV2 config get threadcount
+ZUN_HOME="$second_home" run zunV2 plan list
 echo "# zun follows a run of the demo plan: a JSON line per change, until SIGINT ends it"
 run zunV2 plan start -n "Demo documents"
 echo "\$ zun status -json -r 1    # SIGINT after 5 s"

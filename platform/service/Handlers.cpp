@@ -11,6 +11,7 @@ void registerStorageAccountHandlers(Service& service);
 void registerUpdateHandlers(Service& service);
 void registerPlanHandlers(Service& service);
 void registerRepositoryHandlers(Service& service);
+void registerConfigurationHandlers(Service& service);
 
 void registerHandlers(Service& service) {
     registerConnectionHandlers(service);
@@ -22,6 +23,7 @@ void registerHandlers(Service& service) {
     registerUpdateHandlers(service);
     registerPlanHandlers(service);
     registerRepositoryHandlers(service);
+    registerConfigurationHandlers(service);
 }
 
 } // namespace Platform

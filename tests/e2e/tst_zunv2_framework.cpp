@@ -202,7 +202,9 @@ QString wholeTree(const QString& mode) {
             : QString();
     return QStringLiteral("account <command> - account commands: \n") + "\n" + "\n" + "\n" + checkUpdate +
            "config <command> - general settings: \n" +
+           "\texport               - export backup configuration to the specific file\n" +
            "\tget                  - get the current value for a setting\n" +
+           "\timport               - import backup configuration from the file\n" +
            "\tset                  - set a new value for a setting\n" + "\n" +
            "feedback <command> - feedback commands: \n" +
            "\tsave-log             - save error report\n" + "\tsend-log             - send error report\n" +

@@ -1,0 +1,368 @@
+#include "platform/service/ConfigurationTransfer.h"
+
+#include "platform/core/FileLock.h"
+#include "platform/core/JsonFile.h"
+#include "platform/crypt/CryptNS.h"
+#include "platform/defines/AppPath.h"
+#include "platform/defines/ConfigurationFile.h"
+#include "platform/plan/Backup.h"
+#include "platform/plan/Factory.h"
+#include "platform/plan/Restore.h"
+#include "platform/product/Configuration.h"
+#include "platform/service/AccountStore.h"
+#include "platform/service/Outcome.h"
+#include "platform/service/PlanStore.h"
+#include "platform/settings/DefaultSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QScopedPointer>
+#include <QSysInfo>
+#include <QUuid>
+
+namespace Platform {
+
+namespace {
+
+const QString FormatName = QStringLiteral("zun-configuration");
+const QStringList ProductKeys{QStringLiteral("symlinkBackupMode"), QStringLiteral("logLevel")};
+
+namespace Key {
+const QString Format = QStringLiteral("format");
+const QString Version = QStringLiteral("version");
+const QString Settings = QStringLiteral("settings");
+const QString Product = QStringLiteral("product");
+const QString Proxy = QStringLiteral("proxy");
+const QString Accounts = QStringLiteral("accounts");
+const QString Plans = QStringLiteral("plans");
+// The members of an account's parameters that the service keeps protected.
+const QString Secrets = QStringLiteral("Secrets");
+const QString Xml = QStringLiteral("XML");
+const QString Profile = QStringLiteral("Profile");
+const QString EncryptionPassword = QStringLiteral("EncryptionPassword");
+} // namespace Key
+
+// A parameter name that speaks of a credential; without passwords none of them leaves.
+bool namesSecret(const QString& name) {
+    static const QRegularExpression secret(
+        QStringLiteral("pass|secret|token|key|credential|serviceaccount|auth"),
+        QRegularExpression::CaseInsensitiveOption);
+    return secret.match(name).hasMatch();
+}
+
+QJsonObject exportAccount(QJsonObject account, bool removePasswords) {
+    QJsonObject details = account.value(QStringLiteral("DetailParams")).toObject();
+    QJsonArray secrets;
+    for (const QString& name : details.keys()) {
+        const QString text = details.value(name).toString();
+        const bool protectedText = SHARED::cryptNS::is_encrypted(text);
+        if (removePasswords && (protectedText || namesSecret(name))) {
+            details.remove(name);
+            continue;
+        }
+        if (!protectedText)
+            continue;
+        bool ok = false;
+        const QString clear = SHARED::cryptNS::decrypt_local_password(text, &ok);
+        if (!ok)
+            throw ServiceError{
+                QStringLiteral("A secret of the account %1 cannot be read on this installation")
+                    .arg(account.value(QStringLiteral("DisplayName")).toString())};
+        details.insert(name, clear);
+        secrets.append(name);
+    }
+    account.insert(QStringLiteral("DetailParams"), details);
+    account.insert(Key::Secrets, secrets);
+    return account;
+}
+
+// The plan's XML without its passwords, which travel beside it in clear (or not at all).
+QJsonObject exportPlan(const QJsonObject& info, bool removePasswords) {
+    const QString name = info.value(QStringLiteral("Name")).toString();
+    QScopedPointer<ZUN::Info::Plan::Base> plan(
+        ZUN::Info::Plan::Factory::create(info.value(QStringLiteral("PlanXML")).toString()));
+    if (!plan)
+        throw ServiceError{QStringLiteral("The plan %1 cannot be read").arg(name)};
+    QString password;
+    if (auto* backup = dynamic_cast<ZUN::Info::Plan::Backup*>(plan.data())) {
+        password = backup->encryption().password();
+        backup->encryption().setPassword(QString());
+        if (removePasswords)
+            backup->encryption().setEnabled(false);
+    } else if (auto* restore = dynamic_cast<ZUN::Info::Plan::Restore*>(plan.data())) {
+        password = restore->encryptionPassword();
+        restore->setEncryptionPassword(QString());
+        if (removePasswords)
+            restore->setUseEncryption(false);
+    }
+    const QString xml = plan->toXml();
+    if (xml.isEmpty())
+        throw ServiceError{QStringLiteral("The plan %1 cannot be written").arg(name)};
+    QJsonObject entry{{QStringLiteral("ID"), info.value(QStringLiteral("ID")).toString()},
+                      {Key::Profile, info.value(Key::Profile).toString()},
+                      {Key::Xml, xml}};
+    if (!removePasswords && !password.isEmpty())
+        entry.insert(Key::EncryptionPassword, password);
+    return entry;
+}
+
+QJsonObject exportProxy(bool removePasswords) {
+    QJsonObject proxy;
+    if (JsonFile::read(ZUN::Defines::AppPath::to().proxy(), &proxy) != JsonFile::Read::Ok)
+        return QJsonObject();
+    QString password = proxy.value(QStringLiteral("Password")).toString();
+    if (proxy.value(QStringLiteral("IsPasswordEncrypted")).toBool() ||
+        SHARED::cryptNS::is_encrypted(password))
+        password = SHARED::cryptNS::decrypt_local_password(password);
+    proxy.insert(QStringLiteral("Password"), removePasswords ? QString() : password);
+    proxy.insert(QStringLiteral("IsPasswordEncrypted"), false);
+    return proxy;
+}
+
+// Everything an import will write, read and checked before anything is written.
+struct Parsed {
+    QJsonObject settings;
+    QJsonObject product;
+    QJsonObject proxy;
+    QList<QJsonObject> accounts;
+    QList<QJsonObject> plans;
+};
+
+[[noreturn]] void damaged(const QString& why) {
+    throw QStringLiteral("The configuration file is damaged: %1").arg(why);
+}
+
+Parsed parse(const QString& path) {
+    const QSharedPointer<ZUN::Configuration::Manager> file = ZUN::Configuration::loadConfiguration(path);
+    const QJsonObject document = file->content();
+    if (document.value(Key::Format).toString() != FormatName)
+        throw QStringLiteral("The file is not a configuration export of this product");
+    if (document.value(Key::Version).toInt(-1) != ConfigurationTransfer::Version)
+        throw QStringLiteral("The configuration file has a version this installation does not know");
+    Parsed parsed;
+    if (!document.value(Key::Settings).isObject() || !document.value(Key::Product).isObject() ||
+        !document.value(Key::Proxy).isObject() || !document.value(Key::Accounts).isArray() ||
+        !document.value(Key::Plans).isArray())
+        damaged(QStringLiteral("a part is missing"));
+    parsed.settings = document.value(Key::Settings).toObject();
+    for (auto it = parsed.settings.constBegin(); it != parsed.settings.constEnd(); ++it) {
+        if (!it.value().isString())
+            damaged(QStringLiteral("the setting %1 is not text").arg(it.key()));
+    }
+    parsed.product = document.value(Key::Product).toObject();
+    for (const QString& key : ProductKeys) {
+        const QJsonValue value = parsed.product.value(key);
+        if (!value.isUndefined() && (!value.isDouble() || value.toDouble() < 0 || value.toDouble() > 100))
+            damaged(QStringLiteral("%1 is not a small number").arg(key));
+    }
+    parsed.proxy = document.value(Key::Proxy).toObject();
+    for (const QJsonValue& value : document.value(Key::Accounts).toArray()) {
+        const QJsonObject account = value.toObject();
+        if (QUuid(account.value(QStringLiteral("ID")).toString()).isNull() ||
+            account.value(QStringLiteral("DisplayName")).toString().trimmed().isEmpty() ||
+            !account.value(QStringLiteral("Type")).isDouble() ||
+            !account.value(QStringLiteral("DetailParams")).isObject() ||
+            !account.value(Key::Secrets).isArray())
+            damaged(QStringLiteral("an account is incomplete"));
+        parsed.accounts.append(account);
+    }
+    for (const QJsonValue& value : document.value(Key::Plans).toArray()) {
+        const QJsonObject plan = value.toObject();
+        QScopedPointer<ZUN::Info::Plan::Base> read(
+            ZUN::Info::Plan::Factory::create(plan.value(Key::Xml).toString()));
+        if (!read || read->id().isNull() || read->id() != QUuid(plan.value(QStringLiteral("ID")).toString()))
+            damaged(QStringLiteral("a plan does not read"));
+        parsed.plans.append(plan);
+    }
+    return parsed;
+}
+
+// Counts what one part of an import could not take, with the reasons.
+struct Tally {
+    int size = 0;
+    int failed = 0;
+    QStringList errors;
+    void fail(const QString& why) {
+        ++failed;
+        errors.append(why);
+    }
+};
+
+Tally importSettings(const Parsed& parsed) {
+    Tally tally;
+    const QMap<QString, ZUN::Property*> items = ZUN::DefaultSettings::instance()->items();
+    for (auto it = parsed.settings.constBegin(); it != parsed.settings.constEnd(); ++it) {
+        ++tally.size;
+        ZUN::Property* item = items.value(it.key(), nullptr);
+        if (!item)
+            tally.fail(QStringLiteral("The setting %1 is not known here").arg(it.key()));
+        else if (!item->setValue(it.value().toString()))
+            tally.fail(QStringLiteral("The setting %1 cannot be stored").arg(it.key()));
+    }
+    for (const QString& key : ProductKeys) {
+        if (!parsed.product.contains(key))
+            continue;
+        ++tally.size;
+        if (!ConfigurationFile::setValue(key, parsed.product.value(key).toInt()))
+            tally.fail(QStringLiteral("The setting %1 cannot be stored").arg(key));
+    }
+    if (!parsed.proxy.isEmpty()) {
+        ++tally.size;
+        QJsonObject proxy = parsed.proxy;
+        const QString password = proxy.value(QStringLiteral("Password")).toString();
+        const QString sealed = SHARED::cryptNS::encrypt_local_password(password);
+        proxy.insert(QStringLiteral("Password"), sealed);
+        proxy.insert(QStringLiteral("IsPasswordEncrypted"), true);
+        if (sealed.isEmpty() ||
+            !JsonFile::writeAtomic(ZUN::Defines::AppPath::to().proxy(), proxy, nullptr, true))
+            tally.fail(QStringLiteral("The proxy settings cannot be stored"));
+    }
+    return tally;
+}
+
+Tally importAccounts(const Parsed& parsed, bool replaceBackupPrefix) {
+    Tally tally;
+    const QString folder = ZUN::Defines::AppPath::to().accounts();
+    QDir().mkpath(folder);
+    FileLock lock(folder + QStringLiteral("/.lock"));
+    if (!lock.lock())
+        throw lock.errorString();
+    for (QJsonObject account : parsed.accounts) {
+        ++tally.size;
+        const QString id =
+            QUuid(account.value(QStringLiteral("ID")).toString()).toString(QUuid::WithBraces).toUpper();
+        const QString name = account.value(QStringLiteral("DisplayName")).toString().trimmed();
+        bool clash = false;
+        for (const QJsonValue& value : AccountStore::list()) {
+            const QJsonObject other = value.toObject();
+            clash |= QUuid(other.value(QStringLiteral("ID")).toString()) != QUuid(id) &&
+                     other.value(QStringLiteral("DisplayName")).toString() == name;
+        }
+        if (clash) {
+            tally.fail(QStringLiteral("An account named %1 already exists").arg(name));
+            continue;
+        }
+        QJsonObject details = account.value(QStringLiteral("DetailParams")).toObject();
+        bool sealedAll = true;
+        for (const QJsonValue& secret : account.value(Key::Secrets).toArray()) {
+            const QString member = secret.toString();
+            const QString clear = details.value(member).toString();
+            if (clear.isEmpty())
+                continue;
+            const QString sealed = SHARED::cryptNS::encrypt_local_password(clear);
+            sealedAll &= !sealed.isEmpty();
+            details.insert(member, sealed);
+        }
+        account.remove(Key::Secrets);
+        account.insert(QStringLiteral("ID"), id);
+        account.insert(QStringLiteral("DetailParams"), details);
+        if (replaceBackupPrefix)
+            account.insert(QStringLiteral("Prefix"), QSysInfo::machineHostName());
+        if (!sealedAll || !JsonFile::writeAtomic(AccountStore::fileFor(id), account, nullptr, true))
+            tally.fail(QStringLiteral("The account %1 cannot be stored").arg(name));
+    }
+    return tally;
+}
+
+Tally importPlans(const Parsed& parsed) {
+    Tally tally;
+    for (const QJsonObject& entry : parsed.plans) {
+        ++tally.size;
+        QScopedPointer<ZUN::Info::Plan::Base> plan(
+            ZUN::Info::Plan::Factory::create(entry.value(Key::Xml).toString()));
+        const QString password = entry.value(Key::EncryptionPassword).toString();
+        if (auto* backup = dynamic_cast<ZUN::Info::Plan::Backup*>(plan.data()))
+            backup->encryption().setPassword(password);
+        else if (auto* restore = dynamic_cast<ZUN::Info::Plan::Restore*>(plan.data()))
+            restore->setEncryptionPassword(password);
+        const QString xml = plan->toXml();
+        try {
+            if (xml.isEmpty())
+                throw ServiceError{QStringLiteral("it cannot be written")};
+            PlanStore::save(xml, plan->id(), entry.value(Key::Profile).toString(),
+                            PlanStore::SaveMode::CreateOrReplace);
+        } catch (const ServiceError& refused) {
+            tally.fail(QStringLiteral("The plan %1 cannot be stored: %2").arg(plan->name(), refused.message));
+        }
+    }
+    return tally;
+}
+
+} // namespace
+
+QJsonObject ConfigurationTransfer::exportDocument(bool removePasswords) {
+    QJsonObject settings;
+    const QMap<QString, ZUN::Property*> items = ZUN::DefaultSettings::instance()->items();
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it)
+        settings.insert(it.key(), it.value()->value());
+    QJsonObject product;
+    for (const QString& key : ProductKeys) {
+        const QJsonValue value = ConfigurationFile::value(key);
+        if (value.isDouble())
+            product.insert(key, value);
+    }
+    QJsonArray accounts;
+    for (const QJsonValue& account : AccountStore::list())
+        accounts.append(exportAccount(account.toObject(), removePasswords));
+    QJsonArray plans;
+    for (const QJsonObject& info : PlanStore::infoList(true))
+        plans.append(exportPlan(info, removePasswords));
+    return QJsonObject{{Key::Format, FormatName},
+                       {Key::Version, Version},
+                       {Key::Settings, settings},
+                       {Key::Product, product},
+                       {Key::Proxy, exportProxy(removePasswords)},
+                       {Key::Accounts, accounts},
+                       {Key::Plans, plans}};
+}
+
+void ConfigurationTransfer::exportTo(const QString& path, bool removePasswords) {
+    if (path.isEmpty() || QFileInfo(path).isRelative())
+        throw ServiceError{QStringLiteral("The export path must be absolute")};
+    if (QFileInfo(path).isDir())
+        throw ServiceError{QStringLiteral("The export path %1 is a folder").arg(path)};
+    const QByteArray content = QJsonDocument(exportDocument(removePasswords)).toJson(QJsonDocument::Indented);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ServiceError{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+    // The file carries secrets in clear: it is its owner's alone before a byte is written.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(content) != content.size() || !file.commit())
+        throw ServiceError{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+}
+
+QJsonObject ConfigurationTransfer::importFrom(const QString& path, bool replaceBackupPrefix) {
+    Parsed parsed;
+    try {
+        parsed = parse(path);
+    } catch (const QString& why) {
+        return QJsonObject{{QStringLiteral("result"), 0}, {QStringLiteral("message"), why}};
+    }
+    const Tally settings = importSettings(parsed);
+    Tally accounts;
+    try {
+        accounts = importAccounts(parsed, replaceBackupPrefix);
+    } catch (const QString& why) {
+        accounts.fail(why);
+    }
+    const Tally plans = importPlans(parsed);
+    const QStringList errors = settings.errors + accounts.errors + plans.errors;
+    return QJsonObject{{QStringLiteral("result"), errors.isEmpty() ? 2 : 1},
+                       {QStringLiteral("message"), errors.join(QStringLiteral("\n"))},
+                       {QStringLiteral("settingsSize"), settings.size},
+                       {QStringLiteral("settingsFailed"), settings.failed},
+                       {QStringLiteral("settingsError"), settings.errors.join(QStringLiteral("\n"))},
+                       {QStringLiteral("storageSize"), accounts.size},
+                       {QStringLiteral("storageFailed"), accounts.failed},
+                       {QStringLiteral("storageError"), accounts.errors.join(QStringLiteral("\n"))},
+                       {QStringLiteral("planSize"), plans.size},
+                       {QStringLiteral("planFailed"), plans.failed},
+                       {QStringLiteral("planError"), plans.errors.join(QStringLiteral("\n"))}};
+}
+
+} // namespace Platform
