@@ -31,6 +31,8 @@ Handlers get_tav_handlers() {
     handlers.insert(Commands::version2, ParseCommand::version);
     handlers.insert(Commands::send_log, ParseCommand::sendLog);
     handlers.insert(Commands::save_log, ParseCommand::saveLog);
+    handlers.insert(Commands::export_configuration, ParseCommand::exportConfiguration);
+    handlers.insert(Commands::import_configuratiopn, ParseCommand::importConfiguration);
     handlers.insert(Commands::status, ParseCommand::status);
     handlers.insert(Cli::Command::SendUninstallNotification::name().toUtf8(),
                     Cli::Command::SendUninstallNotification::exec);

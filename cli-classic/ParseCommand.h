@@ -11,6 +11,9 @@ namespace ParseCommand {
 void version(const QStringList& args);
 void status(const QStringList& args);
 void list(const QStringList& args);
+// The export file for the -f value: the documents folder (or home) when empty, the generated file
+// name inside a folder given with a final slash, and the export extension.
+QString exportPath(const QString& given);
 void exportConfiguration(const QStringList& args);
 void importConfiguration(const QStringList& args);
 // The sendlog usage of the product's mode.

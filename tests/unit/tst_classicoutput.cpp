@@ -4,10 +4,12 @@
 #include "cli-classic/CommandTable.h"
 #include "cli-classic/Output.h"
 #include "cli-classic/OutputObject.h"
+#include "cli-classic/ParseCommand.h"
 #include "cli-classic/Settings.h"
 #include "cli-classic/TextGenerator.h"
 #include "platform/core/KorDebug.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
 
@@ -42,7 +44,10 @@ int runScenario(const QString& scenario) {
 class TestClassicOutput : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { useTemporaryHome(); }
+    void initTestCase() {
+        // A home folder without a documents folder.
+        qputenv("HOME", useTemporaryHome().toUtf8() + "/user");
+    }
 
     void documentAtExit_data() {
         QTest::addColumn<QString>("scenario");
@@ -106,10 +111,36 @@ private slots:
         QCOMPARE(child.exitCode(), status);
     }
 
+    void exportPath_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("a file keeps its name") << "/x/a.zunconfiguration" << "/x/a.zunconfiguration" << "";
+        QTest::newRow("another letter case gets the extension")
+            << "/x/a.ZUNconfiguration" << "/x/a.ZUNconfiguration.zunconfiguration" << "";
+        QTest::newRow("a name gets the extension") << "/x/a" << "/x/a.zunconfiguration" << "";
+        QTest::newRow("a folder gets a generated name") << "/x/" << "/x/" << ".zunconfiguration";
+        QTest::newRow("none: the home folder")
+            << "" << QDir::home().absolutePath() + ".zunconfiguration" << "";
+    }
+
+    void exportPath() {
+        QFETCH(QString, given);
+        QFETCH(QString, prefix);
+        QFETCH(QString, suffix);
+        const QString path = ParseCommand::exportPath(given);
+        if (suffix.isEmpty()) {
+            QCOMPARE(path, prefix);
+        } else {
+            QVERIFY2(path.startsWith(prefix) && path.endsWith(suffix) && path.size() > prefix.size() + suffix.size(),
+                     qPrintable(path));
+        }
+    }
+
     void tables_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("words");
-        const QStringList managed{"-v",      "removeapplication", "savelog", "senduninstallnotification",
+        const QStringList managed{"-v", "exportconfig", "importconfig", "removeapplication", "savelog", "senduninstallnotification",
                                   "sendlog", "status", "version"};
         QTest::newRow("managed") << "managed" << managed;
         QTest::newRow("standalone") << "standalone" << managed;

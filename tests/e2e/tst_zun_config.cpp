@@ -1,0 +1,56 @@
+#include "CliRun.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QtTest>
+
+// zun exportconfig and importconfig: help texts, the checks before a request, and refusals that
+// are shown and fail the run.
+namespace {
+const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n");
+const QString ExportHelp = QStringLiteral(
+    "exportConfig -f <filePath> [-rp]\n\t-f   Specify path to export file\n\t-rp  specify to remove encryption "
+    "passwords (should be specified during import via the Import Configuration dialog. Not supported in "
+    "importConfig command.)\n\t-h   show help\n");
+} // namespace
+
+class TestZunConfig : public QObject {
+    Q_OBJECT
+private slots:
+    void transfer_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("status");
+        QTest::newRow("export help") << QStringList{"exportconfig"} << false << Welcome + ExportHelp + "\n\n" << 0;
+        QTest::newRow("export -h") << QStringList{"ExportConfig", "-H"} << false << Welcome + ExportHelp + "\n\n" << 0;
+        QTest::newRow("export the service does not take is shown")
+            << QStringList{"exportconfig", "-rp"} << true
+            << Welcome + "Commnunication command does not registrate\n\n" << 1;
+        QTest::newRow("import of a missing file is shown")
+            << QStringList{"importconfig", "-f", "missing.zunconfiguration"} << false
+            << Welcome + "file does not exist missing.zunconfiguration\n\n" << 1;
+        QTest::newRow("import of a folder is shown") << QStringList{"importconfig", "-f", "/tmp"} << false
+                                                      << Welcome + "file does not exist /tmp\n\n" << 1;
+        QTest::newRow("import without a path is shown") << QStringList{"importconfig", "-m"} << false
+                                                         << Welcome + "filePath parameter is empty\n\n" << 1;
+    }
+
+    void transfer() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, refused);
+        QFETCH(QString, output);
+        QFETCH(int, status);
+        CliRun run;
+        if (refused)
+            run.script(QStringLiteral("ExportConfiguration"), QJsonArray{QJsonObject{{"notRegistered", true}}});
+        const CliRun::Result result = run.zun(arguments);
+        QVERIFY(result.finished);
+        QCOMPARE(result.stdoutText().split('\n'), output.split('\n'));
+        QCOMPARE(result.status, status);
+        QVERIFY(!run.journalNames().contains(QStringLiteral("ImportConfiguration")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZunConfig)
+#include "tst_zun_config.moc"
