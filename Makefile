@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 # python3 runs the layer check; unzip reads back the archives a test writes.
 PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-dev zlib1g-dev libssl-dev \
-            openssl zip unzip ccache python3
+            openssl zip unzip ccache python3 nodejs
 # The fuzz build needs clang and its sanitizer and fuzzer run-time; nothing else does.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 CMAKE_FLAGS ?=
@@ -36,6 +36,16 @@ deps:
 	  echo "Installing:" $$missing; \
 	  if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi; \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+	@# The storage emulators of the tests come from the npm registry, at the versions of the lock file;
+	@# they are installed again only when the lock file changed.
+	@if [ ! -f tests/node_modules/.package-lock.json ] || [ tests/package-lock.json -nt tests/node_modules/.package-lock.json ]; then \
+	  echo "Installing the test servers of tests/package-lock.json"; \
+	  if ! command -v npm >/dev/null; then \
+	    if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi; \
+	    DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends npm; \
+	  fi; \
+	  cd tests && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error; \
 	fi
 
 configure: deps

@@ -2,6 +2,7 @@
 
 #include "definitions/CloudConfig.h"
 #include "platform/cloud/FileSystemProvider.h"
+#include "platform/cloud/providers/AzureBlobProvider.h"
 #include "platform/cloud/providers/BackblazeProvider.h"
 #include "platform/cloud/providers/GoogleStorageProvider.h"
 
@@ -11,6 +12,8 @@ std::unique_ptr<Provider> ProviderFactory::create(KOR::Cloud::Type type) {
     using KOR::Cloud::Type;
     if (type == Type::FileSystem)
         return std::make_unique<FileSystemProvider>();
+    if (type == Type::AzureBlob)
+        return std::make_unique<AzureBlobProvider>();
     if (type == Type::BackBlaze)
         return std::make_unique<BackblazeProvider>();
     if (type == Type::GoogleStorage)
