@@ -25,6 +25,10 @@ ZUN_MODE=managed run zunV2 help
 ZUN_MODE=managed run zunV2 senduninstallnotification
 run zun
 run zun VERSION
+echo "# a file-system account: added on a folder of the demo's state, listed and shown"
+run zunV2 account add filesystem -n "Demo disk" -f "$ZUN_HOME/disk" -p demo
+run zunV2 account list
+run zunV2 account info -n "Demo disk"
 echo "# the plan of the demo's state folder: listed, started, shown while it runs, stopped"
 run zunV2 plan list -b -r
 run zunV2 plan start -n "Demo documents"

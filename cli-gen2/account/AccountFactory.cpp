@@ -1,13 +1,30 @@
 #include "cli-gen2/account/AccountFactory.h"
 
+#include "cli-gen2/account/AmazonBaseAccount.h"
+#include "cli-gen2/account/FileSystemAccount.h"
+#include "cli-gen2/account/MinioAccount.h"
+#include "cli-gen2/account/S3CompatibleAccount.h"
+
 namespace ZUN::CLI {
 
 QSharedPointer<CommandBase> AccountFactory::create(const QString& name, KOR::Cloud::Type type,
                                                    CommandType kind) {
-    Q_UNUSED(name)
-    Q_UNUSED(type)
-    Q_UNUSED(kind)
-    return QSharedPointer<CommandBase>();
+    using KOR::Cloud::Type;
+    switch (type) {
+    case Type::FileSystem:
+        return QSharedPointer<CommandBase>(new FileSystemAccount(name, kind, nullptr));
+    case Type::AmazonS3:
+    case Type::AmazonS3Chinese:
+    case Type::Wasabi:
+    case Type::AlibabaCloud:
+        return QSharedPointer<CommandBase>(new AmazonBaseAccount(name, kind, nullptr));
+    case Type::Minio:
+        return QSharedPointer<CommandBase>(new MinioAccount(name, kind, nullptr));
+    case Type::AmazonS3Like:
+        return QSharedPointer<CommandBase>(new S3CompatibleAccount(name, kind, nullptr));
+    default:
+        return QSharedPointer<CommandBase>();
+    }
 }
 
 } // namespace ZUN::CLI

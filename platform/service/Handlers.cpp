@@ -12,6 +12,7 @@ void registerUpdateHandlers(Service& service);
 void registerPlanHandlers(Service& service);
 void registerRepositoryHandlers(Service& service);
 void registerConfigurationHandlers(Service& service);
+void registerAccountSyncHandlers(Service& service);
 
 void registerHandlers(Service& service) {
     registerConnectionHandlers(service);
@@ -24,6 +25,7 @@ void registerHandlers(Service& service) {
     registerPlanHandlers(service);
     registerRepositoryHandlers(service);
     registerConfigurationHandlers(service);
+    registerAccountSyncHandlers(service);
 }
 
 } // namespace Platform

@@ -1,0 +1,62 @@
+#include "cli-gen2/account/CommandDeleteAccount.h"
+
+#include "common/DeleteAccount.h"
+#include "platform/core/KorDebug.h"
+
+#include <QUuid>
+
+namespace ZUN::CLI {
+
+CommandDeleteAccount::CommandDeleteAccount(QObject* parent)
+    : CommandBase(QStringLiteral("delete"), tr("delete storage account"), parent, true)
+    , m_idOption(QStringList{QStringLiteral("id")}, tr("Account ID"), QStringLiteral("id"))
+    , m_nameOption({QStringLiteral("n"), QStringLiteral("name")}, tr("Account name"), QStringLiteral("name"))
+    , m_confirmOption({QStringLiteral("c"), QStringLiteral("confirm")}, tr("Confirm remove account ")) {
+    addOption(m_nameOption, true);
+    addOption(m_idOption, true);
+    addOption(m_confirmOption, true);
+}
+
+int CommandDeleteAccount::process(const QStringList& args) {
+    const int started = exec(args);
+    if (started != ProcessStarted)
+        return started;
+    const QString id = m_idOption.names().join(QLatin1Char(','));
+    const QString name = m_nameOption.names().join(QLatin1Char(','));
+    if (!parser().isSet(m_nameOption) && !parser().isSet(m_idOption)) {
+        KOR::KorDebug("").output() << "Options "
+                                   << "[ " << id << " ]"
+                                   << " or [ " << name << " ]"
+                                   << " is mandatory";
+        return ProcessInvalidOptions;
+    }
+    if (parser().isSet(m_nameOption) && parser().isSet(m_idOption)) {
+        KOR::KorDebug("").output() << "Parameter conflict: "
+                                   << "[ " << id << " ]"
+                                   << " and [ " << name << " ]";
+        return ProcessInvalidOptions;
+    }
+    if (!parser().isSet(m_confirmOption)) {
+        emit error(tr("Please confirm remove account: use -c.\n"));
+        return ProcessStarted;
+    }
+    DeleteAccount* deletion = parser().isSet(m_nameOption)
+                                  ? new DeleteAccount(parser().value(m_nameOption).trimmed(), this)
+                                  : new DeleteAccount(QUuid(parser().value(m_idOption).trimmed()), this);
+    connect(deletion, &DeleteAccount::finished, this, &CommandDeleteAccount::onDeleteAccountResult);
+    // The deletion object has printed why it could not send: the account is still there.
+    return deletion->exec() ? ProcessStarted : ProcessFailed;
+}
+
+void CommandDeleteAccount::onDeleteAccountResult() {
+    auto* deletion = qobject_cast<DeleteAccount*>(sender());
+    if (!deletion)
+        return;
+    // A deletion that the service did not confirm has printed its reason; it is no success.
+    if (deletion->succeeded())
+        emit finished(ShowSuccessYes);
+    else
+        emit error(QString());
+}
+
+} // namespace ZUN::CLI

@@ -1,0 +1,108 @@
+#include "cli-gen2/account/CommandSyncAccount.h"
+
+#include "definitions/ClassicCommands.h"
+#include "platform/communication/ICommand.h"
+#include "platform/communication/Manager.h"
+#include "platform/communication/Sync.h"
+#include "platform/core/KorDebug.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopedPointer>
+#include <QUuid>
+
+namespace ZUN::CLI {
+
+namespace {
+namespace Format = ZUN::Common::Communication::Commands::Format;
+using ZUN::Common::Communication::ICommand;
+using ZUN::Common::Communication::Manager;
+} // namespace
+
+CommandSyncAccount::CommandSyncAccount(QObject* parent)
+    : CommandBase(QStringLiteral("sync"), tr("sync storage account"), parent, true)
+    , m_nameOption({QStringLiteral("n"), QStringLiteral("name")}, tr("Account name"),
+                   QStringLiteral("accountName"))
+    , m_idOption(QStringList{QStringLiteral("id")}, tr("Account ID"), QStringLiteral("accountId"))
+    , m_confirmOption({QStringLiteral("c"), QStringLiteral("confirm")}, tr("Confirm sync account ")) {
+    addOption(m_nameOption, true);
+    addOption(m_idOption, true);
+    addOption(m_confirmOption, true);
+}
+
+int CommandSyncAccount::process(const QStringList& args) {
+    const int started = exec(args);
+    if (started != ProcessStarted)
+        return started;
+    const QString id = m_idOption.names().join(QLatin1Char(','));
+    const QString name = m_nameOption.names().join(QLatin1Char(','));
+    if (!parser().isSet(m_nameOption) && !parser().isSet(m_idOption)) {
+        KOR::KorDebug("").output() << "Options "
+                                   << "[ " << id << " ]"
+                                   << " or [ " << name << " ]"
+                                   << " is mandatory";
+        return ProcessInvalidOptions;
+    }
+    if (parser().isSet(m_nameOption) && parser().isSet(m_idOption)) {
+        KOR::KorDebug("").output() << "Parameter conflict: "
+                                   << "[ " << id << " ]"
+                                   << " and [ " << name << " ]";
+        return ProcessInvalidOptions;
+    }
+    if (!parser().isSet(m_confirmOption)) {
+        emit error(tr("Please confirm sync account: use -c.\n"));
+        return ProcessStarted;
+    }
+    if (!syncAccount())
+        emit error(QString());
+    return ProcessStarted;
+}
+
+bool CommandSyncAccount::syncAccount() {
+    QScopedPointer<ICommand, QScopedPointerDeleteLater> command;
+    try {
+        if (Manager::instance().isNull())
+            throw QStringLiteral("Communication manager is 0x00");
+        command.reset(Manager::instance()->commandFactory(Format::Storage::SynchronizeRepository::Name));
+        if (!command)
+            throw tr("Communication command don't registered.\n");
+        const QString key = parser().isSet(m_nameOption)
+                                ? parser().value(m_nameOption).trimmed()
+                                : QUuid(parser().value(m_idOption).trimmed()).toString(QUuid::WithBraces);
+        const QJsonObject account = ZUN::Common::Communication::Commands::Sync::getConnectionByNameOrId(key);
+        if (account.isEmpty())
+            throw tr("Error: specified account doesn't exist.\n");
+        const QUuid accountId(account.value(Format::Storage::GetConnection::Reply::ID).toString());
+        if (account.value(Format::Storage::GetConnection::Reply::SyncStatus) == QJsonValue(true))
+            throw tr("Error: sync is started.\n");
+        connect(command.data(), &ICommand::complite, this, &CommandSyncAccount::onSyncAccountResult);
+        connect(command.data(), &ICommand::error, this, &CommandSyncAccount::onSyncAccountResult);
+        connect(command.data(), &ICommand::timeout, this, &CommandSyncAccount::onSyncAccountResult);
+        QJsonObject request = command->request().object();
+        request.insert(Format::Header::Params,
+                       QJsonObject{{Format::Storage::SynchronizeRepository::Request::Id,
+                                    accountId.toString(QUuid::WithBraces)}});
+        command->setRequest(QJsonDocument(request));
+        command->exec();
+        command.take();
+        return true;
+    } catch (const QString& failure) {
+        KOR::KorDebug("").output() << failure;
+        return false;
+    }
+}
+
+void CommandSyncAccount::onSyncAccountResult() {
+    auto* command = qobject_cast<ICommand*>(sender());
+    if (!command)
+        return;
+    command->deleteLater();
+    if (command->isError() || !command->isComplite() || !command->reply().isObject())
+        emit error(QStringLiteral("Local command reply format error"));
+    else if (command->isReplyError())
+        emit error(command->replyErrorString());
+    else
+        emit finished(ShowSuccessYes);
+}
+
+} // namespace ZUN::CLI

@@ -1,0 +1,11 @@
+#include "platform/network/ComputerName.h"
+
+#include <QSysInfo>
+
+namespace KOR::Network {
+
+QString ComputerName::name() {
+    return QSysInfo::machineHostName();
+}
+
+} // namespace KOR::Network
