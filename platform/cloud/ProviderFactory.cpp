@@ -3,6 +3,7 @@
 #include "definitions/CloudConfig.h"
 #include "platform/cloud/FileSystemProvider.h"
 #include "platform/cloud/providers/AzureBlobProvider.h"
+#include "platform/cloud/S3Provider.h"
 #include "platform/cloud/providers/BackblazeProvider.h"
 #include "platform/cloud/providers/GoogleStorageProvider.h"
 
@@ -18,6 +19,8 @@ std::unique_ptr<Provider> ProviderFactory::create(KOR::Cloud::Type type) {
         return std::make_unique<BackblazeProvider>();
     if (type == Type::GoogleStorage)
         return std::make_unique<GoogleStorageProvider>();
+    if (KOR::Cloud::AmazonS3.contains(type) || KOR::Cloud::S3Compatible.contains(type))
+        return std::make_unique<S3Provider>();
     return nullptr;
 }
 

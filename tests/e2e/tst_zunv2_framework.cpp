@@ -192,15 +192,20 @@ const QString Hints =
     QStringLiteral("To see the help info about any command input:\nzunV2 <command> -h(--help)");
 const QString Unknown = QStringLiteral("\nUnknown command.\n");
 
-// The whole tree as the groups stand today: the account add and edit groups, config, feedback
-// and storage hold no commands yet, so each prints only its line end. Only the standalone root
-// offers check_update.
+// The whole tree as the groups stand today: config and storage hold no commands yet, so each
+// prints only its line end. Only the standalone root offers check_update.
 QString wholeTree(const QString& mode) {
     const QString checkUpdate =
         mode == QLatin1String("standalone")
             ? QStringLiteral("check_update         - Check update of the current license.\n")
             : QString();
-    return QStringLiteral("account <command> - account commands: \n") + "\n" + "\n" + "\n" + checkUpdate +
+    return QStringLiteral("account <command> - account commands: \n") +
+           "\tadd                  - add storage account\n" +
+           "\tdelete               - delete storage account\n" +
+           "\tedit                 - edit storage account\n" +
+           "\tinfo                 - get storage account details\n" +
+           "\tlist                 - list of existing storage accounts\n" +
+           "\tsync                 - sync storage account\n" + "\n" + "\n" + "\n" + checkUpdate +
            "config <command> - general settings: \n" +
            "\texport               - export backup configuration to the specific file\n" +
            "\tget                  - get the current value for a setting\n" +
@@ -211,10 +216,10 @@ QString wholeTree(const QString& mode) {
            "\n" + "plan <command> - plan commands: \n" +
            "\tcreate_backup        - create a new plan to backup files to storage\n" +
            "\tcreate_restore       - create a new plan to restore files from storage\n" +
-           "\tdelete               - delete plan\n" +
-           "\tdetails              - get plan details\n" +
+           "\tdelete               - delete plan\n" + "\tdetails              - get plan details\n" +
            "\tedit_backup          - edit an existing backup plan\n" +
-           "\tedit_restore         - edit an existing restore plan\n" + "\tlist                 - list all plan names and ids \n" +
+           "\tedit_restore         - edit an existing restore plan\n" +
+           "\tlist                 - list all plan names and ids \n" +
            "\tstart                - run custom plan now\n" + "\tstop                 - stop plan now\n" +
            "\n" + "\n" + "version" + QString(13, ' ') + " - Show product version\n" + "\n";
 }

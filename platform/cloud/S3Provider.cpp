@@ -1,0 +1,216 @@
+#include "platform/cloud/S3Provider.h"
+
+#include "definitions/CloudConfig.h"
+#include "definitions/CloudTypes.h"
+#include "platform/cloud/ProviderEndpoints.h"
+#include "platform/cloud/S3Signer.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QLocale>
+#include <QSet>
+#include <QUrlQuery>
+#include <QXmlStreamReader>
+
+namespace Platform::Cloud {
+
+namespace {
+
+namespace Key = KOR::Cloud::Config::AmazonS3Like;
+namespace Http = KOR::Cloud::Api::Config::Http;
+
+struct PublicEndpoint {
+    QString name;
+    QString host;
+    QString region;
+};
+
+// The public endpoint of each type that has one; the others name theirs in the configuration.
+PublicEndpoint publicEndpoint(const QString& typeName) {
+    using namespace KOR::Cloud;
+    if (typeName == Name::AmazonS3Chinese)
+        return {QStringLiteral("AmazonS3Chinese"), QStringLiteral("s3.cn-north-1.amazonaws.com.cn"),
+                QStringLiteral("cn-north-1")};
+    if (typeName == Name::Wasabi)
+        return {QStringLiteral("Wasabi"), QStringLiteral("s3.wasabisys.com"), QStringLiteral("us-east-1")};
+    if (typeName == Name::AlibabaCloud)
+        return {QStringLiteral("AlibabaCloud"), QStringLiteral("oss-cn-hangzhou.aliyuncs.com"),
+                QStringLiteral("oss-cn-hangzhou")};
+    if (typeName == Name::AmazonS3 || typeName == Name::KorVqAmazonS3)
+        return {QStringLiteral("AmazonS3"), QStringLiteral("s3.amazonaws.com"), QStringLiteral("us-east-1")};
+    return {};
+}
+
+bool wantsV2(const QMap<QString, QVariant>& config) {
+    const QString signature = config.value(Key::Signature::Key).toString();
+    return signature == Key::Signature::Value::V2 || signature == QLatin1String("AWS2");
+}
+
+QString regionOf(const QMap<QString, QVariant>& config) {
+    const QString given = config.value(Key::Region).toString().trimmed();
+    if (!given.isEmpty())
+        return given;
+    const QString fixed = publicEndpoint(config.value(KOR::Cloud::Config::Type).toString()).region;
+    return fixed.isEmpty() ? QStringLiteral("us-east-1") : fixed;
+}
+
+// Error codes by which S3 servers refuse the credentials.
+const QSet<QString>& refusals() {
+    static const QSet<QString> codes{QStringLiteral("InvalidAccessKeyId"),
+                                     QStringLiteral("SignatureDoesNotMatch"),
+                                     QStringLiteral("AccessDenied"),
+                                     QStringLiteral("InvalidToken"),
+                                     QStringLiteral("ExpiredToken"),
+                                     QStringLiteral("InvalidSecurity"),
+                                     QStringLiteral("AuthorizationHeaderMalformed")};
+    return codes;
+}
+
+} // namespace
+
+QUrl S3Provider::serviceUrl(const QMap<QString, QVariant>& config) {
+    QString endpoint = config.value(Http::Endpoint).toString().trimmed();
+    if (endpoint.isEmpty()) {
+        const PublicEndpoint fixed = publicEndpoint(config.value(KOR::Cloud::Config::Type).toString());
+        if (!fixed.name.isEmpty())
+            endpoint = ProviderEndpoints::url(fixed.name, fixed.host);
+    }
+    // The scheme follows "UseSsl"; one written into the endpoint is dropped.
+    const int scheme = endpoint.indexOf(QLatin1String("://"));
+    if (scheme >= 0)
+        endpoint = endpoint.mid(scheme + 3);
+    const bool tls = !config.contains(Http::UseSsl) || config.value(Http::UseSsl).toBool();
+    QUrl url(QStringLiteral("%1://%2").arg(tls ? QStringLiteral("https") : QStringLiteral("http"), endpoint));
+    url.setPath(QString());
+    return url;
+}
+
+S3Provider::Exchange S3Provider::get(const QMap<QString, QVariant>& config, const QByteArray& path,
+                                     const QList<QPair<QByteArray, QByteArray>>& query) {
+    Exchange exchange;
+    const QUrl base = serviceUrl(config);
+    const QString endpoint = base.toString();
+    if (!base.isValid() || base.host().isEmpty()) {
+        exchange.failure = ProviderResult::failure(QStringLiteral("No valid endpoint given."));
+        return exchange;
+    }
+    const QByteArray accessKey = config.value(Key::AccessKey).toString().toUtf8();
+    const QByteArray secretKey = config.value(Key::SecretKey).toString().toUtf8();
+    const QByteArray host =
+        (base.port() > 0 ? QStringLiteral("%1:%2").arg(base.host()).arg(base.port()) : base.host()).toUtf8();
+
+    QUrl url = base;
+    url.setPath(QString::fromUtf8(path));
+    QUrlQuery urlQuery;
+    for (const auto& pair : query)
+        urlQuery.addQueryItem(QString::fromUtf8(pair.first), QString::fromUtf8(pair.second));
+    url.setQuery(urlQuery);
+    QNetworkRequest request(url);
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (wantsV2(config)) {
+        // The time travels in x-amz-date, which the signature then covers among the amz headers,
+        // with the Date line left empty: proxies may rewrite Date but not x-amz- headers.
+        const QByteArray date =
+            QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'")).toLatin1();
+        request.setRawHeader("x-amz-date", date);
+        request.setRawHeader("Authorization", S3Signer::authorizationV2("GET", QByteArray(), QByteArray(),
+                                                                        QByteArray(), {{"x-amz-date", date}},
+                                                                        S3Signer::uriEncode(path, true),
+                                                                        accessKey, secretKey));
+    } else {
+        const QByteArray payloadHash = S3Signer::hexSha256(QByteArray());
+        S3Signer::Request signing;
+        signing.method = "GET";
+        signing.path = path;
+        signing.query = query;
+        signing.headers = {
+            {"host", host}, {"x-amz-content-sha256", payloadHash}, {"x-amz-date", S3Signer::amzDate(now)}};
+        const S3Signer::Credentials credentials{accessKey, secretKey, regionOf(config).toUtf8(), "s3"};
+        request.setRawHeader("x-amz-content-sha256", payloadHash);
+        request.setRawHeader("x-amz-date", S3Signer::amzDate(now));
+        request.setRawHeader("Authorization",
+                             S3Signer::authorization(signing, payloadHash, now, credentials));
+    }
+
+    exchange.response = HttpExchange::send(request, "GET");
+    const HttpResponse& response = exchange.response;
+    if (response.untrusted) {
+        exchange.failure = ProviderResult::failure(
+            ErrorCode::UntrustedCertificate,
+            QStringLiteral("The certificate of %1 is not trusted.").arg(endpoint), endpoint);
+        exchange.failure.peerChain = response.chain;
+        return exchange;
+    }
+    if (!response.answered()) {
+        exchange.failure = ProviderResult::failure(response.errorText, endpoint);
+        return exchange;
+    }
+    if (response.status / 100 != 2) {
+        exchange.failure = errorOf(response, endpoint);
+        return exchange;
+    }
+    exchange.ok = true;
+    return exchange;
+}
+
+ProviderResult S3Provider::errorOf(const HttpResponse& response, const QString& endpoint) {
+    QString code;
+    QString message;
+    QXmlStreamReader xml(response.body);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Code"))
+            code = xml.readElementText();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("Message"))
+            message = xml.readElementText();
+    }
+    if (message.isEmpty())
+        message = QStringLiteral("The server answered %1.").arg(response.status);
+    const int errorCode = refusals().contains(code) || response.status == 401 || response.status == 403
+                              ? ErrorCode::CredentialsRefused
+                              : ErrorCode::Failed;
+    return ProviderResult::failure(
+        errorCode, code.isEmpty() ? message : code + QStringLiteral(": ") + message, endpoint);
+}
+
+QStringList S3Provider::bucketNames(const QByteArray& body) {
+    QStringList names;
+    QXmlStreamReader xml(body);
+    bool inBucket = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Bucket"))
+            inBucket = true;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("Bucket"))
+            inBucket = false;
+        else if (inBucket && xml.isStartElement() && xml.name() == QLatin1String("Name"))
+            names.append(xml.readElementText());
+    }
+    return names;
+}
+
+ProviderResult S3Provider::listContainers(const QMap<QString, QVariant>& config) {
+    const Exchange exchange = get(config, "/", {});
+    if (!exchange.ok)
+        return exchange.failure;
+    ProviderResult result = ProviderResult::success(serviceUrl(config).toString());
+    for (const QString& name : bucketNames(exchange.response.body))
+        result.containers.append(QJsonObject{{QStringLiteral("Name"), name}});
+    return result;
+}
+
+ProviderResult S3Provider::check(const QMap<QString, QVariant>& config) {
+    const ProviderResult listing = listContainers(config);
+    if (listing.isError())
+        return listing;
+    const QString bucket = config.value(KOR::Cloud::OperationConfig::ContainerName).toString();
+    if (bucket.isEmpty())
+        return ProviderResult::success(listing.endpoint);
+    const Exchange exchange = get(config, "/" + bucket.toUtf8(), {{"max-keys", "1"}});
+    if (!exchange.ok)
+        return exchange.failure;
+    return ProviderResult::success(listing.endpoint);
+}
+
+} // namespace Platform::Cloud

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/cloud/HttpExchange.h"
+#include "platform/cloud/Provider.h"
+
+#include <QUrl>
+
+namespace Platform::Cloud {
+
+// The S3 family: Amazon S3 (also its Chinese region), Wasabi, Alibaba Cloud, Minio and every
+// S3-compatible server. Requests are signed with Signature Version 4, or Version 2 when the
+// configuration's "Signature" asks for it ("V2" or "AWS2"); buckets are addressed by path. The
+// check lists the account's buckets (which proves the credentials) and reads the named bucket.
+class S3Provider : public Provider {
+public:
+    ProviderResult check(const QMap<QString, QVariant>& config) override;
+    ProviderResult listContainers(const QMap<QString, QVariant>& config) override;
+
+    // The server of the account: the configuration's endpoint, or the type's public one (from
+    // ProviderEndpoints); TLS from "UseSsl".
+    static QUrl serviceUrl(const QMap<QString, QVariant>& config);
+
+private:
+    struct Exchange {
+        HttpResponse response;
+        ProviderResult failure;
+        bool ok = false;
+    };
+    static Exchange get(const QMap<QString, QVariant>& config, const QByteArray& path,
+                        const QList<QPair<QByteArray, QByteArray>>& query);
+    static ProviderResult errorOf(const HttpResponse& response, const QString& endpoint);
+    static QStringList bucketNames(const QByteArray& xml);
+};
+
+} // namespace Platform::Cloud
