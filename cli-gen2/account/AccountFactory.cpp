@@ -1,9 +1,13 @@
 #include "cli-gen2/account/AccountFactory.h"
 
 #include "cli-gen2/account/AmazonBaseAccount.h"
+#include "cli-gen2/account/AzureBlobAccount.h"
+#include "cli-gen2/account/BackBlazeAccount.h"
 #include "cli-gen2/account/FileSystemAccount.h"
+#include "cli-gen2/account/GoogleAccount.h"
 #include "cli-gen2/account/MinioAccount.h"
 #include "cli-gen2/account/S3CompatibleAccount.h"
+#include "cli-gen2/account/SFTPAccount.h"
 
 namespace ZUN::CLI {
 
@@ -22,6 +26,14 @@ QSharedPointer<CommandBase> AccountFactory::create(const QString& name, KOR::Clo
         return QSharedPointer<CommandBase>(new MinioAccount(name, kind, nullptr));
     case Type::AmazonS3Like:
         return QSharedPointer<CommandBase>(new S3CompatibleAccount(name, kind, nullptr));
+    case Type::AzureBlob:
+        return QSharedPointer<CommandBase>(new AzureBlobAccount(name, kind, nullptr));
+    case Type::GoogleStorage:
+        return QSharedPointer<CommandBase>(new GoogleAccount(name, kind, nullptr));
+    case Type::BackBlaze:
+        return QSharedPointer<CommandBase>(new BackBlazeAccount(name, kind, nullptr));
+    case Type::Sftp:
+        return QSharedPointer<CommandBase>(new SFTPAccount(name, kind, nullptr));
     default:
         return QSharedPointer<CommandBase>();
     }

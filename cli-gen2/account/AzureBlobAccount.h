@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cli-gen2/account/BaseAccount.h"
+
+namespace ZUN::CLI {
+
+// account add/edit azure: an Azure storage account with its shared key, the Azure cloud (or an
+// Azure Stack at its endpoint) and the container the backups go to.
+class AzureBlobAccount : public BaseAccount {
+    Q_OBJECT
+public:
+    AzureBlobAccount(const QString& name, CommandType commandType, QObject* parent);
+
+    int process(const QStringList& args) override;
+
+    // "--ssl" takes free text: empty, "0" and "false" (any case) are off, everything else on.
+    static bool sslOn(const QVariant& value);
+
+protected:
+    QMap<QString, QVariant> cloudConfig() override;
+    QJsonObject initParams() override;
+
+private:
+    bool isAzureStack() const;
+
+    QCommandLineOption accountNameOption;
+    QCommandLineOption sharedKeyOption;
+    QCommandLineOption typeOption;
+    QCommandLineOption containerNameOption;
+    QVariant accountNameValue;
+    QVariant sharedKeyValue;
+    QVariant typeValue;
+    QVariant containerNameValue;
+};
+
+} // namespace ZUN::CLI
