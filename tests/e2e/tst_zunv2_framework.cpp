@@ -205,7 +205,7 @@ QString wholeTree(const QString& mode) {
            "\tedit                 - edit storage account\n" +
            "\tinfo                 - get storage account details\n" +
            "\tlist                 - list of existing storage accounts\n" +
-           "\tsync                 - sync storage account\n" + "\n" + "\n" + "\n" + checkUpdate +
+           "\tsync                 - sync storage account\n" + "\n" + checkUpdate +
            "config <command> - general settings: \n" +
            "\texport               - export backup configuration to the specific file\n" +
            "\tget                  - get the current value for a setting\n" +

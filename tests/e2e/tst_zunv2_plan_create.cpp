@@ -495,10 +495,11 @@ void TestZunV2PlanCreate::commandLineIsLoggedAsGiven() {
         QStringLiteral("--encryption-hint"), QStringLiteral("a hint")});
     compareOutput(r, Success);
     const QString log = QString::fromUtf8(run.readFile(QStringLiteral("logs/CommandLineV2.log")));
-    const QString expected = QStringLiteral("Command: plan create_backup -a Local -f cbf -s ") +
-                             run.path(QStringLiteral("one")) + QStringLiteral(" --source ") +
+    // The account commands keep -a, -s and -c out of the log (keys and secrets), and a word that
+    // any command keeps out is masked in every command; the long words stay in clear.
+    const QString expected = QStringLiteral("Command: plan create_backup -a **** -f cbf -s **** --source ") +
                              run.path(QStringLiteral("two")) +
-                             QStringLiteral(" -n My plan -c  -e true --encryption-password **** "
+                             QStringLiteral(" -n My plan -c **** -e true --encryption-password **** "
                                             "--encryption-hint ****\n");
     QVERIFY2(log.contains(expected), qPrintable(log));
 }
