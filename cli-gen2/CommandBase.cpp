@@ -197,6 +197,24 @@ bool CommandBase::checkMandatoryParams(const QCommandLineOption& a, const QComma
     return true;
 }
 
+bool CommandBase::checkExactlyOneOf(const QCommandLineOption& first, const QCommandLineOption& second) {
+    const bool hasFirst = m_parser.isSet(first);
+    const bool hasSecond = m_parser.isSet(second);
+    if (hasFirst == hasSecond) {
+        if (hasFirst)
+            KOR::KorDebug("").output() << "Parameter conflict: "
+                                       << "[ " << joinedNames(first) << " ]"
+                                       << " and [ " << joinedNames(second) << " ]";
+        else
+            KOR::KorDebug("").output() << "Options "
+                                       << "[ " << joinedNames(first) << " ]"
+                                       << " or [ " << joinedNames(second) << " ]"
+                                       << " is mandatory";
+        return false;
+    }
+    return true;
+}
+
 QStringList CommandBase::checkAllowValue(const QStringList& values, const QSet<QString>& allowed) {
     QStringList rejected;
     for (const QString& value : values) {

@@ -101,6 +101,9 @@ protected:
     bool setSwitchModeOption(const QCommandLineOption& option, bool mandatory);
     bool checkIncompatibleParams(const QCommandLineOption& a, const QCommandLineOption& b);
     bool checkMandatoryParams(const QCommandLineOption& a, const QCommandLineOption& b);
+    // The account commands' rule for a name-or-id pair: exactly one of the two, with their own
+    // texts ("is mandatory" without a stop, "Parameter conflict: ...").
+    bool checkExactlyOneOf(const QCommandLineOption& first, const QCommandLineOption& second);
     QStringList checkAllowValue(const QStringList& values, const QSet<QString>& allowed);
 
     QCommandLineParser& parser() { return m_parser; }

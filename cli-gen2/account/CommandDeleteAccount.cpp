@@ -21,21 +21,8 @@ int CommandDeleteAccount::process(const QStringList& args) {
     const int started = exec(args);
     if (started != ProcessStarted)
         return started;
-    const QString id = m_idOption.names().join(QLatin1Char(','));
-    const QString name = m_nameOption.names().join(QLatin1Char(','));
-    if (!parser().isSet(m_nameOption) && !parser().isSet(m_idOption)) {
-        KOR::KorDebug("").output() << "Options "
-                                   << "[ " << id << " ]"
-                                   << " or [ " << name << " ]"
-                                   << " is mandatory";
+    if (!checkExactlyOneOf(m_idOption, m_nameOption))
         return ProcessInvalidOptions;
-    }
-    if (parser().isSet(m_nameOption) && parser().isSet(m_idOption)) {
-        KOR::KorDebug("").output() << "Parameter conflict: "
-                                   << "[ " << id << " ]"
-                                   << " and [ " << name << " ]";
-        return ProcessInvalidOptions;
-    }
     if (!parser().isSet(m_confirmOption)) {
         emit error(tr("Please confirm remove account: use -c.\n"));
         return ProcessStarted;

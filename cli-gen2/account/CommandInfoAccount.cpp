@@ -35,21 +35,8 @@ int CommandInfoAccount::process(const QStringList& args) {
     const int started = exec(args);
     if (started != ProcessStarted)
         return started;
-    const QString id = m_idOption.names().join(QLatin1Char(','));
-    const QString name = m_nameOption.names().join(QLatin1Char(','));
-    if (!parser().isSet(m_nameOption) && !parser().isSet(m_idOption)) {
-        KOR::KorDebug("").output() << "Options "
-                                   << "[ " << id << " ]"
-                                   << " or [ " << name << " ]"
-                                   << " is mandatory";
+    if (!checkExactlyOneOf(m_idOption, m_nameOption))
         return ProcessInvalidOptions;
-    }
-    if (parser().isSet(m_nameOption) && parser().isSet(m_idOption)) {
-        KOR::KorDebug("").output() << "Parameter conflict: "
-                                   << "[ " << id << " ]"
-                                   << " and [ " << name << " ]";
-        return ProcessInvalidOptions;
-    }
     // Like the other account commands, an id matches with or without braces and in any case.
     m_byId = parser().isSet(m_idOption);
     m_key = m_byId ? QUuid(parser().value(m_idOption).trimmed()).toString(QUuid::WithBraces)
