@@ -37,7 +37,7 @@ run zunV2 plan stop -n "Demo documents"
 run zunV2 plan list -b
 run zunV2 plan stop -n "Demo documents"
 echo "# a backup plan made from options on the demo's storage account, edited, and shown"
-mkdir -p "$ZUN_HOME/projects"
+mkdir -p "$ZUN_HOME/projects" && echo "first draft" > "$ZUN_HOME/projects/notes.txt"
 run zunV2 plan create_backup -a "Demo storage" -f nbf -s "$ZUN_HOME/projects" -n "Demo projects" \
     --schedule true --occurs-at-value 21:30 -c
 run zunV2 plan edit_backup -n "Demo projects" --compression true --subject "Demo projects report" -c
@@ -57,8 +57,8 @@ exported="$ZUN_HOME/export/demo.zunconfiguration"
 ZUN_HOME="$second_home" run zunV2 config import -p "$exported"
 ZUN_HOME="$second_home" run zunV2 config get threadcount
 ZUN_HOME="$second_home" run zunV2 plan list
-echo "# zun follows a run of the demo plan: a JSON line per change, until SIGINT ends it"
-run zunV2 plan start -n "Demo documents"
+echo "# zun follows a run of the plan made above: a JSON line per change, until SIGINT ends it"
+run zunV2 plan start -n "Demo projects"
 echo "\$ zun status -json -r 1    # SIGINT after 5 s"
 timeout --preserve-status -s INT 5 "$bin/zun" status -json -r 1
 echo "[exit status $?]"
