@@ -1,0 +1,338 @@
+#include "cli-classic/plan/BackupPlanModifier.h"
+
+#include "common/CommonHelpers.h"
+#include "definitions/Branding.h"
+#include "platform/core/KorDebug.h"
+#include "platform/defines/Rebranding.h"
+#include "platform/plan/BackupFile.h"
+
+#include <QMap>
+#include <QObject>
+
+namespace {
+namespace Keys = ZUN::Defines::RebrandingKeys;
+using ZUN::CLI::CommonHelpers::GetBoolFromString;
+using ZUN::Info::Plan::BackupFile;
+using StorageInfo = ZUN::Info::Plan::Backup::StorageInfo;
+using Encyption = ZUN::Info::Plan::Backup::Encyption;
+
+QVariant branding(const QString& key) {
+    return ZUN::Defines::Rebranding::instance()->value(key);
+}
+
+bool yesNo(const QString& value, bool defaultValue, bool* ok) {
+    return GetBoolFromString(value, defaultValue, ok, QString());
+}
+
+const QMap<QString, StorageInfo::AmazonS3StorageClass> amazonClasses{
+    {QStringLiteral("standard"), StorageInfo::Standard},
+    {QStringLiteral("standardia"), StorageInfo::StandardIA},
+    {QStringLiteral("onezoneia"), StorageInfo::OneZoneIA},
+    {QStringLiteral("glacier"), StorageInfo::Glacier},
+    {QStringLiteral("intelligent"), StorageInfo::Intelligent},
+    {QStringLiteral("deeparchive"), StorageInfo::DeepArchive},
+    {QStringLiteral("glacierir"), StorageInfo::GlacierIR}};
+
+const QMap<QString, StorageInfo::AzureBlobStorageClass> azureTiers{{QStringLiteral("hot"), StorageInfo::Hot},
+                                                                   {QStringLiteral("cool"), StorageInfo::Cool},
+                                                                   {QStringLiteral("archive"), StorageInfo::Archive}};
+
+// The action words are compared as written.
+bool actionSwitch(const QString& word, bool current) {
+    if (word == QLatin1String("yes") || word == QLatin1String("true"))
+        return true;
+    if (word == QLatin1String("no") || word == QLatin1String("false"))
+        return false;
+    return current;
+}
+} // namespace
+
+BackupPlanModifier::BackupPlanModifier(BackupFile& plan, Options::ValueTable& values)
+    : PlanModifier(values, plan)
+    , m_backupPlan(plan) {}
+
+void BackupPlanModifier::initStorageSpecific() {
+    m_failed = true;
+    bool ok = true;
+    StorageInfo& storage = m_backupPlan.storageInfo();
+
+    if (!branding(Keys::SSE::Visible).toBool()) {
+        storage.setUseSSE(branding(Keys::SSE::DefaultValue).toBool());
+        if (contains(Options::UseSSE))
+            print(QObject::tr("Warning: SSE cannot be changed, please contact your service provider\n"));
+    } else if (!value(Options::UseSSE).isEmpty()) {
+        storage.setUseSSE(yesNo(value(Options::UseSSE), branding(Keys::SSE::DefaultValue).toBool(), &ok));
+    }
+
+    namespace Accelerate = Keys::AmazonS3::S3Accelerate;
+    if (!branding(Accelerate::Visible).toBool()) {
+        storage.setUseS3Accelerated(branding(Accelerate::DefaultValue).toBool());
+        if (contains(Options::UseS3Accelerate))
+            print(QObject::tr("Warning: Amazon S3 Transfer Acceleration cannot be changed, please contact your "
+                              "service provider\n"));
+    } else if (!value(Options::UseS3Accelerate).isEmpty()) {
+        storage.setUseS3Accelerated(
+            yesNo(value(Options::UseS3Accelerate), branding(Accelerate::DefaultValue).toBool(), &ok));
+    }
+
+    namespace StorageClass = Keys::AmazonS3::StorageClass;
+    if (!branding(StorageClass::Visible).toBool()) {
+        storage.setStorageClassAmazonS3(
+            StorageInfo::AmazonS3StorageClassFromString(branding(StorageClass::DefaultValue).toString()));
+        if (contains(Options::AmazonStorageClass))
+            print(QObject::tr("Warning: Amazon S3 Storage Class cannot be changed, please contact your service "
+                              "provider\n"));
+    } else if (!value(Options::AmazonStorageClass).isEmpty()) {
+        const QString word = value(Options::AmazonStorageClass).toLower();
+        if (!amazonClasses.contains(word)) {
+            print(QObject::tr("Wrong Amazon S3 Storage Class specified\n"));
+            return;
+        }
+        storage.setStorageClassAmazonS3(amazonClasses.value(word));
+    }
+
+    if (!value(Options::UseOneZoneIA).isEmpty()) {
+        bool oneZoneOk = true;
+        const bool oneZone = yesNo(value(Options::UseOneZoneIA), false, &oneZoneOk);
+        if (!oneZoneOk) {
+            print(QObject::tr("Wrong -onezoneia value specified\n"));
+            return;
+        }
+        storage.setStorageClassAmazonS3(oneZone ? StorageInfo::OneZoneIA : StorageInfo::Standard);
+    }
+
+    if (!value(Options::AzureBlobTier).isEmpty()) {
+        const QString word = value(Options::AzureBlobTier).toLower();
+        if (!azureTiers.contains(word)) {
+            print(QObject::tr("Wrong Microsoft Azure Blob Storage tier specified\n"));
+            return;
+        }
+        storage.setStorageClassAzureBlob(azureTiers.value(word));
+    }
+    if (ok)
+        m_failed = false;
+}
+
+void BackupPlanModifier::initIncludeExcludeItems() {
+    m_failed = true;
+    QStringList items;
+    ZUN::CLI::CommonHelpers::PrepareList(m_values.values(Options::IncludeItem), &items);
+    if (items.isEmpty() && m_backupPlan.items().isEmpty()) {
+        print(QObject::tr("At least one file or directory for backup should be specified.\n"));
+        return;
+    }
+    if (!items.isEmpty())
+        m_backupPlan.setItems(items);
+    QStringList excluded;
+    ZUN::CLI::CommonHelpers::PrepareList(m_values.values(Options::ExcludeItem), &excluded);
+    if (!excluded.isEmpty())
+        m_backupPlan.setExcludeItems(excluded);
+    m_failed = false;
+}
+
+void BackupPlanModifier::initCommonBackup() {
+    m_failed = true;
+    bool ok = true;
+    if (!value(Options::BackupEmptyFolders).isEmpty())
+        m_backupPlan.setBackupEmptyFolders(yesNo(value(Options::BackupEmptyFolders), false, &ok));
+    if (!value(Options::ExcludeSystem).isEmpty())
+        m_backupPlan.setExcludeSystemAndHidden(yesNo(value(Options::ExcludeSystem), false, &ok));
+    if (!value(Options::SavePlanToCloud).isEmpty())
+        m_backupPlan.setSavePlanInCloud(yesNo(value(Options::SavePlanToCloud), false, &ok));
+    if (!value(Options::BlockLevelBackup).isEmpty())
+        m_backupPlan.setUseDifferentialUpload(yesNo(value(Options::BlockLevelBackup), false, &ok));
+    initCompression(ok);
+    if (!ok)
+        return;
+    if (!initEncryption())
+        return;
+
+    const QString includeMasks = value(Options::IncludeFileMask);
+    const QString excludeMasks = value(Options::ExcludeFileMask);
+    if (!includeMasks.isEmpty() && !excludeMasks.isEmpty()) {
+        print(QObject::tr("You can't use -ifm and -efm simultaneously\n"));
+        return;
+    }
+    if (!includeMasks.isEmpty()) {
+        m_backupPlan.setFilterType(BackupFile::UseIncludeMask);
+        m_backupPlan.setFilter(QString(includeMasks).remove(QLatin1Char(' ')).split(QLatin1Char(',')));
+    }
+    if (!excludeMasks.isEmpty()) {
+        m_backupPlan.setFilterType(BackupFile::UseExcludeMask);
+        m_backupPlan.setFilter(QString(excludeMasks).remove(QLatin1Char(' ')).split(QLatin1Char(',')));
+    }
+    if (!value(Options::SkipFolders).isEmpty())
+        m_backupPlan.setExcludeFolderList(value(Options::SkipFolders).split(QLatin1Char(';')));
+    m_failed = false;
+}
+
+void BackupPlanModifier::initCompression(bool& ok) {
+    const bool allowed = branding(Keys::Compression::Visible).toBool();
+    const bool providerDefault = branding(Keys::Compression::DefaultValue).toBool();
+    if (!allowed)
+        m_backupPlan.setUseCompression(providerDefault);
+    if (!contains(Options::UseCompression))
+        return;
+    if (!allowed)
+        print(QObject::tr("Warning: Compression cannot be changed, please contact your service provider\n"));
+    else
+        m_backupPlan.setUseCompression(yesNo(value(Options::UseCompression), providerDefault, &ok));
+}
+
+bool BackupPlanModifier::initEncryption() {
+    Encyption& encryption = m_backupPlan.encryption();
+    const bool allowed = branding(Keys::Encryption::Visible).toBool();
+    if (!allowed)
+        encryption.setEnabled(false);
+    if (!contains(Options::EncryptionAlg) && !contains(Options::EncryptionPass))
+        return true;
+    if (!allowed) {
+        print(QObject::tr("Warning: Encryption cannot be changed, please contact your service provider\n"));
+        return true;
+    }
+    const QString algorithm = value(Options::EncryptionAlg).toLower();
+    const QString password = value(Options::EncryptionPass);
+    // A new password alone changes the password of an encrypted plan and keeps its algorithm; it
+    // never switches encryption off behind the user's back.
+    if (algorithm.isEmpty() && !password.isEmpty()) {
+        if (!encryption.isEnabled()) {
+            print(QObject::tr("Encryption algorithm need to be specified\n"));
+            return false;
+        }
+        encryption.setPassword(password);
+        return true;
+    }
+    if (algorithm.isEmpty() || algorithm == QLatin1String("no")) {
+        encryption.setEnabled(false);
+        return true;
+    }
+    Encyption::Type type = Encyption::Aes128;
+    if (!getEncryptionType(algorithm, &type))
+        return false;
+    encryption.setEncryptionType(type);
+    if (password.isEmpty()) {
+        print(QObject::tr("Encryption password need to be specified\n"));
+        return false;
+    }
+    encryption.setPassword(password);
+    encryption.setEnabled(true);
+    return true;
+}
+
+void BackupPlanModifier::initActions() {
+    m_failed = true;
+    initPreAction();
+    if (!m_failed)
+        initPostAction();
+}
+
+void BackupPlanModifier::initPreAction() {
+    m_failed = true;
+    ZUN::Info::Plan::PreAction& action = m_backupPlan.actions().pre();
+    if (contains(Options::PreActionPath)) {
+        if (value(Options::PreActionPath).isEmpty()) {
+            print(QObject::tr("Pre action value can not be empty\n"));
+            return;
+        }
+        action.setProgram(value(Options::PreActionPath));
+        action.setEnabled(true);
+    }
+    if (contains(Options::PreActionEnable)) {
+        const bool enabled = actionSwitch(value(Options::PreActionEnable), action.isEnabled());
+        if (enabled && action.program().isEmpty()) {
+            print(QObject::tr("Pre action value can not be empty\n"));
+            return;
+        }
+        action.setEnabled(enabled);
+    }
+    if (contains(Options::PreActionExitOnFail))
+        action.setTerminateOnFailure(actionSwitch(value(Options::PreActionExitOnFail), action.terminateOnFailure()));
+    m_failed = false;
+}
+
+void BackupPlanModifier::initPostAction() {
+    m_failed = true;
+    ZUN::Info::Plan::PostAction& action = m_backupPlan.actions().post();
+    if (contains(Options::PostActionPath)) {
+        if (value(Options::PostActionPath).isEmpty()) {
+            print(QObject::tr("Post action value can not be empty\n"));
+            return;
+        }
+        action.setProgram(value(Options::PostActionPath));
+        action.setEnabled(true);
+    }
+    if (contains(Options::PostActionEnable)) {
+        const bool enabled = actionSwitch(value(Options::PostActionEnable), action.isEnabled());
+        if (enabled && action.program().isEmpty()) {
+            print(QObject::tr("Post action value can not be empty\n"));
+            return;
+        }
+        action.setEnabled(enabled);
+    }
+    if (contains(Options::PostActionRunOnFail))
+        action.setRunOnBackupFailure(actionSwitch(value(Options::PostActionRunOnFail), action.runOnBackupFailure()));
+    m_failed = false;
+}
+
+void BackupPlanModifier::initScheduleFull() {
+    if (contains(Options::ScheduleFullForceRun)) {
+        const QString force = value(Options::ScheduleFullForceRun);
+        if (force == QLatin1String("no")) {
+            m_backupPlan.setForceFullDiffSizeConditionEnable(false);
+        } else {
+            bool number = false;
+            const int percent = force.toInt(&number);
+            if (!number) {
+                m_failed = true;
+                print(QStringLiteral("Wrong \"-forceFull\" value specified. The value should either be set to "
+                                     "\"no\" or lie in the range from 10 to 99"));
+                return;
+            }
+            if (percent < 10 || percent > 99) {
+                m_failed = true;
+                print(QStringLiteral("Wrong \"-forceFull\" value specified. The value should be in the range "
+                                     "from 10 to 99"));
+                return;
+            }
+            m_backupPlan.setForceFullDiffSizeConditionEnable(true);
+            m_backupPlan.setForceFullDiffSizeCondition(quint16(percent));
+        }
+    }
+    ScheduleData data = scheduleData(FullScheduleOffset);
+    if (data.isEmpty())
+        return;
+    if (!contains(Options::ScheduleFullEnable) && scheduleOptionGiven(FullScheduleOffset, true))
+        data.enable = QStringLiteral("yes");
+    setSchedule(data, m_backupPlan.forceFullSchedule(), scheduleWords(true));
+}
+
+bool getEncryptionType(const QString& word, Encyption::Type* type) {
+    const QString algorithm = word.toLower();
+    bool known = true;
+    if (algorithm.contains(QLatin1String("aes"))) {
+        const QString bits = algorithm.split(QStringLiteral("aes_")).last();
+        if (bits == QLatin1String("128"))
+            *type = Encyption::Aes128;
+        else if (bits == QLatin1String("192"))
+            *type = Encyption::Aes192;
+        else if (bits == QLatin1String("256"))
+            *type = Encyption::Aes256;
+        else
+            known = false;
+    } else if (algorithm.contains(QLatin1String("3des"))) {
+        const QString bits = algorithm.split(QStringLiteral("3des_")).last();
+        if (bits == QLatin1String("112") || bits == QLatin1String("128"))
+            *type = Encyption::TripleDes112;
+        else if (bits == QLatin1String("168"))
+            *type = Encyption::TripleDes168;
+        else
+            known = false;
+    } else if (algorithm.contains(QLatin1String("des"))) {
+        *type = Encyption::Des;
+    } else {
+        known = false;
+    }
+    if (!known)
+        KOR::KorDebug(QString()).output() << QObject::tr("Wrong encryption specified.\n");
+    return known;
+}

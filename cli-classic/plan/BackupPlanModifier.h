@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cli-classic/plan/PlanModifier.h"
+
+#include "platform/plan/BackupEncyption.h"
+
+#include <QString>
+
+namespace ZUN::Info::Plan {
+class BackupFile;
+}
+
+// The steps of the backup-plan commands beyond the common ones: storage settings, the items,
+// transfer and encryption settings, retention, the full-backup schedule and the programs run
+// around a backup. Settings the provider locks take the provider's value on every run.
+class BackupPlanModifier : public PlanModifier {
+public:
+    BackupPlanModifier(ZUN::Info::Plan::BackupFile& plan, Options::ValueTable& values);
+
+    // Server-side encryption, S3 Transfer Acceleration, the Amazon S3 class, the Azure Blob tier.
+    void initStorageSpecific();
+    // What to back up and what to leave out; a plan must back something up.
+    void initIncludeExcludeItems();
+    // Empty folders, system files, saving the plan on the storage, block-level backup, then
+    // compression and encryption, then file masks and skipped folders.
+    void initCommonBackup();
+    // Clears the caller's flag when the -c word is refused.
+    void initCompression(bool& ok);
+    // False when it refused a value (and said why).
+    bool initEncryption();
+    void initRetentionPolicy();
+    // The size condition and the schedule of forced full backups.
+    void initScheduleFull();
+    // The program run before the backup, then the one run after it.
+    void initActions();
+    void initPreAction();
+    void initPostAction();
+
+private:
+    ZUN::Info::Plan::BackupFile& m_backupPlan;
+};
+
+// The algorithm an -ea word names ("aes_256", "3des_168", "des", ...); false, with the message
+// printed, for any other word.
+bool getEncryptionType(const QString& word, ZUN::Info::Plan::BackupEncyption::Type* type);

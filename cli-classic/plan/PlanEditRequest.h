@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace ZUN::Info::Plan {
+class Base;
+}
+
+// Hands a plan to the service with CommonPlanEdit, which creates it or replaces the stored plan of
+// the same id, waits for the answer and prints the outcome. The commands that send a plan name
+// a missing manager and an unregistered request each in their own words.
+class PlanEditRequest {
+public:
+    struct Texts {
+        QString noManager;
+        QString notRegistered;
+    };
+
+    // True when the service stored the plan ("Success" printed); false after printing why not.
+    static bool send(const ZUN::Info::Plan::Base& plan, const Texts& texts);
+
+    // The longest wait for the service's answer.
+    static constexpr int TimeoutMs = 60000;
+};
