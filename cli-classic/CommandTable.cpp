@@ -42,6 +42,7 @@ Handlers get_tav_handlers() {
 
 Handlers get_standalon_handlers() {
     Handlers handlers = get_tav_handlers();
+    handlers.insert(Commands::CheckNewVersion, ParseCommand::checkNewVersion);
     return handlers;
 }
 

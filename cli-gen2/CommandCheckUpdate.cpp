@@ -1,18 +1,14 @@
 #include "cli-gen2/CommandCheckUpdate.h"
 
+#include "common/ConsoleAnswer.h"
+#include "common/ProgressBar.h"
 #include "common/SoftwareUpdater.h"
 #include "platform/core/KorDebug.h"
 
 #include <QEventLoop>
 #include <QTextStream>
 
-#include <cstdio>
-
 namespace ZUN::CLI {
-
-namespace {
-constexpr int BarCells = 50;
-}
 
 CommandCheckUpdate::CommandCheckUpdate(QObject* parent)
     : CommandBase(QStringLiteral("check_update"), tr("Check update of the current license."), parent, true)
@@ -52,8 +48,7 @@ bool CommandCheckUpdate::checkUpdate() {
     if (!parser().isSet(m_update)) {
         console << "Download and install it [no]?\n";
         console.flush();
-        const QString answer = readAnswer().toLower();
-        if (answer != QLatin1String("yes") && answer != QLatin1String("y"))
+        if (!ConsoleAnswer::isYes(ConsoleAnswer::readWord()))
             return true;
     }
     connect(&updater, &SoftwareUpdater::updateProgress, &loop, &QEventLoop::quit);
@@ -82,25 +77,8 @@ bool CommandCheckUpdate::checkUpdate() {
     return false;
 }
 
-QString CommandCheckUpdate::progressBar(int percent) {
-    const int shown = qBound(0, percent, 100);
-    const int filled = static_cast<int>(shown * BarCells / 100.0 + 0.5);
-    return QStringLiteral("[") + QString(filled, QLatin1Char('#')) +
-           QString(BarCells - filled, QLatin1Char(' ')) + QStringLiteral("] ") + QString::number(percent) +
-           QStringLiteral(" %\r");
-}
-
 void CommandCheckUpdate::printProgress(int percent) {
-    QTextStream& console = KOR::KorDebug("").output();
-    console << progressBar(percent);
-    console.flush();
-}
-
-QString CommandCheckUpdate::readAnswer() {
-    QTextStream input(stdin, QIODevice::ReadOnly);
-    QString word;
-    input >> word;
-    return word;
+    ProgressBar::print(percent);
 }
 
 } // namespace ZUN::CLI

@@ -16,14 +16,9 @@ public:
 
     int process(const QStringList& arguments) override;
 
-    // The bar for a percentage: 50 cells, "#" for the part done, then the number.
-    static QString progressBar(int percent);
-
 private:
     bool checkUpdate();
     void printProgress(int percent);
-    // One word from standard input; empty when there is none.
-    static QString readAnswer();
 
     QCommandLineOption m_update;
 };

@@ -1,45 +1,9 @@
-#include "../unit/LocalHttpServer.h"
 #include "CliRun.h"
+#include "VendorSite.h"
 
-#include <QSemaphore>
-#include <QThread>
 #include <QtTest>
 
 namespace {
-
-// The vendor's feed and build on 127.0.0.1, served from a thread of their own while the test waits
-// for the program.
-class VendorSite : public QThread {
-public:
-    explicit VendorSite(const QString& version)
-        : m_version(version) {}
-    ~VendorSite() override {
-        quit();
-        wait();
-    }
-    void start() {
-        QThread::start();
-        m_ready.acquire();
-    }
-    QString feedUrl() const { return QStringLiteral("http://127.0.0.1:%1/feed.json").arg(m_port); }
-
-protected:
-    void run() override {
-        LocalHttpServer server;
-        const QString build = server.url(QStringLiteral("/zun-build.bin"));
-        server.answer(QStringLiteral("/zun-build.bin"), 200, QByteArray(200 * 1024, 'b'));
-        server.answer(QStringLiteral("/feed.json"), 200,
-                      QJsonDocument(QJsonObject{{"version", m_version}, {"downloadUrl", build}}).toJson());
-        m_port = server.port();
-        m_ready.release();
-        exec();
-    }
-
-private:
-    QString m_version;
-    QSemaphore m_ready;
-    quint16 m_port = 0;
-};
 
 const QByteArray Question = "A newer version is available for update.\nDownload and install it [no]?\n";
 const QByteArray Done = "New version successfully downloaded.\nExit to install new version.\nSuccess.\n";
@@ -89,7 +53,7 @@ private slots:
         QCOMPARE(result.out.contains("Download started.\n"), downloaded);
         QCOMPARE(result.out.contains(Done), downloaded);
         QCOMPARE(run.readFile(QStringLiteral("service/updates/zun-build.bin")).size(),
-                 downloaded ? 200 * 1024 : 0);
+                 downloaded ? VendorSite::BuildSize : 0);
         if (asked && !downloaded)
             QVERIFY(result.out.contains(Question + "\n") || result.out.endsWith(Question));
     }

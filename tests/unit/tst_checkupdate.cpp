@@ -3,6 +3,8 @@
 #include "TestHome.h"
 
 #include "cli-gen2/CommandCheckUpdate.h"
+#include "common/ConsoleAnswer.h"
+#include "common/ProgressBar.h"
 
 #include <QtTest>
 
@@ -50,7 +52,26 @@ private slots:
     void progressBar() {
         QFETCH(int, percent);
         QFETCH(QString, text);
-        QCOMPARE(CommandCheckUpdate::progressBar(percent), text);
+        QCOMPARE(ZUN::CLI::ProgressBar::text(percent), text);
+    }
+
+    void answers_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("y") << "y" << true;
+        QTest::newRow("Y") << "Y" << true;
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("YeS") << "YeS" << true;
+        QTest::newRow("yess") << "yess" << false;
+        QTest::newRow("yes!") << "yes!" << false;
+        QTest::newRow("no") << "no" << false;
+        QTest::newRow("n") << "n" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void answers() {
+        QFETCH(QString, answer);
+        QFETCH(bool, yes);
+        QCOMPARE(ZUN::CLI::ConsoleAnswer::isYes(answer), yes);
     }
 
     void upToDate() {

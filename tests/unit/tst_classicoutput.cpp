@@ -143,7 +143,7 @@ private slots:
         const QStringList managed{"-v", "exportconfig", "importconfig", "removeapplication", "savelog", "senduninstallnotification",
                                   "sendlog", "status", "version"};
         QTest::newRow("managed") << "managed" << managed;
-        QTest::newRow("standalone") << "standalone" << managed;
+        QTest::newRow("standalone") << "standalone" << managed + QStringList{"checknewversion"};
         QTest::newRow("console lock") << "limited" << QStringList{"savelog", "sendlog"};
     }
 
