@@ -34,6 +34,7 @@ Handlers get_tav_handlers() {
     handlers.insert(Commands::export_configuration, ParseCommand::exportConfiguration);
     handlers.insert(Commands::import_configuratiopn, ParseCommand::importConfiguration);
     handlers.insert(Commands::status, ParseCommand::status);
+    handlers.insert(Commands::list, ParseCommand::list);
     handlers.insert(Cli::Command::SendUninstallNotification::name().toUtf8(),
                     Cli::Command::SendUninstallNotification::exec);
     handlers.insert(Cli::Command::RemoveApplication::name().toUtf8(), Cli::Command::RemoveApplication::exec);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,13 @@ namespace ParseCommand {
 // The display name and the build version, on the console also in JSON mode.
 void version(const QStringList& args);
 void status(const QStringList& args);
+// What an account's backups hold, into the JSON result: the folders of -d and the file versions of -f.
 void list(const QStringList& args);
+void listHelpOutput();
+// The folder object of the list result from the service's listing of the folder.
+QJsonObject convertRestoreContentDirToWin(const QString& path, const QJsonArray& listing);
+// The file object of the list result from the service's listing of the file's versions.
+QJsonObject convertRestoreContentVersionsToWin(const QString& path, const QJsonArray& listing);
 // The export file for the -f value: the documents folder (or home) when empty, the generated file
 // name inside a folder given with a final slash, and the export extension.
 QString exportPath(const QString& given);

@@ -1,5 +1,6 @@
 #include "platform/communication/Sync.h"
 
+#include "definitions/ContentFormat.h"
 #include "platform/communication/ServiceBackend.h"
 #include "platform/product/UserProfiles.h"
 
@@ -117,6 +118,21 @@ QPair<bool, QJsonObject> Sync::getPlansXml() {
     if (!query(QStringLiteral("getPlansXml"), QStringLiteral("GetPlansXML"), withProfile(), &data))
         return {false, QJsonObject()};
     return {true, data};
+}
+
+QPair<bool, QJsonArray> Sync::getAccountContent(const QUuid& account, const QString& path, bool versions) {
+    namespace Content = Format::Content;
+    QJsonObject data;
+    if (!query(QStringLiteral("getAccountContent"), Content::Name,
+               withProfile({{Content::Request::Id, account.toString()},
+                            {Content::Request::Path, path},
+                            {Content::Request::Versions, versions}}),
+               &data))
+        return {false, QJsonArray()};
+    const QJsonValue content = data.value(Content::Reply::Key);
+    if (!content.isArray())
+        return {false, QJsonArray()};
+    return {true, content.toArray()};
 }
 
 } // namespace ZUN::Common::Communication::Commands

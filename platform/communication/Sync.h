@@ -31,6 +31,10 @@ public:
     static QPair<bool, QString> getPlanXml(const QUuid& id);
     // Every plan's XML by its id in braced, lower-case form.
     static QPair<bool, QJsonObject> getPlansXml();
+    // What the account's backups hold: the folders and files directly under the path (the root
+    // for an empty path), or with `versions` the stored versions of the file at the path. False
+    // when the service cannot list the account.
+    static QPair<bool, QJsonArray> getAccountContent(const QUuid& account, const QString& path, bool versions);
 };
 
 } // namespace ZUN::Common::Communication::Commands

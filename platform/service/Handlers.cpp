@@ -13,6 +13,7 @@ void registerPlanHandlers(Service& service);
 void registerRepositoryHandlers(Service& service);
 void registerConfigurationHandlers(Service& service);
 void registerAccountSyncHandlers(Service& service);
+void registerAccountContentHandlers(Service& service);
 
 void registerHandlers(Service& service) {
     registerConnectionHandlers(service);
@@ -26,6 +27,7 @@ void registerHandlers(Service& service) {
     registerRepositoryHandlers(service);
     registerConfigurationHandlers(service);
     registerAccountSyncHandlers(service);
+    registerAccountContentHandlers(service);
 }
 
 } // namespace Platform

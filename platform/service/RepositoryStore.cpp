@@ -589,4 +589,65 @@ QStringList RepositoryStore::existingPaths(const QUuid& accountId, const QUuid& 
     return found;
 }
 
+namespace {
+
+// Reads the rows of a listing statement: the restore point's record, then the content columns.
+bool readStored(QSqlQuery& query, QList<RepositoryStore::Stored>* found, QString* error) {
+    if (!query.exec()) {
+        if (error)
+            *error = QStringLiteral("The repository database cannot be read: ") + query.lastError().text();
+        return false;
+    }
+    while (query.next()) {
+        RepositoryStore::Stored stored;
+        stored.restorePoint = recordOf(query.value(0));
+        stored.entry.path = pathOf(query.value(1).toByteArray());
+        stored.entry.folder = query.value(2).toInt() != 0;
+        stored.entry.size = query.value(3).toLongLong();
+        stored.entry.modified = PlanValues::toDateTime(query.value(4).toString());
+        found->append(stored);
+    }
+    return true;
+}
+
+const QString AccountContent = QStringLiteral(
+    "select p.record, c.sort_key, c.folder, c.size, c.modified from bunches b"
+    " join generations g on g.bunch = b.rid join restore_points p on p.generation = g.rid"
+    " join content c on c.point = p.rid where b.account = ? and %1 order by p.start_ms, p.rid, c.sort_key");
+
+} // namespace
+
+bool RepositoryStore::children(const QUuid& accountId, const QString& path, QList<Stored>* found, QString* error) {
+    found->clear();
+    DatabaseConnection connection(pool());
+    if (!ready(connection, error))
+        return false;
+    // Directly under the folder: past its key and a separator, with no further separator.
+    const QByteArray lower = sortKey(path) + QByteArray(1, '\0');
+    const QByteArray upper = sortKey(path) + QByteArray(1, '\1');
+    QSqlQuery query = connection.query();
+    query.prepare(AccountContent.arg(
+        QStringLiteral("c.sort_key > ? and c.sort_key < ? and instr(substr(c.sort_key, ?), x'00') = 0")));
+    query.addBindValue(key(accountId));
+    query.addBindValue(lower);
+    query.addBindValue(upper);
+    query.addBindValue(lower.size() + 1);
+    return readStored(query, found, error);
+}
+
+bool RepositoryStore::occurrences(const QUuid& accountId, const QString& path, QList<Stored>* found,
+                                  QString* error) {
+    found->clear();
+    DatabaseConnection connection(pool());
+    if (!ready(connection, error))
+        return false;
+    if (normalPath(path).isEmpty())
+        return true;
+    QSqlQuery query = connection.query();
+    query.prepare(AccountContent.arg(QStringLiteral("c.sort_key = ?")));
+    query.addBindValue(key(accountId));
+    query.addBindValue(sortKey(path));
+    return readStored(query, found, error);
+}
+
 } // namespace Platform

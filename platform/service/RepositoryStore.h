@@ -68,6 +68,20 @@ public:
     static QStringList existingPaths(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
                                      const QDateTime& startDate, const QStringList& paths);
 
+    // One object of a restore point's content with the record of that restore point.
+    struct Stored {
+        Entry entry;
+        QJsonObject restorePoint;
+    };
+    // The objects directly under `path` (the top level for an empty path) in every restore point
+    // of the account: oldest restore point first, by path within one. False (with the reason)
+    // when the repository cannot be read.
+    static bool children(const QUuid& accountId, const QString& path, QList<Stored>* found,
+                         QString* error = nullptr);
+    // The object at `path` in every restore point of the account that holds it, oldest first.
+    static bool occurrences(const QUuid& accountId, const QString& path, QList<Stored>* found,
+                            QString* error = nullptr);
+
     // The database file, and the statements that read a page (for the checks of their query plans).
     static QString databasePath();
     static QString pageStatement();

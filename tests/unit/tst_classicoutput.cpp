@@ -141,7 +141,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("words");
         const QStringList managed{"-v", "exportconfig", "importconfig", "removeapplication", "savelog", "senduninstallnotification",
-                                  "sendlog", "status", "version"};
+                                  "sendlog", "status", "version", "list"};
         QTest::newRow("managed") << "managed" << managed;
         QTest::newRow("standalone") << "standalone" << managed + QStringList{"checknewversion"};
         QTest::newRow("console lock") << "limited" << QStringList{"savelog", "sendlog"};
