@@ -5,9 +5,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
-# python3 runs the layer check; unzip reads back the archives a test writes.
+# python3 runs the layer check; unzip reads back the archives a test writes; the SFTP tests run
+# OpenSSH's sshd.
 PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-dev zlib1g-dev libssl-dev \
-            openssl zip unzip ccache python3 nodejs
+            openssl zip unzip ccache python3 nodejs libssh-dev openssh-server
 # The fuzz build needs clang and its sanitizer and fuzzer run-time; nothing else does.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 CMAKE_FLAGS ?=

@@ -6,6 +6,7 @@
 #include "platform/cloud/S3Provider.h"
 #include "platform/cloud/providers/BackblazeProvider.h"
 #include "platform/cloud/providers/GoogleStorageProvider.h"
+#include "platform/cloud/providers/SftpProvider.h"
 
 namespace Platform::Cloud {
 
@@ -19,6 +20,8 @@ std::unique_ptr<Provider> ProviderFactory::create(KOR::Cloud::Type type) {
         return std::make_unique<BackblazeProvider>();
     if (type == Type::GoogleStorage)
         return std::make_unique<GoogleStorageProvider>();
+    if (type == Type::Sftp)
+        return std::make_unique<SftpProvider>();
     if (KOR::Cloud::AmazonS3.contains(type) || KOR::Cloud::S3Compatible.contains(type))
         return std::make_unique<S3Provider>();
     return nullptr;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/cloud/Provider.h"
+
+#include <QString>
+
+namespace Platform::Cloud {
+
+// An SFTP server through libssh, signed in with a password or a private key. The server's host key
+// is checked against the remembered one (SftpHostKeys) before any credential is sent.
+class SftpProvider : public Provider {
+public:
+    // Signs in and requires the configuration's folder ("Path") on the server, and the container
+    // inside it when one is named.
+    ProviderResult check(const QMap<QString, QVariant>& config) override;
+    // The folders inside the configuration's folder.
+    ProviderResult listContainers(const QMap<QString, QVariant>& config) override;
+
+    // "host:port" of a configuration, as results and the remembered host keys name the server.
+    static QString serverName(const QMap<QString, QVariant>& config);
+
+private:
+    enum class Task { Check, List };
+    static ProviderResult run(const QMap<QString, QVariant>& config, Task task);
+};
+
+} // namespace Platform::Cloud
