@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "definitions/CloudConfig.h"
+#include "definitions/CloudInfo.h"
 #include "definitions/CloudTypes.h"
 
 // The words zunV2 accepts for enumerated option values and the numbers its requests and account

@@ -81,6 +81,31 @@ inline const QString ApplicationKey = QStringLiteral("ApplicationKey");
 inline const QString TestMode = QStringLiteral("TestMode");
 } // namespace BackBlaze
 
+// AuthType takes 1 (no Keystone: the storage's own version 1 sign-in), 2 or 3 (the Keystone
+// version). A Keystone version 2 sign-in names a tenant by name or id, version 3 the user's domain
+// and, with UseScope, a project; the name wins when both are given.
+namespace OpenStack {
+inline const QString Username = QStringLiteral("Username");
+inline const QString ApiKey = QStringLiteral("ApiKey");
+inline const QString UseInternalUrl = QStringLiteral("UseInternalUrl");
+inline const QString AuthType = QStringLiteral("AuthType");
+namespace Auth_Keystore_V2 {
+inline const QString TenantName = QStringLiteral("TenantName");
+inline const QString TenantId = QStringLiteral("TenantId");
+inline const QString Region = QStringLiteral("Region");
+} // namespace Auth_Keystore_V2
+namespace Auth_Keystore_V3 {
+inline const QString Region = QStringLiteral("Region");
+inline const QString DomainName = QStringLiteral("DomainName");
+inline const QString DomainId = QStringLiteral("DomainId");
+namespace UseScope {
+inline const QString Key = QStringLiteral("UseScope");
+inline const QString ProjectName = QStringLiteral("ProjectName");
+inline const QString ProjectId = QStringLiteral("ProjectId");
+} // namespace UseScope
+} // namespace Auth_Keystore_V3
+} // namespace OpenStack
+
 namespace Network {
 inline const QString Address = QStringLiteral("Address");
 inline const QString Port = QStringLiteral("Port");

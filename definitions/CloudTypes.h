@@ -172,9 +172,4 @@ inline int name2TypeCaseInsensitive(const QString& name) {
     return -1;
 }
 
-namespace Info::AmazonS3Like {
-// Request-signing version of an S3-like account as the command line of zunV2 names it.
-enum class Signature : int { V2 = 0, V4 = 1 };
-} // namespace Info::AmazonS3Like
-
 } // namespace KOR::Cloud

@@ -3,6 +3,7 @@
 #include "definitions/CloudConfig.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QTemporaryFile>
@@ -12,6 +13,13 @@ namespace Platform::Cloud {
 namespace {
 const QString PathKey = QStringLiteral("Path");
 const QString NameKey = QStringLiteral("Name");
+const QString IsFolderKey = QStringLiteral("IsFolder");
+const QString SizeKey = QStringLiteral("Size");
+
+QJsonObject entryOf(const QString& name, const QFileInfo& file) {
+    return QJsonObject{
+        {NameKey, name}, {IsFolderKey, file.isDir()}, {SizeKey, file.isDir() ? 0.0 : double(file.size())}};
+}
 } // namespace
 
 ProviderResult FileSystemProvider::check(const QMap<QString, QVariant>& config) {
@@ -35,6 +43,53 @@ ProviderResult FileSystemProvider::listContainers(const QMap<QString, QVariant>&
         QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QString& name : names)
         result.containers.append(QJsonObject{{NameKey, name}});
+    return result;
+}
+
+ProviderResult FileSystemProvider::listing(const QMap<QString, QVariant>& config, const ListingQuery& query) {
+    if (!query.delimiter.isEmpty() && query.delimiter != QLatin1String("/"))
+        return ProviderResult::failure(
+            QStringLiteral("A file system is listed by folders only; the delimiter %1 is not \"/\".")
+                .arg(query.delimiter));
+    QString root = config.value(PathKey).toString();
+    const QString container = config.value(KOR::Cloud::OperationConfig::ContainerName).toString();
+    if (!container.isEmpty())
+        root = QDir(root).filePath(container);
+    if (!QDir::isAbsolutePath(root))
+        return ProviderResult::failure(QStringLiteral("The folder %1 is not an absolute path.").arg(root));
+    const QDir top(root);
+    const QString folder = QDir(top.filePath(query.folder)).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return ProviderResult::failure(QStringLiteral("The folder %1 does not exist.").arg(folder));
+
+    ProviderResult result = ProviderResult::success();
+    const auto full = [&result, &query] { return query.limit != 0 && result.entries.size() >= query.limit; };
+    if (query.delimiter.isEmpty()) {
+        QStringList files;
+        QDirIterator walk(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QString path = walk.next();
+            if (QDir(folder).relativeFilePath(path).startsWith(query.prefix))
+                files << top.relativeFilePath(path);
+        }
+        files.sort();
+        for (const QString& file : qAsConst(files)) {
+            if (full())
+                break;
+            result.entries.append(entryOf(file, QFileInfo(top.filePath(file))));
+        }
+        return result;
+    }
+    const QFileInfoList found =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& file : found) {
+        if (full())
+            break;
+        if (!file.fileName().startsWith(query.prefix))
+            continue;
+        const QString name = top.relativeFilePath(file.absoluteFilePath());
+        result.entries.append(entryOf(file.isDir() ? name + QLatin1Char('/') : name, file));
+    }
     return result;
 }
 

@@ -12,6 +12,10 @@ public:
     // named in the configuration is a sub-folder of it.
     ProviderResult check(const QMap<QString, QVariant>& config) override;
     ProviderResult listContainers(const QMap<QString, QVariant>& config) override;
+    // Below the folder (and the container, when the configuration names one): with the delimiter
+    // "/" the entries of that folder, without one every file below it; names are paths from the
+    // folder's top. Other delimiters are refused: folders are the only roll-up a file system has.
+    ProviderResult listing(const QMap<QString, QVariant>& config, const ListingQuery& query) override;
 
 private:
     static ProviderResult checkFolder(const QString& path);

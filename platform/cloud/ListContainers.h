@@ -13,7 +13,9 @@ class ListContainers : public IOperation {
 public:
     explicit ListContainers(const QMap<QString, QVariant>& config);
 
-    // One object per container, its name under "Name"; empty until the listing succeeded.
+    // One object per container, its name under "Name" (for Backblaze B2 the bucket's name and id
+    // joined by "|"; for OpenStack storages also its region under "Region"); empty until the
+    // listing succeeded.
     QJsonArray data() const { return result().containers; }
 
 protected:

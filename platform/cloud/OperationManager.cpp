@@ -2,6 +2,7 @@
 
 #include "platform/cloud/CheckConfig.h"
 #include "platform/cloud/ListContainers.h"
+#include "platform/cloud/Listing.h"
 
 namespace KOR::Cloud {
 
@@ -17,6 +18,12 @@ QSharedPointer<IOperation> OperationManager::checkConfig(const QMap<QString, QVa
 
 QSharedPointer<IOperation> OperationManager::listContainers(const QMap<QString, QVariant>& configuration) {
     return keep(new Operation::ListContainers(configuration));
+}
+
+QSharedPointer<IOperation> OperationManager::listing(const QMap<QString, QVariant>& configuration,
+                                                     const QString& folder, const QString& prefix,
+                                                     const QString& delimiter, quint16 limit) {
+    return keep(new Operation::Listing(configuration, {folder, prefix, delimiter, limit}));
 }
 
 void OperationManager::remove(IOperation* operation) {

@@ -19,6 +19,10 @@ public:
 
     QSharedPointer<IOperation> checkConfig(const QMap<QString, QVariant>& configuration);
     QSharedPointer<IOperation> listContainers(const QMap<QString, QVariant>& configuration);
+    // The entries below folder (inside the configuration's container) whose names start with
+    // prefix, rolled up at delimiter, at most limit of them (0: all); see Operation::Listing.
+    QSharedPointer<IOperation> listing(const QMap<QString, QVariant>& configuration, const QString& folder,
+                                       const QString& prefix, const QString& delimiter, quint16 limit);
 
     // Drops the manager's hold on the operation (IOperation::remove()).
     void remove(IOperation* operation);

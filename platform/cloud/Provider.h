@@ -30,6 +30,17 @@ namespace Platform::Cloud {
 // - Secrets from the map never appear in a result's message or in a log line.
 // - Fixed service URLs (public endpoints, token endpoints) come from ProviderEndpoints, so tests
 //   point them at 127.0.0.1.
+// What a listing asks for: the entries below folder (a path inside the account's container, ""
+// for its top) whose names start with prefix. With a delimiter, the entries below the next
+// delimiter after the prefix are rolled up into one folder entry; without one, everything below
+// is listed. limit bounds the number of entries (0: no bound).
+struct ListingQuery {
+    QString folder;
+    QString prefix;
+    QString delimiter;
+    quint16 limit = 0;
+};
+
 class Provider {
 public:
     virtual ~Provider() = default;
@@ -41,6 +52,11 @@ public:
     // Lists the containers (buckets) of the account into ProviderResult::containers, one object
     // each with the container's name under "Name".
     virtual ProviderResult listContainers(const QMap<QString, QVariant>& config) = 0;
+
+    // Lists entries of the account's storage into ProviderResult::entries, one object each with
+    // the entry's path under "Name" (folders end in the delimiter), "IsFolder" and "Size" (bytes).
+    // A storage without a listing of its own fails, naming its type.
+    virtual ProviderResult listing(const QMap<QString, QVariant>& config, const ListingQuery& query);
 };
 
 } // namespace Platform::Cloud

@@ -32,6 +32,8 @@ struct ProviderResult {
     QList<QSslCertificate> peerChain;
     // listContainers: one object per container, its name under "Name".
     QJsonArray containers;
+    // listing: one object per entry (Provider::listing).
+    QJsonArray entries;
 
     bool isError() const { return code != ErrorCode::None; }
 

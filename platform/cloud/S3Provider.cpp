@@ -68,13 +68,15 @@ const QSet<QString>& refusals() {
 
 } // namespace
 
+QString S3Provider::defaultEndpoint(const QString& typeName) {
+    const PublicEndpoint fixed = publicEndpoint(typeName);
+    return fixed.name.isEmpty() ? QString() : ProviderEndpoints::url(fixed.name, fixed.host);
+}
+
 QUrl S3Provider::serviceUrl(const QMap<QString, QVariant>& config) {
     QString endpoint = config.value(Http::Endpoint).toString().trimmed();
-    if (endpoint.isEmpty()) {
-        const PublicEndpoint fixed = publicEndpoint(config.value(KOR::Cloud::Config::Type).toString());
-        if (!fixed.name.isEmpty())
-            endpoint = ProviderEndpoints::url(fixed.name, fixed.host);
-    }
+    if (endpoint.isEmpty())
+        endpoint = defaultEndpoint(config.value(KOR::Cloud::Config::Type).toString());
     // The scheme follows "UseSsl"; one written into the endpoint is dropped.
     const int scheme = endpoint.indexOf(QLatin1String("://"));
     if (scheme >= 0)

@@ -19,6 +19,9 @@ public:
     // The server of the account: the configuration's endpoint, or the type's public one (from
     // ProviderEndpoints); TLS from "UseSsl".
     static QUrl serviceUrl(const QMap<QString, QVariant>& config);
+    // The public endpoint of a type (from ProviderEndpoints) as host or URL; empty for the types
+    // whose accounts name their own.
+    static QString defaultEndpoint(const QString& typeName);
 
 private:
     struct Exchange {
