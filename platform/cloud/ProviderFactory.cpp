@@ -6,6 +6,7 @@
 #include "platform/cloud/S3Provider.h"
 #include "platform/cloud/providers/BackblazeProvider.h"
 #include "platform/cloud/providers/GoogleStorageProvider.h"
+#include "platform/cloud/providers/OpenStackProvider.h"
 #include "platform/cloud/providers/SftpProvider.h"
 
 namespace Platform::Cloud {
@@ -24,6 +25,8 @@ std::unique_ptr<Provider> ProviderFactory::create(KOR::Cloud::Type type) {
         return std::make_unique<SftpProvider>();
     if (KOR::Cloud::AmazonS3.contains(type) || KOR::Cloud::S3Compatible.contains(type))
         return std::make_unique<S3Provider>();
+    if (KOR::Cloud::OpenStack.contains(type))
+        return std::make_unique<OpenStackProvider>();
     return nullptr;
 }
 

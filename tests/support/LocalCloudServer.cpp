@@ -11,6 +11,10 @@ QByteArray reasonOf(int status) {
     switch (status) {
     case 200:
         return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
     case 400:
         return "Bad Request";
     case 401:
@@ -64,6 +68,8 @@ private:
         QByteArray reply =
             "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
         reply += "Content-Type: " + answer.contentType + "\r\n";
+        for (const auto& header : answer.headers)
+            reply += header.first + ": " + header.second + "\r\n";
         reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         reply += "Connection: close\r\n\r\n" + answer.body;
         m_socket->write(reply);

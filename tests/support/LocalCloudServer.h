@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QPair>
 #include <QSemaphore>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -33,6 +34,8 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        // Further header lines of the answer.
+        QList<QPair<QByteArray, QByteArray>> headers = {};
     };
     using Handler = std::function<Answer(const Request&)>;
 
