@@ -1,5 +1,6 @@
 #include "cli-classic/Outputs.h"
 
+#include "cli-classic/PlanHelp.h"
 #include "definitions/Branding.h"
 #include "platform/defines/Rebranding.h"
 #include "platform/defines/SharedDefines.h"
@@ -75,6 +76,22 @@ QString import_configuration() {
                "file\n\t-m   specify to replace backup prefix in the imported accounts with current machine "
                "name%1\n\t-h   show help")
         .arg(managed);
+}
+
+QString add_backup_plan(bool edit) {
+    return backupPlanScreen(PlanHelpOffer::current(), edit);
+}
+
+QString edit_backup_plan() {
+    return add_backup_plan(true);
+}
+
+QString add_restore_plan(bool edit) {
+    return restorePlanScreen(PlanHelpOffer::current(), edit);
+}
+
+QString edit_restore_plan() {
+    return add_restore_plan(true);
 }
 
 } // namespace Outputs

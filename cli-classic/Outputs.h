@@ -13,4 +13,10 @@ QString get_plan_details();
 QString export_configuration();
 QString import_configuration();
 
+// The help screens of the plan create and edit commands, as the mode and the provider offer them.
+QString add_backup_plan(bool edit);
+QString edit_backup_plan();
+QString add_restore_plan(bool edit);
+QString edit_restore_plan();
+
 } // namespace Outputs
