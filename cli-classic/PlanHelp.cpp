@@ -1,5 +1,6 @@
 #include "cli-classic/PlanHelp.h"
 
+#include "cli-classic/plan/PlanOptions.h"
 #include "definitions/Branding.h"
 #include "platform/defines/Rebranding.h"
 #include "platform/defines/SharedDefines.h"
@@ -13,16 +14,9 @@ namespace {
 
 using ZUN::Info::Plan::BackupStorageInfo;
 
-// The words of the backup plan options that the usage line and the option lines name.
-namespace Words {
-const QString SkipFolders = QStringLiteral("-skipFolders");
-const QString PreActionEnable = QStringLiteral("-preAction");
-const QString PreActionPath = QStringLiteral("-preActionPath");
-const QString PreActionExitOnFail = QStringLiteral("-preActionExitOnFail");
-const QString PostActionEnable = QStringLiteral("-postAction");
-const QString PostActionPath = QStringLiteral("-postActionPath");
-const QString PostActionRunOnFail = QStringLiteral("-postActionRunOnFail");
-} // namespace Words
+namespace Words = ParseCommand::BackupPlan;
+namespace PreAction = ParseCommand::BackupPlan::Actions::PreAction;
+namespace PostAction = ParseCommand::BackupPlan::Actions::PostAction;
 
 constexpr int BackupOptionWidth = 22;
 constexpr int RestoreOptionWidth = 19;
@@ -111,8 +105,8 @@ QString backupUsage(const PlanHelpOffer& offer, bool edit) {
         "-recurrencePeriodFull period | -atFull timeOfDay>] [-dayFull [1..31]] [-weekdayFull listofWeekDays] "
         "[-weeknumberFull weeknumber] ] [-repeateEveryFull NumOfMonthes -repeatFromFull FromDate] "
         "[-forceStopFull <no, \"hh:mm\" minutes>]");
-    usage += actionUsage(Words::PreActionEnable, Words::PreActionPath, Words::PreActionExitOnFail);
-    usage += actionUsage(Words::PostActionEnable, Words::PostActionPath, Words::PostActionRunOnFail);
+    usage += actionUsage(PreAction::Enable, PreAction::Path, PreAction::ExitOnFail);
+    usage += actionUsage(PostAction::Enable, PostAction::Path, PostAction::RunOnFail);
     return usage + QStringLiteral("\n\n");
 }
 
@@ -270,17 +264,17 @@ void backupFullScheduleLines(OptionLines& lines) {
 }
 
 void backupActionLines(OptionLines& lines) {
-    lines.add(Words::PreActionEnable, QStringLiteral("Specify to run a custom program before the plan execution. "
+    lines.add(PreAction::Enable, QStringLiteral("Specify to run a custom program before the plan execution. "
                                                      "Possible values: yes, no(default) "));
-    lines.add(Words::PreActionPath, QStringLiteral("Specify path to the pre-backup action file and arguments. "
+    lines.add(PreAction::Path, QStringLiteral("Specify path to the pre-backup action file and arguments. "
                                                    "Special characters must be escaped - see example"));
-    lines.add(Words::PreActionExitOnFail, QStringLiteral("Specify to stop backup plan if pre-backup action failed. "
+    lines.add(PreAction::ExitOnFail, QStringLiteral("Specify to stop backup plan if pre-backup action failed. "
                                                          "Possible values: yes(default), no "));
-    lines.add(Words::PostActionEnable, QStringLiteral("Specify to run a custom program after the plan finish. "
+    lines.add(PostAction::Enable, QStringLiteral("Specify to run a custom program after the plan finish. "
                                                       "Possible values: yes, no(default) "));
-    lines.add(Words::PostActionPath, QStringLiteral("Specify path to the post-backup action file and arguments. "
+    lines.add(PostAction::Path, QStringLiteral("Specify path to the post-backup action file and arguments. "
                                                     "Special characters must be escaped - see example"));
-    lines.add(Words::PostActionRunOnFail,
+    lines.add(PostAction::RunOnFail,
               QStringLiteral("Specify to execute post-backup action in any case (regardless the backup result). "
                              "Possible values: yes, no(default) "));
 }
