@@ -1,5 +1,6 @@
 #include "cli-gen2/settings/ConnectionSetting.h"
 
+#include "common/SettingRules.h"
 #include "platform/core/KorDebug.h"
 #include "platform/settings/DefaultSettings.h"
 
@@ -35,13 +36,13 @@ bool ConnectionSetting::getOption() {
 
 bool ConnectionSetting::storeNumber(const QString& text, const QString& tooLarge, const QString& notPositive,
                                     bool (*setter)(const QString&), const QString& confirmation) {
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok) {
+    int number = 0;
+    const SettingRules::PositiveNumber check = SettingRules::checkPositiveNumber(text, &number);
+    if (check == SettingRules::PositiveNumber::NotANumber) {
         KOR::KorDebug("").output() << tooLarge;
         return outputResult(refuse());
     }
-    if (number < 1) {
+    if (check == SettingRules::PositiveNumber::NotPositive) {
         KOR::KorDebug("").output() << notPositive;
         return outputResult(refuse());
     }

@@ -1,5 +1,6 @@
 #include "cli-gen2/settings/LoggingModeSetting.h"
 
+#include "common/SettingRules.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/LogDefines.h"
 #include "platform/defines/LogLevel.h"
@@ -76,13 +77,13 @@ bool LoggingModeSetting::setOption() {
         KOR::KorDebug("").output() << tr("Logging mode is set to: %1\n").arg(stored.toString());
     }
     if (!rotation.isEmpty()) {
-        bool ok = false;
-        const int days = rotation.toInt(&ok);
-        if (!ok) {
+        int days = 0;
+        const SettingRules::PositiveNumber check = SettingRules::checkPositiveNumber(rotation, &days);
+        if (check == SettingRules::PositiveNumber::NotANumber) {
             KOR::KorDebug("").output() << tr("Rotation timeout exceeds maximum value or is not a number.\n");
             return outputResult(refuse());
         }
-        if (days <= 0) {
+        if (check == SettingRules::PositiveNumber::NotPositive) {
             KOR::KorDebug("").output() << tr("Rotation timeout must be greater than zero.\n");
             return outputResult(refuse());
         }

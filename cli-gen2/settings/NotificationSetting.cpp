@@ -1,9 +1,8 @@
 #include "cli-gen2/settings/NotificationSetting.h"
 
+#include "common/SettingRules.h"
 #include "platform/core/KorDebug.h"
-#include "platform/network/EmailAddressesConfirmed.h"
 #include "platform/product/EmailValidator.h"
-#include "platform/product/ProviderDefines.h"
 #include "platform/settings/DefaultSettings.h"
 
 namespace ZUN::CLI {
@@ -30,13 +29,6 @@ int NotificationSetting::process(const QStringList& arguments) {
     return finish();
 }
 
-QString NotificationSetting::normalised(const QString& list) {
-    QString text = list;
-    text.remove(QLatin1Char(' '));
-    text.replace(QLatin1Char(';'), QLatin1Char(','));
-    return text;
-}
-
 bool NotificationSetting::getOption() {
     KOR::KorDebug("").output() << tr("Email     : ") << ZUN::DefaultSettings::getNotifEmail() << "\n"
                                << tr("User Name : ") << ZUN::DefaultSettings::getNotifUserName() << "\n";
@@ -52,19 +44,9 @@ bool NotificationSetting::setOption() {
             KOR::KorDebug("").output() << tr("Email is not valid!\n");
             return outputResult(refuse());
         }
-        list = normalised(list);
-        ZUN::SOAP::EmailAddressesConfirmed confirmation;
-        const bool sent = confirmation.isAllowed(user, list);
-        if (confirmation.responseStatus() != 200) {
-            KOR::KorDebug("").output() << tr("Cannot reach %1 email service, check connection and try again")
-                                              .arg(ZUN::defines::ProviderDefines::ProviderName());
+        list = SettingRules::normalisedAddresses(list);
+        if (!SettingRules::confirmAddresses(user, list))
             return false;
-        }
-        if (sent)
-            KOR::KorDebug("").output()
-                << tr("Confirmation email is sent to \"") << list
-                << tr("\". Please check your email to confirm your registration. \nYou will "
-                      "not receive notification until you confirm your email address.\n");
         stored = ZUN::DefaultSettings::setNotifEmail(list);
     }
     stored = ZUN::DefaultSettings::setNotifUserName(user) && stored;

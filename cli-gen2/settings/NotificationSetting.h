@@ -19,8 +19,6 @@ public:
     bool setOption() override;
     bool getOption() override;
 
-    static QString normalised(const QString& list);
-
 private:
     QCommandLineOption m_mailOption;
     QCommandLineOption m_userOption;

@@ -1,5 +1,6 @@
 #include "cli-gen2/settings/ProxySetting.h"
 
+#include "common/SettingRules.h"
 #include "platform/core/KorDebug.h"
 #include "platform/crypt/CryptNS.h"
 #include "platform/defines/ProxyDefines.h"
@@ -72,13 +73,13 @@ bool ProxySetting::setOption() {
     }
     proxy.enabled = true;
     proxy.address = m_address.toString();
-    bool ok = false;
-    const int port = m_port.toString().toInt(&ok);
-    if (!ok) {
+    int port = 0;
+    const SettingRules::ProxyPort check = SettingRules::checkProxyPort(m_port.toString(), &port);
+    if (check == SettingRules::ProxyPort::NotANumber) {
         KOR::KorDebug("").output() << tr("Wrong port specified.\n");
         return refuse();
     }
-    if (port < 0 || port > 65535) {
+    if (check == SettingRules::ProxyPort::OutOfRange) {
         KOR::KorDebug("").output() << tr("Port must be in range [0 -65535].\n");
         return refuse();
     }

@@ -1,5 +1,6 @@
 #include "cli-gen2/settings/QueueSizeSetting.h"
 
+#include "common/SettingRules.h"
 #include "platform/core/KorDebug.h"
 #include "platform/settings/DefaultSettings.h"
 
@@ -15,13 +16,12 @@ bool QueueSizeSetting::setOption() {
                                          "mode. Possible values: 0...\n");
         return refuse();
     }
-    bool ok = false;
-    const qint64 size = text.toLongLong(&ok);
-    if (!ok) {
+    const SettingRules::QueueSize check = SettingRules::checkQueueSize(text);
+    if (check == SettingRules::QueueSize::NotANumber) {
         KOR::KorDebug("").output() << tr("Wrong queue size value specified\n");
         return outputResult(refuse());
     }
-    if (size < 0) {
+    if (check == SettingRules::QueueSize::Negative) {
         KOR::KorDebug("").output() << tr("Wrong queue size value specified\n");
         return refuse();
     }
@@ -29,12 +29,7 @@ bool QueueSizeSetting::setOption() {
 }
 
 bool QueueSizeSetting::getOption() {
-    qint64 size = ZUN::DefaultSettings::getGlacierQueueSize().toLongLong();
-    if (size < 0) {
-        ZUN::DefaultSettings::setGlacierQueueSize(ZUN::DefaultSettings::getDefaultGlacierQueueSize());
-        size = ZUN::DefaultSettings::getGlacierQueueSize().toLongLong();
-    }
-    KOR::KorDebug("").output() << tr("Queue size: ") << size << "\n";
+    KOR::KorDebug("").output() << tr("Queue size: ") << SettingRules::storedQueueSize() << "\n";
     return true;
 }
 

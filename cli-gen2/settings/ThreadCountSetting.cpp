@@ -1,5 +1,6 @@
 #include "cli-gen2/settings/ThreadCountSetting.h"
 
+#include "common/SettingRules.h"
 #include "platform/core/KorDebug.h"
 #include "platform/settings/DefaultSettings.h"
 
@@ -16,8 +17,7 @@ bool ThreadCountSetting::setOption() {
                                          "backup/restore. Possible values: 1..100\n");
         return refuse();
     }
-    const qint64 count = text.toLongLong();
-    if (count < 1 || count > 100) {
+    if (!SettingRules::acceptsThreadCount(text)) {
         KOR::KorDebug("").output() << tr("Wrong thread count value specified\n");
         return outputResult(refuse());
     }
@@ -25,12 +25,7 @@ bool ThreadCountSetting::setOption() {
 }
 
 bool ThreadCountSetting::getOption() {
-    qint64 count = ZUN::DefaultSettings::getThreadCount().toLongLong();
-    if (count < 1) {
-        ZUN::DefaultSettings::setThreadCount(ZUN::DefaultSettings::getDefaultThreadCount());
-        count = ZUN::DefaultSettings::getThreadCount().toLongLong();
-    }
-    KOR::KorDebug("").output() << tr("Thread count: ") << count << "\n";
+    KOR::KorDebug("").output() << tr("Thread count: ") << SettingRules::storedThreadCount() << "\n";
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "cli-gen2/settings/WebAccessSetting.h"
 
+#include "common/SettingRules.h"
 #include "definitions/CliTables.h"
 #include "platform/core/KorDebug.h"
-#include "platform/network/CheckLocalPort.h"
 #include "platform/settings/DefaultSettings.h"
 
 namespace ZUN::CLI {
@@ -73,32 +73,13 @@ bool WebAccessSetting::fail(const QString& text) {
 }
 
 bool WebAccessSetting::setOption() {
-    int httpPort = -1;
     const QString httpPortText = m_httpPort.toString();
-    if (!httpPortText.isEmpty()) {
-        httpPort = httpPortText.toInt();
-        if (httpPort < 1 || httpPort > 65535)
-            return fail(tr("Port %1 is invalid").arg(httpPort));
-        if (!KOR::Network::CheckLocalPort(quint16(httpPort)).check())
-            return fail(tr("Port %1 is already in use").arg(httpPort));
-    }
-    int httpsPort = -1;
     const QString httpsPortText = m_httpsPort.toString();
-    if (!httpsPortText.isEmpty()) {
-        httpsPort = httpsPortText.toInt();
-        if (httpsPort < 1 || httpsPort > 65534)
-            return fail(tr("Port number %1 is invalid").arg(httpsPort));
-        if (!KOR::Network::CheckLocalPort(quint16(httpsPort)).check())
-            return fail(tr("Port number %1 is already in use").arg(httpsPort));
-    }
-    if (httpPort > 0 || httpsPort > 0) {
-        if (httpPort == httpsPort)
-            return fail(tr("The ports you specify are the same"));
-        if (httpPort > 0 && DefaultSettings::getWebAccessHttpsPort().toInt() == httpPort)
-            return fail(tr("The port you specify is the same as the https connection port"));
-        if (httpsPort > 0 && DefaultSettings::getWebAccessHttpPort().toInt() == httpsPort)
-            return fail(tr("The port you specify is the same as the http connection port"));
-    }
+    int httpPort = -1;
+    int httpsPort = -1;
+    const QString refusal = SettingRules::webAccessPortRefusal(httpPortText, httpsPortText, &httpPort, &httpsPort);
+    if (!refusal.isEmpty())
+        return fail(refusal);
     bool http = DefaultSettings::getWebAccessUseHttp() == QLatin1String("true");
     bool https = DefaultSettings::getWebAccessUseHttps() == QLatin1String("true");
     const QString httpText = m_http.toString();

@@ -1,4 +1,6 @@
 #include "LocalHttpServer.h"
+#include "SettingsStoreFixture.h"
+#include "SettingRuleRows.h"
 #include "StdoutCapture.h"
 #include "TestHome.h"
 
@@ -60,43 +62,8 @@ QStringList words(const QString& line) {
     return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// The stored text of a key as the settings file holds it, so a test sees what reached the disk.
-QJsonObject storedFile() {
-    QFile file(ZUN::Defines::AppPath::to().defaultSettings());
-    if (!file.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-QString storedText(const QString& key) {
-    const QJsonObject object = storedFile();
-    return object.contains(key) ? object.value(key).toString() : QStringLiteral("<missing>");
-}
-
-void resetStore() {
-    const QMap<QString, QString> values = ZUN::DefaultSettings::builtInValues();
-    // Only what differs: every write reaches the disk.
-    const QJsonObject stored = storedFile();
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        ZUN::Property* item = ZUN::DefaultSettings::instance()->items().value(it.key());
-        if (item->value() != it.value() || stored.value(it.key()).toString() != it.value())
-            item->setValue(it.value());
-    }
-}
-
-// Makes every write of a settings file fail, for root as well: its lock file is a folder.
-class RefusedWrites {
-public:
-    explicit RefusedWrites(const QString& file)
-        : m_lock(file + QStringLiteral(".lock")) {
-        QFile::remove(m_lock);
-        QDir().mkpath(m_lock);
-    }
-    ~RefusedWrites() { QDir(m_lock).removeRecursively(); }
-
-private:
-    QString m_lock;
-};
+using SettingsStoreFixture::resetStore;
+using SettingsStoreFixture::storedText;
 
 using Values = QMap<QString, QString>;
 
@@ -129,6 +96,8 @@ private slots:
     void set();
     void get_data();
     void get();
+    void sharedRules_data();
+    void sharedRules();
     void storeRefusal_data();
     void storeRefusal();
     void getReplacesUnusableCounts_data();
@@ -396,6 +365,38 @@ void TestSettings::get() {
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.code, Started);
     QCOMPARE(outcome.signal, QStringLiteral("finished"));
+}
+
+// The rules both programs share, on the rows the classic option command is tested with.
+void TestSettings::sharedRules_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("key");
+    auto rows = [](const char* setting, const char* option, const QList<SettingRuleRow>& list, const char* key) {
+        for (const SettingRuleRow& row : list)
+            QTest::addRow("%s %s", setting, row.name) << QString::fromLatin1(setting) << QString::fromLatin1(option)
+                                                      << row.value << row.accepted << QString::fromLatin1(key);
+    };
+    rows("threadcount", "-v", SettingRuleRows::threadCount(), "MultiThread threads count");
+    rows("queuesize", "-v", SettingRuleRows::queueSize(), "Glacier queue size");
+    rows("connection", "--retry-count", SettingRuleRows::positiveNumber(), "RetryAttempts");
+    rows("logging", "--rotation", SettingRuleRows::positiveNumber(), "Logs Rotate TimeOut");
+}
+
+void TestSettings::sharedRules() {
+    QFETCH(QString, setting);
+    QFETCH(QString, option);
+    QFETCH(QString, value);
+    QFETCH(bool, accepted);
+    QFETCH(QString, key);
+    const QString before = storedText(key);
+    const Outcome outcome = runSetting(setting, SettingCommandSet, {option, value});
+    QCOMPARE(outcome.signal, accepted ? QStringLiteral("finished") : QString());
+    QCOMPARE(outcome.code, accepted ? Started : Refused);
+    const bool reformatted = setting == QLatin1String("connection") || setting == QLatin1String("logging");
+    QCOMPARE(storedText(key), !accepted ? before : (reformatted ? QString::number(value.toInt()) : value));
 }
 
 void TestSettings::storeRefusal_data() {

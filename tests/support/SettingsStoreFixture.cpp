@@ -1,0 +1,45 @@
+#include "SettingsStoreFixture.h"
+
+#include "platform/defines/AppPath.h"
+#include "platform/settings/DefaultSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+namespace SettingsStoreFixture {
+
+QJsonObject storedFile() {
+    QFile file(ZUN::Defines::AppPath::to().defaultSettings());
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString storedText(const QString& key) {
+    const QJsonObject object = storedFile();
+    return object.contains(key) ? object.value(key).toString() : QStringLiteral("<missing>");
+}
+
+void resetStore() {
+    const QMap<QString, QString> values = ZUN::DefaultSettings::builtInValues();
+    // Only what differs: every write reaches the disk.
+    const QJsonObject stored = storedFile();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        ZUN::Property* item = ZUN::DefaultSettings::instance()->items().value(it.key());
+        if (item->value() != it.value() || stored.value(it.key()).toString() != it.value())
+            item->setValue(it.value());
+    }
+}
+
+} // namespace SettingsStoreFixture
+
+RefusedWrites::RefusedWrites(const QString& file)
+    : m_lock(file + QStringLiteral(".lock")) {
+    QFile::remove(m_lock);
+    QDir().mkpath(m_lock);
+}
+
+RefusedWrites::~RefusedWrites() {
+    QDir(m_lock).removeRecursively();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// The settings store as the settings tests of both programs see it.
+namespace SettingsStoreFixture {
+
+// The settings file as it is on disk, so that a test sees what reached it.
+QJsonObject storedFile();
+// The text of a key in the settings file; "<missing>" when the file holds no such key.
+QString storedText(const QString& key);
+// Puts back every built-in value that differs, in memory or on disk.
+void resetStore();
+
+} // namespace SettingsStoreFixture
+
+// Makes every write of a file fail, for root as well: its lock file is a folder.
+class RefusedWrites {
+public:
+    explicit RefusedWrites(const QString& file);
+    ~RefusedWrites();
+    RefusedWrites(const RefusedWrites&) = delete;
+    RefusedWrites& operator=(const RefusedWrites&) = delete;
+
+private:
+    QString m_lock;
+};
