@@ -18,6 +18,7 @@ const QByteArray status = QByteArrayLiteral("status");
 const QByteArray list = QByteArrayLiteral("list");
 const QByteArray CheckNewVersion = QByteArrayLiteral("checknewversion");
 const QByteArray add_account = QByteArrayLiteral("addaccount");
+const QByteArray option = QByteArrayLiteral("option");
 } // namespace Commands
 
 Handlers get_handlers() {
@@ -35,6 +36,7 @@ Handlers get_tav_handlers() {
     handlers.insert(Commands::import_configuratiopn, ParseCommand::importConfiguration);
     handlers.insert(Commands::status, ParseCommand::status);
     handlers.insert(Commands::list, ParseCommand::list);
+    handlers.insert(Commands::option, ParseCommand::option);
     handlers.insert(Cli::Command::SendUninstallNotification::name().toUtf8(),
                     Cli::Command::SendUninstallNotification::exec);
     handlers.insert(Cli::Command::RemoveApplication::name().toUtf8(), Cli::Command::RemoveApplication::exec);

@@ -22,6 +22,7 @@ extern const QByteArray status;
 extern const QByteArray list;
 extern const QByteArray CheckNewVersion;
 extern const QByteArray add_account;
+extern const QByteArray option;
 } // namespace Commands
 
 // The table of the product's mode: standalone, or managed.

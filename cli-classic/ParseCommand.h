@@ -29,5 +29,7 @@ QString get_help_string();
 void sendLog(const QStringList& args);
 void saveLog(const QStringList& args);
 void checkNewVersion(const QStringList& args);
+// Reads a service setting with -get, changes it with -set.
+void option(const QStringList& args);
 
 } // namespace ParseCommand

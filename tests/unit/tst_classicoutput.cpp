@@ -140,7 +140,7 @@ private slots:
     void tables_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("words");
-        const QStringList managed{"-v", "exportconfig", "importconfig", "removeapplication", "savelog", "senduninstallnotification",
+        const QStringList managed{"-v", "exportconfig", "importconfig", "option", "removeapplication", "savelog", "senduninstallnotification",
                                   "sendlog", "status", "version", "list"};
         QTest::newRow("managed") << "managed" << managed;
         QTest::newRow("standalone") << "standalone" << managed + QStringList{"checknewversion"};
