@@ -3,6 +3,7 @@
 #include "cli-classic/ParseCommand.h"
 #include "cli-classic/RemoveApplication.h"
 #include "cli-classic/SendUninstallNotification.h"
+#include "cli-classic/plan/BackupPlanCommands.h"
 #include "platform/defines/SharedDefines.h"
 
 namespace Cli::_private {
@@ -19,6 +20,8 @@ const QByteArray list = QByteArrayLiteral("list");
 const QByteArray CheckNewVersion = QByteArrayLiteral("checknewversion");
 const QByteArray add_account = QByteArrayLiteral("addaccount");
 const QByteArray option = QByteArrayLiteral("option");
+const QByteArray add_backup_plan = QByteArrayLiteral("addbackupplan");
+const QByteArray edit_backup_plan = QByteArrayLiteral("editbackupplan");
 } // namespace Commands
 
 Handlers get_handlers() {
@@ -37,6 +40,8 @@ Handlers get_tav_handlers() {
     handlers.insert(Commands::status, ParseCommand::status);
     handlers.insert(Commands::list, ParseCommand::list);
     handlers.insert(Commands::option, ParseCommand::option);
+    handlers.insert(Commands::add_backup_plan, ParseCommand::addBackupPlan);
+    handlers.insert(Commands::edit_backup_plan, ParseCommand::editBackupPlan);
     handlers.insert(Cli::Command::SendUninstallNotification::name().toUtf8(),
                     Cli::Command::SendUninstallNotification::exec);
     handlers.insert(Cli::Command::RemoveApplication::name().toUtf8(), Cli::Command::RemoveApplication::exec);
