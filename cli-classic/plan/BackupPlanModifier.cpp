@@ -229,22 +229,9 @@ void BackupPlanModifier::initActions() {
 void BackupPlanModifier::initPreAction() {
     m_failed = true;
     ZUN::Info::Plan::PreAction& action = m_backupPlan.actions().pre();
-    if (contains(Options::PreActionPath)) {
-        if (value(Options::PreActionPath).isEmpty()) {
-            print(QObject::tr("Pre action value can not be empty\n"));
-            return;
-        }
-        action.setProgram(value(Options::PreActionPath));
-        action.setEnabled(true);
-    }
-    if (contains(Options::PreActionEnable)) {
-        const bool enabled = actionSwitch(value(Options::PreActionEnable), action.isEnabled());
-        if (enabled && action.program().isEmpty()) {
-            print(QObject::tr("Pre action value can not be empty\n"));
-            return;
-        }
-        action.setEnabled(enabled);
-    }
+    if (!applyAction(action, Options::PreActionPath, Options::PreActionEnable,
+                     QObject::tr("Pre action value can not be empty\n")))
+        return;
     if (contains(Options::PreActionExitOnFail))
         action.setTerminateOnFailure(actionSwitch(value(Options::PreActionExitOnFail), action.terminateOnFailure()));
     m_failed = false;
@@ -253,25 +240,33 @@ void BackupPlanModifier::initPreAction() {
 void BackupPlanModifier::initPostAction() {
     m_failed = true;
     ZUN::Info::Plan::PostAction& action = m_backupPlan.actions().post();
-    if (contains(Options::PostActionPath)) {
-        if (value(Options::PostActionPath).isEmpty()) {
-            print(QObject::tr("Post action value can not be empty\n"));
-            return;
-        }
-        action.setProgram(value(Options::PostActionPath));
-        action.setEnabled(true);
-    }
-    if (contains(Options::PostActionEnable)) {
-        const bool enabled = actionSwitch(value(Options::PostActionEnable), action.isEnabled());
-        if (enabled && action.program().isEmpty()) {
-            print(QObject::tr("Post action value can not be empty\n"));
-            return;
-        }
-        action.setEnabled(enabled);
-    }
+    if (!applyAction(action, Options::PostActionPath, Options::PostActionEnable,
+                     QObject::tr("Post action value can not be empty\n")))
+        return;
     if (contains(Options::PostActionRunOnFail))
         action.setRunOnBackupFailure(actionSwitch(value(Options::PostActionRunOnFail), action.runOnBackupFailure()));
     m_failed = false;
+}
+
+bool BackupPlanModifier::applyAction(ZUN::Info::Plan::Action& action, int pathKey, int enableKey,
+                                     const QString& emptyMessage) {
+    if (contains(pathKey)) {
+        if (value(pathKey).isEmpty()) {
+            print(emptyMessage);
+            return false;
+        }
+        action.setProgram(value(pathKey));
+        action.setEnabled(true);
+    }
+    if (contains(enableKey)) {
+        const bool enabled = actionSwitch(value(enableKey), action.isEnabled());
+        if (enabled && action.program().isEmpty()) {
+            print(emptyMessage);
+            return false;
+        }
+        action.setEnabled(enabled);
+    }
+    return true;
 }
 
 void BackupPlanModifier::initScheduleFull() {

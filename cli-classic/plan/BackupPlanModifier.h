@@ -7,8 +7,9 @@
 #include <QString>
 
 namespace ZUN::Info::Plan {
+class Action;
 class BackupFile;
-}
+} // namespace ZUN::Info::Plan
 
 // The steps of the backup-plan commands beyond the common ones: storage settings, the items,
 // transfer and encryption settings, retention, the full-backup schedule and the programs run
@@ -37,6 +38,13 @@ public:
     void initPostAction();
 
 private:
+    // The program and the switch of one action, in that order; false after the message of an
+    // action that would run without a program.
+    bool applyAction(ZUN::Info::Plan::Action& action, int pathKey, int enableKey, const QString& emptyMessage);
+    // -dlv and -keeplastversion: false after the message of a refused word or of a last version
+    // that may not go.
+    bool setKeepLastVersion(int key, bool wordKeeps, const QString& wrongWord, const QString& refusal);
+
     ZUN::Info::Plan::BackupFile& m_backupPlan;
 };
 

@@ -75,35 +75,14 @@ void BackupPlanModifier::initRetentionPolicy() {
         }
     }
 
-    // Ages counted from the modification date would purge the only version of a file that has
-    // not changed for long, so there the last version is always kept.
-    const QString deleteLast = value(Options::DeleteLastVersion).toLower();
-    if (!deleteLast.isEmpty()) {
-        if (deleteLast != QLatin1String("yes") && deleteLast != QLatin1String("no")) {
-            print(QObject::tr("Wrong delete last version specified\n"));
-            return;
-        }
-        const bool keepLast = deleteLast == QLatin1String("no");
-        if (!keepLast && !policy.useBackupDate()) {
-            print(QObject::tr("You can not turn off the -keepLastVersion option if the -purgeBy option is "
-                              "modifiedDate\n"));
-            return;
-        }
-        policy.setUseKeepLastVersion(keepLast);
-    }
-    const QString keepLastVersion = value(Options::KeepLastVersion).toLower();
-    if (!keepLastVersion.isEmpty()) {
-        if (keepLastVersion != QLatin1String("yes") && keepLastVersion != QLatin1String("no")) {
-            print(QObject::tr("Wrong keep last version specified\n"));
-            return;
-        }
-        const bool keepLast = keepLastVersion == QLatin1String("yes");
-        if (!keepLast && !policy.useBackupDate()) {
-            print(QObject::tr("You can not turn off the keepLastVersion if the purgeBy is modifiedDate\n"));
-            return;
-        }
-        policy.setUseKeepLastVersion(keepLast);
-    }
+    if (!setKeepLastVersion(Options::DeleteLastVersion, false, QObject::tr("Wrong delete last version specified\n"),
+                            QObject::tr("You can not turn off the -keepLastVersion option if the -purgeBy option "
+                                        "is modifiedDate\n")))
+        return;
+    if (!setKeepLastVersion(Options::KeepLastVersion, true, QObject::tr("Wrong keep last version specified\n"),
+                            QObject::tr("You can not turn off the keepLastVersion if the purgeBy is "
+                                        "modifiedDate\n")))
+        return;
 
     if (!keep.isEmpty()) {
         int versions = 0;
@@ -137,4 +116,25 @@ void BackupPlanModifier::initRetentionPolicy() {
         policy.setDeleteLocalyAfter(days);
     }
     m_failed = false;
+}
+
+// Ages counted from the modification date would purge the only version of a file that has not
+// changed for long, so there the last version is always kept.
+bool BackupPlanModifier::setKeepLastVersion(int key, bool wordKeeps, const QString& wrongWord,
+                                            const QString& refusal) {
+    const QString word = value(key).toLower();
+    if (word.isEmpty())
+        return true;
+    if (word != QLatin1String("yes") && word != QLatin1String("no")) {
+        print(wrongWord);
+        return false;
+    }
+    RetentionPolicy& policy = m_backupPlan.retentionPolicy();
+    const bool keepLast = (word == QLatin1String("yes")) == wordKeeps;
+    if (!keepLast && !policy.useBackupDate()) {
+        print(refusal);
+        return false;
+    }
+    policy.setUseKeepLastVersion(keepLast);
+    return true;
 }

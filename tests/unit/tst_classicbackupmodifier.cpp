@@ -1,3 +1,4 @@
+#include "ClassicPlanTestSupport.h"
 #include "TestHome.h"
 
 #include "cli-classic/CommandsParser.h"
@@ -72,12 +73,7 @@ class ClassicBackupModifierTest : public QObject {
 private:
     QString m_console;
 
-    QString takeConsole() {
-        KOR::KorDebug::console().flush();
-        const QString text = m_console;
-        m_console.clear();
-        return text;
-    }
+    QString takeConsole() { return ClassicPlanTestSupport::takeConsole(&m_console); }
 
     enum Step { Storage, Items, Common, Retention, Actions };
 
@@ -98,11 +94,7 @@ private:
         QFETCH(QString, printed);
         QFETCH(QStringList, after);
         Options::ValueTable values;
-        zun::PARSER::commands_parser parser;
-        Options::registerBackupPlanOptions(parser, values, false);
-        parser.set_str_list_to_parse(words);
-        parser.start_parse();
-        QVERIFY(!parser.getIsError());
+        QVERIFY(ClassicPlanTestSupport::parseBackupWords(words, &values));
         BackupFile plan;
         if (stored)
             storedSettings(plan);

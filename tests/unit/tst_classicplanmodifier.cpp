@@ -1,3 +1,4 @@
+#include "ClassicPlanTestSupport.h"
 #include "TestHome.h"
 
 #include "cli-classic/plan/PlanModifier.h"
@@ -22,12 +23,7 @@ private:
     QUuid m_fileAccount;
     QUuid m_azureAccount;
 
-    QString takeConsole() {
-        KOR::KorDebug::console().flush();
-        const QString text = m_console;
-        m_console.clear();
-        return text;
-    }
+    QString takeConsole() { return ClassicPlanTestSupport::takeConsole(&m_console); }
 
     static QUuid addAccount(const QString& name, int type) {
         const QUuid id = QUuid::createUuid();

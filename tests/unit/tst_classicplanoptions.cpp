@@ -1,3 +1,4 @@
+#include "ClassicPlanTestSupport.h"
 #include "TestHome.h"
 
 #include "cli-classic/CommandsParser.h"
@@ -28,12 +29,7 @@ private:
         return !parser.getIsError();
     }
 
-    QString takeConsole() {
-        KOR::KorDebug::console().flush();
-        const QString text = m_console;
-        m_console.clear();
-        return text;
-    }
+    QString takeConsole() { return ClassicPlanTestSupport::takeConsole(&m_console); }
 
     QString m_console;
 

@@ -1,3 +1,4 @@
+#include "ClassicPlanTestSupport.h"
 #include "TestHome.h"
 
 #include "cli-classic/CommandsParser.h"
@@ -54,12 +55,7 @@ private:
     QString m_console;
     FixedClock m_clock;
 
-    QString takeConsole() {
-        KOR::KorDebug::console().flush();
-        const QString text = m_console;
-        m_console.clear();
-        return text;
-    }
+    QString takeConsole() { return ClassicPlanTestSupport::takeConsole(&m_console); }
 
 private slots:
     void initTestCase() {
@@ -223,11 +219,7 @@ private slots:
         QFETCH(QStringList, plan);
         QFETCH(QStringList, fullPlan);
         Options::ValueTable values;
-        zun::PARSER::commands_parser parser;
-        Options::registerBackupPlanOptions(parser, values, false);
-        parser.set_str_list_to_parse(words);
-        parser.start_parse();
-        QVERIFY(!parser.getIsError());
+        QVERIFY(ClassicPlanTestSupport::parseBackupWords(words, &values));
 
         BackupFile backup;
         BackupPlanModifier modifier(backup, values);
