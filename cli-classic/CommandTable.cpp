@@ -4,6 +4,7 @@
 #include "cli-classic/RemoveApplication.h"
 #include "cli-classic/SendUninstallNotification.h"
 #include "cli-classic/plan/BackupPlanCommands.h"
+#include "cli-classic/plan/PlanCommands.h"
 #include "platform/defines/SharedDefines.h"
 
 namespace Cli::_private {
@@ -22,6 +23,10 @@ const QByteArray add_account = QByteArrayLiteral("addaccount");
 const QByteArray option = QByteArrayLiteral("option");
 const QByteArray add_backup_plan = QByteArrayLiteral("addbackupplan");
 const QByteArray edit_backup_plan = QByteArrayLiteral("editbackupplan");
+const QByteArray delete_plan = QByteArrayLiteral("deleteplan");
+const QByteArray plan = QByteArrayLiteral("plan");
+const QByteArray change_plan_state = QByteArrayLiteral("changeplanstate");
+const QByteArray get_plan_details = QByteArrayLiteral("getplandetails");
 } // namespace Commands
 
 Handlers get_handlers() {
@@ -42,6 +47,10 @@ Handlers get_tav_handlers() {
     handlers.insert(Commands::option, ParseCommand::option);
     handlers.insert(Commands::add_backup_plan, ParseCommand::addBackupPlan);
     handlers.insert(Commands::edit_backup_plan, ParseCommand::editBackupPlan);
+    handlers.insert(Commands::delete_plan, ParseCommand::deletePlan);
+    handlers.insert(Commands::plan, ParseCommand::plan);
+    handlers.insert(Commands::change_plan_state, ParseCommand::changePlanState);
+    handlers.insert(Commands::get_plan_details, ParseCommand::getPlanDetails);
     handlers.insert(Cli::Command::SendUninstallNotification::name().toUtf8(),
                     Cli::Command::SendUninstallNotification::exec);
     handlers.insert(Cli::Command::RemoveApplication::name().toUtf8(), Cli::Command::RemoveApplication::exec);

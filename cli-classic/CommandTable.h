@@ -23,6 +23,10 @@ extern const QByteArray list;
 extern const QByteArray CheckNewVersion;
 extern const QByteArray add_account;
 extern const QByteArray option;
+extern const QByteArray delete_plan;
+extern const QByteArray plan;
+extern const QByteArray change_plan_state;
+extern const QByteArray get_plan_details;
 } // namespace Commands
 
 // The table of the product's mode: standalone, or managed.

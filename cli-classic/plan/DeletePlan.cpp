@@ -1,0 +1,181 @@
+#include "cli-classic/CommandsParser.h"
+#include "cli-classic/RunResult.h"
+#include "cli-classic/plan/PlanCommands.h"
+#include "common/BlockingRequest.h"
+#include "definitions/Branding.h"
+#include "definitions/ClassicCommands.h"
+#include "platform/communication/Manager.h"
+#include "platform/core/KorDebug.h"
+#include "platform/core/Templates.h"
+#include "platform/defines/Rebranding.h"
+#include "platform/defines/SharedDefines.h"
+#include "platform/product/ProviderDefines.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QList>
+#include <QTimer>
+
+namespace ParseCommand {
+
+namespace {
+
+namespace Format = ZUN::Common::Communication::Commands::Format;
+namespace Info = Format::Plan::DataType::Info;
+using ZUN::Common::Communication::ICommand;
+using ZUN::Common::Communication::Manager;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ParseCommand", text);
+}
+
+void report(const QString& failure) {
+    KOR::KorDebug("ZUN").warning() << failure;
+    KOR::KorDebug("").output() << failure;
+    Cli::RunResult::markFailed();
+}
+
+struct Match {
+    QUuid id;
+    int subtype = 0;
+};
+
+// In managed mode the provider may keep backup plans or restore plans out of the user's hands.
+bool lockedByProvider(int subtype) {
+    if (!SHARED::defines::common::is_tav())
+        return false;
+    namespace Gui = ZUN::Defines::RebrandingKeys::GUI;
+    const ZUN::Defines::Rebranding* branding = ZUN::Defines::Rebranding::instance();
+    return (subtype == 1 && branding->value(Gui::BackupPlanEditDenied).toBool()) ||
+           (subtype == 2 && branding->value(Gui::RestoreWizardOpenDenied).toBool());
+}
+
+// Waits for the command's first signal, or for the bound when the service never answers.
+void waitFor(ICommand* command) {
+    QEventLoop loop;
+    QObject::connect(command, &ICommand::complite, &loop, &QEventLoop::quit);
+    QObject::connect(command, &ICommand::error, &loop, &QEventLoop::quit);
+    QObject::connect(command, &ICommand::timeout, &loop, &QEventLoop::quit);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    command->exec();
+    bound.start(ZUN::CLI::BlockingRequest::TimeoutMs);
+    loop.exec();
+}
+
+QJsonObject withProfile(QJsonObject params) {
+    params.insert(Format::Plan::GetList::Request::Profile, qEnvironmentVariable("USER"));
+    return params;
+}
+
+void setParams(ICommand* command, const QJsonObject& params) {
+    QJsonObject request = command->request().object();
+    request.insert(Format::Header::Params, params);
+    command->setRequest(QJsonDocument(request));
+}
+
+} // namespace
+
+namespace _private {
+
+// A name never matches a plan through a missing id: ids are compared only when both are valid.
+bool delete_plan_matches(const QJsonObject& plan, const QString& name) {
+    const QUuid wanted(name);
+    const QUuid id(plan.value(Info::ID).toString());
+    if (!wanted.isNull() && !id.isNull() && wanted == id)
+        return true;
+    return plan.value(Info::Name).toString() == name;
+}
+
+} // namespace _private
+
+void deletePlan(const QStringList& args) {
+    using SHARED::Templates::get_func_to_save;
+    QString name;
+    bool help = false;
+    zun::PARSER::commands_parser parser;
+    parser.register_node("-n", get_func_to_save(name), false);
+    parser.register_node("-h", get_func_to_save(help), true);
+    parser.set_str_list_to_parse(args);
+    parser.start_parse();
+    if (parser.getIsError())
+        return;
+    QTextStream& console = KOR::KorDebug("").output();
+    if (args.isEmpty() || args.contains(QStringLiteral("-h")) || args.contains(QStringLiteral("--help"))) {
+        console << "deletePlan -n plan_name\n\t -n plan_name : plan to delete\n\t -h show help\n";
+        return;
+    }
+    if (name.isEmpty()) {
+        console << "Plan name must be specified!\n";
+        Cli::RunResult::markFailed();
+        return;
+    }
+    if (Manager::instance().isNull()) {
+        console << "Commnunication manager is 0x00";
+        Cli::RunResult::markFailed();
+        return;
+    }
+    ICommand* command = Manager::instance()->commandFactory(Format::Plan::GetList::Name);
+    if (!command) {
+        console << "Commnunication command don't registrate";
+        Cli::RunResult::markFailed();
+        return;
+    }
+    setParams(command, withProfile(QJsonObject()));
+    waitFor(command);
+    delete_plan_impl(command, name);
+}
+
+void delete_plan_impl(ICommand* command, const QString& name) {
+    if (!command)
+        return;
+    try {
+        if (command->isError() || !command->isComplite() || !command->reply().isObject())
+            throw QStringLiteral("Local command reply format error");
+        if (command->isReplyError())
+            throw command->replyErrorString();
+        const QJsonArray plans = command->reply()
+                                     .object()
+                                     .value(Format::Header::Data)
+                                     .toObject()
+                                     .value(Format::Plan::GetList::Reply::Key)
+                                     .toArray();
+        QList<Match> found;
+        for (const QJsonValue& value : plans) {
+            const QJsonObject plan = value.toObject();
+            if (_private::delete_plan_matches(plan, name))
+                found.append({QUuid(plan.value(Info::ID).toString()), plan.value(Info::SubType).toInt()});
+        }
+        if (found.isEmpty())
+            throw QStringLiteral("Wrong plan name specified!\n");
+        // Every match is checked before the first removal, so a refusal leaves all plans in place.
+        for (const Match& match : qAsConst(found)) {
+            if (lockedByProvider(match.subtype))
+                throw tr("Backup is managed by %1. Please contact your service provider\n")
+                    .arg(ZUN::defines::ProviderDefines::ProviderName());
+        }
+        for (const Match& match : qAsConst(found))
+            delete_plan_by_id(match.id);
+        KOR::KorDebug("").output() << tr("Success\n");
+    } catch (const QString& failure) {
+        report(failure);
+    }
+    command->deleteLater();
+}
+
+void delete_plan_by_id(const QUuid& id) {
+    if (Manager::instance().isNull())
+        throw QStringLiteral("Commnunication manager is 0x00");
+    ICommand* command = Manager::instance()->commandFactory(Format::Plan::Remove::Name);
+    if (!command)
+        throw QStringLiteral("Commnunication command don't registrate");
+    setParams(command, withProfile({{Format::Plan::Remove::Request::ID, id.toString()}}));
+    QJsonObject data;
+    QString failure;
+    if (!ZUN::CLI::BlockingRequest::send(command, &data, &failure))
+        throw failure;
+}
+
+} // namespace ParseCommand
