@@ -1,7 +1,7 @@
 #include "cli-classic/CommandsParser.h"
 #include "cli-classic/RunResult.h"
 #include "cli-classic/plan/PlanCommands.h"
-#include "cli-classic/plan/PlanUpdate.h"
+#include "cli-classic/plan/PlanEditRequest.h"
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
 #include "platform/core/Templates.h"
@@ -55,8 +55,9 @@ void changePlanState(const QStringList& args) {
     if (state != QLatin1String("on") && state != QLatin1String("off"))
         return refuse(QStringLiteral("Error: wrong specified state :\"") + state + QStringLiteral("\"!\n"));
     plan->schedule().setEnable(state == QLatin1String("on"));
-    if (PlanUpdate::send(*plan))
-        console << "\n" << QCoreApplication::translate("ParseCommand", "Success") << "\n";
+    PlanEditRequest::send(*plan, {QStringLiteral("Commnunication manager is 0x00\n"),
+                                  QCoreApplication::translate(
+                                      "ParseCommand", "Commnunication command don't registrate\nFail\n")});
 }
 
 } // namespace ParseCommand

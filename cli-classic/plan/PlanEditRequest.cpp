@@ -24,6 +24,13 @@ bool fail(const QString& text) {
 } // namespace
 
 bool PlanEditRequest::send(const ZUN::Info::Plan::Base& plan, const Texts& texts) {
+    if (!save(plan, texts))
+        return false;
+    KOR::KorDebug(QString()).output() << "\n" << QObject::tr("Success") << "\n";
+    return true;
+}
+
+bool PlanEditRequest::save(const ZUN::Info::Plan::Base& plan, const Texts& texts) {
     using ZUN::Common::Communication::ICommand;
     using ZUN::Common::Communication::Manager;
     const QString xml = plan.toXml();
@@ -61,6 +68,5 @@ bool PlanEditRequest::send(const ZUN::Info::Plan::Base& plan, const Texts& texts
         return fail(QObject::tr("Local command reply format error\nFail\n"));
     if (command->isReplyError())
         return fail(command->replyErrorString() + QStringLiteral("\n"));
-    KOR::KorDebug(QString()).output() << "\n" << QObject::tr("Success") << "\n";
     return true;
 }

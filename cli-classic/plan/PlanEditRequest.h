@@ -18,6 +18,8 @@ public:
 
     // True when the service stored the plan ("Success" printed); false after printing why not.
     static bool send(const ZUN::Info::Plan::Base& plan, const Texts& texts);
+    // The same without the success line, for a command that goes on and reports later.
+    static bool save(const ZUN::Info::Plan::Base& plan, const Texts& texts);
 
     // The longest wait for the service's answer.
     static constexpr int TimeoutMs = 60000;

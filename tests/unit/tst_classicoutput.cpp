@@ -140,8 +140,10 @@ private slots:
     void tables_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("words");
-        const QStringList managed{"-v", "exportconfig", "importconfig", "option", "removeapplication", "savelog", "senduninstallnotification",
-                                  "sendlog", "status", "version", "list"};
+        const QStringList managed{"-v", "exportconfig", "importconfig", "option", "removeapplication", "savelog",
+                                  "senduninstallnotification", "sendlog", "status", "version", "list",
+                                  "addbackupplan", "editbackupplan", "deleteplan", "plan", "changeplanstate",
+                                  "getplandetails"};
         QTest::newRow("managed") << "managed" << managed;
         QTest::newRow("standalone") << "standalone" << managed + QStringList{"checknewversion"};
         QTest::newRow("console lock") << "limited" << QStringList{"savelog", "sendlog"};

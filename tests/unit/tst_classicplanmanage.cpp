@@ -3,7 +3,7 @@
 
 #include "cli-classic/RunResult.h"
 #include "cli-classic/plan/PlanCommands.h"
-#include "cli-classic/plan/PlanUpdate.h"
+#include "cli-classic/plan/PlanEditRequest.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/BackupFile.h"
 #include "platform/service/Service.h"
@@ -23,6 +23,8 @@ QString captured(const std::function<void()>& action) {
     return QString::fromUtf8(capture.text());
 }
 
+const PlanEditRequest::Texts Texts{QStringLiteral("Commnunication manager is 0x00\n"),
+                                   QStringLiteral("Commnunication command don't registrate\nFail\n")};
 const QString Id = QStringLiteral("{a1b2c3d4-0000-4000-8000-000000000001}");
 
 } // namespace
@@ -61,12 +63,12 @@ private slots:
         QCOMPARE(ParseCommand::_private::delete_plan_matches(plan, name), matches);
     }
 
-    void planUpdateSendsPlanIdAndProfile() {
+    void planRequestSendsPlanIdAndProfile() {
         ZUN::Info::Plan::BackupFile plan;
         plan.setName(QStringLiteral("Docs"));
         Cli::RunResult::reset();
         bool sent = false;
-        QCOMPARE(captured([&] { sent = ParseCommand::PlanUpdate::send(plan); }), QString());
+        QCOMPARE(captured([&] { sent = PlanEditRequest::send(plan, Texts); }), QStringLiteral("\nSuccess\n"));
         QVERIFY(sent);
         QVERIFY(!Cli::RunResult::failed());
         const QJsonArray journal = m_run.journal();
@@ -79,14 +81,14 @@ private slots:
     }
 
     // The service would otherwise be asked to keep a plan of no content under the plan's id.
-    void planUpdateNeverSendsAnEmptyPlan() {
+    void planRequestNeverSendsAnEmptyPlan() {
         ZUN::Info::Plan::BackupFile plan;
         plan.setName(QStringLiteral("Docs\x01"));
         QVERIFY(plan.toXml().isEmpty());
         const int before = m_run.journal().size();
         Cli::RunResult::reset();
         bool sent = true;
-        QCOMPARE(captured([&] { sent = ParseCommand::PlanUpdate::send(plan); }), QStringLiteral("Fail\n"));
+        QCOMPARE(captured([&] { sent = PlanEditRequest::send(plan, Texts); }), QStringLiteral("Fail\n"));
         QVERIFY(!sent);
         QVERIFY(Cli::RunResult::failed());
         QCOMPARE(m_run.journal().size(), before);
