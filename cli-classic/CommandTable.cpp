@@ -3,6 +3,9 @@
 #include "cli-classic/ParseCommand.h"
 #include "cli-classic/RemoveApplication.h"
 #include "cli-classic/SendUninstallNotification.h"
+#include "cli-classic/account/AccountCommands.h"
+#include "cli-classic/account/AddAccount.h"
+#include "cli-classic/account/EditAccount.h"
 #include "cli-classic/plan/BackupPlanCommands.h"
 #include "cli-classic/plan/PlanCommands.h"
 #include "platform/defines/SharedDefines.h"
@@ -27,6 +30,9 @@ const QByteArray delete_plan = QByteArrayLiteral("deleteplan");
 const QByteArray plan = QByteArrayLiteral("plan");
 const QByteArray change_plan_state = QByteArrayLiteral("changeplanstate");
 const QByteArray get_plan_details = QByteArrayLiteral("getplandetails");
+const QByteArray edit_account = QByteArrayLiteral("editaccount");
+const QByteArray delete_account = QByteArrayLiteral("deleteaccount");
+const QByteArray account = QByteArrayLiteral("account");
 } // namespace Commands
 
 Handlers get_handlers() {
@@ -54,6 +60,10 @@ Handlers get_tav_handlers() {
     handlers.insert(Cli::Command::SendUninstallNotification::name().toUtf8(),
                     Cli::Command::SendUninstallNotification::exec);
     handlers.insert(Cli::Command::RemoveApplication::name().toUtf8(), Cli::Command::RemoveApplication::exec);
+    handlers.insert(Commands::add_account, ParseCommand::addAccount);
+    handlers.insert(Commands::edit_account, ParseCommand::editAccount);
+    handlers.insert(Commands::delete_account, ParseCommand::deleteAccount);
+    handlers.insert(Commands::account, ParseCommand::account);
     return handlers;
 }
 
@@ -67,6 +77,7 @@ Handlers get_limited_handlers() {
     Handlers handlers;
     handlers.insert(Commands::send_log, ParseCommand::sendLog);
     handlers.insert(Commands::save_log, ParseCommand::saveLog);
+    handlers.insert(Commands::add_account, ParseCommand::addAccount);
     return handlers;
 }
 

@@ -24,6 +24,10 @@ QJsonObject defaults() {
         {QStringLiteral("reportIssueAction"), QStringLiteral("SubmitNotRegistered5")},
         {QStringLiteral("productInfoUrl"), QStringLiteral("https://127.0.0.1:9/version.json")},
         {QStringLiteral("emailConfirmUrl"), QStringLiteral("https://127.0.0.1:9/EmailConfirm")},
+        // The OAuth client of the installed application that signs in to Google Cloud Storage.
+        {QStringLiteral("GoogleClientId"),
+         QStringLiteral("408157230684-q3wkx8rnap2hyz7tfc0muj4bdel9so1v.apps.googleusercontent.com")},
+        {QStringLiteral("GoogleClientSecret"), QStringLiteral("X-mqrBZd4hw-t2Rc9vnfyoKe")},
     };
 }
 

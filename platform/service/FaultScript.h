@@ -16,6 +16,7 @@ namespace Platform {
 //   {"malformed": true}   the reply is not a JSON object / the response is missing
 //   {"wrongType": true}   the response is of another record type
 //   {"notRegistered": true}  the command factory returns null for this request
+//   {"data": {...}}        classic: a success reply with this data; the handler does not run
 //   {"delay": ms}          may stand with any of the above, or alone for a normal answer; from 0
 //                          to the command's time-out, any other value fails the request
 class FaultScript {

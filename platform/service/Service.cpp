@@ -33,10 +33,12 @@ void appendLine(const QString& name, const QJsonObject& entry, qint64 limit = 0)
         return;
     }
     if (limit > 0 && QFileInfo(path).size() >= limit)
-        std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".1")).constData());
+        std::rename(QFile::encodeName(path).constData(),
+                    QFile::encodeName(path + QStringLiteral(".1")).constData());
     QFile file(path);
     const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() ||
+        !file.flush())
         KOR::KorDebug("ZUN").warning() << "Cannot write" << path << ":" << file.errorString();
 }
 
@@ -185,6 +187,9 @@ Outcome Service::fromScript(const QString& key, bool* scripted) {
         outcome.kind = Outcome::Malformed;
     } else if (step.value(QStringLiteral("wrongType")).toBool()) {
         outcome.kind = Outcome::WrongType;
+    } else if (step.value(QStringLiteral("data")).isObject()) {
+        // A classic reply of success with this data, in place of the handler's.
+        outcome.reply = step.value(QStringLiteral("data")).toObject();
     } else if (step.contains(QStringLiteral("status"))) {
         outcome.status = step.value(QStringLiteral("status")).toInt();
         outcome.message = step.value(QStringLiteral("message")).toString();
@@ -202,7 +207,8 @@ Outcome Service::classic(const QString& name, const QJsonObject& request) {
     Outcome outcome = fromScript(name, &scripted);
     if (scripted) {
         if (outcome.kind == Outcome::Reply)
-            outcome.reply = classicError(name, outcome.message);
+            outcome.reply =
+                outcome.status == 2 ? classicReply(name, outcome.reply) : classicError(name, outcome.message);
         return outcome;
     }
     const auto handler = m_classic.value(name);
@@ -245,6 +251,10 @@ bool Service::query(const QString& scriptKey, const QString& name, const QJsonOb
     journal(QStringLiteral("sync"), scriptKey, params);
     bool scripted = false;
     const Outcome outcome = fromScript(scriptKey, &scripted);
+    if (scripted && outcome.kind == Outcome::Reply && outcome.status == 2) {
+        *data = outcome.reply;
+        return true;
+    }
     if (scripted) {
         if (error)
             *error = outcome.message;

@@ -142,6 +142,13 @@ QJsonObject deleteFileSystem(const QJsonObject& params) {
 void registerStorageAccountHandlers(Service& service) {
     using namespace ZUN::Common::Communication::V2::Storage;
     service.addSecondGeneration(SaveStorage::CommandId, saveStorage);
+    service.addClassic(ZUN::Common::Communication::Commands::Format::Storage::SaveStorage::Name,
+                       [](const QJsonObject& params) {
+                           saveStorage(params);
+                           namespace Reply =
+                               ZUN::Common::Communication::Commands::Format::Storage::SaveStorage::Reply;
+                           return QJsonObject{{Reply::Key, Reply::Value::Success}};
+                       });
     service.addClassic(ZUN::Common::Communication::Commands::Format::Storage::DeleteFileSystem::Name,
                        deleteFileSystem);
 }

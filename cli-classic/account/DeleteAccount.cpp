@@ -1,0 +1,91 @@
+#include "cli-classic/CommandsParser.h"
+#include "cli-classic/RunResult.h"
+#include "cli-classic/account/AccountCommands.h"
+#include "common/BlockingRequest.h"
+#include "definitions/ClassicCommands.h"
+#include "definitions/CloudTypes.h"
+#include "platform/communication/Manager.h"
+#include "platform/communication/Sync.h"
+#include "platform/core/KorDebug.h"
+#include "platform/defines/SharedDefines.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace ParseCommand {
+
+namespace {
+namespace Format = ZUN::Common::Communication::Commands::Format;
+namespace Reply = Format::Storage::GetConnection::Reply;
+namespace Delete = Format::Storage::DeleteFileSystem;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("ParseCommand", text);
+}
+
+bool failed(const QString& text) {
+    KOR::KorDebug("").output() << text << "\n";
+    return false;
+}
+} // namespace
+
+bool removeAccount(const QUuid& id) {
+    using ZUN::Common::Communication::Manager;
+    if (Manager::instance().isNull())
+        return failed(QStringLiteral("Commnunication manager does not exist"));
+    ZUN::Common::Communication::ICommand* command = Manager::instance()->commandFactory(Delete::Name);
+    if (!command)
+        return failed(QStringLiteral("Commnunication command don't registrate"));
+    QJsonObject request = command->request().object();
+    request.insert(Format::Header::Params,
+                   QJsonObject{{Delete::Request::ID, id.toString(QUuid::WithBraces)},
+                               {Delete::Request::Profile, qEnvironmentVariable("USER")}});
+    command->setRequest(QJsonDocument(request));
+    QJsonObject data;
+    QString failure;
+    if (!ZUN::CLI::BlockingRequest::send(command, &data, &failure))
+        return failed(failure);
+    return true;
+}
+
+void deleteAccount(const QStringList& args) {
+    QString name;
+    bool help = false;
+    zun::PARSER::commands_parser parser;
+    parser.register_node(
+        "-d", [&name](const QString& value) { name = value; }, false);
+    parser.register_node(
+        "-h", [&help](const QString&) { help = true; }, true);
+    parser.set_str_list_to_parse(args);
+    parser.start_parse();
+    if (parser.getIsError())
+        return;
+    QTextStream& console = KOR::KorDebug("").output();
+    if (name.isEmpty() || help) {
+        console << "deleteAccount -d display_name\n\t -d display_name : account to delete\n\t -h show help\n";
+        return;
+    }
+    const QJsonObject account = ZUN::Common::Communication::Commands::Sync::getConnectionByNameOrId(name);
+    if (account.isEmpty()) {
+        console << tr("Error: specified account doesn't exist\n");
+        Cli::RunResult::markFailed();
+        return;
+    }
+    if (SHARED::defines::common::is_tav() &&
+        account.value(Reply::Type).toInt(-1) != static_cast<int>(KOR::Cloud::Type::FileSystem)) {
+        console << tr(
+            "This storage destination cannot be deleted from the agent, please contact your service "
+            "provider");
+        Cli::RunResult::markFailed();
+        return;
+    }
+    if (removeAccount(QUuid(account.value(Reply::ID).toString()))) {
+        console << "Success";
+        return;
+    }
+    console << "Fail";
+    Cli::RunResult::markFailed();
+}
+
+} // namespace ParseCommand

@@ -1,0 +1,61 @@
+#include "cli-classic/account/UpdateAccount.h"
+
+#include "common/BlockingRequest.h"
+#include "definitions/ClassicCommands.h"
+#include "platform/communication/Manager.h"
+#include "platform/core/KorDebug.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+namespace Format = ZUN::Common::Communication::Commands::Format;
+namespace Save = Format::Storage::SaveStorage;
+
+// Texts stay strings, booleans and numbers stay what they are, a UUID becomes its braced text.
+QJsonObject toJson(const QMap<QString, QVariant>& settings) {
+    QJsonObject object;
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+        if (it.value().userType() == QMetaType::QUuid)
+            object.insert(it.key(), it.value().toUuid().toString(QUuid::WithBraces));
+        else if (it.value().userType() == QMetaType::QByteArray)
+            object.insert(it.key(), QString::fromUtf8(it.value().toByteArray()));
+        else
+            object.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    }
+    return object;
+}
+
+bool fail(const QString& text) {
+    KOR::KorDebug("").output() << text << "\n";
+    return false;
+}
+} // namespace
+
+bool UpdateAccount(const QMap<QString, QVariant>& settings, const QUuid& id, const QString& displayName,
+                   const QString& prefix, int type) {
+    using ZUN::Common::Communication::Manager;
+    if (Manager::instance().isNull())
+        return fail(QStringLiteral("Commnunication manager is 0x00"));
+    ZUN::Common::Communication::ICommand* command = Manager::instance()->commandFactory(Save::Name);
+    if (!command)
+        return fail(QStringLiteral("Commnunication command don't registrate"));
+    const QJsonObject params{
+        {Save::Request::Profile, qEnvironmentVariable("USER")},
+        {Save::Request::ID, id.toString(QUuid::WithBraces)},
+        {Save::Request::DisplayName, displayName},
+        {Save::Request::Prefix, prefix},
+        {Save::Request::Params, toJson(settings)},
+        {Save::Request::Type, type},
+    };
+    QJsonObject request = command->request().object();
+    request.insert(Format::Header::Params, params);
+    command->setRequest(QJsonDocument(request));
+    QJsonObject data;
+    QString failure;
+    if (!ZUN::CLI::BlockingRequest::send(command, &data, &failure))
+        return fail(failure);
+    if (data.value(Save::Reply::Key).toString() == Save::Reply::Value::Error)
+        return fail(QStringLiteral("Error on exec command"));
+    return true;
+}
