@@ -21,6 +21,7 @@ public:
     using T::checkContainer;
     using T::containerList;
     using T::parse;
+    using T::parseContainers;
 };
 
 using Options = QMap<QString, QString>;
