@@ -143,10 +143,10 @@ private slots:
         const QStringList managed{"-v", "exportconfig", "importconfig", "option", "removeapplication", "savelog",
                                   "senduninstallnotification", "sendlog", "status", "version", "list",
                                   "addbackupplan", "editbackupplan", "deleteplan", "plan", "changeplanstate",
-                                  "getplandetails"};
+                                  "getplandetails", "addaccount", "editaccount", "deleteaccount", "account"};
         QTest::newRow("managed") << "managed" << managed;
         QTest::newRow("standalone") << "standalone" << managed + QStringList{"checknewversion"};
-        QTest::newRow("console lock") << "limited" << QStringList{"savelog", "sendlog"};
+        QTest::newRow("console lock") << "limited" << QStringList{"savelog", "sendlog", "addaccount"};
     }
 
     void tables() {
