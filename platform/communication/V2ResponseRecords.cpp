@@ -3,6 +3,7 @@
 #include "platform/communication/v2/Connection.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/communication/v2/Repository.h"
+#include "platform/communication/v2/RepositoryData.h"
 #include "platform/communication/v2/Storage.h"
 #include "platform/communication/v2/Tav.h"
 
@@ -32,6 +33,11 @@ QHash<QUuid, Command::ResponseMaker>& makers() {
          make<Repository::GetBunchRestorePointList::Response>},
         {Repository::GetGenerationList::CommandId, make<Repository::GetGenerationList::Response>},
         {Repository::GetRestorePointPaths::CommandId, make<Repository::GetRestorePointPaths::Response>},
+        {Repository::GetRestorePointList::CommandId, make<Repository::GetRestorePointList::Response>},
+        {Repository::GetContent::CommandId, make<Repository::GetContent::Response>},
+        {Repository::StartDeepSync::CommandId, make<Repository::StartDeepSync::Response>},
+        {Repository::RemoveDataBunch::CommandId, make<Repository::RemoveDataBunch::Response>},
+        {Repository::RemoveDataGeneration::CommandId, make<Repository::RemoveDataGeneration::Response>},
         {Storage::SaveStorage::CommandId, make<Storage::SaveStorage::Response>},
         {Tav::SendLog::CommandId, make<Tav::SendLog::Response>},
     };

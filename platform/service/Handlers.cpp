@@ -11,6 +11,7 @@ void registerStorageAccountHandlers(Service& service);
 void registerUpdateHandlers(Service& service);
 void registerPlanHandlers(Service& service);
 void registerRepositoryHandlers(Service& service);
+void registerRepositoryDataHandlers(Service& service);
 void registerConfigurationHandlers(Service& service);
 void registerAccountSyncHandlers(Service& service);
 void registerAccountContentHandlers(Service& service);
@@ -25,6 +26,7 @@ void registerHandlers(Service& service) {
     registerUpdateHandlers(service);
     registerPlanHandlers(service);
     registerRepositoryHandlers(service);
+    registerRepositoryDataHandlers(service);
     registerConfigurationHandlers(service);
     registerAccountSyncHandlers(service);
     registerAccountContentHandlers(service);

@@ -1,6 +1,6 @@
 #include "platform/communication/v2/Repository.h"
 #include "platform/plan/PlanValues.h"
-#include "platform/service/AccountStore.h"
+#include "platform/service/RepositoryRequest.h"
 #include "platform/service/RepositoryStore.h"
 #include "platform/service/Service.h"
 
@@ -16,36 +16,10 @@ using ZUN::Info::Repository::Generation;
 using ZUN::Info::Repository::RestorePoint;
 using ZUN::Info::Repository::RestorePointPath;
 
-QUuid idFrom(const QJsonObject& fields, const QString& key, const QString& what) {
-    const QString text = fields.value(key).toString();
-    const QUuid id(text);
-    if (id.isNull())
-        throw ServiceError{QStringLiteral("The %1 id is not valid: %2").arg(what, text)};
-    return id;
-}
-
-// The repository of the account the request names; an account the service does not know is
-// refused rather than answered with an empty repository.
-QJsonObject repositoryOf(const QJsonObject& fields) {
-    const QUuid account = idFrom(fields, Repo::Field::ConnectionId, QStringLiteral("account"));
-    if (AccountStore::find(account.toString()).isEmpty())
-        throw ServiceError{QStringLiteral("Unknown account ID: ") + account.toString()};
-    return RepositoryStore::get(account);
-}
-
-QJsonObject bunchOf(const QJsonObject& fields) {
-    const QJsonObject repository = repositoryOf(fields);
-    const QUuid bunchId = idFrom(fields, Repo::Field::BunchId, QStringLiteral("backup set"));
-    for (const QJsonValue& bunch : repository.value(QStringLiteral("bunches")).toArray()) {
-        if (QUuid(bunch.toObject().value(QStringLiteral("ID")).toString()) == bunchId)
-            return bunch.toObject();
-    }
-    throw ServiceError{QStringLiteral("Unknown backup set ID: ") + bunchId.toString()};
-}
-
 QJsonObject bunchList(const QJsonObject& fields) {
     QList<Bunch> bunches;
-    for (const QJsonValue& bunch : repositoryOf(fields).value(QStringLiteral("bunches")).toArray())
+    for (const QJsonValue& bunch :
+         RepositoryRequest::repositoryOf(fields).value(QStringLiteral("bunches")).toArray())
         bunches.append(Bunch::fromJson(bunch.toObject()));
     Repo::GetBunchList::Response response;
     response.setBunchList(bunches);
@@ -54,7 +28,8 @@ QJsonObject bunchList(const QJsonObject& fields) {
 
 QJsonObject generationList(const QJsonObject& fields) {
     QList<Generation> generations;
-    for (const QJsonValue& generation : bunchOf(fields).value(QStringLiteral("generations")).toArray())
+    for (const QJsonValue& generation :
+         RepositoryRequest::bunchOf(fields).value(QStringLiteral("generations")).toArray())
         generations.append(Generation::fromJson(generation.toObject()));
     Repo::GetGenerationList::Response response;
     response.setGenerationList(generations);
@@ -63,7 +38,8 @@ QJsonObject generationList(const QJsonObject& fields) {
 
 QJsonObject restorePointList(const QJsonObject& fields) {
     QList<RestorePoint> points;
-    for (const QJsonValue& generation : bunchOf(fields).value(QStringLiteral("generations")).toArray()) {
+    for (const QJsonValue& generation :
+         RepositoryRequest::bunchOf(fields).value(QStringLiteral("generations")).toArray()) {
         for (const QJsonValue& point : generation.toObject().value(QStringLiteral("restorePoints")).toArray())
             points.append(RestorePoint::fromJson(point.toObject()));
     }
@@ -73,15 +49,16 @@ QJsonObject restorePointList(const QJsonObject& fields) {
 }
 
 QJsonObject restorePointPaths(const QJsonObject& fields) {
-    const QUuid account = idFrom(fields, Repo::Field::ConnectionId, QStringLiteral("account"));
-    const QUuid bunchId = idFrom(fields, Repo::Field::BunchId, QStringLiteral("backup set"));
-    const QUuid generationId = idFrom(fields, Repo::Field::GenerationId, QStringLiteral("generation"));
-    const QDateTime start = PlanValues::toDateTime(fields.value(Repo::Field::RestorePoint).toString());
-    if (!start.isValid())
-        throw ServiceError{QStringLiteral("The restore point time is not valid: ") +
-                           fields.value(Repo::Field::RestorePoint).toString()};
+    const QUuid account =
+        RepositoryRequest::idFrom(fields, Repo::Field::ConnectionId, QStringLiteral("account"));
+    const QUuid bunchId =
+        RepositoryRequest::idFrom(fields, Repo::Field::BunchId, QStringLiteral("backup set"));
+    const QUuid generationId =
+        RepositoryRequest::idFrom(fields, Repo::Field::GenerationId, QStringLiteral("generation"));
+    const QDateTime start = RepositoryRequest::timeFrom(fields, Repo::Field::RestorePoint);
     bool found = false;
-    for (const QJsonValue& generation : bunchOf(fields).value(QStringLiteral("generations")).toArray()) {
+    for (const QJsonValue& generation :
+         RepositoryRequest::bunchOf(fields).value(QStringLiteral("generations")).toArray()) {
         for (const QJsonValue& value :
              generation.toObject().value(QStringLiteral("restorePoints")).toArray()) {
             const RestorePoint point = RestorePoint::fromJson(value.toObject());

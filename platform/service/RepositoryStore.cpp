@@ -514,6 +514,116 @@ bool RepositoryStore::removeRestorePoint(const QUuid& accountId, const QUuid& bu
         error);
 }
 
+bool RepositoryStore::removeBunch(const QUuid& accountId, const QUuid& bunchId, QString* error) {
+    DatabaseConnection connection(pool());
+    if (!ready(connection, error))
+        return false;
+    const char* const statements[] = {
+        "delete from content where point in (select p.rid from restore_points p"
+        " join generations g on p.generation = g.rid join bunches b on g.bunch = b.rid"
+        " where b.account = ? and b.id = ?)",
+        "delete from restore_points where generation in (select g.rid from generations g"
+        " join bunches b on g.bunch = b.rid where b.account = ? and b.id = ?)",
+        "delete from generations where bunch in (select rid from bunches where account = ? and id = ?)",
+        "delete from bunches where account = ? and id = ?",
+    };
+    return transaction(
+        connection,
+        [&](QString* reason) {
+            QSqlQuery query = connection.query();
+            for (const char* statement : statements) {
+                query.prepare(QString::fromLatin1(statement));
+                query.addBindValue(key(accountId));
+                query.addBindValue(normalId(bunchId));
+                if (!exec(query, reason))
+                    return false;
+            }
+            return true;
+        },
+        error);
+}
+
+bool RepositoryStore::removeGeneration(const QUuid& accountId, const QUuid& bunchId,
+                                       const QUuid& generationId, QString* error) {
+    DatabaseConnection connection(pool());
+    if (!ready(connection, error))
+        return false;
+    const QString generations =
+        QStringLiteral("select g.rid from generations g join bunches b on g.bunch = b.rid"
+                       " where b.account = ? and b.id = ? and g.id = ?");
+    const QString statements[] = {
+        QStringLiteral(
+            "delete from content where point in (select rid from restore_points where generation in (") +
+            generations + QStringLiteral("))"),
+        QStringLiteral("delete from restore_points where generation in (") + generations +
+            QStringLiteral(")"),
+        QStringLiteral("delete from generations where rid in (") + generations + QStringLiteral(")"),
+    };
+    return transaction(
+        connection,
+        [&](QString* reason) {
+            QSqlQuery query = connection.query();
+            for (const QString& statement : statements) {
+                query.prepare(statement);
+                query.addBindValue(key(accountId));
+                query.addBindValue(normalId(bunchId));
+                query.addBindValue(normalId(generationId));
+                if (!exec(query, reason))
+                    return false;
+            }
+            return true;
+        },
+        error);
+}
+
+bool RepositoryStore::setDeepSync(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
+                                  int state, QString* error) {
+    DatabaseConnection connection(pool());
+    if (!ready(connection, error))
+        return false;
+    // The records of the generation's rows and of their restore points, as (table, rid, record).
+    QSqlQuery rows = connection.query();
+    rows.prepare(
+        QStringLiteral("select 'generations', g.rid, g.record from generations g"
+                       " join bunches b on g.bunch = b.rid where b.account = ? and b.id = ? and g.id = ?"
+                       " union all select 'restore_points', p.rid, p.record from restore_points p"
+                       " join generations g on p.generation = g.rid join bunches b on g.bunch = b.rid"
+                       " where b.account = ? and b.id = ? and g.id = ?"));
+    for (int i = 0; i < 2; ++i) {
+        rows.addBindValue(key(accountId));
+        rows.addBindValue(normalId(bunchId));
+        rows.addBindValue(normalId(generationId));
+    }
+    return transaction(
+        connection,
+        [&](QString* reason) {
+            if (!exec(rows, reason))
+                return false;
+            struct Row {
+                QString table;
+                qint64 rid;
+                QJsonObject record;
+            };
+            QList<Row> found;
+            while (rows.next())
+                found.append(
+                    Row{rows.value(0).toString(), rows.value(1).toLongLong(), recordOf(rows.value(2))});
+            rows.finish();
+            QSqlQuery update = connection.query();
+            for (Row& row : found) {
+                row.record.insert(QStringLiteral("DeepSync"), state);
+                update.prepare(QStringLiteral("update %1 set record = ? where rid = ?").arg(row.table));
+                update.addBindValue(
+                    QString::fromUtf8(QJsonDocument(row.record).toJson(QJsonDocument::Compact)));
+                update.addBindValue(row.rid);
+                if (!exec(update, reason))
+                    return false;
+            }
+            return true;
+        },
+        error);
+}
+
 bool RepositoryStore::content(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
                               const QDateTime& startDate, const QString& path, qint64 offset, int limit,
                               QList<ContentObject>* page, QString* error) {

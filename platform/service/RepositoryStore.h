@@ -57,6 +57,17 @@ public:
     static bool removeRestorePoint(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
                                    const QDateTime& startDate, QString* error = nullptr);
 
+    // Removes a bunch with everything it holds. False (with the reason) when it cannot be written.
+    static bool removeBunch(const QUuid& accountId, const QUuid& bunchId, QString* error = nullptr);
+    // Removes a generation of a bunch with its restore points and their content; the bunch stays,
+    // also when it holds no generation then.
+    static bool removeGeneration(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
+                                 QString* error = nullptr);
+    // Sets the deep-synchronisation state ("DeepSync") of a generation and of each of its restore
+    // points.
+    static bool setDeepSync(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
+                            int state, QString* error = nullptr);
+
     // A page of the content under `path` (every object of the restore point when it is empty) of
     // the restore point that started at `startDate` in the generation of the bunch: at most
     // `limit` objects from `offset` on, in depth-first order. False (with the reason) when no such

@@ -274,8 +274,9 @@ void TestZunV2Feedback::saveLogToFolder() {
             .contains(QRegularExpression(QStringLiteral("\\tLog user +: ") +
                                          QRegularExpression::escape(ZUN::INFO::UserProfiles::currentName()) +
                                          QStringLiteral("\\r\\n"))));
-    // The path is not secret: the command line is logged with it.
-    QVERIFY(logText(run).contains(QStringLiteral("Command: feedback save-log -p ") + given.trimmed()));
+    // The path is not secret, but -p also carries the password of storage deep-sync, and whether a
+    // value is logged belongs to the option name for the whole process: the log shows "****".
+    QVERIFY(logText(run).contains(QStringLiteral("Command: feedback save-log -p ****")));
     // Saving asks nothing of the service and leaves neither a working folder nor the temporary
     // archive behind.
     QVERIFY(sendLogRequests(run).isEmpty());

@@ -192,8 +192,7 @@ const QString Hints =
     QStringLiteral("To see the help info about any command input:\nzunV2 <command> -h(--help)");
 const QString Unknown = QStringLiteral("\nUnknown command.\n");
 
-// The whole tree as the groups stand today: config and storage hold no commands yet, so each
-// prints only its line end. Only the standalone root offers check_update.
+// The whole tree as the groups stand today. Only the standalone root offers check_update.
 QString wholeTree(const QString& mode) {
     const QString checkUpdate =
         mode == QLatin1String("standalone")
@@ -221,7 +220,9 @@ QString wholeTree(const QString& mode) {
            "\tedit_restore         - edit an existing restore plan\n" +
            "\tlist                 - list all plan names and ids \n" +
            "\tstart                - run custom plan now\n" + "\tstop                 - stop plan now\n" +
-           "\n" + "\n" + "version" + QString(13, ' ') + " - Show product version\n" + "\n";
+           "\n" + "storage <command> - storage commands: \n" + "\tdeep-sync            - storage deepsync\n" +
+           "\tdelete               - storage delete backup data\n" + "\tlist                 - storage list\n" +
+           "\n" + "version" + QString(13, ' ') + " - Show product version\n" + "\n";
 }
 
 QString commandLogLine(const CliRun& run) {

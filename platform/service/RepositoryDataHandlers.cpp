@@ -1,0 +1,112 @@
+#include "platform/communication/v2/RepositoryData.h"
+#include "platform/core/JsonNumber.h"
+#include "platform/service/RepositoryRequest.h"
+#include "platform/service/RepositoryStore.h"
+#include "platform/service/Service.h"
+
+#include <QJsonArray>
+
+#include <limits>
+
+namespace Platform {
+
+namespace {
+
+namespace Repo = ZUN::Common::Communication::V2::Repository;
+using ZUN::Info::Repository::ContentObject;
+using ZUN::Info::Repository::Generation;
+using ZUN::Info::Repository::RestorePoint;
+
+struct Names {
+    QUuid account;
+    QUuid bunch;
+    QUuid generation;
+};
+
+Names namesOf(const QJsonObject& fields, bool withGeneration) {
+    Names names;
+    names.account = RepositoryRequest::idFrom(fields, Repo::Field::ConnectionId, QStringLiteral("account"));
+    names.bunch = RepositoryRequest::idFrom(fields, Repo::Field::BunchId, QStringLiteral("backup set"));
+    if (withGeneration)
+        names.generation =
+            RepositoryRequest::idFrom(fields, Repo::Field::GenerationId, QStringLiteral("generation"));
+    return names;
+}
+
+void written(bool done, const QString& error) {
+    if (!done)
+        throw ServiceError{error};
+}
+
+QJsonObject restorePointList(const QJsonObject& fields) {
+    QList<RestorePoint> points;
+    for (const QJsonValue& point :
+         RepositoryRequest::generationOf(fields).value(QStringLiteral("restorePoints")).toArray())
+        points.append(RestorePoint::fromJson(point.toObject()));
+    Repo::GetRestorePointList::Response response;
+    response.setRestorePointList(points);
+    return response.toJson();
+}
+
+// One page, read by its position in the restore point's content, so that a page far down costs
+// what the first one does. A negative offset starts at the top, and the answer says so.
+QJsonObject content(const QJsonObject& fields) {
+    RepositoryRequest::repositoryOf(fields);
+    const Names names = namesOf(fields, true);
+    const QDateTime start = RepositoryRequest::timeFrom(fields, Repo::Field::RestorePoint);
+    const int limit = JsonNumber::toInt(fields, Repo::Field::Limit, 0, 0, std::numeric_limits<int>::max());
+    const int offset = JsonNumber::toInt(fields, Repo::Field::Offset, 0, 0, std::numeric_limits<int>::max());
+    QList<ContentObject> page;
+    QString error;
+    written(RepositoryStore::content(names.account, names.bunch, names.generation, start,
+                                     fields.value(Repo::Field::Path).toString(), offset, limit, &page,
+                                     &error),
+            error);
+    Repo::GetContent::Response response;
+    response.setObjects(page);
+    response.setOffset(offset);
+    return response.toJson();
+}
+
+// The stand-in has no storage to read the generation's data back from: the synchronisation is
+// done at once, for a generation that needs one, and an encrypted one only with a password.
+QJsonObject startDeepSync(const QJsonObject& fields) {
+    const Generation generation = Generation::fromJson(RepositoryRequest::generationOf(fields));
+    if (generation.deepSync() != 1)
+        throw ServiceError{QStringLiteral("The generation does not need a deep synchronisation")};
+    if (generation.isEncrypted() && fields.value(Repo::Field::Password).toString().isEmpty())
+        throw ServiceError{QStringLiteral("The generation is encrypted: its password is needed")};
+    const Names names = namesOf(fields, true);
+    QString error;
+    written(RepositoryStore::setDeepSync(names.account, names.bunch, names.generation, 0, &error), error);
+    return QJsonObject();
+}
+
+QJsonObject removeBunch(const QJsonObject& fields) {
+    RepositoryRequest::bunchOf(fields);
+    const Names names = namesOf(fields, false);
+    QString error;
+    written(RepositoryStore::removeBunch(names.account, names.bunch, &error), error);
+    return QJsonObject();
+}
+
+QJsonObject removeGeneration(const QJsonObject& fields) {
+    RepositoryRequest::generationOf(fields);
+    const Names names = namesOf(fields, true);
+    QString error;
+    written(RepositoryStore::removeGeneration(names.account, names.bunch, names.generation, &error), error);
+    return QJsonObject();
+}
+
+} // namespace
+
+// One generation of an account's repository as the storage commands browse and prune it.
+void registerRepositoryDataHandlers(Service& service) {
+    service.addSecondGeneration(Repo::GetRestorePointList::CommandId, restorePointList);
+    service.addSecondGeneration(Repo::GetContent::CommandId, content);
+    service.addSecondGeneration(Repo::StartDeepSync::CommandId, startDeepSync);
+    service.addSecondGeneration(Repo::RemoveDataBunch::CommandId, removeBunch);
+    service.addSecondGeneration(Repo::RemoveDataGeneration::CommandId, removeGeneration);
+}
+
+} // namespace Platform
