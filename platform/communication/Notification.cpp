@@ -1,15 +1,10 @@
 #include "platform/communication/Notification.h"
 
 #include "platform/core/Functions.h"
-#include "platform/defines/AppPath.h"
 #include "platform/communication/ServiceBackend.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QTimer>
-
-#include <sys/stat.h>
 
 namespace ZUN::Common::Communication {
 
@@ -52,20 +47,6 @@ QJsonDocument document(const QUuid& type, const QJsonObject& message) {
 
 } // namespace Notification
 
-namespace {
-QString queuePath() {
-    return ZUN::Defines::AppPath::to().service() + QStringLiteral("/notifications.jsonl");
-}
-
-// Which file a path names now; zeros when there is none.
-QPair<quint64, quint64> fileAt(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {0, 0};
-    return {quint64(info.st_dev), quint64(info.st_ino)};
-}
-} // namespace
-
 NotificationCenter* NotificationCenter::create() {
     Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
     if (!backend || !backend->sendsNotifications())
@@ -75,13 +56,13 @@ NotificationCenter* NotificationCenter::create() {
 
 NotificationCenter::NotificationCenter()
     : m_timer(new QTimer(this)) {
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
     // Only what is posted from now on is news to this run.
-    m_file = fileAt(queuePath());
-    m_offset = QFile(queuePath()).size();
+    backend->followNotifications();
     connect(m_timer, &QTimer::timeout, this, &NotificationCenter::poll);
     m_timer->start(100);
     // What the service has for a program as it connects arrives as if it had just been sent.
-    const QJsonArray onConnect = Platform::ServiceBackend::installed()->notificationsOnConnect();
+    const QJsonArray onConnect = backend->notificationsOnConnect();
     for (const QJsonValue& value : onConnect) {
         const QJsonObject entry = value.toObject();
         const QJsonDocument doc =
@@ -93,34 +74,13 @@ NotificationCenter::NotificationCenter()
 }
 
 void NotificationCenter::poll() {
-    const QString path = queuePath();
-    const QPair<quint64, quint64> current = fileAt(path);
-    if (current != m_file) {
-        // The queue has moved on to a new file: what was posted since the last look is at the end
-        // of the one before.
-        if (m_file != QPair<quint64, quint64>(0, 0) && fileAt(path + QStringLiteral(".1")) == m_file)
-            readFrom(path + QStringLiteral(".1"));
-        m_file = current;
-        m_offset = 0;
-    }
-    if (QFileInfo(path).size() < m_offset)
-        m_offset = 0;
-    readFrom(path);
-}
-
-void NotificationCenter::readFrom(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= m_offset)
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    if (!backend)
         return;
-    file.seek(m_offset);
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
-        if (!line.endsWith('\n'))
-            break;
-        m_offset += line.size();
-        const QJsonDocument document = QJsonDocument::fromJson(line);
-        if (document.isObject())
-            emit notification(document);
+    const QJsonArray posted = backend->postedNotifications();
+    for (const QJsonValue& value : posted) {
+        if (value.isObject())
+            emit notification(QJsonDocument(value.toObject()));
     }
 }
 

@@ -4,7 +4,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
-#include <QPair>
 #include <QPointer>
 #include <QUuid>
 #include <QVariant>
@@ -64,8 +63,8 @@ QJsonDocument document(const QUuid& type, const QJsonObject& message);
 
 } // namespace Notification
 
-// Delivers the service's notifications to the program: those the service posts while this
-// process runs and those that earlier and parallel runs left in the state folder's queue.
+// Delivers the service's notifications to the program: those the back end has for it as it
+// connects, and those the service posts while this process runs, whichever run made them post.
 class NotificationCenter : public QObject {
     Q_OBJECT
 public:
@@ -81,12 +80,8 @@ private:
     NotificationCenter();
     static NotificationCenter* create();
     void poll();
-    void readFrom(const QString& path);
 
     QTimer* m_timer;
-    // The queue file being read (device and inode) and how far.
-    QPair<quint64, quint64> m_file;
-    qint64 m_offset = 0;
 };
 
 } // namespace ZUN::Common::Communication

@@ -31,6 +31,12 @@ public:
     virtual bool sendsNotifications() = 0;
     // Notifications the service has for a program as it connects: {"type", "message", "delay"}.
     virtual QJsonArray notificationsOnConnect() = 0;
+    // The service delivers what it posts for the programs from the moment a program follows its
+    // notifications: what it posted before is not news to this program.
+    virtual void followNotifications() = 0;
+    // What the service posted since the program began to follow or since the call before, oldest
+    // first: {"type", "message"} each.
+    virtual QJsonArray postedNotifications() = 0;
 
     // A program announces itself with its agent type and information.
     virtual void registerAgent(int agentType, const QJsonObject& info) = 0;

@@ -288,7 +288,7 @@ void Service::receiveNotification(const QUuid& type, const QJsonObject& message)
 }
 
 void Service::post(const QUuid& type, const QJsonObject& message) {
-    appendLine(QStringLiteral("notifications.jsonl"),
+    appendLine(QFileInfo(NotificationQueue::path()).fileName(),
                QJsonObject{{QStringLiteral("type"), type.toString()}, {QStringLiteral("message"), message}},
                NotificationQueueLimit);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/communication/ServiceBackend.h"
 #include "platform/service/FaultScript.h"
+#include "platform/service/NotificationQueue.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/StateStore.h"
 
@@ -39,6 +40,9 @@ public:
     bool sendsNotifications() override { return !m_script.noNotificationCenter(); }
     // The notifications the script lists.
     QJsonArray notificationsOnConnect() override;
+    // Read from the queue of the service folder (NotificationQueue).
+    void followNotifications() override { m_queue.follow(); }
+    QJsonArray postedNotifications() override { return m_queue.takeNew(); }
     void registerAgent(int agentType, const QJsonObject& info) override;
     // A command without a handler is not taken, nor one the script says is not registered.
     bool takesClassic(const QString& name) override;
@@ -71,6 +75,7 @@ private:
 
     FaultScript m_script;
     StateStore m_state;
+    NotificationQueue m_queue;
     QHash<QString, ClassicHandler> m_classic;
     QHash<QUuid, SecondGenerationHandler> m_secondGeneration;
     QHash<QUuid, NotificationHandler> m_notifications;

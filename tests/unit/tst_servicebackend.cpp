@@ -6,6 +6,7 @@
 #include "platform/communication/Sync.h"
 #include "platform/communication/V2ResponseRecords.h"
 #include "platform/communication/v2/Plan.h"
+#include "platform/defines/AppPath.h"
 #include "platform/service/Service.h"
 
 #include <QJsonArray>
@@ -25,6 +26,12 @@ public:
     bool acceptsConnections() override { return true; }
     bool sendsNotifications() override { return true; }
     QJsonArray notificationsOnConnect() override { return QJsonArray(); }
+    void followNotifications() override { m_posted = QJsonArray(); }
+    QJsonArray postedNotifications() override {
+        const QJsonArray posted = m_posted;
+        m_posted = QJsonArray();
+        return posted;
+    }
     void registerAgent(int agentType, const QJsonObject& info) override {
         m_seen.append({QStringLiteral("agent"), QString::number(agentType), info});
     }
@@ -61,6 +68,8 @@ public:
     QHash<QString, Platform::Outcome> m_classic;
     QHash<QUuid, Platform::Outcome> m_secondGeneration;
     QHash<QString, QJsonObject> m_queries;
+    // What the service has posted and the program not yet taken.
+    QJsonArray m_posted;
 };
 
 FakeBackend& fake() {
@@ -76,6 +85,8 @@ public:
     bool acceptsConnections() override { return service().acceptsConnections(); }
     bool sendsNotifications() override { return service().sendsNotifications(); }
     QJsonArray notificationsOnConnect() override { return service().notificationsOnConnect(); }
+    void followNotifications() override { service().followNotifications(); }
+    QJsonArray postedNotifications() override { return service().postedNotifications(); }
     void registerAgent(int agentType, const QJsonObject& info) override {
         service().registerAgent(agentType, info);
     }
@@ -242,6 +253,30 @@ private slots:
         QVERIFY(Manager::instance()->initConnectionAgent(AgentType::CliV2, QJsonObject()));
         QCOMPARE(fake().m_seen.last().kind, QStringLiteral("agent"));
         QCOMPARE(fake().m_seen.last().name, QString::number(AgentType::CliV2));
+    }
+
+    // The notification centre delivers what the back end posts, in order, and nothing else: a
+    // queue file of the stand-in in the state folder is not its business.
+    void notificationsComeFromTheBackend() {
+        QDir().mkpath(ZUN::Defines::AppPath::to().service());
+        const QUuid type = QUuid::createUuid();
+        QPointer<NotificationCenter> center = NotificationCenter::instance();
+        QVERIFY(center);
+        QList<int> seen;
+        connect(center, &NotificationCenter::notification, this, [&](const QJsonDocument& document) {
+            seen.append(document.object().value(QStringLiteral("message")).toObject().value(QStringLiteral("n")).toInt());
+        });
+        QFile queue(ZUN::Defines::AppPath::to().service() + QStringLiteral("/notifications.jsonl"));
+        QVERIFY(queue.open(QIODevice::Append));
+        queue.write(QJsonDocument(Notification::document(type, QJsonObject{{QStringLiteral("n"), 9}}))
+                        .toJson(QJsonDocument::Compact) +
+                    '\n');
+        queue.close();
+        for (int n = 1; n <= 3; ++n)
+            fake().m_posted.append(Notification::document(type, QJsonObject{{QStringLiteral("n"), n}}).object());
+        QTRY_COMPARE_WITH_TIMEOUT(seen, (QList<int>{1, 2, 3}), 10000);
+        fake().m_posted.append(Notification::document(type, QJsonObject{{QStringLiteral("n"), 4}}).object());
+        QTRY_COMPARE_WITH_TIMEOUT(seen, (QList<int>{1, 2, 3, 4}), 10000);
     }
 
     // With no back end installed nothing is reported as sent.
