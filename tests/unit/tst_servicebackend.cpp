@@ -263,7 +263,9 @@ private slots:
         QPointer<NotificationCenter> center = NotificationCenter::instance();
         QVERIFY(center);
         QList<int> seen;
-        connect(center, &NotificationCenter::notification, this, [&](const QJsonDocument& document) {
+        // The connection ends with this test: later notifications must not reach its list.
+        QObject receiver;
+        connect(center, &NotificationCenter::notification, &receiver, [&](const QJsonDocument& document) {
             seen.append(document.object().value(QStringLiteral("message")).toObject().value(QStringLiteral("n")).toInt());
         });
         QFile queue(ZUN::Defines::AppPath::to().service() + QStringLiteral("/notifications.jsonl"));
