@@ -519,11 +519,11 @@ bool RepositoryStore::removeBunch(const QUuid& accountId, const QUuid& bunchId, 
     if (!ready(connection, error))
         return false;
     const char* const statements[] = {
-        "delete from content where point in (select p.rid from restore_points p"
-        " join generations g on p.generation = g.rid join bunches b on g.bunch = b.rid"
-        " where b.account = ? and b.id = ?)",
-        "delete from restore_points where generation in (select g.rid from generations g"
-        " join bunches b on g.bunch = b.rid where b.account = ? and b.id = ?)",
+        ("delete from content where point in (select p.rid from restore_points p"
+         " join generations g on p.generation = g.rid join bunches b on g.bunch = b.rid"
+         " where b.account = ? and b.id = ?)"),
+        ("delete from restore_points where generation in (select g.rid from generations g"
+         " join bunches b on g.bunch = b.rid where b.account = ? and b.id = ?)"),
         "delete from generations where bunch in (select rid from bunches where account = ? and id = ?)",
         "delete from bunches where account = ? and id = ?",
     };
