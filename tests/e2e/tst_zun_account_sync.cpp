@@ -55,19 +55,22 @@ private slots:
         QTest::addColumn<QJsonObject>("step");
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("output");
-        QTest::newRow("no such account") << "" << QJsonObject() << "nobody" << "Storage does not found.\n";
+        QTest::newRow("no such account") << "" << QJsonObject() << "nobody"
+                                         << "Storage does not found.\n";
         QTest::newRow("names are case-sensitive") << "" << QJsonObject() << "PHOTOS"
                                                   << "Storage does not found.\n";
         QTest::newRow("account list refused")
             << "getConnections" << QJsonObject{{"status", 3}, {"message", "No accounts"}} << "photos"
             << "Can not load storages.\n";
         QTest::newRow("synchronisation refused")
-            << "SynchronizeRepository" << QJsonObject{{"status", 3}, {"message", "Storage is busy"}} << "photos"
+            << "SynchronizeRepository" << QJsonObject{{"status", 3}, {"message", "Storage is busy"}}
+            << "photos"
             << "Storage is busy\n";
         QTest::newRow("no answer") << "SynchronizeRepository" << QJsonObject{{"timeout", true}} << "photos"
                                    << "Error on get connection to local daemon\n";
-        QTest::newRow("malformed answer") << "SynchronizeRepository" << QJsonObject{{"malformed", true}}
-                                          << "photos" << "Error on get connection to local daemon\n";
+        QTest::newRow("malformed answer")
+            << "SynchronizeRepository" << QJsonObject{{"malformed", true}} << "photos"
+            << "Error on get connection to local daemon\n";
     }
 
     void failures() {

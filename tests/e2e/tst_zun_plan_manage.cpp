@@ -257,6 +257,54 @@ private slots:
         }
     }
 
+    void planStartStopFailures_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QJsonArray>("steps");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QStringList>("sent");
+        const QJsonObject refused{{"status", 3}, {"message", "Plan is already running"}};
+        const QJsonObject silent{{"timeout", true}};
+        QTest::newRow("start refused") << QStringList{"-r", "Photos"} << "PlanExecuteStart"
+                                       << QJsonArray{refused} << "Plan is already running\n"
+                                       << QStringList{"PlanExecuteStart"};
+        QTest::newRow("stop refused") << QStringList{"-s", "Photos"} << "PlanExecuteStop"
+                                      << QJsonArray{refused} << "Plan is already running\n"
+                                      << QStringList{"PlanExecuteStop"};
+        QTest::newRow("start unanswered") << QStringList{"-r", "Photos"} << "PlanExecuteStart"
+                                          << QJsonArray{silent} << "Local command reply format error\n"
+                                          << QStringList{"PlanExecuteStart"};
+        QTest::newRow("stop not registered")
+            << QStringList{"-s", "Photos"} << "PlanExecuteStop"
+            << QJsonArray{QJsonObject{{"notRegistered", true}}} << "Commnunication command don't registrate\n"
+            << QStringList();
+        // The plan list is asked six times, with a growing pause after each of the first five.
+        QString retries;
+        for (int seconds = 2; seconds <= 10; seconds += 2)
+            retries += QStringLiteral("Can't connect to LocalManagement, retry in %1 Secs\n").arg(seconds);
+        QTest::newRow("plan list never answers")
+            << QStringList{"-r", "Photos"} << "PlanGetList"
+            << QJsonArray{silent, silent, silent, silent, silent, silent}
+            << retries + "Error on get plan uidWrong plan name specified!" << QStringList();
+    }
+
+    // A start or stop that did not happen is printed and fails the run; nothing else is asked.
+    void planStartStopFailures() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, command);
+        QFETCH(QJsonArray, steps);
+        QFETCH(QString, output);
+        QFETCH(QStringList, sent);
+        CliRun run;
+        addPlans(run);
+        run.script(command, steps);
+        const CliRun::Result result = run.zun(QStringList{"plan"} + arguments);
+        QVERIFY(result.finished);
+        QCOMPARE(result.stdoutText().split('\n'), (Welcome + output + "\n").split('\n'));
+        QCOMPARE(result.status, 1);
+        QCOMPARE(run.journalNames().filter(QStringLiteral("PlanExecute")), sent);
+    }
+
     void planListText() {
         CliRun run;
         addPlans(run);
