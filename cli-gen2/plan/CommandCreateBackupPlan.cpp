@@ -187,14 +187,7 @@ void CommandCreateBackupPlan::fillPlan(bool nbf) {
     } else if (fullOptions) {
         throw fullScheduleMandatory;
     }
-    const QString notification = value(m_notificationOption);
-    for (const int type : {ZUN::Info::Plan::Notification::Off, ZUN::Info::Plan::Notification::ErrorOnly,
-                           ZUN::Info::Plan::Notification::On}) {
-        if (notification == m_notificationTypeName.value(type)) {
-            plan.notification().setType(ZUN::Info::Plan::Notification::Type(type));
-            break;
-        }
-    }
+    setNotificationType(plan.notification());
     if (isSet(m_detailedReportOption))
         plan.notification().setGenerateDetailedReport(isTrue(m_detailedReportOption));
     if (isSet(m_subjectOption))

@@ -168,14 +168,7 @@ bool CommandCreateRestorePlan::initPlan() {
         KOR::KorDebug("").output() << tr("Could not create plan.\n");
         return false;
     }
-    const QString notification = value(m_notificationOption);
-    for (const int type : {ZUN::Info::Plan::Notification::Off, ZUN::Info::Plan::Notification::ErrorOnly,
-                           ZUN::Info::Plan::Notification::On}) {
-        if (notification == m_notificationTypeName.value(type)) {
-            plan.notification().setType(ZUN::Info::Plan::Notification::Type(type));
-            break;
-        }
-    }
+    setNotificationType(plan.notification());
     if (isSet(m_subjectOption))
         plan.notification().setSubject(value(m_subjectOption));
     if (isSet(m_decryptionPasswordOption)) {

@@ -188,16 +188,7 @@ void CommandEditBackupPlan::applyOptions(BackupFile& plan) {
         if (!setSchedule(plan.forceFullSchedule(), nbf, m_fullSchedule, plan.schedule().occursAt()))
             throw Failed{tr("Could not edit plan.\n")};
     }
-    if (isSet(m_notificationOption)) {
-        const QString notification = value(m_notificationOption);
-        for (const int kind : {ZUN::Info::Plan::Notification::Off, ZUN::Info::Plan::Notification::ErrorOnly,
-                               ZUN::Info::Plan::Notification::On}) {
-            if (notification == m_notificationTypeName.value(kind)) {
-                plan.notification().setType(ZUN::Info::Plan::Notification::Type(kind));
-                break;
-            }
-        }
-    }
+    setNotificationType(plan.notification());
     if (differs(m_detailedReportOption, plan.notification().generateDetailedReport()))
         plan.notification().setGenerateDetailedReport(isTrue(m_detailedReportOption));
     if (isSet(m_subjectOption) && value(m_subjectOption) != plan.notification().subject())

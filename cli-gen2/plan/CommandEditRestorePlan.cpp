@@ -113,16 +113,7 @@ void CommandEditRestorePlan::applyOptions(RestoreFile& plan) {
         throw tr("Could not edit plan.\n");
     if (!setSchedule(plan.schedule(), plan.isArchive(), m_schedule, QTime()))
         throw tr("Could not edit plan.");
-    if (isSet(m_notificationOption)) {
-        const QString notification = value(m_notificationOption);
-        for (const int kind : {ZUN::Info::Plan::Notification::Off, ZUN::Info::Plan::Notification::ErrorOnly,
-                               ZUN::Info::Plan::Notification::On}) {
-            if (notification == m_notificationTypeName.value(kind)) {
-                plan.notification().setType(ZUN::Info::Plan::Notification::Type(kind));
-                break;
-            }
-        }
-    }
+    setNotificationType(plan.notification());
     if (isSet(m_subjectOption) && value(m_subjectOption) != plan.notification().subject())
         plan.notification().setSubject(value(m_subjectOption));
     if (!cloudType(plan.storage()))

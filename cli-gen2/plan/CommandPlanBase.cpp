@@ -617,6 +617,17 @@ QString CommandPlanBase::names(const QCommandLineOption& option) {
     return option.names().join(QLatin1Char(','));
 }
 
+void CommandPlanBase::setNotificationType(ZUN::Info::Plan::Notification& notification) const {
+    const QString name = value(m_notificationOption);
+    for (const int type : {ZUN::Info::Plan::Notification::Off, ZUN::Info::Plan::Notification::ErrorOnly,
+                           ZUN::Info::Plan::Notification::On}) {
+        if (name == m_notificationTypeName.value(type)) {
+            notification.setType(ZUN::Info::Plan::Notification::Type(type));
+            return;
+        }
+    }
+}
+
 bool CommandPlanBase::anyFullScheduleOptionSet() const {
     for (const QCommandLineOption* option : m_fullSchedule.all()) {
         if (isSet(*option))

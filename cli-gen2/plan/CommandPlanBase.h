@@ -118,6 +118,8 @@ protected:
     KOR::Cloud::Type storageType() const { return m_storageType; }
     bool forceFullBackup() const { return m_forceFullBackup; }
     bool anyFullScheduleOptionSet() const;
+    // The notification type --notification names; any other value, or none, leaves it as it is.
+    void setNotificationType(ZUN::Info::Plan::Notification& notification) const;
 
     // Schedule (one group checked, or applied to a schedule of the plan).
     bool checkScheduleParameters(const ScheduleGroup& group);
