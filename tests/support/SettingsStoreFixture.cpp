@@ -1,6 +1,8 @@
 #include "SettingsStoreFixture.h"
 
+#include "platform/crypt/CryptNS.h"
 #include "platform/defines/AppPath.h"
+#include "platform/defines/ProxyDefines.h"
 #include "platform/settings/DefaultSettings.h"
 
 #include <QDir>
@@ -30,6 +32,23 @@ void resetStore() {
         if (item->value() != it.value() || stored.value(it.key()).toString() != it.value())
             item->setValue(it.value());
     }
+}
+
+bool storeOldProxy() {
+    ZUN::defines::ProxyDefines::ProxySettings old;
+    old.enabled = true;
+    old.address = QStringLiteral("old.example");
+    old.port = 3128;
+    old.useAuth = true;
+    old.user = QStringLiteral("olduser");
+    old.isPasswordEncrypted = true;
+    old.password = SHARED::cryptNS::encrypt_local_password(QStringLiteral("oldpass"));
+    return ZUN::defines::ProxyDefines::setProxySettings(old);
+}
+
+bool storeOldNotification() {
+    return ZUN::DefaultSettings::setNotifEmail(QStringLiteral("old@example.com")) &&
+           ZUN::DefaultSettings::setNotifUserName(QStringLiteral("old user"));
 }
 
 } // namespace SettingsStoreFixture

@@ -12,6 +12,11 @@ QJsonObject storedFile();
 QString storedText(const QString& key);
 // Puts back every built-in value that differs, in memory or on disk.
 void resetStore();
+// The settings the proxy and notification rows change from: a manual proxy at old.example:3128
+// with the user "olduser" and the encrypted password "oldpass"; the address old@example.com
+// with the user name "old user". False when the store refused them.
+bool storeOldProxy();
+bool storeOldNotification();
 
 } // namespace SettingsStoreFixture
 

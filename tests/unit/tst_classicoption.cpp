@@ -475,8 +475,7 @@ void TestClassicOption::notification() {
     QFETCH(bool, failed);
     QFETCH(QString, mail);
     QFETCH(QString, user);
-    QVERIFY(ZUN::DefaultSettings::setNotifEmail(QStringLiteral("old@example.com")));
-    QVERIFY(ZUN::DefaultSettings::setNotifUserName(QStringLiteral("old user")));
+    QVERIFY(SettingsStoreFixture::storeOldNotification());
     m_confirmation.answer(QStringLiteral("/confirm"), status, answer);
     // "_" stands for a space inside one option value.
     QStringList arguments = QStringList{QStringLiteral("-set"), QStringLiteral("n")} + words(line);
@@ -524,15 +523,7 @@ void TestClassicOption::proxy() {
     QFETCH(QString, line);
     QFETCH(QString, out);
     QFETCH(QString, get);
-    ZUN::defines::ProxyDefines::ProxySettings old;
-    old.enabled = true;
-    old.address = QStringLiteral("old.example");
-    old.port = 3128;
-    old.useAuth = true;
-    old.user = QStringLiteral("olduser");
-    old.isPasswordEncrypted = true;
-    old.password = SHARED::cryptNS::encrypt_local_password(QStringLiteral("oldpass"));
-    QVERIFY(ZUN::defines::ProxyDefines::setProxySettings(old));
+    QVERIFY(SettingsStoreFixture::storeOldProxy());
     const Outcome outcome = option(QStringList{QStringLiteral("-set"), QStringLiteral("ps")} + words(line));
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.failed, out != Success && !out.startsWith(QLatin1String("zun option")));

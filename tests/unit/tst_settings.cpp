@@ -374,10 +374,12 @@ void TestSettings::sharedRules_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("key");
-    auto rows = [](const char* setting, const char* option, const QList<SettingRuleRow>& list, const char* key) {
+    auto rows = [](const char* setting, const char* option, const QList<SettingRuleRow>& list,
+                   const char* key) {
         for (const SettingRuleRow& row : list)
-            QTest::addRow("%s %s", setting, row.name) << QString::fromLatin1(setting) << QString::fromLatin1(option)
-                                                      << row.value << row.accepted << QString::fromLatin1(key);
+            QTest::addRow("%s %s", setting, row.name)
+                << QString::fromLatin1(setting) << QString::fromLatin1(option) << row.value << row.accepted
+                << QString::fromLatin1(key);
     };
     rows("threadcount", "-v", SettingRuleRows::threadCount(), "MultiThread threads count");
     rows("queuesize", "-v", SettingRuleRows::queueSize(), "Glacier queue size");
@@ -766,8 +768,7 @@ void TestSettings::notification() {
     QFETCH(QString, signal);
     QFETCH(QString, mail);
     QFETCH(QString, user);
-    QVERIFY(ZUN::DefaultSettings::setNotifEmail(QStringLiteral("old@example.com")));
-    QVERIFY(ZUN::DefaultSettings::setNotifUserName(QStringLiteral("old user")));
+    QVERIFY(SettingsStoreFixture::storeOldNotification());
     m_confirmation.answer(QStringLiteral("/confirm"), status, answer);
     // "_" stands for a space inside one option value.
     QStringList arguments = words(line);
@@ -827,15 +828,7 @@ void TestSettings::proxy() {
     QFETCH(int, code);
     QFETCH(QString, out);
     QFETCH(QString, get);
-    ZUN::defines::ProxyDefines::ProxySettings old;
-    old.enabled = true;
-    old.address = QStringLiteral("old.example");
-    old.port = 3128;
-    old.useAuth = true;
-    old.user = QStringLiteral("olduser");
-    old.isPasswordEncrypted = true;
-    old.password = SHARED::cryptNS::encrypt_local_password(QStringLiteral("oldpass"));
-    QVERIFY(ZUN::defines::ProxyDefines::setProxySettings(old));
+    QVERIFY(SettingsStoreFixture::storeOldProxy());
     const Outcome outcome = runSetting(QStringLiteral("proxy"), SettingCommandSet, words(line));
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.code, code);
