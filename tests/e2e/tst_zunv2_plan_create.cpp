@@ -22,19 +22,6 @@ const QString GetPlanList = QStringLiteral("{87848DEF-BE2F-4494-8EC6-939687DF9F9
 const QString AccountId = QStringLiteral("{5b1e7a90-3c2d-4e8f-9a1b-2c3d4e5f6a7b}");
 const QString UnknownCommand = QStringLiteral("\nUnknown command.\n\n");
 
-// The second-generation requests and the plan saves of the run, in order (the start-up's
-// certificate query left out).
-QStringList requestNames(const CliRun& run) {
-    QStringList names;
-    for (const QJsonValue& entry : run.journal()) {
-        const QString kind = entry.toObject().value(QStringLiteral("kind")).toString();
-        const QString name = entry.toObject().value(QStringLiteral("name")).toString();
-        if (kind == QLatin1String("v2") || name == CommonPlanEdit)
-            names.append(name);
-    }
-    return names;
-}
-
 QJsonObject fieldsOf(const CliRun& run, const QString& name) {
     QJsonObject fields;
     for (const QJsonValue& entry : run.journal()) {
@@ -190,7 +177,7 @@ void TestZunV2PlanCreate::backupRoundTrip() {
     const CliRun::Result r = run.zunV2(args);
     compareOutput(r, Success);
     QCOMPARE(r.status, 0);
-    QCOMPARE(requestNames(run), (QStringList{GetConnection, GetConnectionById, CommonPlanEdit}));
+    QCOMPARE(run.planRequestNames(), (QStringList{GetConnection, GetConnectionById, CommonPlanEdit}));
     QCOMPARE(fieldsOf(run, GetConnectionById).value(QStringLiteral("connectionId")).toString().toLower(),
              AccountId);
 
@@ -315,7 +302,7 @@ void TestZunV2PlanCreate::backupStopsWhenTheStorageTypeIsUnknown() {
         run.zunV2(words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/", "-c"}));
     compareOutput(r, QStringLiteral("Internal error\nCould not create backup plan.\n\n"));
     QCOMPARE(r.status, 255);
-    QCOMPARE(requestNames(run), (QStringList{GetConnection, GetConnectionById}));
+    QCOMPARE(run.planRequestNames(), (QStringList{GetConnection, GetConnectionById}));
 }
 
 void TestZunV2PlanCreate::backupNeedsConfirmation() {
@@ -326,7 +313,7 @@ void TestZunV2PlanCreate::backupNeedsConfirmation() {
         run.zunV2(words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/"}));
     compareOutput(r, QStringLiteral("Please confirm create backup plan.\n\n"));
     QCOMPARE(r.status, 255);
-    QCOMPARE(requestNames(run), QStringList());
+    QCOMPARE(run.planRequestNames(), QStringList());
 }
 
 void TestZunV2PlanCreate::backupSecretsAreNotLogged() {
@@ -476,7 +463,7 @@ void TestZunV2PlanCreate::refusals() {
     if (!expected.isEmpty())
         compareOutput(r, expected);
     QCOMPARE(r.status, status);
-    QCOMPARE(requestNames(run), requests);
+    QCOMPARE(run.planRequestNames(), requests);
 }
 
 // The log line shows every option as it was given, the name too, and masks the secrets.

@@ -30,17 +30,6 @@ const QString AccountId = QStringLiteral("{5b1e7a90-3c2d-4e8f-9a1b-2c3d4e5f6a7b}
 const QString BunchId = QStringLiteral("{c0ffee00-1234-4abc-8def-0123456789ab}");
 const QString GenerationId = QStringLiteral("{9e8d7c6b-5a49-4382-9170-fedcba987654}");
 
-QStringList requestNames(const CliRun& run) {
-    QStringList names;
-    for (const QJsonValue& entry : run.journal()) {
-        const QString kind = entry.toObject().value(QStringLiteral("kind")).toString();
-        const QString name = entry.toObject().value(QStringLiteral("name")).toString();
-        if (kind == QLatin1String("v2") || name == CommonPlanEdit)
-            names.append(name);
-    }
-    return names;
-}
-
 QList<QJsonObject> allFields(const CliRun& run, const QString& name) {
     QList<QJsonObject> list;
     for (const QJsonValue& entry : run.journal()) {
@@ -167,7 +156,7 @@ void TestZunV2PlanEdit::restoreRoundTrip() {
                                               "pw"}));
     compareOutput(r, QStringLiteral("/data/missing - nothing to restore.\n") + Success);
     QCOMPARE(r.status, 0);
-    QCOMPARE(requestNames(run), (QStringList{GetConnection, GetBunchList, GetRestorePoints, GetGenerations,
+    QCOMPARE(run.planRequestNames(), (QStringList{GetConnection, GetBunchList, GetRestorePoints, GetGenerations,
                                              GetPaths, CommonPlanEdit}));
     const QJsonObject paths = fieldsOf(run, GetPaths);
     QCOMPARE(paths.value(QStringLiteral("restorePoint")).toString(),
@@ -214,7 +203,7 @@ void TestZunV2PlanEdit::restoreOfEncryptedSetNeedsPassword() {
     compareOutput(
         r, QStringLiteral("Could not create plan. Need value of the '--decryption-password' option.\n\n"));
     QCOMPARE(r.status, 2);
-    QVERIFY(!requestNames(run).contains(CommonPlanEdit));
+    QVERIFY(!run.planRequestNames().contains(CommonPlanEdit));
 }
 
 void TestZunV2PlanEdit::restoreStopsWhenTheBackupSetsCannotBeListed() {
@@ -227,7 +216,7 @@ void TestZunV2PlanEdit::restoreStopsWhenTheBackupSetsCannotBeListed() {
         run.zunV2(words({"plan", "create_restore", "-a", "Local", "--latest-version", "-s", "/x", "-c"}));
     compareOutput(r, QStringLiteral("Repository busy\n\n"));
     QCOMPARE(r.status, 255);
-    QCOMPARE(requestNames(run), (QStringList{GetConnection, GetBunchList}));
+    QCOMPARE(run.planRequestNames(), (QStringList{GetConnection, GetBunchList}));
 }
 
 void TestZunV2PlanEdit::restoreRefusesSetThatNeedsDeepSync() {
@@ -241,7 +230,7 @@ void TestZunV2PlanEdit::restoreRefusesSetThatNeedsDeepSync() {
                   QStringLiteral("Restore plan can't be created. Need deep sync or deep sync in progress.\n\n"
                                  "Cannot get restore points for bunch.\n\n"));
     QCOMPARE(r.status, 255);
-    QVERIFY(!requestNames(run).contains(CommonPlanEdit));
+    QVERIFY(!run.planRequestNames().contains(CommonPlanEdit));
 }
 
 // The one-time plan is looked up by the id this command gave it, though another plan has its name.
@@ -255,7 +244,7 @@ void TestZunV2PlanEdit::restoreOnceStartsThePlanFoundById() {
                          "-n", "Once", "--restore-once", "true", "-s", "/data", "-c"}));
     compareOutput(r, Success);
     QCOMPARE(r.status, 0);
-    QCOMPARE(requestNames(run), (QStringList{GetConnection, GetBunchList, GetRestorePoints, GetGenerations,
+    QCOMPARE(run.planRequestNames(), (QStringList{GetConnection, GetBunchList, GetRestorePoints, GetGenerations,
                                              GetPaths, CommonPlanEdit, GetPlanList, StartPlan}));
     const ZUN::Info::Plan::RestoreFile plan = sentRestorePlan(run);
     QCOMPARE(plan.deletePlan(), ZUN::Info::Plan::Restore::OnSucceeds);
@@ -272,7 +261,7 @@ void TestZunV2PlanEdit::restoreOnceStartsNothingWhenRefused() {
                                               "--restore-once", "true", "-s", "/data", "-c"}));
     compareOutput(r, QStringLiteral("No room\n"));
     QCOMPARE(r.status, 255);
-    QCOMPARE(requestNames(run).constLast(), CommonPlanEdit);
+    QCOMPARE(run.planRequestNames().constLast(), CommonPlanEdit);
 }
 
 namespace {
@@ -338,7 +327,7 @@ void TestZunV2PlanEdit::editBackupKeepsEverySettingNotNamed() {
         words({"plan", "edit_backup", "-n", "Docs", "-c", "--compression", "false", "--hidden", "true"}));
     compareOutput(r, QStringLiteral("This changes will force a Full backup.\n") + Success);
     QCOMPARE(r.status, 0);
-    QCOMPARE(requestNames(run).mid(3), (QStringList{GetPlanList, GetConnectionById, EditPlan}));
+    QCOMPARE(run.planRequestNames().mid(3), (QStringList{GetPlanList, GetConnectionById, EditPlan}));
     const QJsonObject sent = fieldsOf(run, EditPlan);
     QCOMPARE(QUuid(sent.value(QStringLiteral("planId")).toString()), before.id());
     ZUN::Info::Plan::BackupFile after;
@@ -359,7 +348,7 @@ void TestZunV2PlanEdit::editBackupResendsTheSamePlan() {
     const QList<QJsonObject> sends = allFields(run, EditPlan);
     QCOMPARE(sends.size(), 2);
     QCOMPARE(sends.at(0), sends.at(1));
-    QCOMPARE(requestNames(run).count(GetConnectionById), 2);
+    QCOMPARE(run.planRequestNames().count(GetConnectionById), 2);
 }
 
 void TestZunV2PlanEdit::editBackupRefusesOtherPlans_data() {
@@ -384,7 +373,7 @@ void TestZunV2PlanEdit::editBackupRefusesOtherPlans() {
     const CliRun::Result r = run.zunV2(words({"plan", "edit_backup", "-n", "Other", "-c", "--subject", "x"}));
     compareOutput(r, expected);
     QCOMPARE(r.status, 2);
-    QCOMPARE(requestNames(run), QStringList{GetPlanList});
+    QCOMPARE(run.planRequestNames(), QStringList{GetPlanList});
 }
 
 // The provider's lock forbids changing encryption; it does not switch off a plan's encryption.
@@ -443,7 +432,7 @@ void TestZunV2PlanEdit::editRestoreRefusesBackupPlan() {
     compareOutput(r,
                   QStringLiteral("The plan \"Other\" is not a file restore plan; nothing was changed.\n\n"));
     QCOMPARE(r.status, 2);
-    QCOMPARE(requestNames(run), QStringList{GetPlanList});
+    QCOMPARE(run.planRequestNames(), QStringList{GetPlanList});
 }
 
 QTEST_MAIN(TestZunV2PlanEdit)

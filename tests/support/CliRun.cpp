@@ -171,6 +171,17 @@ QStringList CliRun::journalNames() const {
     return names;
 }
 
+QStringList CliRun::planRequestNames() const {
+    QStringList names;
+    for (const QJsonValue& entry : journal()) {
+        const QString kind = entry.toObject().value(QStringLiteral("kind")).toString();
+        const QString name = entry.toObject().value(QStringLiteral("name")).toString();
+        if (kind == QLatin1String("v2") || name == QLatin1String("CommonPlanEdit"))
+            names.append(name);
+    }
+    return names;
+}
+
 QJsonObject CliRun::state() const {
     return QJsonDocument::fromJson(readFile(QStringLiteral("service/state.json"))).object();
 }

@@ -53,6 +53,9 @@ public:
     // Requests the service received, one object each: {"kind", "name", "fields"}.
     QJsonArray journal() const;
     QStringList journalNames() const;
+    // The second-generation requests and the plan saves, in order: the start-up's classic
+    // queries left out.
+    QStringList planRequestNames() const;
     QJsonObject state() const;
 
 private:
