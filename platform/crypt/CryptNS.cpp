@@ -131,7 +131,8 @@ QString decrypt_local_password(const QString& encrypted, bool* ok) {
                         open(QByteArray::fromBase64(encrypted.mid(Prefix.size()).toLatin1()), &plain);
     if (ok)
         *ok = opened;
-    return opened ? QString::fromUtf8(plain) : QString();
+    // The sized form: the QByteArray overload would end the text at its first NUL character.
+    return opened ? QString::fromUtf8(plain.constData(), plain.size()) : QString();
 }
 
 bool is_encrypted(const QString& text) {

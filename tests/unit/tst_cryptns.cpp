@@ -24,6 +24,7 @@ private slots:
         QTest::newRow("ascii") << QStringLiteral("s3cr3t-P@ss");
         QTest::newRow("unicode") << QStringLiteral("пароль 密码 ü");
         QTest::newRow("long") << QString(5000, QLatin1Char('x'));
+        QTest::newRow("NUL characters inside") << QString::fromLatin1("key\0with\0NULs", 13);
     }
     void roundTrip() {
         QFETCH(QString, plain);
