@@ -4,6 +4,9 @@
 #include "cli-classic/account/BackBlaze.h"
 #include "cli-classic/account/FileSystem.h"
 #include "cli-classic/account/Google.h"
+#include "cli-classic/account/OpenStack.h"
+#include "cli-classic/account/S3Compatible.h"
+#include "cli-classic/account/SFtp.h"
 
 namespace Cli::Account {
 
@@ -56,6 +59,27 @@ QSharedPointer<Base> Factory::create(int type) {
         return QSharedPointer<Google>::create(type);
     case Type::BackBlaze:
         return QSharedPointer<BackBlaze>::create(type);
+    case Type::Sftp:
+        return QSharedPointer<SFtp>::create(type);
+    case Type::AmazonS3:
+    case Type::AmazonS3Like:
+    case Type::Scality:
+    case Type::DreamObjects:
+    case Type::Cloudian:
+    case Type::ThinkOn:
+    case Type::CenturyLink:
+    case Type::AmazonS3Chinese:
+    case Type::Minio:
+    case Type::Verizon:
+    case Type::Wasabi:
+    case Type::AlibabaCloud:
+        return QSharedPointer<S3Compatible>::create(type);
+    case Type::OracleCloud:
+    case Type::Rackspace:
+    case Type::Openstack:
+    case Type::SoftLayer:
+    case Type::HPCloud:
+        return QSharedPointer<OpenStack>::create(type);
     default:
         return QSharedPointer<Base>::create(-1);
     }
