@@ -62,3 +62,24 @@ run zunV2 plan start -n "Demo projects"
 echo "\$ zun status -json -r 1    # SIGINT after 5 s"
 timeout --preserve-status -s INT 5 "$bin/zun" status -json -r 1
 echo "[exit status $?]"
+echo
+echo "# the restore point that run made, in the repository of the demo's storage account"
+# The status of a backup plan as the plan list shows it.
+plan_status() {
+    "$bin/zunV2" plan list -b | awk -v name="Display name: $1" \
+        'index($0, name) {found = 1} found && $1 == "Status:" {print $2; exit}'
+}
+for _ in $(seq 60); do
+    [ "$(plan_status "Demo projects")" = Running ] || break
+    sleep 1
+done
+run zunV2 storage list -a "Demo storage"
+run zunV2 storage list -a "Demo storage" -b "Demo projects"
+# The walk goes one level deeper for each item named: the generation by its id, the restore
+# point by its time as the listing shows it.
+generation="$("$bin/zunV2" storage list -a "Demo storage" -b "Demo projects" |
+    sed -n 's/^\t\tGeneration: .* \({[0-9a-f-]*}\).*/\1/p' | head -n 1)"
+run zunV2 storage list -a "Demo storage" -b "Demo projects" -g "$generation"
+point="$("$bin/zunV2" storage list -a "Demo storage" -b "Demo projects" -g "$generation" |
+    sed -n 's/^\t\t\tRestore point: ([A-Za-z]*) //p' | head -n 1)"
+run zunV2 storage list -a "Demo storage" -b "Demo projects" -g "$generation" -r "$point"
