@@ -203,6 +203,28 @@ bool CommandStorage::hasConnection(const QList<ZUN::Info::Storage::Connection>& 
     return false;
 }
 
+bool CommandStorage::confirmConnection() {
+    const auto response = walkReply<V2::GetConnection::Response>(&CommandStorage::storageList);
+    if (!response)
+        return false;
+    if (!hasConnection(response->connections())) {
+        emit error(tr("Error: specified account doesn't exist"));
+        return false;
+    }
+    return true;
+}
+
+bool CommandStorage::confirmBunch() {
+    const auto response = walkReply<Repo::GetBunchList::Response>(&CommandStorage::loadBunchFromConnection);
+    if (!response)
+        return false;
+    if (!chooseBunch(response->bunchList())) {
+        emit error(tr("Bunch with specified id(or name) not found.\n"));
+        return false;
+    }
+    return true;
+}
+
 bool CommandStorage::chooseBunch(const QList<ZUN::Info::Repository::Bunch>& bunches) {
     const QUuid wantedId(m_bunchIdValue.toString());
     for (const ZUN::Info::Repository::Bunch& bunch : bunches) {

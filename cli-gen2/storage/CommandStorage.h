@@ -79,6 +79,12 @@ protected:
 
     // True when the accounts hold the one the account step chose.
     bool hasConnection(const QList<ZUN::Info::Storage::Connection>& connections) const;
+    // The account and bunch answers of the commands that act on one bunch: true when the accounts
+    // answered hold the chosen one, and when the bunches hold one that -b or --bunch-id names
+    // (then chosen). Otherwise the walk ends here: the failure has been reported, or a need-retry
+    // answer asks that level again.
+    bool confirmConnection();
+    bool confirmBunch();
     // Chooses the first bunch that -b or --bunch-id names (bunchId and bunchName); false when
     // none does.
     bool chooseBunch(const QList<ZUN::Info::Repository::Bunch>& bunches);

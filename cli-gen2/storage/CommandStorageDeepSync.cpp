@@ -1,13 +1,11 @@
 #include "cli-gen2/storage/CommandStorageDeepSync.h"
 
-#include "platform/communication/v2/Connection.h"
 #include "platform/communication/v2/RepositoryData.h"
 #include "platform/core/KorDebug.h"
 
 namespace ZUN::CLI {
 
 namespace {
-namespace V2 = ZUN::Common::Communication::V2;
 namespace Repo = ZUN::Common::Communication::V2::Repository;
 using ZUN::Info::Repository::Generation;
 } // namespace
@@ -20,26 +18,13 @@ CommandStorageDeepSync::CommandStorageDeepSync(QObject* parent)
 }
 
 void CommandStorageDeepSync::onStorageListResult() {
-    const auto response = walkReply<V2::GetConnection::Response>(&CommandStorageDeepSync::storageList);
-    if (!response)
-        return;
-    if (!hasConnection(response->connections())) {
-        emit error(tr("Error: specified account doesn't exist"));
-        return;
-    }
-    loadBunchFromConnection();
+    if (confirmConnection())
+        loadBunchFromConnection();
 }
 
 void CommandStorageDeepSync::onLoadBunchFromConnection() {
-    const auto response =
-        walkReply<Repo::GetBunchList::Response>(&CommandStorageDeepSync::loadBunchFromConnection);
-    if (!response)
-        return;
-    if (!chooseBunch(response->bunchList())) {
-        emit error(tr("Bunch with specified id(or name) not found.\n"));
-        return;
-    }
-    loadGenerationsFromBunch();
+    if (confirmBunch())
+        loadGenerationsFromBunch();
 }
 
 void CommandStorageDeepSync::onLoadGenerationsFromBunch() {

@@ -1,6 +1,5 @@
 #include "cli-gen2/storage/CommandStorageDeleteBackupData.h"
 
-#include "platform/communication/v2/Connection.h"
 #include "platform/communication/v2/RepositoryData.h"
 #include "platform/core/KorDebug.h"
 
@@ -23,27 +22,13 @@ CommandStorageDeleteBackupData::CommandStorageDeleteBackupData(QObject* parent)
 }
 
 void CommandStorageDeleteBackupData::onStorageListResult() {
-    const auto response =
-        walkReply<V2::GetConnection::Response>(&CommandStorageDeleteBackupData::storageList);
-    if (!response)
-        return;
-    if (!hasConnection(response->connections())) {
-        emit error(tr("Error: specified account doesn't exist"));
-        return;
-    }
-    loadBunchFromConnection();
+    if (confirmConnection())
+        loadBunchFromConnection();
 }
 
 void CommandStorageDeleteBackupData::onLoadBunchFromConnection() {
-    const auto response =
-        walkReply<Repo::GetBunchList::Response>(&CommandStorageDeleteBackupData::loadBunchFromConnection);
-    if (!response)
-        return;
-    if (!chooseBunch(response->bunchList())) {
-        emit error(tr("Bunch with specified id(or name) not found.\n"));
-        return;
-    }
-    storageDeleteBackupData();
+    if (confirmBunch())
+        storageDeleteBackupData();
 }
 
 bool CommandStorageDeleteBackupData::storageDeleteBackupData() {
