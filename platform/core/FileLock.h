@@ -27,6 +27,9 @@ public:
     bool lock(int waitMs = DefaultWaitMs);
     void unlock();
     bool isLocked() const { return m_fd >= 0; }
+    // The open descriptor that holds the lock, or -1: a process started with a copy of it holds the
+    // same lock, until the last holder closes it.
+    int descriptor() const { return m_fd; }
     QString path() const { return m_path; }
     QString errorString() const { return m_error; }
     // Writes the failure on stderr, for callers that have no other way to tell it.

@@ -1,6 +1,7 @@
 #include "platform/service/PlanRuns.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/Functions.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/JsonNumber.h"
@@ -18,6 +19,7 @@
 #include "platform/service/PlanNotifications.h"
 #include "platform/service/PlanStore.h"
 #include "platform/service/RepositoryStore.h"
+#include "platform/service/RunLock.h"
 #include "platform/service/Service.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/PlanName.h"
@@ -32,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -419,6 +422,10 @@ void PlanRuns::start(const QUuid& id, bool full) {
     const qint64 now = Clock::instance().now();
     const qint64 finishAt = now + runMs();
     const QString token = QUuid::createUuid().toString();
+    // Held from before the run is stored until this start ends; the worker holds it from its start.
+    FileLock runLock(RunLock::pathFor(token));
+    if (!runLock.lock(0))
+        throw ServiceError{QStringLiteral("The plan cannot be started: ") + runLock.errorString()};
     QJsonObject before;
     QString failure;
     QString error;
@@ -445,13 +452,15 @@ void PlanRuns::start(const QUuid& id, bool full) {
             return true;
         },
         &error);
-    if (!started)
+    if (!started) {
+        RunLock::remove(token);
         throw ServiceError{failure.isEmpty() ? QStringLiteral("The plan cannot be started: ") + error
                                              : failure};
+    }
     // The worker reads the run from the state, so it starts once the run is stored; a run whose
     // worker cannot start is taken back.
     if (!ProcessRunner::instance().startDetached(workerProgram(), {workerCommand(), PlanStore::idText(id), token},
-                                                 &error)) {
+                                                 runLock.descriptor(), &error)) {
         Service::instance().state().update([&](QJsonObject& state) {
             const QJsonObject record = PlanStore::record(state, id);
             if (!isRunning(record) || runOf(id, record).token != token)
@@ -459,6 +468,7 @@ void PlanRuns::start(const QUuid& id, bool full) {
             PlanStore::setRecord(state, id, before);
             return true;
         });
+        RunLock::remove(token);
         throw ServiceError{QStringLiteral("The plan cannot be started: ") + error};
     }
     Service::instance().post(PlanNotification::Update,
@@ -491,8 +501,71 @@ void PlanRuns::stop(const QUuid& id) {
     if (!stopped)
         throw ServiceError{failure.isEmpty() ? QStringLiteral("The plan cannot be stopped: ") + error
                                              : failure};
+    RunLock::remove(run.token);
     recordSession(run, now);
     announceEnd(run, now);
+}
+
+namespace {
+
+// Whether the worker of a running run still lives: its lock says so, and a run without one (stored
+// before runs had a lock) is asked of the processes themselves.
+bool workerAlive(const DueRun& run) {
+    switch (RunLock::probe(run.token)) {
+    case RunLock::Worker::Alive:
+        return true;
+    case RunLock::Worker::Gone:
+        return false;
+    case RunLock::Worker::Unknown:
+        break;
+    }
+    return ProcessRunner::instance().isRunning(
+        PlanRuns::workerProgram(), {PlanRuns::workerCommand(), PlanStore::idText(run.id), run.token});
+}
+
+// Ends a running run whose worker is gone as failed, with its session; true when this call ended it.
+bool endAbandonedRun(const QUuid& id, const QString& token) {
+    const qint64 now = Clock::instance().now();
+    DueRun run;
+    // Only the request that ends the run records its session, however many saw the worker gone:
+    // the record must still be this run, under the state's lock.
+    const bool ended = Service::instance().state().update([&](QJsonObject& state) {
+        QJsonObject record = PlanStore::record(state, id);
+        if (!isRunning(record) || runOf(id, record).token != token)
+            return false;
+        run = runOf(id, record);
+        // A run whose start does not read ends now, with no duration.
+        if (run.started == 0)
+            run.started = now;
+        run.outcome.result = PlanResult::Failed;
+        run.outcome.message = QStringLiteral("The run's worker process ended before the run did");
+        endRun(record, run, now);
+        PlanStore::setRecord(state, id, record);
+        return true;
+    });
+    RunLock::remove(token);
+    if (!ended)
+        return false;
+    recordSession(run, now);
+    announceEnd(run, now);
+    return true;
+}
+
+} // namespace
+
+bool PlanRuns::endAbandoned(const QJsonObject& state) {
+    bool ended = false;
+    const QJsonObject plans = state.value(QStringLiteral("plans")).toObject();
+    for (auto it = plans.constBegin(); it != plans.constEnd(); ++it) {
+        const QJsonObject record = it.value().toObject();
+        if (!isRunning(record))
+            continue;
+        const QUuid id(it.key());
+        const DueRun run = runOf(id, record);
+        if (!id.isNull() && !workerAlive(run))
+            ended = endAbandonedRun(id, run.token) || ended;
+    }
+    return ended;
 }
 
 namespace {
@@ -551,6 +624,14 @@ void PlanRuns::setWorkerProgram(const QString& path) {
 }
 
 bool PlanRuns::work(const QUuid& id, const QString& token) {
+    // Once the run is over, however it ended, its lock file is of no use; the lock itself is held
+    // until this process ends. A run still running (its end could not be stored) keeps it, so
+    // that the next reader ends it once this worker is gone.
+    const auto removeLock = qScopeGuard([&] {
+        DueRun current;
+        if (!currentRun(id, token, &current))
+            RunLock::remove(token);
+    });
     DueRun run;
     if (!currentRun(id, token, &run))
         return false;

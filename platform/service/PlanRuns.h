@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QUuid>
 
@@ -10,7 +11,7 @@ namespace Platform {
 // then starts a worker process (zun-worker, next to the program) for the run, detached, so the
 // run goes on whichever program asked for it and ends. The worker does the run's work: it
 // scans the sources, reports progress, waits for the run's moment and records the end. Reading
-// the plans never ends a run, so a read costs the same whether or not a run has just ended.
+// the plans never does a run's work, so a read costs the same whether or not a run has just ended.
 //
 // An ended backup run has scanned its sources for real (count and size of the files, sources that
 // do not exist counted as failed); it copies nothing. It records the result and figures in the
@@ -20,6 +21,11 @@ namespace Platform {
 // restore plan removes itself after success. Stop ends a running plan as interrupted; its worker
 // sees that and ends without recording anything.
 //
+// A worker holds its run's RunLock to its end. A running run whose worker has ended before the run
+// did (killed, crashed, never started) is ended as failed, with its session, by the next read of
+// the state (StateStore's read check); a run stored without a lock is judged by whether its worker
+// process still runs.
+//
 // Times come from Platform::Clock and the worker is started through Platform::ProcessRunner.
 class PlanRuns {
 public:
@@ -28,6 +34,8 @@ public:
     static void start(const QUuid& id, bool full);
     // Refused for an unknown plan or one that is not running.
     static void stop(const QUuid& id);
+    // Ends, as failed, each running run of the state whose worker is gone; true when one ended.
+    static bool endAbandoned(const QJsonObject& state);
     // The simulated length of a run, in milliseconds.
     static int runMs();
 

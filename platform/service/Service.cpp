@@ -5,6 +5,7 @@
 #include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
+#include "platform/service/PlanRuns.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -121,6 +122,8 @@ Service& Service::instance() {
 Service::Service()
     : m_script(ZUN::Defines::AppPath::to().service() + QStringLiteral("/script.json"))
     , m_state(ZUN::Defines::AppPath::to().service() + QStringLiteral("/state.json")) {
+    // Whoever reads the state next ends a run whose worker died, so no plan stays running for ever.
+    m_state.setReadCheck([](const QJsonObject& state) { return PlanRuns::endAbandoned(state); });
     registerHandlers(*this);
 }
 

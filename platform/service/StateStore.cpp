@@ -23,9 +23,39 @@ QByteArray stampOf(const QString& path) {
            QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' +
            QByteArray::number(qint64(status.st_mtim.tv_nsec));
 }
+
+// Updates and read checks under way in this thread: a read inside them is not checked, so that a
+// check never waits for a lock its own thread holds.
+thread_local int t_busy = 0;
+
+class Busy {
+public:
+    Busy() { ++t_busy; }
+    ~Busy() { --t_busy; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
 } // namespace
 
 bool StateStore::read(QJsonObject* state, QString* error) const {
+    QJsonObject object;
+    if (!load(&object, error))
+        return false;
+    if (m_readCheck && t_busy == 0) {
+        bool changed = false;
+        {
+            const Busy busy;
+            changed = m_readCheck(object);
+        }
+        if (changed && !load(&object, error))
+            return false;
+    }
+    if (state)
+        *state = object;
+    return true;
+}
+
+bool StateStore::load(QJsonObject* state, QString* error) const {
     const QByteArray stamp = stampOf(m_path);
     {
         QMutexLocker lock(&m_cacheMutex);
@@ -50,6 +80,7 @@ bool StateStore::read(QJsonObject* state, QString* error) const {
 }
 
 bool StateStore::update(const std::function<bool(QJsonObject&)>& change, QString* error) {
+    const Busy busy;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     FileLock lock(m_path + QStringLiteral(".lock"));
     if (!lock.lock()) {
@@ -58,7 +89,7 @@ bool StateStore::update(const std::function<bool(QJsonObject&)>& change, QString
         return false;
     }
     QJsonObject state;
-    if (!read(&state, error))
+    if (!load(&state, error))
         return false;
     if (!change(state))
         return false;

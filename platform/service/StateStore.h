@@ -19,12 +19,20 @@ public:
     QString path() const { return m_path; }
     // The current state; false (and an error text) when the file exists but cannot be read.
     bool read(QJsonObject* state, QString* error = nullptr) const;
+    // Looks at every state read outside an update, before the reader gets it; true when it changed
+    // the stored state (through update), and the read then reads again. Nested reads of the check
+    // itself are not checked.
+    using ReadCheck = std::function<bool(const QJsonObject& state)>;
+    void setReadCheck(ReadCheck check) { m_readCheck = std::move(check); }
     // Applies the change to the current state and stores the result. The change may decline by
     // returning false, and nothing is written.
     bool update(const std::function<bool(QJsonObject&)>& change, QString* error = nullptr);
 
 private:
+    bool load(QJsonObject* state, QString* error) const;
+
     QString m_path;
+    ReadCheck m_readCheck;
     // The state as last read, with the stamp of the file it came from: the plan commands read it
     // more than once per request, and a large state takes long to parse. Every write replaces the
     // file, so a changed file never carries the stamp of the one before.

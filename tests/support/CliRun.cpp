@@ -10,6 +10,9 @@
 #include <QUuid>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <sys/types.h>
 
 QString programPath(const QString& name) {
@@ -44,6 +47,26 @@ CliRun::CliRun(const QString& fixture)
     m_env.remove(QStringLiteral("ZUN_MODE"));
     m_script.insert(QStringLiteral("journal"), true);
     writeJson(QStringLiteral("service/script.json"), m_script);
+}
+
+CliRun::~CliRun() {
+    for (const int fd : m_heldLocks)
+        ::close(fd);
+}
+
+bool CliRun::holdRunLock(const QString& token) {
+    const QString lock = path(QStringLiteral("service/runs/") + QUuid(token).toString(QUuid::WithoutBraces) +
+                              QStringLiteral(".lock"));
+    QDir().mkpath(QFileInfo(lock).absolutePath());
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_heldLocks.push_back(fd);
+    return true;
 }
 
 void CliRun::setScript(const QJsonObject& script) {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <vector>
 
 // Runs the real zunV2 and zun against a state folder of its own. Each object is one hermetic
 // installation: a temporary $ZUN_HOME (optionally copied from a fixture) and TMPDIR, a fixed
@@ -24,6 +25,9 @@ public:
     };
 
     explicit CliRun(const QString& fixture = QString());
+    ~CliRun();
+    CliRun(const CliRun&) = delete;
+    CliRun& operator=(const CliRun&) = delete;
 
     QString home() const { return m_home.path() + QStringLiteral("/home"); }
     QString tmp() const { return m_home.path() + QStringLiteral("/tmp"); }
@@ -58,10 +62,15 @@ public:
     QStringList planRequestNames() const;
     QJsonObject state() const;
 
+    // Stands in for the live worker of a stored run: holds the run's lock (service/runs/{token}.lock)
+    // as long as this object lives, as a worker holds it to its end.
+    bool holdRunLock(const QString& token);
+
 private:
     QTemporaryDir m_home;
     QProcessEnvironment m_env;
     QJsonObject m_script;
+    std::vector<int> m_heldLocks;
 };
 
 // The program's own path in the build tree.

@@ -62,10 +62,13 @@ QUuid PlanFixture::add(const Plan& plan) {
     if (!plan.progressSteps.isEmpty())
         record.insert(QStringLiteral("ProgressSteps"), plan.progressSteps);
     if (plan.running) {
-        // A run that lasts far beyond any test; only a stop ends it.
+        // A run that lasts far beyond any test, with its worker alive as long as the run object;
+        // only a stop ends it.
         const double now = double(QDateTime::currentMSecsSinceEpoch());
+        const QString token = QUuid::createUuid().toString();
+        m_run.holdRunLock(token);
         record.insert(QStringLiteral("Run"),
-                      QJsonObject{{QStringLiteral("Token"), QUuid::createUuid().toString()},
+                      QJsonObject{{QStringLiteral("Token"), token},
                                   {QStringLiteral("Started"), now},
                                   {QStringLiteral("FinishAt"), now + 3600e3},
                                   {QStringLiteral("Full"), false}});

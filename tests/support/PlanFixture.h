@@ -17,6 +17,7 @@ public:
     struct Plan {
         QString name;
         Kind kind = NbfBackup;
+        // A running plan's worker is stood in for by the CliRun, for as long as it lives.
         bool running = false;
         QUuid id; // a fresh one when null
         // A plan with a last run; the default never ran.

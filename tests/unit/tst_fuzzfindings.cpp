@@ -4,6 +4,7 @@
 
 #include "platform/communication/v2/Tav.h"
 #include "platform/defines/AppPath.h"
+#include "platform/plan/PlanResult.h"
 #include "platform/plan/PlanStatus.h"
 #include "platform/service/PlanStore.h"
 
@@ -45,8 +46,8 @@ private slots:
         QCOMPARE(response.supportCaseId(), quint64(0));
     }
 
-    // Run times, order and duration past 64 bits count as missing: the plan is listed, its
-    // duration is none, and a run whose end does not read goes on instead of ending at once.
+    // Run times, order and duration past 64 bits count as missing: the plan is listed, and its
+    // run, which no worker holds, ends as failed with no duration instead of an overflowed one.
     void stateWithNumbersOutOfRange() {
         const QByteArray state = finding(QStringLiteral("state-numbers-out-of-range.json"));
         QVERIFY(!state.isEmpty());
@@ -59,7 +60,8 @@ private slots:
         QCOMPARE(plans.size(), 1);
         QCOMPARE(plans.first().id(), DemoPlan);
         QCOMPARE(plans.first().lastDuration(), qint64(0));
-        QCOMPARE(plans.first().status().value(), int(ZUN::Info::Plan::PlanStatus::Running));
+        QCOMPARE(plans.first().status().value(), int(ZUN::Info::Plan::PlanStatus::Stopped));
+        QCOMPARE(plans.first().lastRunStatus().code(), int(ZUN::Info::Plan::PlanResult::Failed));
     }
 };
 

@@ -20,6 +20,7 @@
 #include "platform/service/PlanRuns.h"
 #include "platform/service/PlanStore.h"
 #include "platform/service/RepositoryStore.h"
+#include "platform/service/RunLock.h"
 #include "platform/service/Service.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/PlanName.h"
@@ -35,6 +36,8 @@
 #include <QtTest>
 
 #include <functional>
+
+#include <unistd.h>
 
 using namespace ZUN::Common::Communication;
 using ZUN::Info::Plan::PlanResult;
@@ -178,33 +181,64 @@ QJsonObject planInfo(const QUuid& id) {
 }
 
 // Stands in for the worker processes: what a start would launch is held here until the test
-// runs it, in this process.
+// runs it, in this process, and so is the copy of the descriptor a worker would keep. A held
+// worker is a running process.
 class HeldRunner : public Platform::ProcessRunner {
 public:
-    bool startDetached(const QString& program, const QStringList& arguments, QString* error) override {
+    bool startDetached(const QString& program, const QStringList& arguments, int kept, QString* error) override {
         if (refuse) {
             *error = QStringLiteral("no worker for this test");
             return false;
         }
         programs.append(program);
         pending.append(arguments);
+        keptCopies.append(kept < 0 ? -1 : ::dup(kept));
         return true;
+    }
+    bool isRunning(const QString& program, const QStringList& arguments) override {
+        return programs.contains(program) && pending.contains(arguments);
     }
     // Runs every held worker to its end; how many of them recorded the end of their run.
     int runAll() {
         int ended = 0;
         while (!pending.isEmpty()) {
-            const QStringList arguments = pending.takeFirst();
+            const QStringList arguments = pending.first();
             if (arguments.size() == 3 && arguments.at(0) == Platform::PlanRuns::workerCommand() &&
                 Platform::PlanRuns::work(QUuid(arguments.at(1)), arguments.at(2)))
                 ++ended;
+            pending.removeFirst();
+            closeFirst();
         }
         return ended;
+    }
+    // The held workers die without doing anything.
+    void dropAll() {
+        pending.clear();
+        while (!keptCopies.isEmpty())
+            closeFirst();
+    }
+    // The held workers let go of their run's lock and live on, as a worker of a run stored before
+    // runs had a lock does.
+    void closeLocks() {
+        for (int& copy : keptCopies) {
+            if (copy >= 0)
+                ::close(copy);
+            copy = -1;
+        }
     }
 
     QStringList programs;
     QList<QStringList> pending;
     bool refuse = false;
+
+private:
+    void closeFirst() {
+        const int copy = keptCopies.takeFirst();
+        if (copy >= 0)
+            ::close(copy);
+    }
+
+    QList<int> keptCopies;
 };
 
 // Time passes only when the runs wait for it, or when the test moves it on.
@@ -316,7 +350,7 @@ private slots:
         QFile::remove(servicePath(QStringLiteral("state.json")));
         writeScript({{QStringLiteral("runMs"), 150}});
         m_account = addAccount(QStringLiteral("Local"));
-        heldRunner.pending.clear();
+        heldRunner.dropAll();
         heldRunner.refuse = false;
     }
 
@@ -626,6 +660,63 @@ private slots:
         QCOMPARE(info.value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
         QCOMPARE(info.value(QStringLiteral("LastFileCount")).toInt(), 1);
         QCOMPARE(restorePointsOf(m_account, id).size(), 1);
+    }
+
+    // A worker that dies before its run ends leaves no plan running: the next read ends the run as
+    // failed, with one session, and reads after it (or readers that saw it running) change nothing
+    // more. A run stored without a lock (by an older version) is judged by its worker process.
+    void deadWorkerEndsItsRunAsFailedOnce_data() {
+        QTest::addColumn<bool>("withLock");
+        QTest::newRow("worker holding its run's lock") << true;
+        QTest::newRow("worker of a run stored without a lock") << false;
+    }
+    void deadWorkerEndsItsRunAsFailedOnce() {
+        QFETCH(bool, withLock);
+        writeFile(m_sources.filePath("dead/file"), 5);
+        const QUuid id = createPlan(backupPlan(QStringLiteral("Dead"), m_account, {m_sources.filePath("dead")}));
+        const qint64 offset = notificationOffset();
+        QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status, 2);
+        const QString token =
+            stateRecord(id).value(QStringLiteral("Run")).toObject().value(QStringLiteral("Token")).toString();
+        const QString lock = Platform::RunLock::pathFor(token);
+        QVERIFY(QFile::exists(lock));
+        if (!withLock) {
+            heldRunner.closeLocks();
+            QVERIFY(QFile::remove(lock));
+        }
+        // While the worker lives, reads leave the run alone, however long it takes.
+        manualClock.advance(2000);
+        QCOMPARE(planInfo(id).value(QStringLiteral("Status")).toInt(), int(PlanStatus::Running));
+        QJsonObject seenRunning;
+        QVERIFY(Platform::Service::instance().state().read(&seenRunning));
+        QCOMPARE(sessionRows(id), 0);
+
+        heldRunner.dropAll();
+        const QJsonObject info = planInfo(id);
+        QCOMPARE(info.value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
+        QCOMPARE(info.value(QStringLiteral("LastRunStatus")).toInt(), int(PlanResult::Failed));
+        QCOMPARE(info.value(QStringLiteral("LastDuration")).toInt(), 2);
+        QCOMPARE(info.value(QStringLiteral("LastRunMessage")).toString(),
+                 QStringLiteral("The run's worker process ended before the run did"));
+        QVERIFY(!stateRecord(id).contains(QStringLiteral("Run")));
+        QCOMPARE(sessionRows(id), 1);
+        QVERIFY(!QFile::exists(lock));
+        QVERIFY(posted(postedSince(offset), Platform::PlanNotification::Update, Platform::PlanNotification::Id, id));
+        QVERIFY(restorePointsOf(m_account, id).isEmpty());
+
+        QVERIFY(!Platform::PlanRuns::endAbandoned(seenRunning));
+        QCOMPARE(planInfo(id).value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
+        QCOMPARE(v2PlanList(V2::Plan::GetPlanList::CommandId).size(), 1);
+        QCOMPARE(sessionRows(id), 1);
+        // The plan starts again as any stopped plan does.
+        QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status, 2);
+        const QString again = Platform::RunLock::pathFor(
+            stateRecord(id).value(QStringLiteral("Run")).toObject().value(QStringLiteral("Token")).toString());
+        QVERIFY(QFile::exists(again));
+        QVERIFY(waitUntilStopped(id));
+        QCOMPARE(planInfo(id).value(QStringLiteral("LastRunStatus")).toInt(), int(PlanResult::Success));
+        QCOMPARE(sessionRows(id), 2);
+        QVERIFY(!QFile::exists(again));
     }
 
     // The record of a plan keeps its last run only: the state does not grow with the runs, however
