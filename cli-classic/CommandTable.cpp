@@ -8,6 +8,7 @@
 #include "cli-classic/account/EditAccount.h"
 #include "cli-classic/plan/BackupPlanCommands.h"
 #include "cli-classic/plan/PlanCommands.h"
+#include "cli-classic/plan/RestorePlanCommands.h"
 #include "platform/defines/SharedDefines.h"
 
 namespace Cli::_private {
@@ -26,6 +27,8 @@ const QByteArray add_account = QByteArrayLiteral("addaccount");
 const QByteArray option = QByteArrayLiteral("option");
 const QByteArray add_backup_plan = QByteArrayLiteral("addbackupplan");
 const QByteArray edit_backup_plan = QByteArrayLiteral("editbackupplan");
+const QByteArray add_restore_plan = QByteArrayLiteral("addrestoreplan");
+const QByteArray edit_restore_plan = QByteArrayLiteral("editrestoreplan");
 const QByteArray delete_plan = QByteArrayLiteral("deleteplan");
 const QByteArray plan = QByteArrayLiteral("plan");
 const QByteArray change_plan_state = QByteArrayLiteral("changeplanstate");
@@ -53,6 +56,8 @@ Handlers get_tav_handlers() {
     handlers.insert(Commands::option, ParseCommand::option);
     handlers.insert(Commands::add_backup_plan, ParseCommand::addBackupPlan);
     handlers.insert(Commands::edit_backup_plan, ParseCommand::editBackupPlan);
+    handlers.insert(Commands::add_restore_plan, ParseCommand::addRestorePlan);
+    handlers.insert(Commands::edit_restore_plan, ParseCommand::editRestorePlan);
     handlers.insert(Commands::delete_plan, ParseCommand::deletePlan);
     handlers.insert(Commands::plan, ParseCommand::plan);
     handlers.insert(Commands::change_plan_state, ParseCommand::changePlanState);

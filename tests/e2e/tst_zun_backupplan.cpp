@@ -1,9 +1,9 @@
+#include "ClassicPlanRun.h"
 #include "CliRun.h"
 #include "PlanFixture.h"
 #include "TestHome.h"
 
 #include "cli-classic/Outputs.h"
-#include "platform/defines/AppPath.h"
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/Factory.h"
 
@@ -13,36 +13,15 @@
 
 using ZUN::Info::Plan::Base;
 using ZUN::Info::Plan::BackupFile;
+using ClassicPlanRun::planEdits;
+using ClassicPlanRun::shareKey;
+using ClassicPlanRun::storedPlan;
 
 // zun addbackupplan and editbackupplan against the stand-in service: the requests they send, the
 // plans the service then keeps, and every refusal that ends them without sending.
 namespace {
 const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n");
 const QString Success = QStringLiteral("\nSuccess\n");
-
-QList<QJsonObject> planEdits(const CliRun& run) {
-    QList<QJsonObject> edits;
-    for (const QJsonValue& entry : run.journal())
-        if (entry.toObject().value("name").toString() == "CommonPlanEdit")
-            edits.append(entry.toObject().value("fields").toObject());
-    return edits;
-}
-
-// The plan the service stores under that id, as the plan model reads it.
-QSharedPointer<Base> storedPlan(const CliRun& run, const QUuid& id) {
-    return QSharedPointer<Base>(ZUN::Info::Plan::Factory::create(
-        QString::fromUtf8(run.readFile("plans/" + PlanFixture::idText(id) + ".zun"))));
-}
-
-// Plan passwords are kept sealed with the installation's key: the run gets this process's key, so
-// that both read the same plans.
-void shareKey(CliRun& run) {
-    QFile key(ZUN::Defines::AppPath::to().localKey());
-    if (!key.open(QIODevice::ReadOnly))
-        return;
-    run.writeFile("config/local.key", key.readAll());
-    QFile::setPermissions(run.path("config/local.key"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
 
 // A stored file backup plan of the account, with settings an edit must keep.
 QUuid addStoredPlan(CliRun& run, const QString& name, const QString& account, bool encrypted) {

@@ -142,8 +142,8 @@ private slots:
         QTest::addColumn<QStringList>("words");
         const QStringList managed{"-v", "exportconfig", "importconfig", "option", "removeapplication", "savelog",
                                   "senduninstallnotification", "sendlog", "status", "version", "list",
-                                  "addbackupplan", "editbackupplan", "deleteplan", "plan", "changeplanstate",
-                                  "getplandetails", "addaccount", "editaccount", "deleteaccount", "account"};
+                                  "addbackupplan", "editbackupplan", "addrestoreplan", "editrestoreplan",
+                                  "deleteplan", "plan", "changeplanstate", "getplandetails", "addaccount", "editaccount", "deleteaccount", "account"};
         QTest::newRow("managed") << "managed" << managed;
         QTest::newRow("standalone") << "standalone" << managed + QStringList{"checknewversion"};
         QTest::newRow("console lock") << "limited" << QStringList{"savelog", "sendlog", "addaccount"};
