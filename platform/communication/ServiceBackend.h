@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/communication/V2Command.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -14,6 +16,10 @@ struct Outcome {
     int status = 2;    // second-generation status of a Reply
     QString message;   // error text of status 3 or of a transport error
     QJsonObject reply; // classic: the whole reply envelope; second generation: the response fields
+    // Second generation: the response record itself, in place of `reply`. A back end in the
+    // program's own process may answer so, and a long answer (a list of many plans) is then neither
+    // written as JSON nor read back; the command takes it only when it is the record it reads.
+    QSharedPointer<ZUN::Common::Communication::V2::Command::Response> record;
     int delayMs = 0;   // how long after exec() the answer arrives
 };
 

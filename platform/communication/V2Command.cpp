@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <typeinfo>
+
 namespace ZUN::Common::Communication::V2 {
 
 namespace {
@@ -45,8 +47,12 @@ void Command::exec() {
             m_errorMessage = outcome.message;
             if (m_status == StatusSuccess) {
                 QSharedPointer<Response> response = m_makeResponse ? m_makeResponse() : nullptr;
-                if (response && response->fromJson(outcome.reply))
+                if (response && outcome.record) {
+                    if (typeid(*outcome.record) == typeid(*response))
+                        m_response = outcome.record;
+                } else if (response && response->fromJson(outcome.reply)) {
                     m_response = response;
+                }
             }
             emit complite();
             break;

@@ -88,32 +88,37 @@ QJsonObject planStop(const QJsonObject& params) {
 
 // Second generation.
 
-// The reply of the second-generation lists: the given plans of the subtype, or all for 0.
-QJsonObject planListReply(const QList<PlanObject>& plans, int subtype) {
-    V2::Plan::GetPlanList::Response response;
-    QList<V2::Plan::GetPlanList::Response::PlanObjectPtr> list;
+// The answer of the second-generation lists: the given plans of the subtype, or all for 0. It goes
+// to the program as the record itself: written as JSON and read back, a list of many plans would
+// cost the program far more than finding them.
+using PlanListRecord = QSharedPointer<V2::Command::Response>;
+PlanListRecord planListRecord(const QList<PlanObject>& plans, int subtype) {
+    using Response = V2::Plan::GetPlanList::Response;
+    QList<Response::PlanObjectPtr> list;
+    list.reserve(plans.size());
     for (const PlanObject& plan : plans) {
         if (subtype == 0 || plan.type().subtype() == subtype)
-            list.append(V2::Plan::GetPlanList::Response::PlanObjectPtr::create(plan));
+            list.append(Response::PlanObjectPtr::create(plan));
     }
-    response.setPlanList(list);
-    return response.toJson();
+    const auto response = QSharedPointer<Response>::create();
+    response->setPlanList(list);
+    return response;
 }
 
-QJsonObject plansOfKind(int subtype) {
-    return planListReply(PlanStore::list(), subtype);
+PlanListRecord plansOfKind(int subtype) {
+    return planListRecord(PlanStore::list(), subtype);
 }
 
 // The whole list, or the plans of the name or the id the request narrows it to.
-QJsonObject narrowedPlanList(const QJsonObject& fields) {
+PlanListRecord narrowedPlanList(const QJsonObject& fields) {
     if (fields.contains(V2::Plan::Field::PlanId)) {
         PlanObject plan;
         if (!PlanStore::find(planIdFrom(fields, V2::Plan::Field::PlanId), &plan))
-            return planListReply({}, 0);
-        return planListReply({plan}, 0);
+            return planListRecord({}, 0);
+        return planListRecord({plan}, 0);
     }
     if (fields.contains(V2::Plan::Field::Name))
-        return planListReply(PlanStore::listNamed(fields.value(V2::Plan::Field::Name).toString()), 0);
+        return planListRecord(PlanStore::listNamed(fields.value(V2::Plan::Field::Name).toString()), 0);
     return plansOfKind(0);
 }
 
@@ -184,11 +189,11 @@ void registerPlanHandlers(Service& service) {
     service.addClassic(Format::Plan::ExecuteStop::Name, planStop);
 
     using namespace V2::Plan;
-    service.addSecondGeneration(GetPlanList::CommandId, narrowedPlanList);
-    service.addSecondGeneration(GetBackupPlanList::CommandId, [](const QJsonObject&) {
+    service.addSecondGenerationRecord(GetPlanList::CommandId, narrowedPlanList);
+    service.addSecondGenerationRecord(GetBackupPlanList::CommandId, [](const QJsonObject&) {
         return plansOfKind(ZUN::Info::Plan::Base::BackupSubType);
     });
-    service.addSecondGeneration(GetRestorePlanList::CommandId, [](const QJsonObject&) {
+    service.addSecondGenerationRecord(GetRestorePlanList::CommandId, [](const QJsonObject&) {
         return plansOfKind(ZUN::Info::Plan::Base::RestoreSubType);
     });
     service.addSecondGeneration(EditPlan::CommandId, editPlan);

@@ -139,6 +139,10 @@ void Service::addSecondGeneration(const QUuid& id, SecondGenerationHandler handl
     m_secondGeneration.insert(id, std::move(handler));
 }
 
+void Service::addSecondGenerationRecord(const QUuid& id, RecordHandler handler) {
+    m_records.insert(id, std::move(handler));
+}
+
 QJsonArray Service::notificationsOnConnect() {
     return m_script.switches().value(QStringLiteral("notifications")).toArray();
 }
@@ -152,7 +156,8 @@ bool Service::takesClassic(const QString& name) {
 }
 
 bool Service::takesSecondGeneration(const QUuid& commandId) {
-    return m_secondGeneration.contains(commandId) && !takeNotRegistered(idText(commandId));
+    return (m_secondGeneration.contains(commandId) || m_records.contains(commandId)) &&
+           !takeNotRegistered(idText(commandId));
 }
 
 bool Service::takeNotRegistered(const QString& key) {
@@ -234,13 +239,17 @@ Outcome Service::secondGeneration(const QUuid& id, const QJsonObject& fields) {
     if (scripted)
         return outcome;
     const SecondGenerationHandler handler = m_secondGeneration.value(id);
-    if (!handler) {
+    const RecordHandler recordHandler = m_records.value(id);
+    if (!handler && !recordHandler) {
         outcome.status = 3;
         outcome.message = QStringLiteral("Unknown command ") + idText(id);
         return outcome;
     }
     try {
-        outcome.reply = handler(fields);
+        if (handler)
+            outcome.reply = handler(fields);
+        else
+            outcome.record = recordHandler(fields);
         outcome.status = 2;
     } catch (const ServiceError& refused) {
         outcome.status = refused.status;

@@ -24,6 +24,10 @@ public:
     using ClassicHandler = std::function<QJsonObject(const QJsonObject& params)>;
     // A second-generation handler gets the request record's fields and returns the response's.
     using SecondGenerationHandler = std::function<QJsonObject(const QJsonObject& fields)>;
+    // One that answers with the response record itself (Outcome::record), for answers too long to
+    // be worth writing as JSON for a reader in the same process.
+    using RecordHandler =
+        std::function<QSharedPointer<ZUN::Common::Communication::V2::Command::Response>(const QJsonObject& fields)>;
     // A notification handler gets the message of a notification that a program sent.
     using NotificationHandler = std::function<void(const QJsonObject& message)>;
 
@@ -34,6 +38,7 @@ public:
 
     void addClassic(const QString& name, ClassicHandler handler);
     void addSecondGeneration(const QUuid& id, SecondGenerationHandler handler);
+    void addSecondGenerationRecord(const QUuid& id, RecordHandler handler);
     void addNotification(const QUuid& type, NotificationHandler handler);
 
     bool acceptsConnections() override { return !m_script.noManager(); }
@@ -78,6 +83,7 @@ private:
     NotificationQueue m_queue;
     QHash<QString, ClassicHandler> m_classic;
     QHash<QUuid, SecondGenerationHandler> m_secondGeneration;
+    QHash<QUuid, RecordHandler> m_records;
     QHash<QUuid, NotificationHandler> m_notifications;
 };
 

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <typeinfo>
+
 namespace V2 = ZUN::Common::Communication::V2;
 namespace Format = ZUN::Common::Communication::Commands::Format;
 
@@ -25,7 +27,10 @@ void ask(const QUuid& id) {
         return;
     const V2::Command::ResponseMaker make = V2::ResponseRecords::makerFor(id);
     const auto response = make ? make() : nullptr;
-    if (response && !response->fromJson(outcome.reply))
+    if (!response)
+        return;
+    // An answer handed over as the record itself must be the record the command reads.
+    if (outcome.record ? typeid(*outcome.record) != typeid(*response) : !response->fromJson(outcome.reply))
         Fuzz::fail("the service answers with a record its own reader refuses");
 }
 

@@ -213,6 +213,35 @@ private slots:
         QCOMPARE(QString::fromUtf8(response->planList().at(0)->planXml()), PlanXml);
     }
 
+    // A back end in the same process may hand over the record itself: the command takes it as it
+    // is when it is the record the command reads, and no other.
+    void handedOverRecordIsTakenOnlyWhenOfItsKind_data() {
+        QTest::addColumn<bool>("ofItsKind");
+        QTest::newRow("the command's record") << true;
+        QTest::newRow("another command's record") << false;
+    }
+    void handedOverRecordIsTakenOnlyWhenOfItsKind() {
+        QFETCH(bool, ofItsKind);
+        Platform::Outcome outcome = reply(planListFields());
+        if (ofItsKind) {
+            const auto list = QSharedPointer<V2::Plan::GetPlanList::Response>::create();
+            list->setPlanList({QSharedPointer<ZUN::Info::Plan::PlanObject>::create()});
+            outcome.record = list;
+        } else {
+            outcome.record = QSharedPointer<V2::Plan::RemovePlan::Response>::create();
+        }
+        fake().m_secondGeneration.insert(V2::Plan::GetPlanList::CommandId, outcome);
+        QScopedPointer<V2::Command> command(
+            Manager::instance()->commandFactoryV2(V2::Plan::GetPlanList::CommandId));
+        QVERIFY(command);
+        QCOMPARE(runToSignal(command.data()), QStringLiteral("complite"));
+        QCOMPARE(command->status(), int(V2::Command::StatusSuccess));
+        if (ofItsKind)
+            QVERIFY(command->response() == outcome.record);
+        else
+            QVERIFY(!command->response());
+    }
+
     void refusalKeepsStatusAndMessage() {
         fake().m_secondGeneration.insert(V2::Plan::RemovePlan::CommandId,
                                          reply({}, 3, QStringLiteral("No such plan")));
@@ -334,7 +363,7 @@ private slots:
         QCOMPARE(command->errorMessage(), recording().m_last.message);
         const auto list = command->response().dynamicCast<V2::Plan::GetPlanList::Response>();
         if (list)
-            QCOMPARE(list->toJson(), recording().m_last.reply);
+            QVERIFY(command->response() == recording().m_last.record);
         else
             QCOMPARE(command->status(), int(V2::Command::StatusError));
     }

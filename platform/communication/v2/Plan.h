@@ -86,13 +86,6 @@ public:
         return true;
     }
 
-    QJsonObject toJson() const {
-        QJsonArray list;
-        for (const PlanObjectPtr& plan : m_planList)
-            list.append(plan->toJson());
-        return QJsonObject{{Field::PlanList, list}};
-    }
-
 private:
     QList<PlanObjectPtr> m_planList;
 };
