@@ -1,17 +1,16 @@
 #include "platform/service/AccountStore.h"
 #include "platform/service/AccountSyncs.h"
 #include "platform/service/Service.h"
+#include "platform/service/StateDigest.h"
 
 namespace Platform {
 
 // The classic account list carries each account's "SyncStatus": true while a synchronisation of
 // its repository runs.
 void registerConnectionHandlers(Service& service) {
-    service.addClassic(QStringLiteral("StorageGetConnection"), [&service](const QJsonObject&) {
-        QJsonObject state;
-        QString error;
-        if (!service.state().read(&state, &error))
-            throw ServiceError{error};
+    service.addClassic(QStringLiteral("StorageGetConnection"), [](const QJsonObject&) {
+        // The synchronisations are in the state's rest: the plans' records need not be parsed.
+        const QJsonObject state = StateDigest::current().rest;
         QJsonArray accounts;
         for (const QJsonValue& value : AccountStore::list()) {
             QJsonObject account = value.toObject();

@@ -12,6 +12,7 @@
 #include "platform/service/PlanNotifications.h"
 #include "platform/service/PlanSummaries.h"
 #include "platform/service/Service.h"
+#include "platform/service/StateDigest.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/PlanName.h"
 
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <memory>
+#include <vector>
 
 namespace Platform {
 
@@ -52,9 +54,7 @@ bool writeText(const QString& path, const QString& text, QString* error) {
 
 struct Entry {
     PlanObject plan;
-    QJsonObject record;
-    QString created;
-    qint64 order = 0;
+    StateDigest::PlanFigures record;
 };
 
 // The summary of the plan stored in `path`. A plan file that cannot be read is named on the console
@@ -72,43 +72,34 @@ bool summaryOf(const QUuid& id, const QString& path, PlanSummaries& summaries,
     return true;
 }
 
-// The list entry of one plan: its summary and its record; the XML stays in its file until asked for.
-void fillEntry(const QUuid& id, const QString& path, const PlanSummaries::Summary& summary,
-               const QJsonObject& record, Entry* entry) {
-    PlanObject& object = entry->plan;
+// The list entry of one plan: its summary and the figures of its record; the XML stays in its file
+// until asked for.
+Entry entryFrom(const QUuid& id, const QString& path, const PlanSummaries::Summary& summary,
+                const StateDigest::PlanFigures& record) {
+    Entry entry;
+    PlanObject& object = entry.plan;
     object.setId(id);
     object.setDisplayName(summary.name);
     object.setPlanXmlFile(path);
     object.setType(ZUN::Info::Plan::PlanType(summary.type, summary.subtype));
     object.setStorageId(summary.storageId);
     object.setSchedule(summary.schedule);
-    const PlanObject figures = PlanObject::fromJson(record);
-    object.setStatus(figures.status() == ZUN::Info::Plan::PlanStatus(ZUN::Info::Plan::PlanStatus::Running)
-                         ? figures.status()
+    object.setStatus(record.status == ZUN::Info::Plan::PlanStatus::Running
+                         ? ZUN::Info::Plan::PlanStatus(ZUN::Info::Plan::PlanStatus::Running)
                          : ZUN::Info::Plan::PlanStatus(ZUN::Info::Plan::PlanStatus::Stopped));
-    object.setLastRunStatus(figures.lastRunStatus());
-    object.setLastRunTime(figures.lastRunTime());
-    object.setLastDuration(figures.lastDuration());
-    object.setLastFileCount(figures.lastFileCount());
-    object.setLastFileSize(figures.lastFileSize());
-    object.setLastUploadedCount(figures.lastUploadedCount());
-    object.setLastFailedCount(figures.lastFailedCount());
-    object.setLastRunMessage(figures.lastRunMessage());
-    object.setLastProgressSteps(figures.lastProgressSteps());
-    entry->record = record;
-    entry->created = record.value(Created).toString();
-    entry->order = JsonNumber::toInt64(record, Order, 0, 0, JsonNumber::ExactLimit);
-    if (entry->created.isEmpty())
-        entry->created = PlanValues::fromDateTime(QFileInfo(path).lastModified().toUTC());
-}
-
-bool loadEntry(const QUuid& id, const QJsonObject& record, PlanSummaries& summaries, Entry* entry) {
-    const QString path = PlanStore::fileFor(id);
-    PlanSummaries::Summary summary;
-    if (!summaryOf(id, path, summaries, &summary))
-        return false;
-    fillEntry(id, path, summary, record, entry);
-    return true;
+    object.setLastRunStatus(ZUN::Info::Plan::PlanResult(record.lastRunStatus));
+    object.setLastRunTime(PlanValues::toDateTime(record.lastRunTime));
+    object.setLastDuration(record.lastDuration);
+    object.setLastFileCount(record.lastFileCount);
+    object.setLastFileSize(record.lastFileSize);
+    object.setLastUploadedCount(record.lastUploadedCount);
+    object.setLastFailedCount(record.lastFailedCount);
+    object.setLastRunMessage(record.lastRunMessage);
+    object.setLastProgressSteps(record.progressSteps);
+    entry.record = record;
+    if (entry.record.created.isEmpty())
+        entry.record.created = PlanValues::fromDateTime(QFileInfo(path).lastModified().toUTC());
+    return entry;
 }
 
 // The names of the plans folder that end in ".zun", in name order. Only names are read here: the
@@ -128,52 +119,40 @@ QStringList planFileNames() {
     return names;
 }
 
-// A state that cannot be read refuses the request: the plans' records are in it, and an empty list
-// would say that there are none.
-QJsonObject currentState() {
-    QJsonObject state;
-    QString error;
-    if (!Service::instance().state().read(&state, &error))
-        throw ServiceError{error};
-    return state;
-}
-
 // The entries of the stored plans whose name is `name`, or of every plan for a null name, oldest
-// first. Only the wanted plans' records are read out of the state.
-QList<Entry> entries(const QString& name = QString()) {
-    const QJsonObject state = currentState();
+// first. The records' figures come from StateDigest and the plans' names, kinds and schedules from
+// PlanSummaries: neither the state nor a plan's XML is parsed when they are remembered.
+std::vector<Entry> entries(const QString& name = QString()) {
+    const QHash<QUuid, StateDigest::PlanFigures> records = StateDigest::current().plans;
     // The plans folder decides which plans exist: a plan file put there without a record (a test
     // fixture, a state file that was lost) is a plan that never ran.
-    struct Wanted {
-        QUuid id;
-        QString idText;
-        QString path;
-        PlanSummaries::Summary summary;
-    };
-    QList<Wanted> wanted;
+    std::vector<Entry> found;
     PlanSummaries summaries;
     const QString folder = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
     for (const QString& fileName : planFileNames()) {
-        Wanted plan{QUuid(), fileName.chopped(4), QString(), {}};
-        plan.id = QUuid(plan.idText);
-        if (plan.id.isNull() || PlanStore::idText(plan.id) != plan.idText)
+        const QString idText = fileName.chopped(4);
+        const QUuid id(idText);
+        if (id.isNull() || PlanStore::idText(id) != idText)
             continue;
-        plan.path = folder + fileName;
-        if (summaryOf(plan.id, plan.path, summaries, &plan.summary) &&
-            (name.isNull() || plan.summary.name == name))
-            wanted.append(plan);
+        const QString path = folder + fileName;
+        PlanSummaries::Summary summary;
+        if (summaryOf(id, path, summaries, &summary) && (name.isNull() || summary.name == name))
+            found.push_back(entryFrom(id, path, summary, records.value(id)));
     }
     summaries.save(true);
-    QList<Entry> result;
-    const QJsonObject plans = state.value(Plans).toObject();
-    for (const Wanted& plan : qAsConst(wanted)) {
-        Entry entry;
-        fillEntry(plan.id, plan.path, plan.summary, plans.value(plan.idText).toObject(), &entry);
-        result.append(entry);
-    }
-    std::stable_sort(result.begin(), result.end(), [](const Entry& a, const Entry& b) {
-        return a.created != b.created ? a.created < b.created : a.order < b.order;
+    // Sorted by place, so that the entries themselves move once.
+    std::vector<int> order(found.size());
+    for (int i = 0; i < int(order.size()); ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&found](int a, int b) {
+        const StateDigest::PlanFigures& first = found[size_t(a)].record;
+        const StateDigest::PlanFigures& second = found[size_t(b)].record;
+        return first.created != second.created ? first.created < second.created : first.order < second.order;
     });
+    std::vector<Entry> result;
+    result.reserve(found.size());
+    for (const int i : order)
+        result.push_back(std::move(found[size_t(i)]));
     return result;
 }
 
@@ -181,9 +160,13 @@ QList<Entry> entries(const QString& name = QString()) {
 bool entryOf(const QUuid& id, Entry* entry) {
     if (id.isNull())
         return false;
-    const QJsonObject state = currentState();
+    const QHash<QUuid, StateDigest::PlanFigures> records = StateDigest::current().plans;
+    const QString path = PlanStore::fileFor(id);
     PlanSummaries summaries;
-    const bool found = loadEntry(id, PlanStore::record(state, id), summaries, entry);
+    PlanSummaries::Summary summary;
+    const bool found = summaryOf(id, path, summaries, &summary);
+    if (found)
+        *entry = entryFrom(id, path, summary, records.value(id));
     summaries.save();
     return found;
 }
@@ -193,10 +176,9 @@ QJsonObject infoOf(const Entry& entry, bool withXml) {
     info.remove(QStringLiteral("PlanXMLFile"));
     if (withXml)
         info.insert(QStringLiteral("PlanXML"), QString::fromUtf8(entry.plan.planXml()));
-    info.insert(QStringLiteral("LastUploadedSize"),
-                entry.record.value(QStringLiteral("LastUploadedSize")).toDouble());
+    info.insert(QStringLiteral("LastUploadedSize"), entry.record.lastUploadedSize);
     info.insert(QStringLiteral("ForceFullSupported"), entry.plan.type().isBackup());
-    info.insert(Profile, entry.record.value(Profile).toString());
+    info.insert(Profile, entry.record.profile);
     return info;
 }
 
@@ -237,15 +219,17 @@ void PlanStore::setRecord(QJsonObject& state, const QUuid& id, const QJsonObject
 
 QList<PlanObject> PlanStore::list() {
     QList<PlanObject> plans;
-    for (const Entry& entry : entries())
-        plans.append(entry.plan);
+    std::vector<Entry> found = entries();
+    plans.reserve(int(found.size()));
+    for (Entry& entry : found)
+        plans.append(std::move(entry.plan));
     return plans;
 }
 
 QList<PlanObject> PlanStore::listNamed(const QString& name) {
     QList<PlanObject> plans;
-    for (const Entry& entry : entries(name.isNull() ? QStringLiteral("") : name))
-        plans.append(entry.plan);
+    for (Entry& entry : entries(name.isNull() ? QStringLiteral("") : name))
+        plans.append(std::move(entry.plan));
     return plans;
 }
 

@@ -1,10 +1,11 @@
 #include "platform/service/PlanSummaries.h"
 
+#include "platform/core/PackedReader.h"
+#include "platform/core/PackedWriter.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/Base.h"
 #include "platform/plan/Factory.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +18,10 @@ namespace Platform {
 
 namespace {
 
-// The file's own format: a tag, a version that changes with what a summary holds (so that older
-// files are read again), and the entries.
+// The file's own format (PackedWriter): a tag, a version that changes with what a summary holds
+// or how it is written (so that older files are read again), the count and the entries.
 constexpr quint32 FileTag = 0x7a50534d;
-constexpr quint32 FormatVersion = 1;
-constexpr QDataStream::Version StreamVersion = QDataStream::Qt_5_15;
+constexpr quint32 FormatVersion = 2;
 
 QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -66,28 +66,36 @@ PlanSummaries::PlanSummaries() {
     QFile file(path());
     if (!file.open(QIODevice::ReadOnly))
         return;
-    // Read at once: the stream reads its many small fields far faster from memory.
     const QByteArray bytes = file.readAll();
-    QDataStream in(bytes);
-    in.setVersion(StreamVersion);
+    PackedReader in(bytes);
     quint32 tag = 0, version = 0, count = 0;
-    in >> tag >> version >> count;
-    if (tag != FileTag || version != FormatVersion)
+    in.read(&tag);
+    in.read(&version);
+    in.read(&count);
+    if (!in.ok() || tag != FileTag || version != FormatVersion)
         return;
     QHash<QUuid, Entry> entries;
     entries.reserve(int(qMin<quint32>(count, 1000000)));
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    for (quint32 i = 0; i < count && in.ok(); ++i) {
         QUuid id;
         Entry entry;
-        quint64 inode = 0;
-        in >> id >> entry.stamp.size >> inode >> entry.stamp.seconds >> entry.stamp.nanoseconds >>
-            entry.summary.valid >> entry.summary.name >> entry.summary.type >> entry.summary.subtype >>
-            entry.summary.storageId >> entry.summary.schedule;
-        entry.stamp.inode = inode;
+        qint64 inode = 0;
+        in.read(&id);
+        in.read(&entry.stamp.size);
+        in.read(&inode);
+        in.read(&entry.stamp.seconds);
+        in.read(&entry.stamp.nanoseconds);
+        in.read(&entry.summary.valid);
+        in.read(&entry.summary.name);
+        in.read(&entry.summary.type);
+        in.read(&entry.summary.subtype);
+        in.read(&entry.summary.storageId);
+        in.read(&entry.summary.schedule);
+        entry.stamp.inode = quint64(inode);
         entries.insert(id, entry);
     }
-    // A file cut short is no memory at all.
-    if (in.status() == QDataStream::Ok)
+    // A file cut short, or longer than its entries, is no memory at all.
+    if (in.ok() && in.atEnd())
         m_entries = entries;
 }
 
@@ -163,20 +171,29 @@ void PlanSummaries::save(bool forgetUnasked) {
     m_changed = false;
     // A summary that could not be written is read from its plan file again next time.
     QDir().mkpath(QFileInfo(path()).absolutePath());
+    PackedWriter out;
+    out.add(FileTag);
+    out.add(FormatVersion);
+    out.add(quint32(m_entries.size()));
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
+        const Entry& entry = it.value();
+        out.add(it.key());
+        out.add(entry.stamp.size);
+        out.add(qint64(entry.stamp.inode));
+        out.add(entry.stamp.seconds);
+        out.add(entry.stamp.nanoseconds);
+        out.add(entry.summary.valid);
+        out.add(entry.summary.name);
+        out.add(qint64(entry.summary.type));
+        out.add(qint64(entry.summary.subtype));
+        out.add(entry.summary.storageId);
+        out.add(entry.summary.schedule);
+    }
     QSaveFile file(path());
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QDataStream out(&file);
-    out.setVersion(StreamVersion);
-    out << FileTag << FormatVersion << quint32(m_entries.size());
-    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
-        const Entry& entry = it.value();
-        out << it.key() << entry.stamp.size << quint64(entry.stamp.inode) << entry.stamp.seconds
-            << entry.stamp.nanoseconds << entry.summary.valid << entry.summary.name << entry.summary.type
-            << entry.summary.subtype << entry.summary.storageId << entry.summary.schedule;
-    }
-    if (out.status() == QDataStream::Ok)
+    if (file.write(out.bytes()) == out.bytes().size())
         file.commit();
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QUuid>
+
+namespace Platform {
+
+// What the reading requests take from the service's state (service/state.json): of each plan's
+// record ("plans") the status, the last run with its figures, when and in which order the plan
+// was made, and its profile; and the rest of the state (account synchronisations and the like),
+// which stays small whatever the number of plans. Parsing the state of many plans costs far more
+// than a list takes, so the digest is remembered in service/state-digest together with the stamp
+// (inode, size, times) and checksum of the state file it came from; a state that changed in any of
+// these is read again and the memory rewritten. The file is only a memory: when it is lost or
+// unreadable it is rebuilt.
+class StateDigest {
+public:
+    struct PlanFigures {
+        int status = 0;
+        int lastRunStatus = 0;
+        // As the record holds it; the plan object reads it as it reads the record.
+        QString lastRunTime;
+        qint64 lastDuration = 0;
+        qint64 lastFileCount = 0;
+        qint64 lastFileSize = 0;
+        qint64 lastUploadedCount = 0;
+        qint64 lastFailedCount = 0;
+        QString lastRunMessage;
+        QString progressSteps;
+        QString created;
+        qint64 order = 0;
+        QString profile;
+        double lastUploadedSize = 0;
+    };
+
+    // The figures of every plan record, by plan id.
+    QHash<QUuid, PlanFigures> plans;
+    // The state without its plan records.
+    QJsonObject rest;
+
+    // The digest of the current state. A state that cannot be read is refused (ServiceError with
+    // the reason), as every request that reads the state refuses it.
+    static StateDigest current();
+    // What a plan's record holds, read as the plan lists read it.
+    static PlanFigures figuresOf(const QJsonObject& record);
+
+    static QString path();
+};
+
+} // namespace Platform
