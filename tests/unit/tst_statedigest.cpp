@@ -1,0 +1,157 @@
+#include "TestHome.h"
+
+#include "platform/core/PackedReader.h"
+#include "platform/core/PackedWriter.h"
+#include "platform/service/Outcome.h"
+#include "platform/service/Service.h"
+#include "platform/service/StateDigest.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QtTest>
+
+using Platform::PackedReader;
+using Platform::PackedWriter;
+using Platform::StateDigest;
+
+namespace {
+
+const QUuid PlanId(QStringLiteral("{3f2504e0-4f89-41d3-9a0c-0305e82c3301}"));
+
+QString idText() {
+    return PlanId.toString(QUuid::WithBraces).toLower();
+}
+
+// Stores the state as the service does: a whole replacement of the file.
+void storeState(const QJsonObject& state) {
+    QVERIFY(Platform::Service::instance().state().update(
+        [&](QJsonObject& current) {
+            current = state;
+            return true;
+        }));
+}
+
+QJsonObject stateWith(int lastFileCount) {
+    return QJsonObject{
+        {QStringLiteral("plans"),
+         QJsonObject{{idText(), QJsonObject{{QStringLiteral("ID"), idText()},
+                                            {QStringLiteral("Status"), 2},
+                                            {QStringLiteral("LastRunStatus"), 1},
+                                            {QStringLiteral("LastFileCount"), lastFileCount},
+                                            {QStringLiteral("Profile"), QStringLiteral("tester")}}}}},
+        {QStringLiteral("accountSyncs"), QJsonObject{{QStringLiteral("A"), 1}}}};
+}
+
+} // namespace
+
+// The packed form of the service folder's caches, and the digest of the state kept in it: the
+// digest follows every change of the state, and a memory that does not read is no memory.
+class TestStateDigest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useTemporaryHome(); }
+
+    void packedValuesReadBack() {
+        PackedWriter out;
+        out.add(quint32(7));
+        out.add(qint64(-5));
+        out.add(2.5);
+        out.add(true);
+        out.add(QString());
+        out.add(QStringLiteral("Grüße"));
+        out.add(PlanId);
+        PackedReader in(out.bytes());
+        quint32 small = 0;
+        qint64 wide = 0;
+        double number = 0;
+        bool flag = false;
+        QString null = QStringLiteral("x"), text;
+        QUuid id;
+        QVERIFY(in.read(&small) && in.read(&wide) && in.read(&number) && in.read(&flag) && in.read(&null) &&
+                in.read(&text) && in.read(&id));
+        QCOMPARE(small, quint32(7));
+        QCOMPARE(wide, qint64(-5));
+        QCOMPARE(number, 2.5);
+        QVERIFY(flag);
+        QVERIFY(null.isNull());
+        QCOMPARE(text, QStringLiteral("Grüße"));
+        QCOMPARE(id, PlanId);
+        QVERIFY(in.atEnd());
+    }
+
+    // Whatever the cut, a read past the end fails, and so does every read after it.
+    void packedReadsStopAtTheEnd_data() {
+        QTest::addColumn<int>("cut");
+        for (int cut : {0, 3, 4, 9, 15})
+            QTest::newRow(qPrintable(QString::number(cut))) << cut;
+    }
+    void packedReadsStopAtTheEnd() {
+        QFETCH(int, cut);
+        PackedWriter out;
+        out.add(QStringLiteral("abcdef"));
+        out.add(quint32(1));
+        PackedReader in(out.bytes().left(cut));
+        QString text;
+        quint32 value = 0;
+        in.read(&text);
+        in.read(&value);
+        QVERIFY(!in.ok());
+        QVERIFY(!in.read(&value));
+    }
+
+    void digestFollowsTheState() {
+        storeState(stateWith(3));
+        StateDigest digest = StateDigest::current();
+        QCOMPARE(digest.plans.value(PlanId).lastFileCount, qint64(3));
+        QCOMPARE(digest.plans.value(PlanId).profile, QStringLiteral("tester"));
+        QCOMPARE(digest.rest.value(QStringLiteral("accountSyncs")).toObject().value(QStringLiteral("A")).toInt(),
+                 1);
+        QVERIFY(!digest.rest.contains(QStringLiteral("plans")));
+        QVERIFY(QFile::exists(StateDigest::path()));
+        // Remembered, then the state changes: the next digest is the new state's.
+        QCOMPARE(StateDigest::current().plans.value(PlanId).lastFileCount, qint64(3));
+        storeState(stateWith(4));
+        QCOMPARE(StateDigest::current().plans.value(PlanId).lastFileCount, qint64(4));
+    }
+
+    // A memory that does not read (cut short, or of another state) is taken from the state again.
+    void damagedMemoryIsRebuilt_data() {
+        QTest::addColumn<int>("keep");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("header only") << 20;
+        QTest::newRow("cut in the entries") << -3;
+    }
+    void damagedMemoryIsRebuilt() {
+        QFETCH(int, keep);
+        storeState(stateWith(5));
+        QCOMPARE(StateDigest::current().plans.value(PlanId).lastFileCount, qint64(5));
+        QFile file(StateDigest::path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(file.resize(keep >= 0 ? keep : bytes.size() + keep));
+        file.close();
+        QCOMPARE(StateDigest::current().plans.value(PlanId).lastFileCount, qint64(5));
+    }
+
+    // A state that cannot be read is refused, whatever was remembered of the one before.
+    void unreadableStateIsRefused() {
+        storeState(stateWith(6));
+        StateDigest::current();
+        QFile state(Platform::Service::instance().state().path());
+        QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        state.write("{ not json");
+        state.close();
+        bool refused = false;
+        try {
+            StateDigest::current();
+        } catch (const Platform::ServiceError&) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QVERIFY(state.remove());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStateDigest)
+#include "tst_statedigest.moc"
