@@ -6,10 +6,12 @@
 #include "definitions/CloudConfig.h"
 #include "definitions/CloudTypes.h"
 #include "platform/cloud/ListContainers.h"
+#include "platform/cloud/Listing.h"
 #include "platform/cloud/providers/SftpHostKeys.h"
 #include "platform/cloud/providers/SftpProvider.h"
 #include "platform/core/JsonFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -33,6 +35,25 @@ QStringList namesOf(const QJsonArray& containers) {
     return names;
 }
 
+// Name, folder flag and size of each listed entry, as one line each.
+QStringList linesOf(const QJsonArray& entries) {
+    QStringList lines;
+    for (const QJsonValue& value : entries) {
+        const QJsonObject entry = value.toObject();
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(entry.value(QStringLiteral("Name")).toString(),
+                          entry.value(QStringLiteral("IsFolder")).toBool() ? QStringLiteral("folder")
+                                                                           : QStringLiteral("file"))
+                     .arg(entry.value(QStringLiteral("Size")).toDouble());
+    }
+    return lines;
+}
+
+bool writeFile(const QString& path, int size) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QByteArray(size, 'x')) == size;
+}
+
 QJsonObject rememberedKeys() {
     QJsonObject known;
     Platform::JsonFile::read(SftpHostKeys::path(), &known);
@@ -50,6 +71,16 @@ private slots:
         useTemporaryHome();
         m_server = std::make_unique<SshServer>();
         QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorText()));
+        // A backup tree inside "nightly", so that "backups" keeps "nightly" as its only folder. The
+        // files are this process's; the server's user reads them.
+        const QString nightly = m_server->folder() + QStringLiteral("/nightly");
+        QVERIFY(QDir().mkpath(nightly + QStringLiteral("/ZUN_host/sub")));
+        QVERIFY(QDir().mkpath(nightly + QStringLiteral("/other")));
+        QVERIFY(writeFile(nightly + QStringLiteral("/ZUN_host/a.bin"), 3));
+        QVERIFY(writeFile(nightly + QStringLiteral("/ZUN_host/sub/b.bin"), 5));
+        QVERIFY(writeFile(nightly + QStringLiteral("/ZUN_old.txt"), 7));
+        QVERIFY(writeFile(nightly + QStringLiteral("/other/c.bin"), 1));
+        QVERIFY(QFile::link(QStringLiteral("ZUN_host"), nightly + QStringLiteral("/ZUN_link")));
     }
 
     void cleanupTestCase() { m_server.reset(); }
@@ -177,6 +208,89 @@ private slots:
         QFile::remove(SftpHostKeys::path());
         QCOMPARE(SftpProvider().check(accountConfig(m_server->folder())).code, ErrorCode::None);
         QCOMPARE(rememberedKeys(), QJsonObject({{server(), second}}));
+    }
+
+    void listing_data() {
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("the account's trial: ZUN_ at the top")
+            << QString() << QString() << "ZUN_"
+            << "/" << 1000 << QStringList{"ZUN_host/ folder 0", "ZUN_link/ folder 0", "ZUN_old.txt file 7"};
+        QTest::newRow("inside a folder") << QString() << "ZUN_host/" << QString() << "/" << 0
+                                         << QStringList{"ZUN_host/a.bin file 3", "ZUN_host/sub/ folder 0"};
+        QTest::newRow("limit") << QString() << QString() << QString() << "/" << 2
+                               << QStringList{"ZUN_host/ folder 0", "ZUN_link/ folder 0"};
+        QTest::newRow("every file, the linked folder not followed")
+            << QString() << QString() << QString() << QString() << 0
+            << QStringList{"ZUN_host/a.bin file 3", "ZUN_host/sub/b.bin file 5", "ZUN_old.txt file 7",
+                           "other/c.bin file 1"};
+        QTest::newRow("files by path prefix") << QString() << QString() << "ZUN_host/s" << QString() << 0
+                                              << QStringList{"ZUN_host/sub/b.bin file 5"};
+        QTest::newRow("files below a folder, limited")
+            << QString() << "ZUN_host" << QString() << QString() << 1 << QStringList{"ZUN_host/a.bin file 3"};
+        QTest::newRow("nothing matches") << QString() << QString() << "ZUN_none"
+                                         << "/" << 0 << QStringList{};
+        QTest::newRow("inside the container")
+            << "other" << QString() << QString() << "/" << 0 << QStringList{"c.bin file 1"};
+    }
+    void listing() {
+        QFETCH(QString, container);
+        QFETCH(QString, folder);
+        QFETCH(QString, prefix);
+        QFETCH(QString, delimiter);
+        QFETCH(int, limit);
+        QFETCH(QStringList, lines);
+        QMap<QString, QVariant> config = accountConfig(m_server->folder() + QStringLiteral("/nightly"));
+        config.insert(KOR::Cloud::OperationConfig::ContainerName, container);
+        const auto operation = runOperation(KOR::Cloud::OperationManager::instance()->listing(
+            config, folder, prefix, delimiter, quint16(limit)));
+        QVERIFY(operation);
+        QCOMPARE(operation->errorMessage(), QString());
+        QVERIFY(!operation->isError());
+        auto* listing = dynamic_cast<KOR::Cloud::Operation::Listing*>(operation.data());
+        QVERIFY(listing);
+        QCOMPARE(linesOf(listing->data()), lines);
+    }
+
+    void listingFailures_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QString nightly = m_server->folder() + QStringLiteral("/nightly");
+        const QString password = m_server->password();
+        QTest::newRow("missing folder") << "absent"
+                                        << "/" << password << ErrorCode::Failed
+                                        << "The folder " + nightly + "/absent does not exist on the server.";
+        QTest::newRow("a file is no folder") << "ZUN_old.txt"
+                                             << "/" << password << ErrorCode::Failed
+                                             << nightly + "/ZUN_old.txt on the server is not a folder.";
+        QTest::newRow("other delimiter")
+            << QString() << "|" << password << ErrorCode::Failed
+            << "An SFTP server is listed by folders only; the delimiter | is not \"/\".";
+        QTest::newRow("wrong password")
+            << QString() << "/"
+            << "wrong" << ErrorCode::CredentialsRefused
+            << "The server " + server() + " refused the sign-in of " + m_server->user() + ".";
+    }
+    void listingFailures() {
+        QFETCH(QString, folder);
+        QFETCH(QString, delimiter);
+        QFETCH(QString, password);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QMap<QString, QVariant> config = accountConfig(m_server->folder() + QStringLiteral("/nightly"));
+        config.insert(Net::Sftp::Password, password);
+        const ProviderResult result = SftpProvider().listing(config, {folder, QString(), delimiter, 0});
+        QCOMPARE(result.message, message);
+        QCOMPARE(result.code, code);
+        QCOMPARE(result.endpoint, server());
+        QVERIFY(result.entries.isEmpty());
     }
 
     void unreachableServer() {

@@ -9,6 +9,7 @@
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Platform::Cloud {
@@ -156,6 +157,110 @@ ProviderResult listFolders(sftp_session sftp, const QString& path, const QString
     return result;
 }
 
+// One entry of a folder on the server; a link is described by what it points at.
+struct RemoteEntry {
+    QString name;
+    bool folder = false;
+    bool link = false;
+    qint64 size = 0;
+};
+
+// The entries of the folder `path`, without "." and "..", sorted by name; false when the folder
+// cannot be read to its end.
+bool readFolder(sftp_session sftp, const QString& path, QList<RemoteEntry>* entries) {
+    const QByteArray name = path.toUtf8();
+    const Directory directory(sftp_opendir(sftp, name.constData()));
+    if (!directory)
+        return false;
+    while (const Attributes entry{sftp_readdir(sftp, directory.get())}) {
+        RemoteEntry found;
+        found.name = QString::fromUtf8(entry->name);
+        if (found.name == QLatin1String(".") || found.name == QLatin1String(".."))
+            continue;
+        found.folder = entry->type == SSH_FILEXFER_TYPE_DIRECTORY;
+        found.size = qint64(entry->size);
+        if (entry->type == SSH_FILEXFER_TYPE_SYMLINK) {
+            found.link = true;
+            const QByteArray target = (path + QLatin1Char('/') + found.name).toUtf8();
+            // A link whose target is gone stays in the listing as an empty file.
+            const Attributes resolved(sftp_stat(sftp, target.constData()));
+            found.folder = resolved && resolved->type == SSH_FILEXFER_TYPE_DIRECTORY;
+            found.size = resolved ? qint64(resolved->size) : 0;
+        }
+        entries->append(found);
+    }
+    if (!sftp_dir_eof(directory.get()))
+        return false;
+    std::sort(entries->begin(), entries->end(),
+              [](const RemoteEntry& a, const RemoteEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+QJsonObject listed(const QString& name, bool folder, qint64 size) {
+    return QJsonObject{{QStringLiteral("Name"), name},
+                       {QStringLiteral("IsFolder"), folder},
+                       {QStringLiteral("Size"), folder ? 0.0 : double(size)}};
+}
+
+ProviderResult listEntries(sftp_session sftp, const QString& top, const ListingQuery& query,
+                           const QString& server) {
+    QString folder = query.folder;
+    while (folder.startsWith(QLatin1Char('/')))
+        folder.remove(0, 1);
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    // Names are given relative to the top, as the other storages give them.
+    const QString base = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
+    const QString start = folder.isEmpty() ? top : top + QLatin1Char('/') + folder;
+    ProviderResult result = requireFolder(sftp, start, server);
+    if (result.isError())
+        return result;
+    const auto full = [&result, &query] { return query.limit != 0 && result.entries.size() >= query.limit; };
+    const auto unreadable = [&server](const QString& path) {
+        return ProviderResult::failure(tr("The folder %1 on the server cannot be read.").arg(path), server);
+    };
+
+    if (!query.delimiter.isEmpty()) {
+        QList<RemoteEntry> entries;
+        if (!readFolder(sftp, start, &entries))
+            return unreadable(start);
+        for (const RemoteEntry& entry : qAsConst(entries)) {
+            if (full())
+                break;
+            if (entry.name.startsWith(query.prefix))
+                result.entries.append(
+                    listed(base + entry.name + (entry.folder ? QStringLiteral("/") : QString()), entry.folder,
+                           entry.size));
+        }
+        return result;
+    }
+
+    // Without a delimiter every file below the folder whose path there starts with the prefix.
+    QList<QPair<QString, qint64>> files;
+    QStringList pending{QString()};
+    while (!pending.isEmpty()) {
+        const QString below = pending.takeFirst();
+        const QString path = below.isEmpty() ? start : start + QLatin1Char('/') + below;
+        QList<RemoteEntry> entries;
+        if (!readFolder(sftp, path, &entries))
+            return unreadable(path);
+        for (const RemoteEntry& entry : qAsConst(entries)) {
+            const QString relative = below.isEmpty() ? entry.name : below + QLatin1Char('/') + entry.name;
+            if (entry.folder && !entry.link)
+                pending.append(relative);
+            else if (!entry.folder && relative.startsWith(query.prefix))
+                files.append({relative, entry.size});
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : qAsConst(files)) {
+        if (full())
+            break;
+        result.entries.append(listed(base + file.first, false, file.second));
+    }
+    return result;
+}
+
 } // namespace
 
 QString SftpProvider::serverName(const QMap<QString, QVariant>& config) {
@@ -174,7 +279,17 @@ ProviderResult SftpProvider::listContainers(const QMap<QString, QVariant>& confi
     return run(config, Task::List);
 }
 
-ProviderResult SftpProvider::run(const QMap<QString, QVariant>& config, Task task) {
+ProviderResult SftpProvider::listing(const QMap<QString, QVariant>& config, const ListingQuery& query) {
+    if (!query.delimiter.isEmpty() && query.delimiter != QLatin1String("/"))
+        return ProviderResult::failure(
+            tr("An SFTP server is listed by folders only; the delimiter %1 is not \"/\".")
+                .arg(query.delimiter),
+            serverName(config));
+    return run(config, Task::Listing, query);
+}
+
+ProviderResult SftpProvider::run(const QMap<QString, QVariant>& config, Task task,
+                                 const ListingQuery& query) {
     const QString server = serverName(config);
     const int port = config.value(Net::Port, DefaultPort).toInt();
     if (config.value(Net::Address).toString().trimmed().isEmpty())
@@ -212,8 +327,11 @@ ProviderResult SftpProvider::run(const QMap<QString, QVariant>& config, Task tas
     if (task == Task::List)
         return listFolders(sftp.get(), path, server);
     const QString container = config.value(KOR::Cloud::OperationConfig::ContainerName).toString();
+    const QString inside = container.isEmpty() ? path : path + QLatin1Char('/') + container;
+    if (task == Task::Listing)
+        return listEntries(sftp.get(), inside, query, server);
     if (!container.isEmpty())
-        return requireFolder(sftp.get(), path + QLatin1Char('/') + container, server);
+        return requireFolder(sftp.get(), inside, server);
     return result;
 }
 
