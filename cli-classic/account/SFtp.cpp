@@ -168,13 +168,16 @@ QMap<QString, QVariant> SFtp::config() const {
     return map;
 }
 
+QSharedPointer<KOR::Cloud::IOperation> SFtp::trialListing(const QMap<QString, QVariant>& config) const {
+    return KOR::Cloud::OperationManager::instance()->listing(config, QString(), QStringLiteral("ZUN_"),
+                                                             QStringLiteral("/"), quint16(1000));
+}
+
 // A library that makes no listing fails the check as the HTTP accounts' listing does.
 bool SFtp::listContainers() {
     QMap<QString, QVariant> trial = config();
     trial.insert(Cloud::KeepAlive, false);
-    const QSharedPointer<KOR::Cloud::IOperation> operation =
-        KOR::Cloud::OperationManager::instance()->listing(trial, QString(), QStringLiteral("ZUN_"),
-                                                          QStringLiteral("/"), quint16(1000));
+    const QSharedPointer<KOR::Cloud::IOperation> operation = trialListing(trial);
     if (!operation) {
         errorCode = 5;
         errorText = tr("Can't load containers.");

@@ -3,6 +3,11 @@
 #include "cli-classic/account/BaseNetwork.h"
 
 #include <QByteArray>
+#include <QSharedPointer>
+
+namespace KOR::Cloud {
+class IOperation;
+}
 
 namespace Cli::Account {
 
@@ -29,6 +34,9 @@ protected:
     bool parse(const QMap<QString, QString>& options) override;
     bool listContainers() override;
     bool checkContainer() override;
+    // The trial listing's operation from the cloud library's operation manager; null when the
+    // library makes none. Virtual so that a library without a listing can be stood in for.
+    virtual QSharedPointer<KOR::Cloud::IOperation> trialListing(const QMap<QString, QVariant>& config) const;
 
 private:
     int authMode = 0;

@@ -56,6 +56,129 @@ private slots:
         QCOMPARE(Factory::create(10)->type(), -1);
     }
 
+    // The usage texts, with the defaults the cloud library gives (SFTP port 22, Rackspace's
+    // published endpoints, no default endpoint for the S3-compatible types).
+    void helpTexts_data() {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sftp add")
+            << "sftp" << false
+            << QString("addAccount -st SFTP -d <displayName> -user <User> <-pass <Password> | -pk <PrivateKey>> -server <ServerAddress> -c <ContainerPath> [-port <Port>] [-keepAlive <yes/no>] [-bp <backupPrefix>] [-useProxy <yes/no>]\n\t"
+                       "-d         DisplayName     : Account name to edit.\n\t"
+                       "-user      User            : User name\n\t"
+                       "-pass      Password        : Password\n\t"
+                       "-pk        PrivateKey      : Private Key\n\t"
+                       "-server    ServerAddress   : Server address: hostname or IP\n\t"
+                       "-c         Container path  : Server container path\n\t"
+                       "-port      Port            : Server port. Default: 22\n\t"
+                       "-keepAlive <yes|no>        : Keep alive. Default: yes\n\t"
+                       "-useProxy  <yes|no>        : Use proxy. Default: yes\n\t"
+                       "-bp        BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
+                       "-h show help");
+        QTest::newRow("sftp edit")
+            << "sftp" << true
+            << QString("editAccount -d <displayName> [-n <newDisplayName>] [-user <User>] [-pass <Password>] [-pk <PrivateKey>] [-server <ServerAddress>] [-c <ContainerPath>] [-port <Port>] [-keepAlive <yes/no>] [-bp <backupPrefix>]  [-useProxy <yes/no>]\n\t"
+                       "-d         DisplayName     : Account name to edit.\n\t"
+                       "-n   newDisplayName : New display name.\n\t"
+                       "-user      User            : User name\n\t"
+                       "-pass      Password        : Password\n\t"
+                       "-pk        PrivateKey      : Private Key\n\t"
+                       "-server    ServerAddress   : Server address: hostname or IP\n\t"
+                       "-c         Container path  : Server container path\n\t"
+                       "-port      Port            : Server port. Default: 22\n\t"
+                       "-keepAlive <yes|no>        : Keep alive. Default: yes\n\t"
+                       "-useProxy  <yes|no>        : Use proxy. Default: yes\n\t"
+                       "-bp        BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
+                       "-h show help");
+        QTest::newRow("rackspace add")
+            << "rackspace" << false
+            << QString("addAccount -st Rackspace -d <displayName> -un <UserName> -ak <ApiKey> -c <BackupContainer> -ep <Endpoint> [-useInternalUrl <yes/no(default)>] [-reg <Region>] <-kv <no> | <-kv 2 -tn <TenantName> | -ti <TenantID>> | <-kv 3 [-us <yes|no> -pn <project_name> | -pi <project_id>] -dn <DomainName> | -di DomainID>> [-bp <BackupPrefix>]\n\t"
+                       "-d   displayName     : Display name.\n\t"
+                       "-un  UserName        : User name.\n\t"
+                       "-ak  ApiKey          : Api key.\n\t"
+                       "-reg Region          : Region. Optional.\n\t"
+                       "-c   BackupContainer : Backup container.\n\t"
+                       "-ep  Endpoint        : Auth endpoint. Endpoint list:\n\t"
+                       "                         UK: https://lon.identity.api.rackspacecloud.com/v2.0\n\t"
+                       "                         US: https://identity.api.rackspacecloud.com/v2.0\n\t"
+                       "-bp  BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
+                       "-kv  Keystone Version: Keystone version. Possible values 2, 3, no.\n\t"
+                       "-pn  project_name    : Project name. Use only with keystone version 3.\n\t"
+                       "-pi  project_id      : Project id. Use only with keystone version 3.\n\t"
+                       "-tn  TenantName      : Tenant name. Use only with keystone version 2.\n\t"
+                       "-ti  TenantID        : Tenant id. Use only with keystone version 2.\n\t"
+                       "-us  Use_scope       : Use scope. Use only with keystone version 3. Possilble values yes, no.\n\t"
+                       "-dn  DomainName      : Domain name. Use only with keystone version 3.\n\t"
+                       "-di  DomainID        : Domain id. Use only with keystone version 3.\n\t"
+                       "-useInternalUrl      : Use internal url. Optional, by default is no. Possilble values yes, no.\n\t"
+                       "-h show help");
+        QTest::newRow("openstack edit")
+            << "openstack" << true
+            << QString("editAccount -d <displayName> [-un <UserName>] [-ak <ApiKey>] [-c <BackupContainer>] [-ep <Endpoint>] [-useInternalUrl <yes/no(default)>] [-reg <Region>] [-kv <no> | <-kv 2 -tn <TenantName> | -ti <TenantID>> | <-kv 3 [-us <yes|no> -pn <project_name> | -pi <project_id>] -dn <DomainName> | -di DomainID>] [-bp <BackupPrefix>]\n\t"
+                       "-d   displayName     : Display name.\n\t"
+                       "-n   newDisplayName  : New display name.\n\t"
+                       "-un  UserName        : User name.\n\t"
+                       "-ak  ApiKey          : Api key.\n\t"
+                       "-reg Region          : Region. Optional.\n\t"
+                       "-c   BackupContainer : Backup container.\n\t"
+                       "-ep  Endpoint        : Auth endpoint.\n\t"
+                       "-bp  BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
+                       "-kv  Keystone Version: Keystone version. Possible values 2, 3, no.\n\t"
+                       "-pn  project_name    : Project name. Use only with keystone version 3.\n\t"
+                       "-pi  project_id      : Project id. Use only with keystone version 3.\n\t"
+                       "-tn  TenantName      : Tenant name. Use only with keystone version 2.\n\t"
+                       "-ti  TenantID        : Tenant id. Use only with keystone version 2.\n\t"
+                       "-us  Use_scope       : Use scope. Use only with keystone version 3. Possilble values yes, no.\n\t"
+                       "-dn  DomainName      : Domain name. Use only with keystone version 3.\n\t"
+                       "-di  DomainID        : Domain id. Use only with keystone version 3.\n\t"
+                       "-useInternalUrl      : Use internal url. Optional, by default is no. Possilble values yes, no.\n\t"
+                       "-h show help");
+        QTest::newRow("s3compatible add")
+            << "s3compatible" << false
+            << QString("addAccount -st S3Compatible -d <displayName> -ac <accessKey> -sk <secretKey> -c <bucket> -ep <endpoint> [-bp <backupPrefix>] [-ssl <yes(default)|no>] [-sv <SignatureVersion>]\n\t"
+                       "-d   displayName      : Account name to edit.\n\t"
+                       "-ac  accessKey        : AccessKey.\n\t"
+                       "-sk  secretKey        : SecretKey.\n\t"
+                       "-c   bucket           : Bucket name.\n\t"
+                       "-ep  endpoint         : Endpoint.\n\t"
+                       "-bp  backupPrefix     : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
+                       "-ssl <yes|no>         : Use SSL.\n\t"
+                       "-sv  SignatureVersion : Signature version . Possible values: aws2(default), aws4.\n\t"
+                       "-h show help");
+        QTest::newRow("minio edit")
+            << "minio" << true
+            << QString("editAccount -d <displayName> [-n <newDisplayName>] [-ac <accessKey>] [-sk <secretKey>] [-c <bucket>] [-ep <endpoint>] [-bp <backupPrefix>] [-ssl <yes(default)|no>] \n\t"
+                       "-d   displayName      : Account name to edit.\n\t"
+                       "-n   newDisplayName   : New display name.\n\t"
+                       "-ac  accessKey        : AccessKey.\n\t"
+                       "-sk  secretKey        : SecretKey.\n\t"
+                       "-c   bucket           : Bucket name.\n\t"
+                       "-ep  endpoint         : Endpoint.\n\t"
+                       "-bp  backupPrefix     : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
+                       "-ssl <yes|no>         : Use SSL.\n\t"
+                       "-h show help");
+        QTest::newRow("amazons3 add")
+            << "amazons3" << false
+            << QString("addAccount -st AmazonS3 -d <displayName> -ac <accessKey> -sk <secretKey> -c <bucket> [-bp <backupPrefix>] [-ssl <yes(default)|no>] \n\t"
+                       "-d   displayName      : Account name to edit.\n\t"
+                       "-ac  accessKey        : AccessKey.\n\t"
+                       "-sk  secretKey        : SecretKey.\n\t"
+                       "-c   bucket           : Bucket name.\n\t"
+                       "-bp  backupPrefix     : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
+                       "-ssl <yes|no>         : Use SSL.\n\t"
+                       "-h show help");
+    }
+    void helpTexts() {
+        QFETCH(QString, word);
+        QFETCH(bool, edit);
+        QFETCH(QString, text);
+        const QSharedPointer<Base> account = Factory::create(word);
+        QVERIFY(edit ? !account->edit({{"-d", "x"}}) : !account->write({{"-h", "true"}}));
+        QVERIFY(account->isHelpNeeded());
+        QCOMPARE(account->helpString().split('\n'), text.split('\n'));
+    }
+
     void s3Checks_data() {
         QTest::addColumn<QString>("word");
         QTest::addColumn<Options>("options");
