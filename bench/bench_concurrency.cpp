@@ -1,14 +1,17 @@
 // Runs 100 real zunV2 commands at once on one state folder (plan start, stop, list and details
-// on ten plans) and prints their latencies next to a single command alone and next to as many
-// plan lists at once on an empty state folder (the anchor: no command waits for another there),
-// all measured in the same run. Once every run's worker has recorded its end, every start must have exactly one session row,
-// every successful run one restore point, each plan's record the result of its last session, and
-// every file of the state folder must still read.
+// on ten plans) and prints their latencies next to an anchor measured in the same run: as many
+// minimal Qt programs at once that wait as long as zunV2 waits before its command
+// (bench/anchor/qt_wait), which is what the machine's load alone costs 100 program starts. It also
+// shows one command alone and as many plan lists at once on an empty state folder (where no
+// command waits for another). Once every run's worker has recorded its end, every start must have
+// exactly one session row, every successful run one restore point, each plan's record the result
+// of its last session, and every file of the state folder must still read.
 //
 //   bench_concurrency [--zunV2 PATH] [--commands N] [--plans N] [--keep]
 //
-// The goals: p99 <= 1 s and max <= 2 s, with 0 lost updates. The program ends by itself: a
-// command that takes more than 60 s is killed and counted as failed.
+// The goals: p99 <= 1 s and max <= 2 s, with 0 lost updates; the ratios to the anchor tell what
+// the figures mean on a loaded machine. The program ends by itself: a command that takes more
+// than 60 s is killed and counted as failed.
 
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/Factory.h"
@@ -195,6 +198,20 @@ double percentile(std::vector<double> values, double fraction) {
     return values[index];
 }
 
+struct Figures {
+    double median = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+Figures figuresOf(const std::vector<Command>& commands) {
+    std::vector<double> seconds;
+    for (const Command& command : commands)
+        seconds.push_back(command.seconds);
+    return Figures{percentile(seconds, 0.5), percentile(seconds, 0.99),
+                   *std::max_element(seconds.begin(), seconds.end())};
+}
+
 // The answer of one counting query, or -1 when the database cannot be read.
 int count(const QString& path, const QString& statement) {
     int rows = -1;
@@ -352,27 +369,34 @@ int main(int argc, char* argv[]) {
     const QProcessEnvironment env = environment(home, tmp);
 
     const double single = alone(options.program, env);
-    // The anchor: as many plan lists at once on an empty state folder of their own, where no
-    // command waits for another, so that what the machine's load costs stands apart from the locks.
-    const QString anchorHome = folder.path() + QStringLiteral("/anchor");
-    QDir().mkpath(anchorHome);
+    // The anchor: as many minimal Qt programs at once, each waiting what zunV2 waits before its
+    // command, so that what the machine's load costs stands apart from what the commands do.
+    const QString anchorProgram =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait"));
+    if (!QFileInfo(anchorProgram).isExecutable()) {
+        std::fprintf(stderr, "bench_concurrency: build the anchor first (make bench)\n");
+        return 2;
+    }
     std::vector<Command> anchor(size_t(options.commands));
-    for (Command& command : anchor)
+    runTogether(anchor, anchorProgram, env);
+    const Figures anchorFigures = figuresOf(anchor);
+    // As many plan lists at once on an empty state folder of their own, where no command waits
+    // for another: what the commands cost without the locks.
+    const QString emptyHome = folder.path() + QStringLiteral("/empty");
+    QDir().mkpath(emptyHome);
+    std::vector<Command> lists(size_t(options.commands));
+    for (Command& command : lists)
         command.arguments = QStringList{QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")};
-    runTogether(anchor, options.program, environment(anchorHome, tmp));
-    std::vector<double> anchorSeconds;
-    for (const Command& command : anchor)
-        anchorSeconds.push_back(command.seconds);
-    const double anchorP99 = percentile(anchorSeconds, 0.99);
+    runTogether(lists, options.program, environment(emptyHome, tmp));
+    const Figures listFigures = figuresOf(lists);
     std::vector<Command> commands = commandMix(options);
     runTogether(commands, options.program, env);
     const bool settled = waitForWorkers(home);
 
-    std::vector<double> seconds;
+    const Figures mix = figuresOf(commands);
     int starts = 0;
     int failed = 0;
     for (const Command& command : commands) {
-        seconds.push_back(command.seconds);
         if (command.status == -1)
             ++failed;
         if (command.isStart && command.status == 0)
@@ -400,21 +424,18 @@ int main(int argc, char* argv[]) {
         count(home + QStringLiteral("/db/repository.db"), QStringLiteral("select count(*) from restore_points"));
     const QStringList unreadable = unreadableFiles(home);
 
-    const double median = percentile(seconds, 0.5);
-    const double p99 = percentile(seconds, 0.99);
-    const double max = *std::max_element(seconds.begin(), seconds.end());
     std::printf("%d concurrent zunV2 commands on one state folder (%d plans)\n", options.commands,
                 options.plans);
     std::printf("  one command alone:  %.3f s\n", single);
-    std::printf("  anchor, %d plan lists at once on an empty folder: median %.3f s, p99 %.3f s, max %.3f s\n",
-                options.commands, percentile(anchorSeconds, 0.5), anchorP99,
-                *std::max_element(anchorSeconds.begin(), anchorSeconds.end()));
-    std::printf("  p99 of the mix over p99 of the anchor: %.2fx\n", p99 / anchorP99);
-    std::printf("  median:             %.3f s  (%.1fx alone)\n", median, median / single);
-    std::printf("  p99:                %.3f s  (%.1fx alone)  goal <= 1 s   %s\n", p99, p99 / single,
-                p99 <= 1.0 ? "met" : "MISSED");
-    std::printf("  max:                %.3f s  (%.1fx alone)  goal <= 2 s   %s\n", max, max / single,
-                max <= 2.0 ? "met" : "MISSED");
+    std::printf("  anchor, %d minimal Qt programs at once:      median %.3f s, p99 %.3f s, max %.3f s\n",
+                options.commands, anchorFigures.median, anchorFigures.p99, anchorFigures.max);
+    std::printf("  %d plan lists at once on an empty folder:  median %.3f s, p99 %.3f s, max %.3f s\n",
+                options.commands, listFigures.median, listFigures.p99, listFigures.max);
+    std::printf("  median:             %.3f s  (%.2fx the anchor's)\n", mix.median, mix.median / anchorFigures.median);
+    std::printf("  p99:                %.3f s  (%.2fx the anchor's)  goal <= 1 s   %s\n", mix.p99,
+                mix.p99 / anchorFigures.p99, mix.p99 <= 1.0 ? "met" : "MISSED");
+    std::printf("  max:                %.3f s  (%.2fx the anchor's)  goal <= 2 s   %s\n", mix.max,
+                mix.max / anchorFigures.max, mix.max <= 2.0 ? "met" : "MISSED");
     std::printf("  commands killed after %d s: %d\n", CommandLimitMs / 1000, failed);
     const bool noLoss = settled && starts == rows && successes == points && stillRunning == 0 && recordsBehind == 0;
     std::printf("  starts %d, session rows %d; successful runs %d, restore points %d; records behind their "
@@ -427,6 +448,6 @@ int main(int argc, char* argv[]) {
                     : qPrintable(QStringLiteral("NOT ") + unreadable.join(QStringLiteral(", "))));
     if (options.keep)
         std::printf("  state folder kept: %s\n", qPrintable(home));
-    const bool met = p99 <= 1.0 && max <= 2.0 && failed == 0 && noLoss && unreadable.isEmpty();
+    const bool met = mix.p99 <= 1.0 && mix.max <= 2.0 && failed == 0 && noLoss && unreadable.isEmpty();
     return met ? 0 : 1;
 }
