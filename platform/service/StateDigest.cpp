@@ -5,6 +5,7 @@
 #include "platform/core/PackedWriter.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/PlanObject.h"
+#include "platform/plan/PlanStatus.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/PlanStore.h"
 #include "platform/service/Service.h"
@@ -213,13 +214,26 @@ StateDigest::PlanFigures StateDigest::figuresOf(const QJsonObject& record) {
     return figures;
 }
 
+namespace {
+bool anyRunning(const StateDigest& digest) {
+    for (const StateDigest::PlanFigures& figures : digest.plans) {
+        if (figures.status == ZUN::Info::Plan::PlanStatus::Running)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 StateDigest StateDigest::current() {
     const QString statePath = Service::instance().state().path();
     Stamp before;
     const bool stamped = stampOf(statePath, &before);
     StateDigest digest;
-    if (stamped && remembered(before, &digest))
+    // While a plan runs, the state is read in full: that read is where a run whose worker is
+    // gone gets ended, whatever the memory says.
+    if (stamped && remembered(before, &digest) && !anyRunning(digest))
         return digest;
+    digest = StateDigest();
     QJsonObject state;
     QString error;
     if (!Service::instance().state().read(&state, &error))
