@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModifierStepRows.h"
+
 #include "cli-classic/CommandsParser.h"
 #include "cli-classic/plan/PlanOptions.h"
 #include "platform/core/KorDebug.h"
@@ -21,11 +23,7 @@ inline QString takeConsole(QString* captured) {
 
 // The value table of the words as addbackupplan parses them; false when a word is unknown.
 inline bool parseBackupWords(const QStringList& words, Options::ValueTable* values) {
-    zun::PARSER::commands_parser parser;
-    Options::registerBackupPlanOptions(parser, *values, false);
-    parser.set_str_list_to_parse(words);
-    parser.start_parse();
-    return !parser.getIsError();
+    return ModifierStepRows::parseWords(words, values, Options::registerBackupPlanOptions);
 }
 
 } // namespace ClassicPlanTestSupport

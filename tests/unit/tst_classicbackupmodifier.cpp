@@ -1,4 +1,4 @@
-#include "ClassicPlanTestSupport.h"
+#include "ModifierStepRows.h"
 #include "TestHome.h"
 
 #include "cli-classic/CommandsParser.h"
@@ -73,32 +73,9 @@ class ClassicBackupModifierTest : public QObject {
 private:
     QString m_console;
 
-    QString takeConsole() { return ClassicPlanTestSupport::takeConsole(&m_console); }
-
     enum Step { Storage, Items, Common, Retention, Actions };
 
-    void addRows() {
-        QTest::addColumn<int>("step");
-        QTest::addColumn<bool>("stored");
-        QTest::addColumn<QStringList>("words");
-        QTest::addColumn<bool>("failed");
-        QTest::addColumn<QString>("printed");
-        QTest::addColumn<QStringList>("after");
-    }
-
-    void checkRow() {
-        QFETCH(int, step);
-        QFETCH(bool, stored);
-        QFETCH(QStringList, words);
-        QFETCH(bool, failed);
-        QFETCH(QString, printed);
-        QFETCH(QStringList, after);
-        Options::ValueTable values;
-        QVERIFY(ClassicPlanTestSupport::parseBackupWords(words, &values));
-        BackupFile plan;
-        if (stored)
-            storedSettings(plan);
-        BackupPlanModifier modifier(plan, values);
+    static void runStep(BackupPlanModifier& modifier, int step) {
         switch (Step(step)) {
         case Storage:
             modifier.initStorageSpecific();
@@ -116,13 +93,12 @@ private:
             modifier.initActions();
             break;
         }
-        QCOMPARE(modifier.IsFailed(), failed);
-        QCOMPARE(takeConsole(), printed);
-        const QMap<QString, QString> settings = describe(plan);
-        for (const QString& expected : after) {
-            const QString name = expected.section('=', 0, 0);
-            QCOMPARE(name + '=' + settings.value(name), expected);
-        }
+    }
+
+    void checkRow() {
+        ModifierStepRows::check(ModifierStepRows::Steps<BackupFile, BackupPlanModifier>{
+                                    Options::registerBackupPlanOptions, storedSettings, runStep, describe},
+                                &m_console);
     }
 
 private slots:
@@ -133,7 +109,7 @@ private slots:
     void init() { m_console.clear(); }
 
     void settings_data() {
-        addRows();
+        ModifierStepRows::addColumns();
         QTest::newRow("GLACIER") << int(Storage) << false << QStringList{"-amazonStorageClass", "GLACIER"} << false
                                  << "" << QStringList{"class=3"};
         QTest::newRow("standard-ia is no class")
@@ -239,7 +215,7 @@ private slots:
     void settings() { checkRow(); }
 
     void retention_data() {
-        addRows();
+        ModifierStepRows::addColumns();
         QTest::newRow("default policy") << int(Retention) << false << QStringList{"-rd", "Yes"} << false << ""
                                         << QStringList{"policy=0"};
         QTest::newRow("purge makes it the plan's own")

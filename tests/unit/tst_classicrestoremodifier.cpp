@@ -1,6 +1,6 @@
+#include "ModifierStepRows.h"
 #include "TestHome.h"
 
-#include "cli-classic/CommandsParser.h"
 #include "cli-classic/plan/RestorePlanModifier.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/RestoreFile.h"
@@ -49,13 +49,24 @@ private:
 
     enum Step { Items, Storage, Add, Edit, Glacier };
 
-    void addRows() {
-        QTest::addColumn<int>("step");
-        QTest::addColumn<bool>("stored");
-        QTest::addColumn<QStringList>("words");
-        QTest::addColumn<bool>("failed");
-        QTest::addColumn<QString>("printed");
-        QTest::addColumn<QStringList>("after");
+    static void runStep(RestorePlanModifier& modifier, int step) {
+        switch (Step(step)) {
+        case Items:
+            modifier.initIncludeItems();
+            break;
+        case Storage:
+            modifier.initStorageSpecific();
+            break;
+        case Add:
+            modifier.initCommonRestore(false);
+            break;
+        case Edit:
+            modifier.initCommonRestore(true);
+            break;
+        case Glacier:
+            modifier.initGlacierRelative();
+            break;
+        }
     }
 
 private slots:
@@ -66,7 +77,7 @@ private slots:
     void init() { m_console.clear(); }
 
     void steps_data() {
-        addRows();
+        ModifierStepRows::addColumns();
         const QString yesNo = QStringLiteral("Wrong yes/no value specified: maybe\n");
         QTest::newRow("a relative -f lies on a share")
             << int(Items) << false << QStringList{"-f", "docs/report.txt"} << false << ""
@@ -166,47 +177,9 @@ private slots:
     }
 
     void steps() {
-        QFETCH(int, step);
-        QFETCH(bool, stored);
-        QFETCH(QStringList, words);
-        QFETCH(bool, failed);
-        QFETCH(QString, printed);
-        QFETCH(QStringList, after);
-        Options::ValueTable values;
-        zun::PARSER::commands_parser parser;
-        Options::registerRestorePlanOptions(parser, values, false);
-        parser.set_str_list_to_parse(words);
-        parser.start_parse();
-        QVERIFY(!parser.getIsError());
-        RestoreFile plan;
-        if (stored)
-            storedSettings(plan);
-        RestorePlanModifier modifier(plan, values);
-        switch (Step(step)) {
-        case Items:
-            modifier.initIncludeItems();
-            break;
-        case Storage:
-            modifier.initStorageSpecific();
-            break;
-        case Add:
-            modifier.initCommonRestore(false);
-            break;
-        case Edit:
-            modifier.initCommonRestore(true);
-            break;
-        case Glacier:
-            modifier.initGlacierRelative();
-            break;
-        }
-        QCOMPARE(modifier.IsFailed(), failed);
-        KOR::KorDebug::console().flush();
-        QCOMPARE(m_console, printed);
-        const QMap<QString, QString> settings = describe(plan);
-        for (const QString& expected : after) {
-            const QString name = expected.section('=', 0, 0);
-            QCOMPARE(name + '=' + settings.value(name), expected);
-        }
+        ModifierStepRows::check(ModifierStepRows::Steps<RestoreFile, RestorePlanModifier>{
+                                    Options::registerRestorePlanOptions, storedSettings, runStep, describe},
+                                &m_console);
     }
 };
 
