@@ -8,8 +8,9 @@
 namespace Platform {
 
 PackedReader::PackedReader(const QByteArray& bytes)
-    : m_position(bytes.constData())
-    , m_end(bytes.constData() + bytes.size()) {}
+    : m_bytes(bytes)
+    , m_position(m_bytes.constData())
+    , m_end(m_bytes.constData() + m_bytes.size()) {}
 
 const char* PackedReader::take(qint64 size) {
     if (!m_ok || size < 0 || size > m_end - m_position) {

@@ -8,7 +8,8 @@ namespace Platform {
 
 // Reads what PackedWriter wrote, straight from memory. Every read checks what is left: one that
 // runs past the end, or a text longer than the bytes that remain, fails, and so does every read
-// after it, so a reader checks ok() once after taking an entry.
+// after it, so a reader checks ok() once after taking an entry. The reader shares the bytes it was
+// given, so they live as long as it does.
 class PackedReader {
 public:
     explicit PackedReader(const QByteArray& bytes);
@@ -28,6 +29,7 @@ private:
     // The next `size` bytes, or null (and the reader failed) when fewer are left.
     const char* take(qint64 size);
 
+    const QByteArray m_bytes;
     const char* m_position;
     const char* m_end;
     bool m_ok = true;
