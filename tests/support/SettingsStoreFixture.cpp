@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSet>
+#include <QTcpServer>
+
+#include <memory>
+#include <vector>
 
 namespace SettingsStoreFixture {
 
@@ -49,6 +54,23 @@ bool storeOldProxy() {
 bool storeOldNotification() {
     return ZUN::DefaultSettings::setNotifEmail(QStringLiteral("old@example.com")) &&
            ZUN::DefaultSettings::setNotifUserName(QStringLiteral("old user"));
+}
+
+int freePort() {
+    static QSet<int> given;
+    // Every port already given stays held until a new one comes up.
+    std::vector<std::unique_ptr<QTcpServer>> held;
+    for (;;) {
+        auto server = std::make_unique<QTcpServer>();
+        if (!server->listen(QHostAddress::Any, 0))
+            return 0;
+        const int port = server->serverPort();
+        if (!given.contains(port)) {
+            given.insert(port);
+            return port;
+        }
+        held.push_back(std::move(server));
+    }
 }
 
 } // namespace SettingsStoreFixture

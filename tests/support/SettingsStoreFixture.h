@@ -17,6 +17,9 @@ void resetStore();
 // with the user name "old user". False when the store refused them.
 bool storeOldProxy();
 bool storeOldNotification();
+// A port nothing listens on that no earlier call of this process gave: the kernel hands a closed
+// port out again, and a port an earlier row stored must not come back as a new one.
+int freePort();
 
 } // namespace SettingsStoreFixture
 

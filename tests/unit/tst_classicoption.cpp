@@ -48,18 +48,13 @@ QStringList words(const QString& line) {
     return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+using SettingsStoreFixture::freePort;
 using SettingsStoreFixture::resetStore;
 using SettingsStoreFixture::storedText;
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int freePort() {
-    QTcpServer server;
-    server.listen(QHostAddress::Any, 0);
-    return server.serverPort();
 }
 
 using Values = QMap<QString, QString>;

@@ -62,6 +62,7 @@ QStringList words(const QString& line) {
     return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+using SettingsStoreFixture::freePort;
 using SettingsStoreFixture::resetStore;
 using SettingsStoreFixture::storedText;
 
@@ -869,15 +870,6 @@ void TestSettings::proxyPasswordMaskedAndEncrypted() {
     QVERIFY(!get.out.contains(QLatin1String("secret-proxy-77")));
     QVERIFY(!CommandBase::isLoggable(QStringLiteral("password")));
 }
-
-namespace {
-// A port nothing listens on at the moment.
-int freePort() {
-    QTcpServer server;
-    server.listen(QHostAddress::Any, 0);
-    return server.serverPort();
-}
-} // namespace
 
 void TestSettings::webAccess_data() {
     QTest::addColumn<QString>("line");
