@@ -48,7 +48,9 @@ void Command::exec() {
             if (m_status == StatusSuccess) {
                 QSharedPointer<Response> response = m_makeResponse ? m_makeResponse() : nullptr;
                 if (response && outcome.record) {
-                    if (typeid(*outcome.record) == typeid(*response))
+                    const Response& handed = *outcome.record;
+                    const Response& read = *response;
+                    if (typeid(handed) == typeid(read))
                         m_response = outcome.record;
                 } else if (response && response->fromJson(outcome.reply)) {
                     m_response = response;

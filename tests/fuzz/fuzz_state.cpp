@@ -30,7 +30,15 @@ void ask(const QUuid& id) {
     if (!response)
         return;
     // An answer handed over as the record itself must be the record the command reads.
-    if (outcome.record ? typeid(*outcome.record) != typeid(*response) : !response->fromJson(outcome.reply))
+    const V2::Command::Response& read = *response;
+    bool taken = false;
+    if (outcome.record) {
+        const V2::Command::Response& handed = *outcome.record;
+        taken = typeid(handed) == typeid(read);
+    } else {
+        taken = response->fromJson(outcome.reply);
+    }
+    if (!taken)
         Fuzz::fail("the service answers with a record its own reader refuses");
 }
 
