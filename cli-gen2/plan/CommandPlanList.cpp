@@ -94,10 +94,13 @@ void CommandPlanList::onGetPlanListResult() {
         const auto response = command->response().dynamicCast<V2::Plan::GetPlanList::Response>();
         if (!response)
             throw tr("Internal error: invalid command response format");
-        KOR::KorDebug("").output() << heading() << "\n";
+        // One console for the whole list: it is flushed once, not after every plan.
+        KOR::KorDebug console("");
+        QTextStream& out = console.output();
+        out << heading() << "\n";
         int counter = 1;
         for (const auto& plan : response->planList())
-            KOR::KorDebug("").output() << PlanObject(plan).toString(counter++, false) << "\n";
+            out << PlanObject(plan).toString(counter++, false) << "\n";
         emit finished(ShowSuccessYes);
     } catch (const QString& failure) {
         emit error(failure);

@@ -1,51 +1,80 @@
 #include "cli-gen2/plan/PlanObject.h"
 
+#include <QStringBuilder>
+
 namespace ZUN::CLI {
+
+struct PlanObject::Labels {
+    QString displayName;
+    QString id;
+    QString type;
+    QString status;
+    QString lastRunStatus;
+    QString lastRunTime;
+    QString lastDuration;
+    QString lastFileCount;
+    QString lastFileSize;
+    QString lastUploadCount;
+    QString lastFailedCount;
+    QString lastRunMessage;
+    QString progressSteps;
+    QString schedule;
+    // The last-run status text of a plan that never ran, and what is shown in its place.
+    QString unknown;
+    QString neverRun;
+};
+
+const PlanObject::Labels& PlanObject::labels() {
+    static const Labels labels{tr("Display name: "),   tr("Id: "),
+                               tr("Type: "),           tr("Status: "),
+                               tr("Last run status: "), tr("Last run time: "),
+                               tr("Last duration: "),  tr("Last file count: "),
+                               tr("Last file size: "), tr("Last upload count: "),
+                               tr("Last failed count: "), tr("Last run message: "),
+                               tr("Progress steps: "), tr("Schedule: "),
+                               tr("Unknown"),          tr("Plan never run")};
+    return labels;
+}
 
 PlanObject::PlanObject(QSharedPointer<ZUN::Info::Plan::PlanObject> plan)
     : m_plan(std::move(plan)) {}
 
-bool PlanObject::neverRun() const {
-    return m_plan->lastRunStatus().toString() == tr("Unknown");
-}
-
-QString PlanObject::lastRunStatusText() const {
-    return neverRun() ? tr("Plan never run") : m_plan->lastRunStatus().toString();
-}
-
 void PlanObject::initShortInfo(QString& text, int indexWidth) const {
+    const Labels& label = labels();
     QString indent(QLatin1Char('\t'));
     if (indexWidth > 1)
         indent += QString(indexWidth - 1, QLatin1Char(' '));
-    text += tr("Display name: ") + m_plan->displayName() + QLatin1Char('\n');
-    text += indent + tr("Id: ") + m_plan->id().toString() + QLatin1Char('\n');
-    text += indent + tr("Type: ") + m_plan->type().toString() + QLatin1Char('\n');
-    text += indent + tr("Status: ") + m_plan->status().toString() + QLatin1Char('\n');
-    text += indent + tr("Last run status: ") + lastRunStatusText() + QLatin1Char('\n');
-    if (!neverRun())
-        text +=
-            indent + tr("Last run time: ") + m_plan->lastRunTime().toString(Qt::TextDate) + QLatin1Char('\n');
+    const QString runStatus = m_plan->lastRunStatus().toString();
+    const bool neverRun = runStatus == label.unknown;
+    text += label.displayName % m_plan->displayName() % QLatin1Char('\n') % indent % label.id %
+            m_plan->id().toString() % QLatin1Char('\n') % indent % label.type % m_plan->type().toString() %
+            QLatin1Char('\n') % indent % label.status % m_plan->status().toString() % QLatin1Char('\n') %
+            indent % label.lastRunStatus % (neverRun ? label.neverRun : runStatus) % QLatin1Char('\n');
+    if (!neverRun)
+        text += indent % label.lastRunTime % m_plan->lastRunTime().toString(Qt::TextDate) % QLatin1Char('\n');
 }
 
 void PlanObject::initDetailInfo(QString& text) const {
-    text += tr("Display name: ") + m_plan->displayName() + QLatin1Char('\n');
-    text += tr("Type: ") + m_plan->type().toString() + QLatin1Char('\n');
-    text += tr("Status: ") + m_plan->status().toString() + QLatin1Char('\n');
-    text += tr("Last run status: ") + lastRunStatusText() + QLatin1Char('\n');
-    if (!neverRun()) {
-        text += tr("Last run time: ") + m_plan->lastRunTime().toString(Qt::TextDate) + QLatin1Char('\n');
-        text += tr("Id: ") + m_plan->id().toString() + QLatin1Char('\n');
-        text += tr("Last duration: ") + QString::number(m_plan->lastDuration()) + QLatin1Char('\n');
-        text += tr("Last file count: ") + QString::number(m_plan->lastFileCount()) + QLatin1Char('\n');
-        text += tr("Last file size: ") + QString::number(m_plan->lastFileSize()) + QLatin1Char('\n');
-        text += tr("Last upload count: ") + QString::number(m_plan->lastUploadedCount()) + QLatin1Char('\n');
-        text += tr("Last failed count: ") + QString::number(m_plan->lastFailedCount()) + QLatin1Char('\n');
-        text += tr("Last run message: ") + m_plan->lastRunMessage() + QLatin1Char('\n');
+    const Labels& label = labels();
+    const QString runStatus = m_plan->lastRunStatus().toString();
+    const bool neverRun = runStatus == label.unknown;
+    text += label.displayName % m_plan->displayName() % QLatin1Char('\n') % label.type %
+            m_plan->type().toString() % QLatin1Char('\n') % label.status % m_plan->status().toString() %
+            QLatin1Char('\n') % label.lastRunStatus % (neverRun ? label.neverRun : runStatus) %
+            QLatin1Char('\n');
+    if (!neverRun) {
+        text += label.lastRunTime % m_plan->lastRunTime().toString(Qt::TextDate) % QLatin1Char('\n') %
+                label.id % m_plan->id().toString() % QLatin1Char('\n') % label.lastDuration %
+                QString::number(m_plan->lastDuration()) % QLatin1Char('\n') % label.lastFileCount %
+                QString::number(m_plan->lastFileCount()) % QLatin1Char('\n') % label.lastFileSize %
+                QString::number(m_plan->lastFileSize()) % QLatin1Char('\n') % label.lastUploadCount %
+                QString::number(m_plan->lastUploadedCount()) % QLatin1Char('\n') % label.lastFailedCount %
+                QString::number(m_plan->lastFailedCount()) % QLatin1Char('\n') % label.lastRunMessage %
+                m_plan->lastRunMessage() % QLatin1Char('\n');
     }
-    text += tr("Progress steps: ") + m_plan->lastProgressSteps() + QLatin1Char('\n');
-    text += tr("Schedule: ") + m_plan->schedule() + QLatin1Char('\n');
+    text += label.progressSteps % m_plan->lastProgressSteps() % QLatin1Char('\n') % label.schedule %
+            m_plan->schedule() % QLatin1Char('\n');
 }
-
 QString PlanObject::toString(int index, bool detailed) const {
     if (!m_plan)
         return QString();

@@ -24,8 +24,10 @@ public:
     QString shortInfo(int) const;
 
 private:
-    bool neverRun() const;
-    QString lastRunStatusText() const;
+    struct Labels;
+    // The translated labels, made once: a list of many plans repeats them on every entry.
+    static const Labels& labels();
+
     void initShortInfo(QString& text, int indexWidth) const;
     void initDetailInfo(QString& text) const;
 
