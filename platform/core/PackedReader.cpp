@@ -75,6 +75,11 @@ bool PackedReader::read(QString* text) {
     const char* data = take(qint64(length) * 2);
     if (!data)
         return false;
+    // Empty texts are common in the stored records; the shared empty text costs no allocation.
+    if (length == 0) {
+        *text = QStringLiteral("");
+        return true;
+    }
     QString result(int(length), Qt::Uninitialized);
     std::memcpy(result.data(), data, size_t(length) * 2);
     if (Q_BYTE_ORDER == Q_BIG_ENDIAN) {

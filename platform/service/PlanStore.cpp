@@ -22,6 +22,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <memory>
 #include <vector>
@@ -57,16 +58,21 @@ struct Entry {
     StateDigest::PlanFigures record;
 };
 
+// Names the plan file that cannot be read on the console; the other plans still list.
+void reportUnreadablePlan(const QString& path, bool opened) {
+    const QString reason =
+        opened ? QStringLiteral("not the plan its file names") : QStringLiteral("the file cannot be opened");
+    KOR::KorDebug("ZUN").warning() << "The stored plan cannot be read:" << path << reason;
+    JsonFile::reportUnreadable(path, reason);
+}
+
 // The summary of the plan stored in `path`. A plan file that cannot be read is named on the console
-// and left out (false); the other plans still list.
+// and left out (false).
 bool summaryOf(const QUuid& id, const QString& path, PlanSummaries& summaries,
                PlanSummaries::Summary* summary) {
     const bool opened = summaries.summary(id, path, summary);
     if (!opened || !summary->valid) {
-        const QString reason = opened ? QStringLiteral("not the plan its file names")
-                                      : QStringLiteral("the file cannot be opened");
-        KOR::KorDebug("ZUN").warning() << "The stored plan cannot be read:" << path << reason;
-        JsonFile::reportUnreadable(path, reason);
+        reportUnreadablePlan(path, opened);
         return false;
     }
     return true;
@@ -102,21 +108,49 @@ Entry entryFrom(const QUuid& id, const QString& path, const PlanSummaries::Summa
     return entry;
 }
 
-// The names of the plans folder that end in ".zun", in name order. Only names are read here: the
-// summaries look at each file themselves.
-QStringList planFileNames() {
-    QStringList names;
-    DIR* folder = ::opendir(QFile::encodeName(ZUN::Defines::AppPath::to().plans()).constData());
-    if (!folder)
-        return names;
-    while (const dirent* entry = ::readdir(folder)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name.endsWith(QLatin1String(".zun")))
-            names.append(name);
+// One file of the plans folder named as a plan's file: "{id}.zun" with the id in lower case.
+struct PlanFile {
+    QByteArray name;
+    QUuid id;
+};
+
+// Whether `name` is a plan's file name, with the id's text in the form PlanStore::idText gives.
+bool isPlanFileName(const char* name, size_t length) {
+    constexpr size_t IdLength = 38;
+    if (length != IdLength + 4 || name[0] != '{' || name[IdLength - 1] != '}' ||
+        std::memcmp(name + IdLength, ".zun", 4) != 0)
+        return false;
+    for (size_t i = 1; i + 1 < IdLength; ++i) {
+        const char c = name[i];
+        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
     }
-    ::closedir(folder);
-    names.sort();
-    return names;
+    return true;
+}
+
+// The plan files of the open plans folder, in name order. Only names are read here: the summaries
+// look at each file themselves.
+std::vector<PlanFile> planFiles(DIR* folder) {
+    std::vector<PlanFile> files;
+    while (const dirent* entry = ::readdir(folder)) {
+        const size_t length = std::strlen(entry->d_name);
+        if (!isPlanFileName(entry->d_name, length))
+            continue;
+        const QUuid id = QUuid::fromString(QLatin1String(entry->d_name, 38));
+        if (!id.isNull())
+            files.push_back(PlanFile{QByteArray(entry->d_name, int(length)), id});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const PlanFile& a, const PlanFile& b) { return a.name < b.name; });
+    return files;
+}
+
+const StateDigest::PlanFigures& figuresFor(const QHash<QUuid, StateDigest::PlanFigures>& records,
+                                           const QUuid& id) {
+    static const StateDigest::PlanFigures none;
+    const auto found = records.constFind(id);
+    return found == records.constEnd() ? none : found.value();
 }
 
 // The entries of the stored plans whose name is `name`, or of every plan for a null name, oldest
@@ -128,16 +162,20 @@ std::vector<Entry> entries(const QString& name = QString()) {
     // fixture, a state file that was lost) is a plan that never ran.
     std::vector<Entry> found;
     PlanSummaries summaries;
-    const QString folder = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
-    for (const QString& fileName : planFileNames()) {
-        const QString idText = fileName.chopped(4);
-        const QUuid id(idText);
-        if (id.isNull() || PlanStore::idText(id) != idText)
-            continue;
-        const QString path = folder + fileName;
-        PlanSummaries::Summary summary;
-        if (summaryOf(id, path, summaries, &summary) && (name.isNull() || summary.name == name))
-            found.push_back(entryFrom(id, path, summary, records.value(id)));
+    const QString folderPath = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
+    if (DIR* folder = ::opendir(QFile::encodeName(folderPath).constData())) {
+        for (const PlanFile& file : planFiles(folder)) {
+            PlanSummaries::Summary summary;
+            const bool opened = summaries.summaryIn(::dirfd(folder), file.name, file.id, folderPath, &summary);
+            if (!opened || !summary.valid) {
+                reportUnreadablePlan(folderPath + QLatin1String(file.name), opened);
+                continue;
+            }
+            if (name.isNull() || summary.name == name)
+                found.push_back(entryFrom(file.id, folderPath + QLatin1String(file.name), summary,
+                                          figuresFor(records, file.id)));
+        }
+        ::closedir(folder);
     }
     summaries.save(true);
     // Sorted by place, so that the entries themselves move once.
@@ -147,7 +185,8 @@ std::vector<Entry> entries(const QString& name = QString()) {
     std::stable_sort(order.begin(), order.end(), [&found](int a, int b) {
         const StateDigest::PlanFigures& first = found[size_t(a)].record;
         const StateDigest::PlanFigures& second = found[size_t(b)].record;
-        return first.created != second.created ? first.created < second.created : first.order < second.order;
+        const int created = QString::compare(first.created, second.created);
+        return created != 0 ? created < 0 : first.order < second.order;
     });
     std::vector<Entry> result;
     result.reserve(found.size());
@@ -166,7 +205,7 @@ bool entryOf(const QUuid& id, Entry* entry) {
     PlanSummaries::Summary summary;
     const bool found = summaryOf(id, path, summaries, &summary);
     if (found)
-        *entry = entryFrom(id, path, summary, records.value(id));
+        *entry = entryFrom(id, path, summary, figuresFor(records, id));
     summaries.save();
     return found;
 }

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace Platform {
@@ -103,15 +104,29 @@ QString PlanSummaries::path() {
     return ZUN::Defines::AppPath::to().service() + QStringLiteral("/plan-summaries");
 }
 
+namespace {
+bool stampFrom(int result, const struct stat& status, qint64* size, quint64* inode, qint64* seconds,
+               qint64* nanoseconds) {
+    if (result != 0 || !S_ISREG(status.st_mode))
+        return false;
+    *size = status.st_size;
+    *inode = status.st_ino;
+    *seconds = status.st_mtim.tv_sec;
+    *nanoseconds = status.st_mtim.tv_nsec;
+    return true;
+}
+} // namespace
+
 bool PlanSummaries::stampOf(const QString& path, Stamp* stamp) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    stamp->size = status.st_size;
-    stamp->inode = status.st_ino;
-    stamp->seconds = status.st_mtim.tv_sec;
-    stamp->nanoseconds = status.st_mtim.tv_nsec;
-    return true;
+    const int result = ::stat(QFile::encodeName(path).constData(), &status);
+    return stampFrom(result, status, &stamp->size, &stamp->inode, &stamp->seconds, &stamp->nanoseconds);
+}
+
+bool PlanSummaries::stampIn(int folder, const char* name, Stamp* stamp) {
+    struct stat status {};
+    const int result = ::fstatat(folder, name, &status, 0);
+    return stampFrom(result, status, &stamp->size, &stamp->inode, &stamp->seconds, &stamp->nanoseconds);
 }
 
 PlanSummaries::Summary PlanSummaries::read(const QUuid& id, const QString& xml) {
@@ -131,14 +146,24 @@ PlanSummaries::Summary PlanSummaries::read(const QUuid& id, const QString& xml) 
 bool PlanSummaries::summary(const QUuid& id, const QString& path, Summary* summary) {
     m_asked.insert(id);
     Stamp current;
-    if (!stampOf(path, &current))
-        return false;
+    return stampOf(path, &current) && summaryAt(id, current, path, QByteArray(), summary);
+}
+
+bool PlanSummaries::summaryIn(int folder, const QByteArray& name, const QUuid& id, const QString& folderPath,
+                              Summary* summary) {
+    m_asked.insert(id);
+    Stamp current;
+    return stampIn(folder, name.constData(), &current) && summaryAt(id, current, folderPath, name, summary);
+}
+
+bool PlanSummaries::summaryAt(const QUuid& id, const Stamp& current, const QString& path, const QByteArray& name,
+                              Summary* summary) {
     const auto known = m_entries.constFind(id);
     if (known != m_entries.constEnd() && known->stamp == current) {
         *summary = known->summary;
         return true;
     }
-    QFile file(path);
+    QFile file(name.isEmpty() ? path : path + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     *summary = read(id, QString::fromUtf8(file.readAll()));

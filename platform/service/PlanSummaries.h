@@ -29,6 +29,10 @@ public:
     // The summary of the plan stored in `path`, read from the file when the remembered one is
     // stale; false when the file cannot be read or is no regular file.
     bool summary(const QUuid& id, const QString& path, Summary* summary);
+    // As summary(), for the file `name` of the folder `folderPath`, open as `folder`: a walk through
+    // every plan file looks at each by its name alone.
+    bool summaryIn(int folder, const QByteArray& name, const QUuid& id, const QString& folderPath,
+                   Summary* summary);
     // Remembers what `xml`, just stored in `path`, holds.
     void store(const QUuid& id, const QString& path, const QString& xml);
     // Writes the remembered summaries back when any changed. After a walk through every plan file,
@@ -56,6 +60,11 @@ private:
 
     static Summary read(const QUuid& id, const QString& xml);
     static bool stampOf(const QString& path, Stamp* stamp);
+    static bool stampIn(int folder, const char* name, Stamp* stamp);
+    // The remembered summary when `current` is the stamp it was read at, else the one read from
+    // the file `path` (followed by `name` when there is one): the path is made only when needed.
+    bool summaryAt(const QUuid& id, const Stamp& current, const QString& path, const QByteArray& name,
+                   Summary* summary);
 
     QHash<QUuid, Entry> m_entries;
     QSet<QUuid> m_asked;

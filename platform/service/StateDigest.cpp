@@ -16,7 +16,9 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace Platform {
@@ -72,8 +74,9 @@ struct Stamp {
     }
 };
 
-// The stamp of the state file as it is now; a file that cannot be read has none (false).
-bool stampOf(const QString& path, Stamp* stamp) {
+// The stamp of the state file as it is now; a file that cannot be read has none (false). `held`
+// takes a descriptor of the file read, for the run's memory.
+bool stampOf(const QString& path, Stamp* stamp, int* held = nullptr) {
     QFile file(path);
     if (!file.exists()) {
         *stamp = Stamp();
@@ -96,7 +99,64 @@ bool stampOf(const QString& path, Stamp* stamp) {
     stamp->changedNs = qint64(status.st_ctim.tv_nsec);
     stamp->checksum = quint32(
         crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(content.constData()), size_t(content.size())));
+    if (held)
+        *held = ::dup(file.handle());
     return true;
+}
+
+// The digest this run took last. Requests of one run often read the state several times (a plan
+// lookup, then the account query); reading and checking the memory file each time costs as much
+// as the first. The state file it came from stays open: while it is, no other file can get its
+// inode, and every write of the state puts a new file in place, so a state file with the same
+// inode, size and times is the version the digest was taken from.
+struct RunMemory {
+    bool valid = false;
+    QString path;
+    int file = -1;
+    qint64 device = 0;
+    Stamp stamp;
+    StateDigest digest;
+};
+
+RunMemory& runMemory() {
+    static RunMemory memory;
+    return memory;
+}
+
+bool sameVersion(const QString& path, const RunMemory& memory) {
+    if (!memory.valid || path != memory.path)
+        return false;
+    const Stamp& known = memory.stamp;
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return !known.exists && errno == ENOENT;
+    return known.exists && S_ISREG(status.st_mode) && qint64(status.st_dev) == memory.device &&
+           qint64(status.st_ino) == known.inode &&
+           qint64(status.st_size) == known.size && qint64(status.st_mtim.tv_sec) == known.modified &&
+           qint64(status.st_mtim.tv_nsec) == known.modifiedNs && qint64(status.st_ctim.tv_sec) == known.changed &&
+           qint64(status.st_ctim.tv_nsec) == known.changedNs;
+}
+
+void forget(RunMemory& memory) {
+    if (memory.file >= 0)
+        ::close(memory.file);
+    memory = RunMemory();
+}
+
+void keepForRun(const QString& path, int file, const Stamp& stamp, const StateDigest& digest) {
+    RunMemory& memory = runMemory();
+    forget(memory);
+    struct stat status {};
+    if (file >= 0 && ::fstat(file, &status) != 0) {
+        ::close(file);
+        return;
+    }
+    memory.valid = true;
+    memory.path = path;
+    memory.device = qint64(status.st_dev);
+    memory.file = file;
+    memory.stamp = stamp;
+    memory.digest = digest;
 }
 
 void writeFigures(PackedWriter& out, const StateDigest::PlanFigures& figures) {
@@ -190,6 +250,10 @@ void remember(const Stamp& stamp, const StateDigest& digest) {
 
 } // namespace
 
+void StateDigest::forgetRun() {
+    forget(runMemory());
+}
+
 QString StateDigest::path() {
     return ZUN::Defines::AppPath::to().service() + QStringLiteral("/state-digest");
 }
@@ -226,13 +290,20 @@ bool anyRunning(const StateDigest& digest) {
 
 StateDigest StateDigest::current() {
     const QString statePath = Service::instance().state().path();
+    // A digest of a running plan is never kept, so this one needs no full read.
+    const RunMemory& memory = runMemory();
+    if (sameVersion(statePath, memory))
+        return memory.digest;
     Stamp before;
-    const bool stamped = stampOf(statePath, &before);
+    int held = -1;
+    const bool stamped = stampOf(statePath, &before, &held);
     StateDigest digest;
     // While a plan runs, the state is read in full: that read is where a run whose worker is
     // gone gets ended, whatever the memory says.
-    if (stamped && remembered(before, &digest) && !anyRunning(digest))
+    if (stamped && remembered(before, &digest) && !anyRunning(digest)) {
+        keepForRun(statePath, held, before, digest);
         return digest;
+    }
     digest = StateDigest();
     QJsonObject state;
     QString error;
@@ -250,8 +321,15 @@ StateDigest StateDigest::current() {
     // Remembered only when the state read is the one stamped before: a state replaced meanwhile is
     // read again next time.
     Stamp after;
-    if (stamped && stampOf(statePath, &after) && after == before)
+    if (stamped && stampOf(statePath, &after) && after == before) {
         remember(before, digest);
+        if (!anyRunning(digest)) {
+            keepForRun(statePath, held, before, digest);
+            held = -1;
+        }
+    }
+    if (held >= 0)
+        ::close(held);
     return digest;
 }
 

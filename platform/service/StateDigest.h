@@ -46,6 +46,10 @@ public:
     // What a plan's record holds, read as the plan lists read it.
     static PlanFigures figuresOf(const QJsonObject& record);
 
+    // Within one run the digest is kept in memory as long as the state file stays the same; this
+    // drops it, so the next digest is read as a new run reads it.
+    static void forgetRun();
+
     static QString path();
 };
 

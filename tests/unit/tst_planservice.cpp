@@ -767,6 +767,12 @@ private slots:
         QVERIFY(stray.open(QIODevice::WriteOnly));
         stray.write("<Plan/>");
         stray.close();
+        // Only the id's own text names a plan file: a copy under the upper-case id or the null id
+        // is no plan.
+        const QString folder = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
+        QVERIFY(QFile::copy(file.fileName(),
+                            folder + plan.id().toString(QUuid::WithBraces).toUpper() + QStringLiteral(".zun")));
+        QVERIFY(QFile::copy(file.fileName(), folder + QUuid().toString(QUuid::WithBraces) + QStringLiteral(".zun")));
 
         const auto list = Commands::Sync::getPlansList();
         QVERIFY(list.first);

@@ -131,6 +131,7 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(file.resize(keep >= 0 ? keep : bytes.size() + keep));
         file.close();
+        StateDigest::forgetRun();
         QCOMPARE(StateDigest::current().plans.value(PlanId).lastFileCount, qint64(5));
     }
 
