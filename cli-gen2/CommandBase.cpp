@@ -1,5 +1,6 @@
 #include "cli-gen2/CommandBase.h"
 
+#include "cli-gen2/CommandGroupBase.h"
 #include "definitions/CliTables.h"
 #include "platform/core/KorDebug.h"
 
@@ -31,6 +32,7 @@ CommandBase::CommandBase(const QString& name, const QString& helpMessage, QObjec
     , m_viewItemsHelp(viewItemsHelp) {}
 
 bool CommandBase::isLoggable(const QString& optionName) {
+    CommandGroupBase::makeEveryPendingItem();
     return s_optionsForLog.contains(optionName) && !s_optionsNotForLog.contains(optionName);
 }
 
@@ -72,6 +74,8 @@ bool CommandBase::initProcess(const QStringList& arguments) {
         return false;
     }
     const QStringList words = m_parser.positionalArguments();
+    // A word may be the option of any command, also of one this run did not need so far.
+    CommandGroupBase::makeEveryPendingItem();
     for (const QString& word : words) {
         if (s_optionNames.contains(word)) {
             KOR::KorDebug("").output() << "Missing ('-','--') before option [" << word << "]"

@@ -5,6 +5,8 @@
 #include "platform/core/KorDebug.h"
 #include "platform/settings/DefaultSettings.h"
 
+#include <utility>
+
 namespace ZUN::CLI {
 
 namespace {
@@ -15,13 +17,20 @@ bool isOneLineGroup(const QString& name) {
 }
 } // namespace
 
+QSet<CommandGroupBase*> CommandGroupBase::s_withPending;
+
 CommandGroupBase::CommandGroupBase(const QString& name, const QString& helpMessage, QObject* parent,
                                    bool viewItemsHelp)
     : CommandBase(name, helpMessage, parent, viewItemsHelp) {}
 
+CommandGroupBase::~CommandGroupBase() {
+    s_withPending.remove(this);
+}
+
 void CommandGroupBase::addSubItem(QSharedPointer<CommandBase> item) {
     if (item.isNull())
         return;
+    m_pending.remove(item->name());
     const QSharedPointer<CommandBase> replaced = items().value(item->name());
     if (replaced)
         replaced->disconnect(this);
@@ -30,6 +39,42 @@ void CommandGroupBase::addSubItem(QSharedPointer<CommandBase> item) {
             Qt::QueuedConnection);
     connect(item.data(), &CommandBase::error, this, &CommandGroupBase::onCommandError);
     connect(item.data(), &CommandBase::refused, this, &CommandGroupBase::refused);
+}
+
+void CommandGroupBase::addPendingItem(const QString& name, ItemMaker make) {
+    m_pending.insert(name, std::move(make));
+    s_withPending.insert(this);
+}
+
+bool CommandGroupBase::hasSubItems() const {
+    return !m_pending.isEmpty() || !CommandBase::subItems().isEmpty();
+}
+
+QMap<QString, QSharedPointer<CommandBase>> CommandGroupBase::subItems() const {
+    // Making the pending items changes how the group holds its items, not which ones it offers.
+    const_cast<CommandGroupBase*>(this)->makePendingItems();
+    return CommandBase::subItems();
+}
+
+QSharedPointer<CommandBase> CommandGroupBase::subItem(const QString& name) {
+    const ItemMaker make = m_pending.take(name);
+    if (make)
+        addSubItem(make());
+    if (m_pending.isEmpty())
+        s_withPending.remove(this);
+    return items().value(name);
+}
+
+void CommandGroupBase::makePendingItems() {
+    s_withPending.remove(this);
+    const QMap<QString, ItemMaker> pending = std::exchange(m_pending, {});
+    for (const ItemMaker& make : pending)
+        addSubItem(make());
+}
+
+void CommandGroupBase::makeEveryPendingItem() {
+    while (!s_withPending.isEmpty())
+        (*s_withPending.constBegin())->makePendingItems();
 }
 
 int CommandGroupBase::process(const QStringList& arguments) {
@@ -42,7 +87,7 @@ int CommandGroupBase::process(const QStringList& arguments) {
         printSubItems();
         return ProcessDone;
     }
-    const QSharedPointer<CommandBase> item = items().value(word);
+    const QSharedPointer<CommandBase> item = subItem(word);
     if (item.isNull())
         return ProcessUnknownCommand;
     appendLogInfo({word});
@@ -62,8 +107,9 @@ void CommandGroupBase::printSubItems() const {
 void CommandGroupBase::subitemsHelp(const QSharedPointer<CommandBase>& item) const {
     if (item.isNull())
         return;
-    const QMap<QString, QSharedPointer<CommandBase>> children = item->subItems();
-    const bool listedGroup = !children.isEmpty() && item->viewItemsHelp();
+    // Only groups hold items; a group shown on one line is not asked to make its own.
+    const auto* group = dynamic_cast<const CommandGroupBase*>(item.data());
+    const bool listedGroup = group && group->hasSubItems() && item->viewItemsHelp();
     if (!listedGroup) {
         if (item->viewItemsHelp())
             KOR::KorDebug("").output() << item->help() << "\n";
@@ -81,6 +127,7 @@ void CommandGroupBase::subitemsHelp(const QSharedPointer<CommandBase>& item) con
         KOR::KorDebug("").output() << name << " <command> - " << item->helpMessage() << ": \n";
     }
     if (!oneLine) {
+        const QMap<QString, QSharedPointer<CommandBase>> children = item->subItems();
         for (const QSharedPointer<CommandBase>& child : children)
             subitemsHelp(child);
     }
@@ -107,8 +154,11 @@ QList<QPair<QString, KOR::Cloud::Type>> CommandGroupBase::accountTypes(bool allT
 
 void CommandGroupBase::accountCreateGroup(CommandType type, bool allTypes) {
     const QList<QPair<QString, KOR::Cloud::Type>> offered = accountTypes(allTypes);
-    for (const auto& entry : offered)
-        addSubItem(AccountFactory::create(entry.first, entry.second, type));
+    for (const auto& entry : offered) {
+        const QString word = entry.first;
+        const KOR::Cloud::Type cloud = entry.second;
+        addPendingItem(word, [word, cloud, type] { return AccountFactory::create(word, cloud, type); });
+    }
 }
 
 void CommandGroupBase::onCommandFinished(ZUN::CLI::CommandBase::ShowSuccess showSuccess) {

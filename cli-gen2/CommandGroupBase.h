@@ -6,19 +6,44 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
+
+#include <functional>
 
 namespace ZUN::CLI {
 
 // A command that holds named sub-commands (commands or further groups), hands the rest of the
 // command line to the one named by the first word, prints the help tree of its sub-items and
 // passes their outcome upwards: finished() one queued hop per level, error() and refused() at once.
+//
+// Items can be registered as pending: a run needs one branch of the tree, and making every command
+// with its options costs more than the rest of the start-up. A pending item is made when its word is
+// processed, when a help listing shows it, or before any command parses its options (the option
+// rules look at the options of every command).
 class CommandGroupBase : public CommandBase {
     Q_OBJECT
 public:
+    using ItemMaker = std::function<QSharedPointer<CommandBase>()>;
+
     CommandGroupBase(const QString& name, const QString& helpMessage, QObject* parent, bool viewItemsHelp);
+    ~CommandGroupBase() override;
 
     // Stores the item under its name (replacing one of the same name) and relays its outcome.
     void addSubItem(QSharedPointer<CommandBase> item);
+    // Stores how to make the item of that name, which replaces one of the same name once made.
+    void addPendingItem(const QString& name, ItemMaker make);
+    // Makes an item whose constructor takes its parent alone.
+    template <typename Item>
+    static ItemMaker maker() {
+        return [] { return QSharedPointer<CommandBase>(new Item(nullptr)); };
+    }
+
+    // Whether the group holds items, made or pending, without making any.
+    bool hasSubItems() const;
+    QMap<QString, QSharedPointer<CommandBase>> subItems() const override;
+
+    // Makes the pending items of every group, and those that the new items hold in turn.
+    static void makeEveryPendingItem();
 
     int process(const QStringList& arguments) override;
     // A group has no help line of its own where a command would print one.
@@ -42,6 +67,12 @@ protected:
 
 private:
     void printSubItems() const;
+    QSharedPointer<CommandBase> subItem(const QString& name);
+    void makePendingItems();
+
+    QMap<QString, ItemMaker> m_pending;
+
+    static QSet<CommandGroupBase*> s_withPending;
 };
 
 } // namespace ZUN::CLI

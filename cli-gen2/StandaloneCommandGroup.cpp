@@ -10,15 +10,16 @@
 
 namespace ZUN::CLI {
 
+// The items are made when the run needs them: `version` makes no other command.
 StandaloneCommandGroup::StandaloneCommandGroup(QObject* parent)
     : CommandGroupBase(QString(), QString(), parent, true) {
-    addSubItem(QSharedPointer<CommandBase>(new CommandVersion(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new CommandCheckUpdate(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new PlanGroup(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new AccountGroup(nullptr, true)));
-    addSubItem(QSharedPointer<CommandBase>(new FeedbackGroup(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new StorageGroup(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new ConfigGroup(nullptr)));
+    addPendingItem(QStringLiteral("version"), maker<CommandVersion>());
+    addPendingItem(QStringLiteral("check_update"), maker<CommandCheckUpdate>());
+    addPendingItem(QStringLiteral("plan"), maker<PlanGroup>());
+    addPendingItem(Account, [] { return QSharedPointer<CommandBase>(new AccountGroup(nullptr, true)); });
+    addPendingItem(QStringLiteral("feedback"), maker<FeedbackGroup>());
+    addPendingItem(QStringLiteral("storage"), maker<StorageGroup>());
+    addPendingItem(QStringLiteral("config"), maker<ConfigGroup>());
 }
 
 } // namespace ZUN::CLI

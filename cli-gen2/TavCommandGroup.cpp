@@ -10,16 +10,17 @@
 
 namespace ZUN::CLI {
 
+// The items are made when the run needs them, as in the standalone tree.
 TavCommandGroup::TavCommandGroup(QObject* parent)
     : CommandGroupBase(QString(), QString(), parent, true) {
-    addSubItem(QSharedPointer<CommandBase>(new CommandVersion(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new SendUninstallNotification(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new PlanGroup(nullptr)));
+    addPendingItem(QStringLiteral("version"), maker<CommandVersion>());
+    addPendingItem(QStringLiteral("senduninstallnotification"), maker<SendUninstallNotification>());
+    addPendingItem(QStringLiteral("plan"), maker<PlanGroup>());
     // Held by the shared pointer alone: a QObject parent as well would delete it twice.
-    addSubItem(QSharedPointer<CommandBase>(new AccountGroup(nullptr, false)));
-    addSubItem(QSharedPointer<CommandBase>(new FeedbackGroup(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new StorageGroup(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new ConfigGroup(nullptr)));
+    addPendingItem(Account, [] { return QSharedPointer<CommandBase>(new AccountGroup(nullptr, false)); });
+    addPendingItem(QStringLiteral("feedback"), maker<FeedbackGroup>());
+    addPendingItem(QStringLiteral("storage"), maker<StorageGroup>());
+    addPendingItem(QStringLiteral("config"), maker<ConfigGroup>());
 }
 
 } // namespace ZUN::CLI

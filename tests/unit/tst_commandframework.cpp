@@ -415,6 +415,66 @@ private slots:
         QCOMPARE(console().split('\n'), expected.split('\n'));
     }
 
+    // Pending items are made when their word runs, when a listing shows them, or before any
+    // command parses its options; a group listed on one line does not make its own.
+    void pendingItemsAreMadeWhenNeeded() {
+        QStringList made;
+        const auto counted = [&made](const QString& name, const QString& help) {
+            return [&made, name, help] {
+                made.append(name);
+                return plain(name, help);
+            };
+        };
+        Group root{QString(), QString()};
+        root.addPendingItem(QStringLiteral("version"), counted(QStringLiteral("version"), QStringLiteral("v")));
+        root.addPendingItem(QStringLiteral("things"), [&made, counted] {
+            made.append(QStringLiteral("things"));
+            auto things = QSharedPointer<Group>::create(QStringLiteral("things"), QStringLiteral("thing commands"));
+            things->addPendingItem(QStringLiteral("list"), counted(QStringLiteral("list"), QStringLiteral("list things")));
+            auto add = QSharedPointer<Group>::create(QStringLiteral("add"), QStringLiteral("add a thing"));
+            add->addPendingItem(QStringLiteral("deep"), [&made] {
+                made.append(QStringLiteral("deep"));
+                return QSharedPointer<CommandBase>(
+                    new LooseCommand(QStringLiteral("deep"), QStringLiteral("pendingoption")));
+            });
+            things->addSubItem(add);
+            return QSharedPointer<CommandBase>(things);
+        });
+        QVERIFY(root.hasSubItems());
+        QVERIFY(made.isEmpty());
+
+        QCOMPARE(root.process({QStringLiteral("version")}), 4);
+        QCOMPARE(made, QStringList{QStringLiteral("version")});
+        QCOMPARE(root.process({QStringLiteral("nothing")}), int(CommandBase::ProcessUnknownCommand));
+        QCOMPARE(made, QStringList{QStringLiteral("version")});
+
+        root.subitemsHelp(QSharedPointer<CommandBase>(&root, [](CommandBase*) {}));
+        const QString expected = QStringLiteral("things <command> - thing commands: \n") + "\tadd" +
+                                 QString(17, ' ') + " - add a thing\n" + "\tlist" + QString(16, ' ') +
+                                 " - list things\n" + "\n" + "version" + QString(13, ' ') + " - v\n" + "\n";
+        QCOMPARE(console().split('\n'), expected.split('\n'));
+        QCOMPARE(made, (QStringList{"version", "things", "list"}));
+
+        // The rules on option words see the options of the command still pending under "add".
+        QVERIFY(CommandBase::isLoggable(QStringLiteral("pendingoption")));
+        QCOMPARE(made, (QStringList{"version", "things", "list", "deep"}));
+    }
+
+    void pendingItemMakesEveryOptionKnownBeforeAParse() {
+        Group root{QString(), QString()};
+        auto* command = new OptionsCommand(QStringLiteral("first"));
+        root.addSubItem(QSharedPointer<CommandBase>(command));
+        root.addPendingItem(QStringLiteral("later"), [] {
+            return QSharedPointer<CommandBase>(
+                new LooseCommand(QStringLiteral("later"), QStringLiteral("laterword")));
+        });
+        QCOMPARE(root.process({QStringLiteral("first"), QStringLiteral("--name"), QStringLiteral("x"),
+                               QStringLiteral("laterword")}),
+                 int(CommandBase::ProcessUnknownCommand));
+        QCOMPARE(console(), QStringLiteral("Missing ('-','--') before option [laterword]\n"));
+        QVERIFY(root.subItems().contains(QStringLiteral("later")));
+    }
+
     void outcomesClimbTheGroups() {
         Group root{QString(), QString()};
         auto group =
