@@ -56,27 +56,13 @@ void addBackupPlan(const QStringList& args) {
 }
 
 void editBackupPlan(const QStringList& args) {
-    if (wantsHelp(args)) {
-        print(Outputs::edit_backup_plan());
-        return;
-    }
-    if (editDenied())
-        return;
-    const QSharedPointer<BackupFile> plan = selectStoredPlan<BackupFile>(args, Base::BackupSubType);
-    if (!plan)
-        return;
-    zun::PARSER::commands_parser parser;
     Options::ValueTable values;
-    bool help = false;
-    Options::registerEditSelection(parser, help);
-    Options::registerBackupPlanOptions(parser, values, true);
-    if (!parse(parser, args))
-        return;
-    if (help) {
-        print(Outputs::edit_backup_plan());
-        return;
-    }
-    if (values.contains(Options::PlanName) && nameTaken(values.value(Options::PlanName), plan->name()))
+    const QSharedPointer<BackupFile> plan = openEdit<BackupFile>(
+        args,
+        {Outputs::edit_backup_plan, ZUN::Defines::RebrandingKeys::GUI::BackupPlanEditDenied,
+         Base::BackupSubType, Options::registerBackupPlanOptions},
+        values);
+    if (!plan)
         return;
     if (!modify(*plan, values))
         return;

@@ -98,4 +98,27 @@ bool hasSubtype(const Base& plan, int subtype, bool isOfClass) {
     return false;
 }
 
+bool editEndsUnread(const QStringList& args, const EditCommand& command) {
+    if (wantsHelp(args)) {
+        print(command.help());
+        return true;
+    }
+    return providerDenies(command.deniedKey);
+}
+
+bool parseEdit(const QStringList& args, const EditCommand& command, const QString& planName,
+               Options::ValueTable& values) {
+    zun::PARSER::commands_parser parser;
+    bool help = false;
+    Options::registerEditSelection(parser, help);
+    command.registerOptions(parser, values, true);
+    if (!parse(parser, args))
+        return false;
+    if (help) {
+        print(command.help());
+        return false;
+    }
+    return !(values.contains(Options::PlanName) && nameTaken(values.value(Options::PlanName), planName));
+}
+
 } // namespace PlanEditSteps

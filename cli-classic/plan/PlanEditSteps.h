@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli-classic/plan/PlanOptions.h"
+
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -48,6 +50,36 @@ template <class PlanClass> QSharedPointer<PlanClass> selectStoredPlan(const QStr
         return {};
     const QSharedPointer<PlanClass> plan = stored.template dynamicCast<PlanClass>();
     if (!hasSubtype(*stored, subtype, !plan.isNull()))
+        return {};
+    return plan;
+}
+
+// What tells one plan edit command from the other: its help, the branding key by which the
+// provider keeps the plans of its kind to itself, the subtype it edits and the options it reads.
+struct EditCommand {
+    QString (*help)();
+    QString deniedKey;
+    int subtype;
+    void (*registerOptions)(zun::PARSER::commands_parser& parser, Options::ValueTable& values, bool isEdit);
+};
+
+// The help and the provider's lock, which come before any plan is read: true when the command
+// ends there.
+bool editEndsUnread(const QStringList& args, const EditCommand& command);
+// Parses the words into the values, then answers -H (which reaches the parser only and asks for
+// the help as -h does) and checks a new name against the other plans: true when the edit goes on.
+bool parseEdit(const QStringList& args, const EditCommand& command, const QString& planName,
+               Options::ValueTable& values);
+
+// The stored plan that an edit command changes, with the values its words gave; null when the
+// command ends before its modifier steps.
+template <class PlanClass>
+QSharedPointer<PlanClass> openEdit(const QStringList& args, const EditCommand& command,
+                                   Options::ValueTable& values) {
+    if (editEndsUnread(args, command))
+        return {};
+    const QSharedPointer<PlanClass> plan = selectStoredPlan<PlanClass>(args, command.subtype);
+    if (!plan || !parseEdit(args, command, plan->name(), values))
         return {};
     return plan;
 }

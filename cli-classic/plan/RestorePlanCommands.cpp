@@ -70,28 +70,13 @@ void addRestorePlan(const QStringList& args) {
 }
 
 void editRestorePlan(const QStringList& args) {
-    if (wantsHelp(args)) {
-        print(Outputs::edit_restore_plan());
-        return;
-    }
-    if (restoreDenied())
-        return;
-    const QSharedPointer<RestoreFile> plan = selectStoredPlan<RestoreFile>(args, Base::RestoreSubType);
-    if (!plan)
-        return;
-    zun::PARSER::commands_parser parser;
     Options::ValueTable values;
-    bool help = false;
-    Options::registerEditSelection(parser, help);
-    Options::registerRestorePlanOptions(parser, values, true);
-    if (!parse(parser, args))
-        return;
-    // -H reaches the parser only: it asks for the help as -h does.
-    if (help) {
-        print(Outputs::edit_restore_plan());
-        return;
-    }
-    if (values.contains(Options::PlanName) && nameTaken(values.value(Options::PlanName), plan->name()))
+    const QSharedPointer<RestoreFile> plan = openEdit<RestoreFile>(
+        args,
+        {Outputs::edit_restore_plan, ZUN::Defines::RebrandingKeys::GUI::RestoreWizardOpenDenied,
+         Base::RestoreSubType, Options::registerRestorePlanOptions},
+        values);
+    if (!plan)
         return;
     RestorePlanModifier modifier(*plan, values);
     if (!runSteps(modifier,
