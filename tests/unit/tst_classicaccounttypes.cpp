@@ -20,6 +20,32 @@ namespace {
 QString decrypt(const QVariant& value) {
     return SHARED::cryptNS::decrypt_local_password(value.toString());
 }
+
+// The lines that end the SFTP help, the add form's and the edit form's alike.
+const QString sftpTail = QStringLiteral(
+    "-user      User            : User name\n\t"
+    "-pass      Password        : Password\n\t"
+    "-pk        PrivateKey      : Private Key\n\t"
+    "-server    ServerAddress   : Server address: hostname or IP\n\t"
+    "-c         Container path  : Server container path\n\t"
+    "-port      Port            : Server port. Default: 22\n\t"
+    "-keepAlive <yes|no>        : Keep alive. Default: yes\n\t"
+    "-useProxy  <yes|no>        : Use proxy. Default: yes\n\t"
+    "-bp        BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
+    "-h show help");
+// The lines that end every OpenStack family help, after its endpoint.
+const QString keystoneTail = QStringLiteral(
+    "-bp  BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
+    "-kv  Keystone Version: Keystone version. Possible values 2, 3, no.\n\t"
+    "-pn  project_name    : Project name. Use only with keystone version 3.\n\t"
+    "-pi  project_id      : Project id. Use only with keystone version 3.\n\t"
+    "-tn  TenantName      : Tenant name. Use only with keystone version 2.\n\t"
+    "-ti  TenantID        : Tenant id. Use only with keystone version 2.\n\t"
+    "-us  Use_scope       : Use scope. Use only with keystone version 3. Possilble values yes, no.\n\t"
+    "-dn  DomainName      : Domain name. Use only with keystone version 3.\n\t"
+    "-di  DomainID        : Domain id. Use only with keystone version 3.\n\t"
+    "-useInternalUrl      : Use internal url. Optional, by default is no. Possilble values yes, no.\n\t"
+    "-h show help");
 } // namespace
 
 // The S3 family, SFTP and OpenStack accounts of the classic program without a server: their checks
@@ -65,32 +91,14 @@ private slots:
         QTest::newRow("sftp add")
             << "sftp" << false
             << QString("addAccount -st SFTP -d <displayName> -user <User> <-pass <Password> | -pk <PrivateKey>> -server <ServerAddress> -c <ContainerPath> [-port <Port>] [-keepAlive <yes/no>] [-bp <backupPrefix>] [-useProxy <yes/no>]\n\t"
-                       "-d         DisplayName     : Account name to edit.\n\t"
-                       "-user      User            : User name\n\t"
-                       "-pass      Password        : Password\n\t"
-                       "-pk        PrivateKey      : Private Key\n\t"
-                       "-server    ServerAddress   : Server address: hostname or IP\n\t"
-                       "-c         Container path  : Server container path\n\t"
-                       "-port      Port            : Server port. Default: 22\n\t"
-                       "-keepAlive <yes|no>        : Keep alive. Default: yes\n\t"
-                       "-useProxy  <yes|no>        : Use proxy. Default: yes\n\t"
-                       "-bp        BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
-                       "-h show help");
+                       "-d         DisplayName     : Account name to edit.\n\t") +
+                   sftpTail;
         QTest::newRow("sftp edit")
             << "sftp" << true
             << QString("editAccount -d <displayName> [-n <newDisplayName>] [-user <User>] [-pass <Password>] [-pk <PrivateKey>] [-server <ServerAddress>] [-c <ContainerPath>] [-port <Port>] [-keepAlive <yes/no>] [-bp <backupPrefix>]  [-useProxy <yes/no>]\n\t"
                        "-d         DisplayName     : Account name to edit.\n\t"
-                       "-n   newDisplayName : New display name.\n\t"
-                       "-user      User            : User name\n\t"
-                       "-pass      Password        : Password\n\t"
-                       "-pk        PrivateKey      : Private Key\n\t"
-                       "-server    ServerAddress   : Server address: hostname or IP\n\t"
-                       "-c         Container path  : Server container path\n\t"
-                       "-port      Port            : Server port. Default: 22\n\t"
-                       "-keepAlive <yes|no>        : Keep alive. Default: yes\n\t"
-                       "-useProxy  <yes|no>        : Use proxy. Default: yes\n\t"
-                       "-bp        BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
-                       "-h show help");
+                       "-n   newDisplayName : New display name.\n\t") +
+                   sftpTail;
         QTest::newRow("rackspace add")
             << "rackspace" << false
             << QString("addAccount -st Rackspace -d <displayName> -un <UserName> -ak <ApiKey> -c <BackupContainer> -ep <Endpoint> [-useInternalUrl <yes/no(default)>] [-reg <Region>] <-kv <no> | <-kv 2 -tn <TenantName> | -ti <TenantID>> | <-kv 3 [-us <yes|no> -pn <project_name> | -pi <project_id>] -dn <DomainName> | -di DomainID>> [-bp <BackupPrefix>]\n\t"
@@ -101,18 +109,8 @@ private slots:
                        "-c   BackupContainer : Backup container.\n\t"
                        "-ep  Endpoint        : Auth endpoint. Endpoint list:\n\t"
                        "                         UK: https://lon.identity.api.rackspacecloud.com/v2.0\n\t"
-                       "                         US: https://identity.api.rackspacecloud.com/v2.0\n\t"
-                       "-bp  BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
-                       "-kv  Keystone Version: Keystone version. Possible values 2, 3, no.\n\t"
-                       "-pn  project_name    : Project name. Use only with keystone version 3.\n\t"
-                       "-pi  project_id      : Project id. Use only with keystone version 3.\n\t"
-                       "-tn  TenantName      : Tenant name. Use only with keystone version 2.\n\t"
-                       "-ti  TenantID        : Tenant id. Use only with keystone version 2.\n\t"
-                       "-us  Use_scope       : Use scope. Use only with keystone version 3. Possilble values yes, no.\n\t"
-                       "-dn  DomainName      : Domain name. Use only with keystone version 3.\n\t"
-                       "-di  DomainID        : Domain id. Use only with keystone version 3.\n\t"
-                       "-useInternalUrl      : Use internal url. Optional, by default is no. Possilble values yes, no.\n\t"
-                       "-h show help");
+                       "                         US: https://identity.api.rackspacecloud.com/v2.0\n\t") +
+                   keystoneTail;
         QTest::newRow("openstack edit")
             << "openstack" << true
             << QString("editAccount -d <displayName> [-un <UserName>] [-ak <ApiKey>] [-c <BackupContainer>] [-ep <Endpoint>] [-useInternalUrl <yes/no(default)>] [-reg <Region>] [-kv <no> | <-kv 2 -tn <TenantName> | -ti <TenantID>> | <-kv 3 [-us <yes|no> -pn <project_name> | -pi <project_id>] -dn <DomainName> | -di DomainID>] [-bp <BackupPrefix>]\n\t"
@@ -122,18 +120,8 @@ private slots:
                        "-ak  ApiKey          : Api key.\n\t"
                        "-reg Region          : Region. Optional.\n\t"
                        "-c   BackupContainer : Backup container.\n\t"
-                       "-ep  Endpoint        : Auth endpoint.\n\t"
-                       "-bp  BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
-                       "-kv  Keystone Version: Keystone version. Possible values 2, 3, no.\n\t"
-                       "-pn  project_name    : Project name. Use only with keystone version 3.\n\t"
-                       "-pi  project_id      : Project id. Use only with keystone version 3.\n\t"
-                       "-tn  TenantName      : Tenant name. Use only with keystone version 2.\n\t"
-                       "-ti  TenantID        : Tenant id. Use only with keystone version 2.\n\t"
-                       "-us  Use_scope       : Use scope. Use only with keystone version 3. Possilble values yes, no.\n\t"
-                       "-dn  DomainName      : Domain name. Use only with keystone version 3.\n\t"
-                       "-di  DomainID        : Domain id. Use only with keystone version 3.\n\t"
-                       "-useInternalUrl      : Use internal url. Optional, by default is no. Possilble values yes, no.\n\t"
-                       "-h show help");
+                       "-ep  Endpoint        : Auth endpoint.\n\t") +
+                   keystoneTail;
         QTest::newRow("s3compatible add")
             << "s3compatible" << false
             << QString("addAccount -st S3Compatible -d <displayName> -ac <accessKey> -sk <secretKey> -c <bucket> -ep <endpoint> [-bp <backupPrefix>] [-ssl <yes(default)|no>] [-sv <SignatureVersion>]\n\t"
