@@ -13,7 +13,6 @@
 // secrets' way into the log and the journal.
 namespace {
 
-const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
 const QString Success = QStringLiteral("\nSuccess.\n");
 const QString Unknown = QStringLiteral("\nUnknown command.\n");
 const QString SaveStorage = QStringLiteral("{38D04C66-28F5-4523-AFE1-895222149162}");
@@ -30,13 +29,6 @@ QJsonObject lastFields(const CliRun& run, const QString& name) {
 
 QString logText(const CliRun& run) {
     return QString::fromUtf8(run.readFile(QStringLiteral("logs/CommandLineV2.log")));
-}
-
-void compareOutput(const CliRun::Result& r, const QString& expected) {
-    QVERIFY2(r.finished, "the run did not end");
-    if (r.stdoutText() != Welcome + expected)
-        qWarning().noquote() << "The run printed:\n" << r.stdoutText();
-    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
 }
 
 QJsonObject storedAccount(const CliRun& run, const QString& id) {

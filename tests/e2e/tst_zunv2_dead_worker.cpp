@@ -17,7 +17,6 @@
 // or was stored without one (by an older version), and never while the worker lives.
 namespace {
 
-const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
 const QString Success = QStringLiteral("\nSuccess.\n");
 const QString GetBackupPlanList = QStringLiteral("{3D9D0F5B-B6B4-4E7F-A4A2-7F2AE1718209}");
 
@@ -77,23 +76,6 @@ QList<QPair<int, QString>> sessions(const CliRun& run) {
         }
     }
     return rows;
-}
-
-// The second-generation requests of the runs so far, in order.
-QStringList v2Names(const CliRun& run) {
-    QStringList names;
-    for (const QJsonValue& entry : run.journal()) {
-        if (entry.toObject().value(QStringLiteral("kind")).toString() == QLatin1String("v2"))
-            names.append(entry.toObject().value(QStringLiteral("name")).toString());
-    }
-    return names;
-}
-
-void compareOutput(const CliRun::Result& r, const QString& expected) {
-    QVERIFY2(r.finished, "the run did not end");
-    if (r.stdoutText() != Welcome + expected)
-        qWarning().noquote() << "The run printed:\n" << r.stdoutText();
-    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
 }
 
 QString docsListed(const QString& status, const QString& lastRun) {

@@ -133,13 +133,6 @@ QList<QJsonObject> sendLogRequests(const CliRun& run) {
     return found;
 }
 
-void compareOutput(const CliRun::Result& r, const QString& expected) {
-    QVERIFY2(r.finished, "the run did not end");
-    if (r.stdoutText() != Welcome + expected)
-        qWarning().noquote() << "The run printed:\n" << r.stdoutText();
-    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
-}
-
 QByteArray randomBytes(int size) {
     QByteArray data(size, Qt::Uninitialized);
     QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(data.data()), size / 4);

@@ -20,16 +20,6 @@ const QString RemovePlan = QStringLiteral("{358A0EBE-136C-49B8-8C99-436E869F83F6
 
 const QUuid DocsId(QStringLiteral("{0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d}"));
 
-// The second-generation requests of the run, in order.
-QStringList v2Names(const CliRun& run) {
-    QStringList names;
-    for (const QJsonValue& entry : run.journal()) {
-        if (entry.toObject().value(QStringLiteral("kind")).toString() == QLatin1String("v2"))
-            names.append(entry.toObject().value(QStringLiteral("name")).toString());
-    }
-    return names;
-}
-
 QJsonObject lastFields(const CliRun& run, const QString& name) {
     QJsonObject fields;
     for (const QJsonValue& entry : run.journal()) {
@@ -45,13 +35,6 @@ QString logText(const CliRun& run) {
 
 QJsonObject record(const CliRun& run, const QUuid& id) {
     return run.state().value(QStringLiteral("plans")).toObject().value(PlanFixture::idText(id)).toObject();
-}
-
-void compareOutput(const CliRun::Result& r, const QString& expected) {
-    QVERIFY2(r.finished, "the run did not end");
-    if (r.stdoutText() != Welcome + expected)
-        qWarning().noquote() << "The run printed:\n" << r.stdoutText();
-    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
 }
 
 } // namespace

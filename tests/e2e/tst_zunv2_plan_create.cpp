@@ -13,7 +13,6 @@
 // and the plan XML it was sent, read back with the plan library.
 namespace {
 
-const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
 const QString Success = QStringLiteral("\nSuccess.\n");
 const QString GetConnection = QStringLiteral("{184E5047-7039-4684-BD6A-137970A5700F}");
 const QString GetConnectionById = QStringLiteral("{DC0B508A-2837-4D08-A2E5-D684B5417680}");
@@ -29,13 +28,6 @@ QJsonObject fieldsOf(const CliRun& run, const QString& name) {
             fields = entry.toObject().value(QStringLiteral("fields")).toObject();
     }
     return fields;
-}
-
-void compareOutput(const CliRun::Result& r, const QString& expected) {
-    QVERIFY2(r.finished, "the run did not end");
-    if (r.stdoutText() != Welcome + expected)
-        qWarning().noquote() << "The run printed:\n" << r.stdoutText();
-    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
 }
 
 QStringList words(std::initializer_list<const char*> list) {

@@ -14,7 +14,6 @@
 // keep every setting not named, and the faults they refuse.
 namespace {
 
-const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
 const QString Success = QStringLiteral("\nSuccess.\n");
 const QString GetConnection = QStringLiteral("{184E5047-7039-4684-BD6A-137970A5700F}");
 const QString GetConnectionById = QStringLiteral("{DC0B508A-2837-4D08-A2E5-D684B5417680}");
@@ -42,13 +41,6 @@ QList<QJsonObject> allFields(const CliRun& run, const QString& name) {
 QJsonObject fieldsOf(const CliRun& run, const QString& name) {
     const QList<QJsonObject> list = allFields(run, name);
     return list.isEmpty() ? QJsonObject() : list.last();
-}
-
-void compareOutput(const CliRun::Result& r, const QString& expected) {
-    QVERIFY2(r.finished, "the run did not end");
-    if (r.stdoutText() != Welcome + expected)
-        qWarning().noquote() << "The run printed:\n" << r.stdoutText();
-    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
 }
 
 QStringList words(std::initializer_list<const char*> list) {

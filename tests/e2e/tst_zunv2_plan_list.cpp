@@ -26,22 +26,6 @@ const QUuid RestoreId(QStringLiteral("{66666666-7777-4888-9999-aaaaaaaaaaaa}"));
 const QUuid RanId(QStringLiteral("{bbbbbbbb-cccc-4ddd-8eee-ffffffffffff}"));
 const QUuid DiskId(QStringLiteral("{12121212-3434-4565-8787-909090909090}"));
 
-QStringList v2Names(const CliRun& run) {
-    QStringList names;
-    for (const QJsonValue& entry : run.journal()) {
-        if (entry.toObject().value(QStringLiteral("kind")).toString() == QLatin1String("v2"))
-            names.append(entry.toObject().value(QStringLiteral("name")).toString());
-    }
-    return names;
-}
-
-void compareOutput(const CliRun::Result& r, const QString& expected) {
-    QVERIFY2(r.finished, "the run did not end");
-    if (r.stdoutText() != Welcome + expected)
-        qWarning().noquote() << "The run printed:\n" << r.stdoutText();
-    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
-}
-
 // One backup plan that never ran, one restore plan, and a backup plan that ran, in that order.
 void addThreePlans(CliRun& run) {
     PlanFixture plans(run);

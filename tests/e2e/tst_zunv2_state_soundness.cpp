@@ -20,13 +20,6 @@ const QUuid DocsId(QStringLiteral("{0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d}"));
 const QUuid PhotosId(QStringLiteral("{1b2c3d4e-5f6a-4b7c-8d9e-0f1a2b3c4d5e}"));
 const QUuid BrokenId(QStringLiteral("{2c3d4e5f-6a7b-4c8d-9e0f-1a2b3c4d5e6f}"));
 
-void compareOutput(const CliRun::Result& r, const QString& expected) {
-    QVERIFY2(r.finished, "the run did not end");
-    if (r.stdoutText() != Welcome + expected)
-        qWarning().noquote() << "The run printed:\n" << r.stdoutText() << "\nand on stderr:\n" << r.err;
-    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
-}
-
 QString shortText(int number, const QString& name, const QUuid& id, const QString& status = "Stopped") {
     return QStringLiteral("%1 : Display name: %2\n\tId: %3\n\tType: File Backup\n\tStatus: %4\n"
                           "\tLast run status: Plan never run\n\n")

@@ -7,7 +7,6 @@
 // walk, the deep synchronisation and the removal of backup data with what it leaves behind.
 namespace {
 
-const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
 const QString Success = QStringLiteral("\nSuccess.\n");
 const QString GetConnection = QStringLiteral("{184E5047-7039-4684-BD6A-137970A5700F}");
 const QString GetBunchList = QStringLiteral("{33DF6975-2C49-431B-98D0-0ED4F117090A}");
@@ -123,22 +122,6 @@ QList<QJsonObject> requests(const CliRun& run, const QString& name) {
             list.append(entry.toObject().value(QStringLiteral("fields")).toObject());
     }
     return list;
-}
-
-QStringList v2Names(const CliRun& run) {
-    QStringList names;
-    for (const QJsonValue& entry : run.journal()) {
-        if (entry.toObject().value(QStringLiteral("kind")).toString() == QLatin1String("v2"))
-            names.append(entry.toObject().value(QStringLiteral("name")).toString());
-    }
-    return names;
-}
-
-void compareOutput(const CliRun::Result& r, const QString& expected) {
-    QVERIFY2(r.finished, "the run did not end");
-    if (r.stdoutText() != Welcome + expected)
-        qWarning().noquote() << "The run printed:\n" << r.stdoutText();
-    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (Welcome + expected).split(QLatin1Char('\n')));
 }
 
 QString bunchLine(const char* name, const QString& id) {

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QUuid>
+#include <QtTest>
 
 #include <csignal>
 #include <fcntl.h>
@@ -17,6 +18,23 @@
 
 QString programPath(const QString& name) {
     return QStringLiteral(ZUN_BIN_DIR) + QLatin1Char('/') + name;
+}
+
+QStringList v2Names(const CliRun& run) {
+    QStringList names;
+    for (const QJsonValue& entry : run.journal()) {
+        if (entry.toObject().value(QStringLiteral("kind")).toString() == QLatin1String("v2"))
+            names.append(entry.toObject().value(QStringLiteral("name")).toString());
+    }
+    return names;
+}
+
+void compareOutput(const CliRun::Result& r, const QString& expected) {
+    const QString welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
+    QVERIFY2(r.finished, "the run did not end");
+    if (r.stdoutText() != welcome + expected)
+        qWarning().noquote() << "The run printed:\n" << r.stdoutText() << "\nand on stderr:\n" << r.err;
+    QCOMPARE(r.stdoutText().split(QLatin1Char('\n')), (welcome + expected).split(QLatin1Char('\n')));
 }
 
 namespace {

@@ -75,3 +75,9 @@ private:
 
 // The program's own path in the build tree.
 QString programPath(const QString& name);
+
+// The second-generation requests of the runs so far, in order.
+QStringList v2Names(const CliRun& run);
+// The zunV2 run ended and printed its welcome and then exactly `expected`, compared line by line
+// so that a failure names the first line that differs; the whole output is logged then.
+void compareOutput(const CliRun::Result& r, const QString& expected);
