@@ -1,6 +1,7 @@
 #include "ClassicPlanRun.h"
 #include "CliRun.h"
 #include "PlanFixture.h"
+#include "RestoreSettings.h"
 #include "TestHome.h"
 
 #include "cli-classic/PlanHelp.h"
@@ -32,29 +33,18 @@ const QString NoAddress = QStringLiteral(
 
 // The settings of a restore plan that the commands change, as "name=value" texts.
 QMap<QString, QString> describe(const RestoreFile& plan) {
-    const auto yes = [](bool on) { return QString(on ? "yes" : "no"); };
-    return {{"name", plan.name()},
-            {"account", plan.storage().toString()},
-            {"sync", yes(plan.syncBeforeRun())},
-            {"items", plan.restoreItems().join('|')},
-            {"accelerate", yes(plan.storageInfo().useS3Accelerated())},
-            {"delete", QString::number(plan.deletePlan())},
-            {"encryption", yes(plan.useEncryption())},
-            {"password", plan.encryptionPassword()},
-            {"type", QString::number(plan.restoreType())},
-            {"moment", plan.pointInTime().toString(Qt::ISODate)},
-            {"original", yes(plan.restoreToOriginalLocation())},
-            {"destination", plan.destination()},
-            {"skip", yes(plan.skipExistingFiles())},
-            {"onlyNew", yes(plan.onlyNewFiles())},
-            {"glacier", QString::number(plan.storageInfo().type())},
-            {"schedule", QString("%1 %2 %3 %4")
-                             .arg(yes(plan.schedule().isEnable()))
-                             .arg(int(plan.schedule().type()))
-                             .arg(int(plan.schedule().frequencyType()))
-                             .arg(plan.schedule().occursAt().toString("hh:mm"))},
-            {"notification",
-             QString("%1 %2").arg(int(plan.notification().type())).arg(plan.notification().subject())}};
+    QMap<QString, QString> settings = RestoreSettings::describe(plan);
+    settings.insert("name", plan.name());
+    settings.insert("account", plan.storage().toString());
+    settings.insert("sync", plan.syncBeforeRun() ? "yes" : "no");
+    settings.insert("schedule", QString("%1 %2 %3 %4")
+                                    .arg(plan.schedule().isEnable() ? "yes" : "no")
+                                    .arg(int(plan.schedule().type()))
+                                    .arg(int(plan.schedule().frequencyType()))
+                                    .arg(plan.schedule().occursAt().toString("hh:mm")));
+    settings.insert("notification",
+                    QString("%1 %2").arg(int(plan.notification().type())).arg(plan.notification().subject()));
+    return settings;
 }
 
 // The settings as "name=value" lines, so that a difference shows which.

@@ -1,4 +1,5 @@
 #include "ModifierStepRows.h"
+#include "RestoreSettings.h"
 #include "TestHome.h"
 
 #include "cli-classic/plan/RestorePlanModifier.h"
@@ -11,23 +12,6 @@ using ZUN::Info::Plan::Restore;
 using ZUN::Info::Plan::RestoreFile;
 
 namespace {
-// The restore plan's settings that these steps change, as "name=value" texts.
-QMap<QString, QString> describe(const RestoreFile& plan) {
-    const auto yes = [](bool on) { return QString(on ? "yes" : "no"); };
-    return {{"items", plan.restoreItems().join('|')},
-            {"accelerate", yes(plan.storageInfo().useS3Accelerated())},
-            {"delete", QString::number(plan.deletePlan())},
-            {"encryption", yes(plan.useEncryption())},
-            {"password", plan.encryptionPassword()},
-            {"type", QString::number(plan.restoreType())},
-            {"moment", plan.pointInTime().toString(Qt::ISODate)},
-            {"original", yes(plan.restoreToOriginalLocation())},
-            {"destination", plan.destination()},
-            {"skip", yes(plan.skipExistingFiles())},
-            {"onlyNew", yes(plan.onlyNewFiles())},
-            {"glacier", QString::number(plan.storageInfo().type())}};
-}
-
 // A plan as a stored one may be: a one-time restore of a point in time to another folder.
 void storedSettings(RestoreFile& plan) {
     plan.setRestoreItems({"/stored/a", "/stored/b"});
@@ -178,7 +162,8 @@ private slots:
 
     void steps() {
         ModifierStepRows::check(ModifierStepRows::Steps<RestoreFile, RestorePlanModifier>{
-                                    Options::registerRestorePlanOptions, storedSettings, runStep, describe},
+                                    Options::registerRestorePlanOptions, storedSettings, runStep,
+                                    RestoreSettings::describe},
                                 &m_console);
     }
 };
