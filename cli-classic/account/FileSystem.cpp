@@ -1,6 +1,7 @@
 #include "cli-classic/account/FileSystem.h"
 
 #include "definitions/StorageAccountConfigFormat.h"
+#include "platform/cloud/FileSystemProvider.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +48,12 @@ bool FileSystem::checkContainer() {
     }
     if (!container.endsWith(QLatin1Char('/')))
         container.append(QLatin1Char('/'));
-    const QString folder = container + QStringLiteral("ZUN_") + backupPrefix;
+    const QString folder = Platform::Cloud::FileSystemProvider::backupFolder(container, backupPrefix);
+    if (folder.isEmpty()) {
+        errorText =
+            tr("Wrong backup prefix specified! A prefix may not start with \"/\" or have a \"..\" part.");
+        return false;
+    }
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         errorText = tr("Can not create a directory in the specified path!");
         return false;

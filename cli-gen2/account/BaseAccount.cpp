@@ -5,6 +5,7 @@
 #include "definitions/CliTables.h"
 #include "definitions/CloudConfig.h"
 #include "definitions/StorageAccountConfigFormat.h"
+#include "platform/cloud/FileSystemProvider.h"
 #include "platform/cloud/IOperation.h"
 #include "platform/cloud/OperationManager.h"
 #include "platform/communication/Manager.h"
@@ -242,7 +243,12 @@ bool BaseAccount::checkPath(const QString& path) {
         KOR::KorDebug("").output() << tr("Wrong local container specified!\n");
         return false;
     }
-    const QString account = folder + QStringLiteral("ZUN_") + prefixValue.toString();
+    const QString account = Platform::Cloud::FileSystemProvider::backupFolder(folder, prefixValue.toString());
+    if (account.isEmpty()) {
+        KOR::KorDebug("").output() << tr(
+            "Wrong backup prefix specified! A prefix may not start with \"/\" or have a \"..\" part.\n");
+        return false;
+    }
     if (QDir(account).exists() || QDir().mkpath(account))
         return true;
     KOR::KorDebug("").output() << tr("Can not create a directory in the specified path!\n");

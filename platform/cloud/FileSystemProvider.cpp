@@ -93,6 +93,12 @@ ProviderResult FileSystemProvider::listing(const QMap<QString, QVariant>& config
     return result;
 }
 
+QString FileSystemProvider::backupFolder(const QString& folder, const QString& prefix) {
+    if (prefix.startsWith(QLatin1Char('/')) || prefix.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QString();
+    return folder + QStringLiteral("ZUN_") + prefix;
+}
+
 ProviderResult FileSystemProvider::checkFolder(const QString& path) {
     if (path.isEmpty())
         return ProviderResult::failure(QStringLiteral("No folder given."));

@@ -17,6 +17,11 @@ public:
     // folder's top. Other delimiters are refused: folders are the only roll-up a file system has.
     ProviderResult listing(const QMap<QString, QVariant>& config, const ListingQuery& query) override;
 
+    // The folder of an account's backups below its folder (`folder` ends with "/"): "ZUN_" and the
+    // backup prefix. Empty for a prefix that starts with "/" (a path where a name belongs) or has a
+    // ".." part (which leads out of the account's folder).
+    static QString backupFolder(const QString& folder, const QString& prefix);
+
 private:
     static ProviderResult checkFolder(const QString& path);
 };

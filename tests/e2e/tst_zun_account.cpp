@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "FolderTree.h"
 
 #include "platform/crypt/CryptNS.h"
 
@@ -103,6 +104,41 @@ private slots:
         QCOMPARE(result.stdoutText().split('\n'), output.split('\n'));
         QCOMPARE(result.status, status);
         QVERIFY(!run.journalNames().contains("SaveStorage"));
+    }
+
+    // The backup folder is made below the account's folder: a prefix that would lead elsewhere is
+    // refused before any folder is made or the account is saved.
+    void fileSystemPrefixStaysInTheFolder_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("folders");
+        const QString refused =
+            Welcome +
+            "Wrong backup prefix specified! A prefix may not start with \"/\" or have a \"..\" part.\nFail\n";
+        QTest::newRow("parent") << ".." << refused << 1 << QStringList{"nas"};
+        QTest::newRow("out through a folder") << "a/../../b" << refused << 1 << QStringList{"nas"};
+        QTest::newRow("absolute") << "/abs" << refused << 1 << QStringList{"nas"};
+        QTest::newRow("plain name") << "host1" << Welcome + "Success\n"
+                                    << 0 << QStringList{"nas", "nas/ZUN_host1"};
+        QTest::newRow("nested") << "a/b" << Welcome + "Success\n"
+                                << 0 << QStringList{"nas", "nas/ZUN_a", "nas/ZUN_a/b"};
+    }
+    void fileSystemPrefixStaysInTheFolder() {
+        QFETCH(QString, prefix);
+        QFETCH(QString, output);
+        QFETCH(int, status);
+        QFETCH(QStringList, folders);
+        CliRun run;
+        const QString area = run.tmp() + "/area";
+        QVERIFY(QDir().mkpath(area + "/nas"));
+        const CliRun::Result result =
+            run.zun({"addaccount", "-st", "FileSystem", "-d", "local", "-c", area + "/nas", "-bp", prefix});
+        QVERIFY(result.finished);
+        QCOMPARE(result.stdoutText().split('\n'), output.split('\n'));
+        QCOMPARE(result.status, status);
+        QCOMPARE(foldersBelow(area), folders);
+        QCOMPARE(lastSave(run).value("prefix").toString(), status == 0 ? prefix : QString());
     }
 
     void addListEditDeleteFileSystemAccount() {

@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "FolderTree.h"
 #include "platform/crypt/CryptNS.h"
 
 #include <QDir>
@@ -47,6 +48,8 @@ private slots:
     void fileSystemAddSavesTheFolder();
     void fileSystemFolderChecks_data();
     void fileSystemFolderChecks();
+    void fileSystemPrefixStaysInTheFolder_data();
+    void fileSystemPrefixStaysInTheFolder();
     void failedSaveEndsOnceWithTheError();
     void editKeepsStoredFolderAndTakesNewPrefix();
     void editLookup_data();
@@ -153,6 +156,41 @@ void TestZunV2Account::fileSystemFolderChecks() {
     compareOutput(r, printed);
     QCOMPARE(r.status, 255);
     QVERIFY(lastFields(run, SaveStorage).isEmpty());
+}
+
+// The backup folder is made below the account's folder: a prefix that would lead elsewhere is
+// refused before any folder is made or the account is saved.
+void TestZunV2Account::fileSystemPrefixStaysInTheFolder_data() {
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("folders");
+    const QString refused =
+        "Wrong backup prefix specified! A prefix may not start with \"/\" or have a \"..\" "
+        "part.\nCan't open file: @\n";
+    QTest::newRow("parent") << ".." << refused << 255 << QStringList{"nas"};
+    QTest::newRow("out through a folder") << "a/../../b" << refused << 255 << QStringList{"nas"};
+    QTest::newRow("absolute") << "/abs" << refused << 255 << QStringList{"nas"};
+    QTest::newRow("plain name") << "host1" << Success << 0 << QStringList{"nas", "nas/ZUN_host1"};
+    QTest::newRow("nested") << "a/b" << Success << 0 << QStringList{"nas", "nas/ZUN_a", "nas/ZUN_a/b"};
+}
+
+void TestZunV2Account::fileSystemPrefixStaysInTheFolder() {
+    QFETCH(QString, prefix);
+    QFETCH(QString, printed);
+    QFETCH(int, status);
+    QFETCH(QStringList, folders);
+    CliRun run;
+    run.setScript(QJsonObject());
+    const QString area = run.tmp() + "/area";
+    const QString folder = area + "/nas";
+    QVERIFY(QDir().mkpath(folder));
+    const CliRun::Result r =
+        run.zunV2({"account", "add", "filesystem", "-n", "nas", "-f", folder, "-p", prefix});
+    compareOutput(r, printed.replace("@", folder));
+    QCOMPARE(r.status, status);
+    QCOMPARE(foldersBelow(area), folders);
+    QCOMPARE(lastFields(run, SaveStorage).value("prefix").toString(), status == 0 ? prefix : QString());
 }
 
 void TestZunV2Account::failedSaveEndsOnceWithTheError() {

@@ -1,4 +1,5 @@
 #include "ClassicAccountSupport.h"
+#include "FolderTree.h"
 #include "TestHome.h"
 
 #include "cli-classic/RunResult.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace AccountTestSupport;
@@ -148,6 +150,37 @@ private slots:
         QCOMPARE(account.errorString(), error);
         QCOMPARE(account.error(), 0);
         QVERIFY(journalOf(SaveName).isEmpty());
+    }
+
+    // The backup folder is made below the account's folder: a prefix that would lead elsewhere is
+    // refused before any folder is made or the account is saved.
+    void fileSystemPrefixStaysInTheFolder_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("folders");
+        const QString refused =
+            "Wrong backup prefix specified! A prefix may not start with \"/\" or have a \"..\" part.";
+        QTest::newRow("parent") << ".." << refused << QStringList{"nas"};
+        QTest::newRow("out through a folder") << "a/../../b" << refused << QStringList{"nas"};
+        QTest::newRow("absolute") << "/abs" << refused << QStringList{"nas"};
+        QTest::newRow("plain name") << "host1" << QString() << QStringList{"nas", "nas/ZUN_host1"};
+        QTest::newRow("nested") << "a/b" << QString() << QStringList{"nas", "nas/ZUN_a", "nas/ZUN_a/b"};
+    }
+    void fileSystemPrefixStaysInTheFolder() {
+        QFETCH(QString, prefix);
+        QFETCH(QString, error);
+        QFETCH(QStringList, folders);
+        QTemporaryDir area;
+        QVERIFY(QDir(area.path()).mkdir("nas"));
+        Cli::Account::FileSystem account(1);
+        // Each row's account has a name of its own: a saved one stays for the rows after it.
+        const QString name = QStringLiteral("prefix %1").arg(QTest::currentDataTag());
+        QCOMPARE(account.write({{"-d", name}, {"-c", area.filePath("nas")}, {"-bp", prefix}}),
+                 error.isNull());
+        QCOMPARE(account.errorString(), error);
+        QCOMPARE(account.error(), 0);
+        QCOMPARE(foldersBelow(area.path()), folders);
+        QCOMPARE(lastSaveFields().value("prefix").toString(), error.isNull() ? prefix : QString());
     }
 
     void fileSystemMakesThePrefixFolderAndStoresThePath() {

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QStringList>
+
+// The folders below `top`, hidden ones too, as sorted paths from it: what a test compares to
+// show that nothing was made where it does not belong.
+QStringList foldersBelow(const QString& top);
