@@ -94,6 +94,63 @@ private:
     sigset_t m_previousMask;
 };
 
+// A blocking lock call, repeated when a signal other than the timer's ended it; the error, or 0.
+template <typename Call>
+int retried(const WaitTimer& timer, Call call) {
+    int error = 0;
+    do {
+        error = call() == 0 ? 0 : errno;
+    } while (error == EINTR && !timer.over());
+    return error;
+}
+
+// Waiters are served in the order they came. The kernel does not do that by itself: when a lock is
+// let go, every waiter blocked on it wakes and they race for it. So each waiter draws a ticket, a
+// number kept in the first bytes of the lock file, and holds a lock on the byte of its ticket (an
+// open file description lock, which like flock belongs to the descriptor and dies with it) until
+// it lets go of the lock itself. It waits for the byte of the ticket before its own: only one
+// waiter is woken when a holder lets go, the one that came next. The flock on the file is what
+// keeps holders apart; the tickets only order them, so a waiter whose predecessor gave up or died
+// still waits for the flock. The ticket bytes lie past the counter, far from any lock of flock.
+constexpr off_t CounterBytes = 8;
+constexpr off_t FirstTicketByte = 1 << 20;
+constexpr quint64 Tickets = quint64(1) << 40;
+
+int byteLock(int fd, short type, off_t start, off_t length, bool wait) {
+    struct flock range;
+    std::memset(&range, 0, sizeof range);
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = start;
+    range.l_len = length;
+    return ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range);
+}
+
+// Draws a ticket and waits until the waiter before it has let go: EINTR when the wait is over
+// first, else 0. Where byte-range locks fail (a file system without them), the flock alone decides.
+int queueUp(int fd, const WaitTimer& timer) {
+    int error = retried(timer, [fd] { return byteLock(fd, F_WRLCK, 0, CounterBytes, true); });
+    if (error != 0)
+        return error == EINTR ? error : 0;
+    quint64 counter = 0;
+    if (::pread(fd, &counter, sizeof counter, 0) != ssize_t(sizeof counter))
+        counter = 0;
+    // A counter that is not ours (a lock file of an older version) is as good as any.
+    const quint64 ticket = counter % Tickets;
+    const quint64 next = (ticket + 1) % Tickets;
+    const bool counted = ::pwrite(fd, &next, sizeof next, 0) == ssize_t(sizeof next);
+    const bool placed = counted && byteLock(fd, F_WRLCK, FirstTicketByte + off_t(ticket), 1, false) == 0;
+    byteLock(fd, F_UNLCK, 0, CounterBytes, false);
+    // Without a place in the line (a file that cannot be written), the flock alone decides.
+    if (!placed || ticket == 0)
+        return 0;
+    const off_t before = FirstTicketByte + off_t(ticket - 1);
+    error = retried(timer, [fd, before] { return byteLock(fd, F_WRLCK, before, 1, true); });
+    if (error == 0)
+        byteLock(fd, F_UNLCK, before, 1, false);
+    return error == EINTR ? error : 0;
+}
+
 } // namespace
 
 FileLock::FileLock(const QString& path)
@@ -113,17 +170,19 @@ bool FileLock::lock(int waitMs) {
         m_error = QStringLiteral("Cannot open the lock file %1: %2").arg(m_path, systemError(errno));
         return false;
     }
-    int error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-    if (error == EWOULDBLOCK && waitMs > 0) {
+    int error = 0;
+    if (waitMs <= 0) {
+        error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    } else {
         WaitTimer timer(waitMs);
         if (!timer.armed()) {
             m_error = QStringLiteral("Cannot wait for the lock %1: %2").arg(m_path, systemError(errno));
             ::close(fd);
             return false;
         }
-        do {
-            error = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
-        } while (error == EINTR && !timer.over());
+        error = queueUp(fd, timer);
+        if (error == 0)
+            error = retried(timer, [fd] { return ::flock(fd, LOCK_EX); });
         if (error == EINTR)
             error = EWOULDBLOCK;
     }

@@ -7,8 +7,10 @@ namespace Platform {
 // An exclusive lock on a file of the state folder, held by the kernel (flock) on an open
 // descriptor: it ends when the holder closes it, exits or is killed, even with SIGKILL, so no lock
 // outlives its holder and an empty or abandoned lock file costs nothing. A waiter blocks in the
-// kernel and is woken the moment the lock is released, in the order the kernel queued it, with no
-// polling; the wait is bounded, and then the lock fails with a text that names the file.
+// kernel, with no polling, and waiters are served in the order they came: each draws a ticket in
+// the lock file and is woken alone, when the one before it lets go (flock by itself would wake
+// every waiter to race for the lock). The wait is bounded, and then the lock fails with a text
+// that names the file.
 //
 // The bound is a per-thread timer that interrupts the blocked call with a signal of its own
 // (flock has no time-out): no other thread is needed, and no process-wide alarm is touched.
@@ -23,7 +25,8 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Takes the lock, waiting at most `waitMs`; false with errorString() when it cannot.
+    // Takes the lock, waiting at most `waitMs` in line; false with errorString() when it cannot. A
+    // `waitMs` of 0 only takes a lock that is free, ahead of any line.
     bool lock(int waitMs = DefaultWaitMs);
     void unlock();
     bool isLocked() const { return m_fd >= 0; }

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -23,6 +25,7 @@ namespace {
 
 const char* const HoldMode = "--hold";
 const char* const WaitMode = "--wait";
+const char* const RecordMode = "--record";
 
 // Another program: takes the lock, says so, and keeps it until a line comes on stdin (or it dies).
 int hold(const char* path) {
@@ -44,6 +47,27 @@ int wait(const char* path) {
     std::printf("got\n");
     std::fflush(stdout);
     return 0;
+}
+
+// Another program that waits for the lock and, holding it, adds its name to a list.
+int record(const char* path, const char* list, const char* name) {
+    FileLock lock(QString::fromLocal8Bit(path));
+    if (!lock.lock())
+        return 4;
+    QFile file(QString::fromLocal8Bit(list));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return 5;
+    file.write(QByteArray(name) + '\n');
+    return 0;
+}
+
+// How many waiters have drawn a ticket: the count at the start of the lock file.
+quint64 ticketsDrawn(const QString& path) {
+    QFile file(path);
+    quint64 count = 0;
+    if (!file.open(QIODevice::ReadOnly) || file.read(reinterpret_cast<char*>(&count), sizeof count) != sizeof count)
+        return 0;
+    return count;
 }
 
 struct Holder {
@@ -85,6 +109,7 @@ private slots:
     void lockFileIsPrivate();
     void lockFileThatCannotBeOpenedFails();
     void releaseLetsTheNextOneIn();
+    void waitersAreServedInTheOrderTheyCame();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -151,6 +176,9 @@ void TestFileLock::abandonedLockFileCostsNothing() {
     stale.close();
     FileLock lock(m_path);
     QVERIFY2(lock.lock(0), qPrintable(lock.errorString()));
+    lock.unlock();
+    // A waiter reads whatever the file holds as its ticket count, and is not held up by it.
+    QVERIFY2(lock.lock(), qPrintable(lock.errorString()));
 }
 
 void TestFileLock::lockFileIsPrivate() {
@@ -175,11 +203,43 @@ void TestFileLock::releaseLetsTheNextOneIn() {
     QVERIFY(second.lock(0));
 }
 
+// Five waiters line up behind a holder, one after the other (each once the one before has drawn
+// its ticket); when the holder lets go they have the lock one by one, in the order they came.
+void TestFileLock::waitersAreServedInTheOrderTheyCame() {
+    Holder holder(m_path);
+    QVERIFY(holder.held());
+    const QString list = m_folder->filePath(QStringLiteral("order"));
+    const quint64 first = ticketsDrawn(m_path);
+    const QStringList names{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                            QStringLiteral("e")};
+    std::vector<std::unique_ptr<QProcess>> waiters;
+    for (const QString& name : names) {
+        waiters.push_back(std::make_unique<QProcess>());
+        waiters.back()->start(QCoreApplication::applicationFilePath(), {QLatin1String(RecordMode), m_path, list, name});
+        QVERIFY(waiters.back()->waitForStarted());
+        const quint64 drawn = first + quint64(waiters.size());
+        for (int i = 0; i < 3000 && ticketsDrawn(m_path) < drawn && waiters.back()->state() == QProcess::Running; ++i)
+            QTest::qWait(5);
+        QCOMPARE(ticketsDrawn(m_path), drawn);
+    }
+    holder.process.write("release\n");
+    QVERIFY(holder.process.waitForFinished(30000));
+    for (const auto& waiter : waiters) {
+        QVERIFY(waiter->waitForFinished(30000));
+        QCOMPARE(waiter->exitCode(), 0);
+    }
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLatin1(file.readAll()), names.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
 int main(int argc, char* argv[]) {
     if (argc == 3 && std::strcmp(argv[1], HoldMode) == 0)
         return hold(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], WaitMode) == 0)
         return wait(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], RecordMode) == 0)
+        return record(argv[2], argv[3], argv[4]);
     QCoreApplication app(argc, argv);
     TestFileLock test;
     return QTest::qExec(&test, argc, argv);
