@@ -379,10 +379,8 @@ void recordSession(const DueRun& run, qint64 endedAt) {
 
 void announceEnd(const DueRun& run, qint64 endedAt) {
     const qint64 seconds = qMax<qint64>(0, (endedAt - run.started) / 1000);
-    Service::instance().post(PlanNotification::ReportProgress2,
-                             progressMessage(run.id, 100, run.outcome, seconds));
-    Service::instance().post(PlanNotification::Update,
-                             QJsonObject{{PlanNotification::Id, PlanStore::idText(run.id)}});
+    Service::instance().post({{PlanNotification::ReportProgress2, progressMessage(run.id, 100, run.outcome, seconds)},
+                              {PlanNotification::Update, QJsonObject{{PlanNotification::Id, PlanStore::idText(run.id)}}}});
 }
 
 DueRun runOf(const QUuid& id, const QJsonObject& record) {
@@ -471,9 +469,8 @@ void PlanRuns::start(const QUuid& id, bool full) {
         RunLock::remove(token);
         throw ServiceError{QStringLiteral("The plan cannot be started: ") + error};
     }
-    Service::instance().post(PlanNotification::Update,
-                             QJsonObject{{PlanNotification::Id, PlanStore::idText(id)}});
-    Service::instance().post(PlanNotification::ReportProgress2, progressMessage(id, 0, RunOutcome(), 0));
+    Service::instance().post({{PlanNotification::Update, QJsonObject{{PlanNotification::Id, PlanStore::idText(id)}}},
+                              {PlanNotification::ReportProgress2, progressMessage(id, 0, RunOutcome(), 0)}});
 }
 
 void PlanRuns::stop(const QUuid& id) {

@@ -21,13 +21,16 @@ namespace Platform {
 
 namespace {
 
-// Appends one JSON line to a file of the service folder, under the file's lock so that lines
-// of runs side by side never interleave. A file that has reached `limit` bytes first becomes
-// "{name}.1", replacing the one before, and the line starts a new file.
-void appendLine(const QString& name, const QJsonObject& entry, qint64 limit = 0) {
+// Appends JSON lines to a file of the service folder, with one write under the file's lock so that
+// lines of runs side by side never interleave. A file that has reached `limit` bytes first becomes
+// "{name}.1", replacing the one before, and the lines start a new file.
+void appendLines(const QString& name, const QVector<QJsonObject>& entries, qint64 limit = 0) {
     const QString folder = ZUN::Defines::AppPath::to().service();
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name;
+    QByteArray lines;
+    for (const QJsonObject& entry : entries)
+        lines += QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
     FileLock lock(path + QStringLiteral(".lock"));
     if (!lock.lock()) {
         lock.reportFailure();
@@ -37,8 +40,7 @@ void appendLine(const QString& name, const QJsonObject& entry, qint64 limit = 0)
         std::rename(QFile::encodeName(path).constData(),
                     QFile::encodeName(path + QStringLiteral(".1")).constData());
     QFile file(path);
-    const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(lines) != lines.size() ||
         !file.flush())
         KOR::KorDebug("ZUN").warning() << "Cannot write" << path << ":" << file.errorString();
 }
@@ -300,17 +302,23 @@ void Service::receiveNotification(const QUuid& type, const QJsonObject& message)
 }
 
 void Service::post(const QUuid& type, const QJsonObject& message) {
-    appendLine(QFileInfo(NotificationQueue::path()).fileName(),
-               QJsonObject{{QStringLiteral("type"), type.toString()}, {QStringLiteral("message"), message}},
-               NotificationQueueLimit);
+    post(QVector<Notification>{{type, message}});
+}
+
+void Service::post(const QVector<Notification>& notifications) {
+    QVector<QJsonObject> entries;
+    for (const Notification& notification : notifications)
+        entries.append(QJsonObject{{QStringLiteral("type"), notification.first.toString()},
+                                   {QStringLiteral("message"), notification.second}});
+    appendLines(QFileInfo(NotificationQueue::path()).fileName(), entries, NotificationQueueLimit);
 }
 
 void Service::journal(const QString& kind, const QString& name, const QJsonObject& fields) {
     if (!m_script.journalEnabled())
         return;
-    appendLine(QStringLiteral("journal.jsonl"), QJsonObject{{QStringLiteral("kind"), kind},
-                                                            {QStringLiteral("name"), name},
-                                                            {QStringLiteral("fields"), maskSecrets(fields)}});
+    appendLines(QStringLiteral("journal.jsonl"), {QJsonObject{{QStringLiteral("kind"), kind},
+                                                              {QStringLiteral("name"), name},
+                                                              {QStringLiteral("fields"), maskSecrets(fields)}}});
 }
 
 } // namespace Platform

@@ -8,8 +8,10 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QPair>
 #include <QString>
 #include <QUuid>
+#include <QVector>
 
 #include <functional>
 
@@ -64,6 +66,9 @@ public:
     // (service/notifications.jsonl) moves to notifications.jsonl.1 when it reaches this size.
     static constexpr qint64 NotificationQueueLimit = 1024 * 1024;
     void post(const QUuid& type, const QJsonObject& message);
+    // Posts several at once, in this order, with one append to the queue.
+    using Notification = QPair<QUuid, QJsonObject>;
+    void post(const QVector<Notification>& notifications);
 
     FaultScript& script() { return m_script; }
     StateStore& state() { return m_state; }
