@@ -351,7 +351,8 @@ void endRun(QJsonObject& record, const DueRun& run, qint64 endedAt) {
 }
 
 // The product database keeps every session; one that cannot be written is logged, the run's
-// record in the state stays complete.
+// record in the state stays complete. The session and the plan's name go in one transaction, so
+// that a run end costs one journal and its syncs, not two.
 void recordSession(const DueRun& run, qint64 endedAt) {
     if (!ZUN::SQL::Database::init()) {
         KOR::KorDebug("ZUN").warning() << "The product database cannot be opened to record a session";
@@ -369,12 +370,21 @@ void recordSession(const DueRun& run, qint64 endedAt) {
     session.setFailedCount(quint64(outcome.failedCount));
     if (outcome.result != PlanResult::Success)
         session.setErrorMessage(outcome.message);
-    if (!connection.isOpen() || !session.insert(connection))
-        KOR::KorDebug("ZUN").warning() << "The session cannot be recorded: " << connection.lastErrorText();
+    QString error;
+    if (!connection.isOpen() || !connection.beginWrite(&error) || !session.insert(connection)) {
+        KOR::KorDebug("ZUN").warning() << "The session cannot be recorded: "
+                                       << (error.isEmpty() ? connection.lastErrorText() : error);
+        connection.database().rollback();
+        return;
+    }
     // A plan that came to the folder without an edit is named here, so its sessions keep a name.
-    if (connection.isOpen() && !outcome.name.isEmpty() && outcome.subtype != 0 &&
+    if (!outcome.name.isEmpty() && outcome.subtype != 0 &&
         !ZUN::SQL::PlanName(run.id, outcome.name, outcome.subtype).insertOrReplace(connection))
         KOR::KorDebug("ZUN").warning() << "The plan name cannot be recorded: " << connection.lastErrorText();
+    if (!connection.database().commit()) {
+        KOR::KorDebug("ZUN").warning() << "The session cannot be recorded: " << connection.lastErrorText();
+        connection.database().rollback();
+    }
 }
 
 void announceEnd(const DueRun& run, qint64 endedAt) {
