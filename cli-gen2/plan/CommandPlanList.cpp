@@ -98,9 +98,20 @@ void CommandPlanList::onGetPlanListResult() {
         KOR::KorDebug console("");
         QTextStream& out = console.output();
         out << heading() << "\n";
+        // The entries are made in one buffer that goes out whenever it holds a good part of the list.
+        constexpr int ChunkSize = 16384;
+        QString chunk;
+        chunk.reserve(ChunkSize + 1024);
         int counter = 1;
-        for (const auto& plan : response->planList())
-            out << PlanObject(plan).toString(counter++, false) << "\n";
+        for (const auto& plan : response->planList()) {
+            PlanObject(plan).appendTo(chunk, counter++, false);
+            chunk += QLatin1Char('\n');
+            if (chunk.size() >= ChunkSize) {
+                out << chunk;
+                chunk.resize(0);
+            }
+        }
+        out << chunk;
         emit finished(ShowSuccessYes);
     } catch (const QString& failure) {
         emit error(failure);

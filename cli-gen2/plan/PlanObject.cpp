@@ -76,16 +76,21 @@ void PlanObject::initDetailInfo(QString& text) const {
             m_plan->schedule() % QLatin1Char('\n');
 }
 QString PlanObject::toString(int index, bool detailed) const {
-    if (!m_plan)
-        return QString();
     QString text;
+    appendTo(text, index, detailed);
+    return text;
+}
+
+void PlanObject::appendTo(QString& text, int index, bool detailed) const {
+    if (!m_plan)
+        return;
+    const QString number = QString::number(index);
     if (index >= 0)
-        text += QString::number(index) + QStringLiteral(" : ");
+        text += number % QLatin1String(" : ");
     if (detailed)
         initDetailInfo(text);
     else
-        initShortInfo(text, QString::number(index).size());
-    return text;
+        initShortInfo(text, number.size());
 }
 
 QString PlanObject::detailedInfo() const {

@@ -19,6 +19,8 @@ public:
     // With an index of 0 or more the text begins with "<index> : ", and the continuation lines of
     // the short form are indented past the index's width so they line up under its name.
     QString toString(int index, bool detailed) const;
+    // The same text appended to `text`: a long list is made in one buffer.
+    void appendTo(QString& text, int index, bool detailed) const;
     QString detailedInfo() const;
     // The short form with a single tab before the continuation lines.
     QString shortInfo(int) const;

@@ -110,14 +110,26 @@ Entry entryFrom(const QUuid& id, const QString& path, const PlanSummaries::Summa
 
 // One file of the plans folder named as a plan's file: "{id}.zun" with the id in lower case.
 struct PlanFile {
-    QByteArray name;
+    static constexpr size_t NameLength = 42;
     QUuid id;
+    char name[NameLength + 1];
 };
+
+// The order of the ids' lower-case texts, which is the order of their fields as numbers.
+bool textOrder(const QUuid& a, const QUuid& b) {
+    if (a.data1 != b.data1)
+        return a.data1 < b.data1;
+    if (a.data2 != b.data2)
+        return a.data2 < b.data2;
+    if (a.data3 != b.data3)
+        return a.data3 < b.data3;
+    return std::memcmp(a.data4, b.data4, sizeof a.data4) < 0;
+}
 
 // Whether `name` is a plan's file name, with the id's text in the form PlanStore::idText gives.
 bool isPlanFileName(const char* name, size_t length) {
     constexpr size_t IdLength = 38;
-    if (length != IdLength + 4 || name[0] != '{' || name[IdLength - 1] != '}' ||
+    if (length != PlanFile::NameLength || name[0] != '{' || name[IdLength - 1] != '}' ||
         std::memcmp(name + IdLength, ".zun", 4) != 0)
         return false;
     for (size_t i = 1; i + 1 < IdLength; ++i) {
@@ -137,12 +149,13 @@ std::vector<PlanFile> planFiles(DIR* folder) {
         const size_t length = std::strlen(entry->d_name);
         if (!isPlanFileName(entry->d_name, length))
             continue;
-        const QUuid id = QUuid::fromString(QLatin1String(entry->d_name, 38));
-        if (!id.isNull())
-            files.push_back(PlanFile{QByteArray(entry->d_name, int(length)), id});
+        PlanFile file;
+        file.id = QUuid::fromString(QLatin1String(entry->d_name, 38));
+        std::memcpy(file.name, entry->d_name, PlanFile::NameLength + 1);
+        if (!file.id.isNull())
+            files.push_back(file);
     }
-    std::sort(files.begin(), files.end(),
-              [](const PlanFile& a, const PlanFile& b) { return a.name < b.name; });
+    std::sort(files.begin(), files.end(), [](const PlanFile& a, const PlanFile& b) { return textOrder(a.id, b.id); });
     return files;
 }
 
@@ -178,20 +191,32 @@ std::vector<Entry> entries(const QString& name = QString()) {
         ::closedir(folder);
     }
     summaries.save(true);
-    // Sorted by place, so that the entries themselves move once.
-    std::vector<int> order(found.size());
-    for (int i = 0; i < int(order.size()); ++i)
-        order[size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&found](int a, int b) {
-        const StateDigest::PlanFigures& first = found[size_t(a)].record;
-        const StateDigest::PlanFigures& second = found[size_t(b)].record;
-        const int created = QString::compare(first.created, second.created);
-        return created != 0 ? created < 0 : first.order < second.order;
+    // Sorted by place, so that the entries themselves move once. Many plans share a creation
+    // time text (made in one go, or recorded before times had milliseconds): each distinct text is
+    // compared once, and the places by its rank.
+    QHash<QString, int> ranks;
+    for (const Entry& entry : found)
+        ranks.insert(entry.record.created, 0);
+    QStringList times = ranks.keys();
+    std::sort(times.begin(), times.end());
+    for (int i = 0; i < times.size(); ++i)
+        ranks[times.at(i)] = i;
+    struct Place {
+        int rank;
+        qint64 order;
+        int index;
+    };
+    std::vector<Place> places;
+    places.reserve(found.size());
+    for (int i = 0; i < int(found.size()); ++i)
+        places.push_back(Place{ranks.value(found[size_t(i)].record.created), found[size_t(i)].record.order, i});
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
     });
     std::vector<Entry> result;
     result.reserve(found.size());
-    for (const int i : order)
-        result.push_back(std::move(found[size_t(i)]));
+    for (const Place& place : places)
+        result.push_back(std::move(found[size_t(place.index)]));
     return result;
 }
 

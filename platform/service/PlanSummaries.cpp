@@ -146,24 +146,24 @@ PlanSummaries::Summary PlanSummaries::read(const QUuid& id, const QString& xml) 
 bool PlanSummaries::summary(const QUuid& id, const QString& path, Summary* summary) {
     m_asked.insert(id);
     Stamp current;
-    return stampOf(path, &current) && summaryAt(id, current, path, QByteArray(), summary);
+    return stampOf(path, &current) && summaryAt(id, current, path, nullptr, summary);
 }
 
-bool PlanSummaries::summaryIn(int folder, const QByteArray& name, const QUuid& id, const QString& folderPath,
+bool PlanSummaries::summaryIn(int folder, const char* name, const QUuid& id, const QString& folderPath,
                               Summary* summary) {
     m_asked.insert(id);
     Stamp current;
-    return stampIn(folder, name.constData(), &current) && summaryAt(id, current, folderPath, name, summary);
+    return stampIn(folder, name, &current) && summaryAt(id, current, folderPath, name, summary);
 }
 
-bool PlanSummaries::summaryAt(const QUuid& id, const Stamp& current, const QString& path, const QByteArray& name,
+bool PlanSummaries::summaryAt(const QUuid& id, const Stamp& current, const QString& path, const char* name,
                               Summary* summary) {
     const auto known = m_entries.constFind(id);
     if (known != m_entries.constEnd() && known->stamp == current) {
         *summary = known->summary;
         return true;
     }
-    QFile file(name.isEmpty() ? path : path + QLatin1String(name));
+    QFile file(name ? path + QLatin1String(name) : path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     *summary = read(id, QString::fromUtf8(file.readAll()));

@@ -31,8 +31,7 @@ public:
     bool summary(const QUuid& id, const QString& path, Summary* summary);
     // As summary(), for the file `name` of the folder `folderPath`, open as `folder`: a walk through
     // every plan file looks at each by its name alone.
-    bool summaryIn(int folder, const QByteArray& name, const QUuid& id, const QString& folderPath,
-                   Summary* summary);
+    bool summaryIn(int folder, const char* name, const QUuid& id, const QString& folderPath, Summary* summary);
     // Remembers what `xml`, just stored in `path`, holds.
     void store(const QUuid& id, const QString& path, const QString& xml);
     // Writes the remembered summaries back when any changed. After a walk through every plan file,
@@ -63,8 +62,7 @@ private:
     static bool stampIn(int folder, const char* name, Stamp* stamp);
     // The remembered summary when `current` is the stamp it was read at, else the one read from
     // the file `path` (followed by `name` when there is one): the path is made only when needed.
-    bool summaryAt(const QUuid& id, const Stamp& current, const QString& path, const QByteArray& name,
-                   Summary* summary);
+    bool summaryAt(const QUuid& id, const Stamp& current, const QString& path, const char* name, Summary* summary);
 
     QHash<QUuid, Entry> m_entries;
     QSet<QUuid> m_asked;
