@@ -11,6 +11,10 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include <cstring>
+
+#include <fcntl.h>
+
 namespace ZUN::SQL {
 
 namespace {
@@ -61,14 +65,34 @@ qint32 schemaMark() {
     return qint32(qHash(statements) & 0x7fffffff) | 1;
 }
 
+// SQLite's lock byte that a connection holds while it writes (its reserved lock), from the start
+// of its transaction until the transaction's journal is gone.
+constexpr off_t ReservedByte = 0x40000001;
+
+// Whether another process holds the reserved lock of the open database file: then a journal next
+// to it belongs to that transaction. One that nobody writes is a transaction that did not end.
+bool someoneWrites(int fd) {
+    struct flock probe;
+    std::memset(&probe, 0, sizeof probe);
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = ReservedByte;
+    probe.l_len = 1;
+    return ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
 // A file that an earlier run set up carries the mark in its header (the user version, at byte
 // 60). Reading the header spares loading SQLite in the many runs that never touch the database. A
-// journal next to the file means a transaction did not end: then SQLite must look.
+// journal next to the file that no writer holds means a transaction did not end: then SQLite must
+// look. While another process writes, the journal is its own: taking the write lock here to set
+// the tables up again would make every program that starts meanwhile wait in line for it.
 bool setUpBefore(const QString& path) {
-    if (QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal")))
+    if (QFileInfo::exists(path + QStringLiteral("-wal")))
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (QFileInfo::exists(path + QStringLiteral("-journal")) && !someoneWrites(file.handle()))
         return false;
     const QByteArray header = file.read(100);
     return header.size() == 100 && header.startsWith(QByteArray("SQLite format 3\0", 16)) &&

@@ -2,10 +2,44 @@
 
 #include "platform/sql/Database.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char* const WriteMode = "--write";
+
+// Another program that writes to the database: it holds a write transaction (and its journal)
+// open until a line comes on stdin.
+int write(const char* path) {
+    int status = 3;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        database.setDatabaseName(QString::fromLocal8Bit(path));
+        QSqlQuery query(database);
+        if (database.open() && query.exec(QStringLiteral("begin immediate")) &&
+            query.exec(QStringLiteral("update metadata set product_version = product_version || '.'"))) {
+            std::printf("writing\n");
+            std::fflush(stdout);
+            std::string line;
+            std::getline(std::cin, line);
+            status = query.exec(QStringLiteral("commit")) ? 0 : 4;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    return status;
+}
+
+} // namespace
 
 // The product database's set-up: a file set up before is known from its header alone, and every
 // other file is set up (or refused) by SQLite itself.
@@ -57,6 +91,23 @@ private slots:
         QCOMPARE(rowCount(QStringLiteral("metadata")), 1);
     }
 
+    // The journal of a transaction that another program is writing is no sign of a transaction
+    // that did not end: a set-up file is known as before, without waiting for the writer's lock.
+    void journalOfARunningWriterIsNoUnfinishedTransaction() {
+        QVERIFY(ZUN::SQL::Database::init());
+        QProcess writer;
+        writer.start(QCoreApplication::applicationFilePath(),
+                     {QLatin1String(WriteMode), ZUN::SQL::Database::connectionString()});
+        QVERIFY(writer.waitForReadyRead(30000));
+        QCOMPARE(writer.readLine(), QByteArray("writing\n"));
+        QVERIFY(QFile::exists(ZUN::SQL::Database::connectionString() + QStringLiteral("-journal")));
+        QVERIFY(ZUN::SQL::Database::init());
+        writer.write("done\n");
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitCode(), 0);
+        QCOMPARE(rowCount(QStringLiteral("metadata")), 1);
+    }
+
     void fileThatIsNoDatabaseIsRefused() {
         QFile file(ZUN::SQL::Database::connectionString());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -82,5 +133,11 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(DatabaseTest)
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], WriteMode) == 0)
+        return write(argv[2]);
+    DatabaseTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_database.moc"
