@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace Outputs {
 
 namespace {
@@ -28,8 +30,19 @@ public:
     explicit OptionLines(int width)
         : m_width(width) {}
 
+    // One option line of a table: the option and its description.
+    struct Line {
+        QString option;
+        QString description;
+    };
+
     void add(const QString& option, const QString& description) {
         m_text += QLatin1Char('\t') + option.leftJustified(m_width) + description + QLatin1Char('\n');
+    }
+    // The lines of the table in its order.
+    void add(std::initializer_list<Line> table) {
+        for (const Line& line : table)
+            add(line.option, line.description);
     }
     // A line of its own below the option before it.
     void continuation(const QString& text) { m_text += text + QLatin1Char('\n'); }
@@ -112,24 +125,24 @@ QString backupUsage(const PlanHelpOffer& offer, bool edit) {
 
 // The schedule lines that the backup and the restore screen word alike.
 void commonScheduleLines(OptionLines& lines) {
-    lines.add(QStringLiteral("-en"), QStringLiteral("Enable schedule. Possible values: yes, no(default)"));
-    lines.add(QStringLiteral("-every"),
-              QStringLiteral("Specify recurring type. Possible values: day, week, month, dayofmonth"));
-    lines.add(QStringLiteral("-workTime"),
-              QStringLiteral("Time when plan working, format xx:xx-xx:xx Example 1: 12:32-17:00, Example 2: "
-                             "23:00-04:00; may be used for each recurring schedule, used only with "
-                             "-recurrencePeriod and without -at"));
-    lines.add(QStringLiteral("-recurrencePeriod"), QStringLiteral("Specify recurrence period in minutes"));
+    lines.add({
+        {"-en", "Enable schedule. Possible values: yes, no(default)"},
+        {"-every", "Specify recurring type. Possible values: day, week, month, dayofmonth"},
+        {"-workTime",
+         "Time when plan working, format xx:xx-xx:xx Example 1: 12:32-17:00, Example 2: 23:00-04:00; may be "
+         "used for each recurring schedule, used only with -recurrencePeriod and without -at"},
+        {"-recurrencePeriod", "Specify recurrence period in minutes"},
+    });
 }
 
 void weekLines(OptionLines& lines) {
-    lines.add(QStringLiteral("-day"), QStringLiteral("Specify day for 'dayofmonth' schedule (1..31)"));
-    lines.add(QStringLiteral("-weekday"),
-              QStringLiteral("Specify day(s) of week for weekly schedule. Example: \"su, mo, tu, we, th, fr, "
-                             "sa\". Or specify day of week for monthly schedule"));
-    lines.add(QStringLiteral("-weeknumber"),
-              QStringLiteral("Specify number of week. Possible values: First, Second, Third, Fourth, "
-                             "Penultimate, Last"));
+    lines.add({
+        {"-day", "Specify day for 'dayofmonth' schedule (1..31)"},
+        {"-weekday", "Specify day(s) of week for weekly schedule. Example: \"su, mo, tu, we, th, fr, sa\". "
+                     "Or specify day of week for monthly schedule"},
+        {"-weeknumber",
+         "Specify number of week. Possible values: First, Second, Third, Fourth, Penultimate, Last"},
+    });
 }
 
 void planNameLines(OptionLines& lines, bool edit) {
@@ -162,25 +175,26 @@ void backupStorageLines(OptionLines& lines, const PlanHelpOffer& offer) {
 }
 
 void backupSourceLines(OptionLines& lines, const PlanHelpOffer& offer, bool edit) {
-    lines.add(QStringLiteral("-sy"), QStringLiteral("Sync before run. Possible values: yes, no(default)"));
-    lines.add(QStringLiteral("-f"), QStringLiteral("Backup file or directory"));
-    lines.add(QStringLiteral("-ef"), QStringLiteral("Exclude file or directory from Backup"));
-    lines.add(QStringLiteral("-es"), QStringLiteral("Exclude system and hidden files. Possible values: yes(default), no"));
-    lines.add(QStringLiteral("-sp"), QStringLiteral("Save backup plan configuration to the backup storage. Possible "
-                                                    "values: yes(default), no "));
-    lines.add(QStringLiteral("-useBlockLevelBackup"),
-              QStringLiteral("Use block level backup. Possible values: yes, no(default) "));
+    lines.add({
+        {"-sy", "Sync before run. Possible values: yes, no(default)"},
+        {"-f", "Backup file or directory"},
+        {"-ef", "Exclude file or directory from Backup"},
+        {"-es", "Exclude system and hidden files. Possible values: yes(default), no"},
+        {"-sp", "Save backup plan configuration to the backup storage. Possible values: yes(default), no "},
+        {"-useBlockLevelBackup", "Use block level backup. Possible values: yes, no(default) "},
+    });
     if (offer.encryptionVisible) {
         lines.add(QStringLiteral("-ea"),
                   QStringLiteral("Encryption algorithm. Possible values: AES_128, AES_192, AES_256, no"));
         lines.add(QStringLiteral("-ep"), QStringLiteral("Encryption password"));
     }
-    lines.add(QStringLiteral("-bef"), QStringLiteral("Backup empty folders. Possible values: yes, no(default)"));
-    lines.add(QStringLiteral("-ifm"), QStringLiteral("Include files by mask. Example: -ifm \"*.doc, *.xls\""));
-    lines.add(QStringLiteral("-efm"), QStringLiteral("Exclude files by mask. Example: -efm \"*.bak, *.tmp\""));
-    lines.add(Words::SkipFolders,
-              QStringLiteral("Exclude directories by mask. 4 possible filters: \"abcd*\", \"*abcd*\", \"*abcd\", "
-                             "\"abcd\". Example: -skipFolders \"abc*;xyz*\""));
+    lines.add({
+        {"-bef", "Backup empty folders. Possible values: yes, no(default)"},
+        {"-ifm", "Include files by mask. Example: -ifm \"*.doc, *.xls\""},
+        {"-efm", "Exclude files by mask. Example: -efm \"*.bak, *.tmp\""},
+        {Words::SkipFolders, "Exclude directories by mask. 4 possible filters: \"abcd*\", \"*abcd*\", "
+                             "\"*abcd\", \"abcd\". Example: -skipFolders \"abc*;xyz*\""},
+    });
     if (offer.compressionVisible)
         lines.add(QStringLiteral("-c"),
                   QStringLiteral("Compress files. Possible values: %1")
@@ -192,18 +206,15 @@ void backupSourceLines(OptionLines& lines, const PlanHelpOffer& offer, bool edit
 }
 
 void backupRetentionLines(OptionLines& lines) {
-    lines.add(QStringLiteral("-purge"), QStringLiteral("Purge versions that are older than period (except latest "
-                                                       "version). Possible values: no, 1d(day), 1w(week), 1m(month)"));
-    lines.add(QStringLiteral("-purgeBy"),
-              QStringLiteral("Specify date type for purging. Possible values: modifiedDate(default), backupDate"));
-    lines.add(QStringLiteral("-keepLastVersion"),
-              QStringLiteral("Always keep the last version. Possible values: yes, no "));
-    lines.add(QStringLiteral("-keep"),
-              QStringLiteral("Keep limited number of versions. Possible values: all(default), number"));
-    lines.add(QStringLiteral("-dl"), QStringLiteral("Delete locally deleted files from storage. Possible values: "
-                                                    "yes, no"));
-    lines.add(QStringLiteral("-dld"),
-              QStringLiteral("Delete locally deleted files delay. Possible values: number of days"));
+    lines.add({
+        {"-purge", "Purge versions that are older than period (except latest version). Possible values: no, "
+                   "1d(day), 1w(week), 1m(month)"},
+        {"-purgeBy", "Specify date type for purging. Possible values: modifiedDate(default), backupDate"},
+        {"-keepLastVersion", "Always keep the last version. Possible values: yes, no "},
+        {"-keep", "Keep limited number of versions. Possible values: all(default), number"},
+        {"-dl", "Delete locally deleted files from storage. Possible values: yes, no"},
+        {"-dld", "Delete locally deleted files delay. Possible values: number of days"},
+    });
 }
 
 void backupScheduleLines(OptionLines& lines) {
@@ -212,20 +223,18 @@ void backupScheduleLines(OptionLines& lines) {
               QStringLiteral("Specify datetime or time of schedule, format \"dd.mm.yyyy hh::mm\" or \"hh:mm\". "
                              "Example: \"16.02.2015 12:32\" or \"12:32\" for each recurring schedule"));
     weekLines(lines);
-    lines.add(QStringLiteral("-repeatEvery"),
-              QStringLiteral("Specify repeat period for Week/Month/DayOfMonth recurrence schedule type"));
-    lines.add(QStringLiteral("-repeatFrom"),
-              QStringLiteral("Specify start date for -repeatEvery for Week/Month/DayOfMonth recurrence schedule "
-                             "type"));
-    lines.add(QStringLiteral("-forceStop"),
-              QStringLiteral("Stop plan if it executes for more than \"hh:mm\" (hours : minutes). Possible values: "
-                             "no(default), \"hh:mm\""));
-    lines.add(QStringLiteral("-runMissed"),
-              QStringLiteral("Run missed scheduled plan immediately upon boot-up. Possible values: yes, no(default)"));
-    lines.add(QStringLiteral("-notification"),
-              QStringLiteral("Specify to receive notification email: when backup fails \"errorOnly\" (default), "
-                             "in any case \"on\" or not receive at all \"off\" "));
-    lines.add(QStringLiteral("-subject"), QStringLiteral("Specify subject of notification email. "));
+    lines.add({
+        {"-repeatEvery", "Specify repeat period for Week/Month/DayOfMonth recurrence schedule type"},
+        {"-repeatFrom",
+         "Specify start date for -repeatEvery for Week/Month/DayOfMonth recurrence schedule type"},
+        {"-forceStop", "Stop plan if it executes for more than \"hh:mm\" (hours : minutes). Possible values: "
+                       "no(default), \"hh:mm\""},
+        {"-runMissed",
+         "Run missed scheduled plan immediately upon boot-up. Possible values: yes, no(default)"},
+        {"-notification", "Specify to receive notification email: when backup fails \"errorOnly\" (default), "
+                          "in any case \"on\" or not receive at all \"off\" "},
+        {"-subject", "Specify subject of notification email. "},
+    });
     lines.subjectMacros();
     lines.add(QStringLiteral("-detailedReport"),
               QStringLiteral("Specify to generate detailed report(for file backup plans only): Possible values: "
@@ -233,50 +242,45 @@ void backupScheduleLines(OptionLines& lines) {
 }
 
 void backupFullScheduleLines(OptionLines& lines) {
-    lines.add(QStringLiteral("-enFull"), QStringLiteral("Enable schedule full backup. Possible values: yes, no(default)"));
-    lines.add(QStringLiteral("-everyFull"), QStringLiteral("Specify recurring type of schedule full backup. Possible "
-                                                           "values: day, week, month, dayofmonth"));
-    lines.add(QStringLiteral("-workTimeFull"),
-              QStringLiteral("Time when plan working, format xx:xx-xx:xx Example 1: 12:32-17:00, Example 2: "
-                             "23:00-04:00; may be used for each recurring schedule full backup, used only with "
-                             "-recurrencePeriodFull and without -atFull"));
-    lines.add(QStringLiteral("-recurrencePeriodFull"),
-              QStringLiteral("Specify recurrence period in minutes of schedule full backup"));
-    lines.add(QStringLiteral("-atFull"),
-              QStringLiteral("Specify datetime or time of schedule full backup, format \"hh::mm\". Example: "
-                             "\"12:32\" for each recurring schedule"));
-    lines.add(QStringLiteral("-dayFull"),
-              QStringLiteral("Specify day for 'dayofmonth' schedule full backup (1..31)"));
-    lines.add(QStringLiteral("-weekdayFull"),
-              QStringLiteral("Specify day(s) of week for weekly schedule full backup. Example: \"su, mo, tu, we, "
-                             "th, fr, sa\". Or specify day of week for monthly schedule"));
-    lines.add(QStringLiteral("-weeknumberFull"),
-              QStringLiteral("Specify number of week for schedule full backup. Possible values: First, Second, "
-                             "Third, Fourth, Penultimate, Last"));
-    lines.add(QStringLiteral("-repeatEveryFull"),
-              QStringLiteral("Specify repeat period for Week/Month/DayOfMonth recurrence schedule full backup "
-                             "type"));
-    lines.add(QStringLiteral("-repeatFromFull"),
-              QStringLiteral("Specify start date for -repeatEvery for Week/Month/DayOfMonth recurrence schedule "
-                             "full backup type"));
-    lines.add(QStringLiteral("-forceStopFull"), QStringLiteral("Stop plan if it runs for \"hh:mm\" minutes. "
-                                                               "Possible values: no(default), \"hh:mm\" minutes"));
+    lines.add({
+        {"-enFull", "Enable schedule full backup. Possible values: yes, no(default)"},
+        {"-everyFull",
+         "Specify recurring type of schedule full backup. Possible values: day, week, month, dayofmonth"},
+        {"-workTimeFull", "Time when plan working, format xx:xx-xx:xx Example 1: 12:32-17:00, Example 2: "
+                          "23:00-04:00; may be used for each recurring schedule full backup, used only with "
+                          "-recurrencePeriodFull and without -atFull"},
+        {"-recurrencePeriodFull", "Specify recurrence period in minutes of schedule full backup"},
+        {"-atFull", "Specify datetime or time of schedule full backup, format \"hh::mm\". Example: \"12:32\" "
+                    "for each recurring schedule"},
+        {"-dayFull", "Specify day for 'dayofmonth' schedule full backup (1..31)"},
+        {"-weekdayFull", "Specify day(s) of week for weekly schedule full backup. Example: \"su, mo, tu, we, "
+                         "th, fr, sa\". Or specify day of week for monthly schedule"},
+        {"-weeknumberFull", "Specify number of week for schedule full backup. Possible values: First, "
+                            "Second, Third, Fourth, Penultimate, Last"},
+        {"-repeatEveryFull",
+         "Specify repeat period for Week/Month/DayOfMonth recurrence schedule full backup type"},
+        {"-repeatFromFull", "Specify start date for -repeatEvery for Week/Month/DayOfMonth recurrence "
+                            "schedule full backup type"},
+        {"-forceStopFull",
+         "Stop plan if it runs for \"hh:mm\" minutes. Possible values: no(default), \"hh:mm\" minutes"},
+    });
 }
 
 void backupActionLines(OptionLines& lines) {
-    lines.add(PreAction::Enable, QStringLiteral("Specify to run a custom program before the plan execution. "
-                                                     "Possible values: yes, no(default) "));
-    lines.add(PreAction::Path, QStringLiteral("Specify path to the pre-backup action file and arguments. "
-                                                   "Special characters must be escaped - see example"));
-    lines.add(PreAction::ExitOnFail, QStringLiteral("Specify to stop backup plan if pre-backup action failed. "
-                                                         "Possible values: yes(default), no "));
-    lines.add(PostAction::Enable, QStringLiteral("Specify to run a custom program after the plan finish. "
-                                                      "Possible values: yes, no(default) "));
-    lines.add(PostAction::Path, QStringLiteral("Specify path to the post-backup action file and arguments. "
-                                                    "Special characters must be escaped - see example"));
-    lines.add(PostAction::RunOnFail,
-              QStringLiteral("Specify to execute post-backup action in any case (regardless the backup result). "
-                             "Possible values: yes, no(default) "));
+    lines.add({
+        {PreAction::Enable,
+         "Specify to run a custom program before the plan execution. Possible values: yes, no(default) "},
+        {PreAction::Path, "Specify path to the pre-backup action file and arguments. Special characters must "
+                          "be escaped - see example"},
+        {PreAction::ExitOnFail,
+         "Specify to stop backup plan if pre-backup action failed. Possible values: yes(default), no "},
+        {PostAction::Enable,
+         "Specify to run a custom program after the plan finish. Possible values: yes, no(default) "},
+        {PostAction::Path, "Specify path to the post-backup action file and arguments. Special characters "
+                           "must be escaped - see example"},
+        {PostAction::RunOnFail, "Specify to execute post-backup action in any case (regardless the backup "
+                                "result). Possible values: yes, no(default) "},
+    });
 }
 
 QString backupExamples() {
@@ -309,23 +313,26 @@ QString restoreUsage(const PlanHelpOffer& offer, bool edit) {
 }
 
 void restoreSourceLines(OptionLines& lines, const PlanHelpOffer& offer) {
-    lines.add(QStringLiteral("-sy"), QStringLiteral("Sync before run. Possible values: yes, no(default)"));
-    lines.add(QStringLiteral("-rt"), QStringLiteral("Restore type LastVersion(default)|PointInTime, if PointInTime "
-                                                    "must be specified time point, Example: -rt PointInTime "
-                                                    "-pointintime \"16.02.2015 12:32\" "));
+    lines.add({
+        {"-sy", "Sync before run. Possible values: yes, no(default)"},
+        {"-rt", "Restore type LastVersion(default)|PointInTime, if PointInTime must be specified time point, "
+                "Example: -rt PointInTime -pointintime \"16.02.2015 12:32\" "},
+    });
     lines.continuation(QStringLiteral("\t\t -pointintime \"16.02.2015 12:32\", to be used with -rt PointInTime "));
     lines.add(QStringLiteral("-f"), QStringLiteral("Restore file or directory"));
     accelerationLine(lines, offer);
     if (offer.standalone)
         lines.add(QStringLiteral("-grt"),
                   QStringLiteral("Glacier restore type. Possible values: Expedited, Standard, Bulk, Skip(default)"));
-    lines.add(QStringLiteral("-vol"), QStringLiteral("Restore file or directory from USB flash drive"));
-    lines.add(QStringLiteral("-ep"), QStringLiteral("Encryption password"));
-    lines.add(QStringLiteral("-PointInTime"), QStringLiteral("date"));
-    lines.add(QStringLiteral("-se"), QStringLiteral("Skip existing files. Possible values: yes(default), no"));
-    lines.add(QStringLiteral("-ol"), QStringLiteral("Restore to original location. Possible values: yes, no"));
-    lines.add(QStringLiteral("-de"), QStringLiteral("Restore destination, used only with -ol = no"));
-    lines.add(QStringLiteral("-on"), QStringLiteral("Restore only new files. Possible values: yes(default), no"));
+    lines.add({
+        {"-vol", "Restore file or directory from USB flash drive"},
+        {"-ep", "Encryption password"},
+        {"-PointInTime", "date"},
+        {"-se", "Skip existing files. Possible values: yes(default), no"},
+        {"-ol", "Restore to original location. Possible values: yes, no"},
+        {"-de", "Restore destination, used only with -ol = no"},
+        {"-on", "Restore only new files. Possible values: yes(default), no"},
+    });
 }
 
 void restoreScheduleLines(OptionLines& lines) {
@@ -333,18 +340,17 @@ void restoreScheduleLines(OptionLines& lines) {
     lines.add(QStringLiteral("-at"), QStringLiteral("Specify datetime or time of schedule. Example \"16.02.2015 "
                                                     "12:32\" , or \"12:32\" for each recurring schedule"));
     weekLines(lines);
-    lines.add(QStringLiteral("-repeatEvery"),
-              QStringLiteral("Specify repeat period for Month/DayOfMonth recurrence schedule type"));
-    lines.add(QStringLiteral("-repeatFrom"),
-              QStringLiteral("Specify start date for -repeatEvery for Month/DayOfMonth recurrence schedule type"));
-    lines.add(QStringLiteral("-forceStop"), QStringLiteral("Stop plan if it runs for \"hh:mm\" minutes. Possible "
-                                                           "values: no(default), \"hh::mm\" minutes"));
-    lines.add(QStringLiteral("-runMissed"),
-              QStringLiteral("Run missed scheduled plan immediately upon boot-up. Possible values: yes, no(default)"));
-    lines.add(QStringLiteral("-notification"),
-              QStringLiteral("Specify to receive notification email: when restore fails \"errorOnly\" (default), "
-                             "in any case \"on\" or not receive at all \"off\". "));
-    lines.add(QStringLiteral("-subject"), QStringLiteral("Specify subject of notification email. "));
+    lines.add({
+        {"-repeatEvery", "Specify repeat period for Month/DayOfMonth recurrence schedule type"},
+        {"-repeatFrom", "Specify start date for -repeatEvery for Month/DayOfMonth recurrence schedule type"},
+        {"-forceStop",
+         "Stop plan if it runs for \"hh:mm\" minutes. Possible values: no(default), \"hh::mm\" minutes"},
+        {"-runMissed",
+         "Run missed scheduled plan immediately upon boot-up. Possible values: yes, no(default)"},
+        {"-notification", "Specify to receive notification email: when restore fails \"errorOnly\" "
+                          "(default), in any case \"on\" or not receive at all \"off\". "},
+        {"-subject", "Specify subject of notification email. "},
+    });
     lines.subjectMacros();
 }
 
