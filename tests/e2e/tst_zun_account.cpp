@@ -30,12 +30,7 @@ const QString DeleteHelp = QStringLiteral(
     "deleteAccount -d display_name\n\t -d display_name : account to delete\n\t -h show help\n");
 
 QJsonObject lastSave(const CliRun& run) {
-    QJsonObject found;
-    for (const QJsonValue& entry : run.journal()) {
-        if (entry.toObject().value("name").toString() == QLatin1String("SaveStorage"))
-            found = entry.toObject().value("fields").toObject();
-    }
-    return found;
+    return lastFields(run, QStringLiteral("SaveStorage"));
 }
 } // namespace
 

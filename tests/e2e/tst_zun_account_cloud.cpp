@@ -13,12 +13,7 @@ const QString Welcome = QStringLiteral("Zun Backup Command Line Interface starte
 const QString TrustQuestion = QStringLiteral("Trust the following certificate? [no]:");
 
 QJsonObject lastSave(const CliRun& run) {
-    QJsonObject found;
-    for (const QJsonValue& entry : run.journal()) {
-        if (entry.toObject().value("name").toString() == QLatin1String("SaveStorage"))
-            found = entry.toObject().value("fields").toObject();
-    }
-    return found;
+    return lastFields(run, QStringLiteral("SaveStorage"));
 }
 
 QStringList s3compatible(const QString& endpoint, const QString& bucket) {

@@ -19,15 +19,6 @@ const QString Unknown = QStringLiteral("\nUnknown command.\n");
 const QString SaveStorage = QStringLiteral("{38D04C66-28F5-4523-AFE1-895222149162}");
 const QString GetConnectionV2 = QStringLiteral("{184E5047-7039-4684-BD6A-137970A5700F}");
 
-QJsonObject lastFields(const CliRun& run, const QString& name) {
-    QJsonObject fields;
-    for (const QJsonValue& entry : run.journal()) {
-        if (entry.toObject().value(QStringLiteral("name")).toString() == name)
-            fields = entry.toObject().value(QStringLiteral("fields")).toObject();
-    }
-    return fields;
-}
-
 QString logText(const CliRun& run) {
     return QString::fromUtf8(run.readFile(QStringLiteral("logs/CommandLineV2.log")));
 }

@@ -25,15 +25,6 @@ const QString ClientSecret = QStringLiteral("GOCSPX-local-client-secret");
 const QString RefreshToken = QStringLiteral("1//0gStored-refresh+token");
 const QString ProjectId = QStringLiteral("backup-project-417");
 
-QJsonObject lastFields(const CliRun& run, const QString& name) {
-    QJsonObject fields;
-    for (const QJsonValue& entry : run.journal()) {
-        if (entry.toObject().value(QStringLiteral("name")).toString() == name)
-            fields = entry.toObject().value(QStringLiteral("fields")).toObject();
-    }
-    return fields;
-}
-
 QStringList addAzure(const QString& endpoint, const QStringList& more = {}) {
     return QStringList{"account", "add", "azure", "-n", "blob",       "-a", AzureAccount, "-s",
                        AzureKey,  "-c",  "box",   "-t", "AzureStack", "-e", endpoint} +

@@ -16,15 +16,6 @@ const QString Success = QStringLiteral("\nSuccess.\n");
 const QString SaveStorage = QStringLiteral("{38D04C66-28F5-4523-AFE1-895222149162}");
 const QString TrustQuestion = QStringLiteral("Trust the following certificate? [no]:");
 
-QJsonObject lastFields(const CliRun& run, const QString& name) {
-    QJsonObject fields;
-    for (const QJsonValue& entry : run.journal()) {
-        if (entry.toObject().value(QStringLiteral("name")).toString() == name)
-            fields = entry.toObject().value(QStringLiteral("fields")).toObject();
-    }
-    return fields;
-}
-
 QStringList s3compatible(const QString& endpoint, const QString& access, const QString& bucket,
                          const QString& signature = "AWS4") {
     return {"account", "add",        "s3compatible", "-n",   "s3", "-e",      endpoint, "-a",   access,

@@ -18,15 +18,6 @@ const QString Success = QStringLiteral("\nSuccess.\n");
 const QString SaveStorage = QStringLiteral("{38D04C66-28F5-4523-AFE1-895222149162}");
 const QString CheckFailed = QStringLiteral("Check cloud config operation finished with error:");
 
-QJsonObject lastFields(const CliRun& run, const QString& name) {
-    QJsonObject fields;
-    for (const QJsonValue& entry : run.journal()) {
-        if (entry.toObject().value(QStringLiteral("name")).toString() == name)
-            fields = entry.toObject().value(QStringLiteral("fields")).toObject();
-    }
-    return fields;
-}
-
 } // namespace
 
 class TestZunV2AccountSftp : public QObject {

@@ -20,15 +20,6 @@ const QString RemovePlan = QStringLiteral("{358A0EBE-136C-49B8-8C99-436E869F83F6
 
 const QUuid DocsId(QStringLiteral("{0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d}"));
 
-QJsonObject lastFields(const CliRun& run, const QString& name) {
-    QJsonObject fields;
-    for (const QJsonValue& entry : run.journal()) {
-        if (entry.toObject().value(QStringLiteral("name")).toString() == name)
-            fields = entry.toObject().value(QStringLiteral("fields")).toObject();
-    }
-    return fields;
-}
-
 QString logText(const CliRun& run) {
     return QString::fromUtf8(run.readFile(QStringLiteral("logs/CommandLineV2.log")));
 }

@@ -29,6 +29,15 @@ QStringList v2Names(const CliRun& run) {
     return names;
 }
 
+QJsonObject lastFields(const CliRun& run, const QString& name) {
+    QJsonObject fields;
+    for (const QJsonValue& entry : run.journal()) {
+        if (entry.toObject().value(QStringLiteral("name")).toString() == name)
+            fields = entry.toObject().value(QStringLiteral("fields")).toObject();
+    }
+    return fields;
+}
+
 void compareOutput(const CliRun::Result& r, const QString& expected) {
     const QString welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
     QVERIFY2(r.finished, "the run did not end");

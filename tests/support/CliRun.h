@@ -78,6 +78,8 @@ QString programPath(const QString& name);
 
 // The second-generation requests of the runs so far, in order.
 QStringList v2Names(const CliRun& run);
+// The fields of the last request of that name the service received; empty when there was none.
+QJsonObject lastFields(const CliRun& run, const QString& name);
 // The zunV2 run ended and printed its welcome and then exactly `expected`, compared line by line
 // so that a failure names the first line that differs; the whole output is logged then.
 void compareOutput(const CliRun::Result& r, const QString& expected);
