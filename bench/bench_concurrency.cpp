@@ -5,7 +5,10 @@
 // shows one command alone and as many plan lists at once on an empty state folder (where no
 // command waits for another). Once every run's worker has recorded its end, every start must have
 // exactly one session row, every successful run one restore point, each plan's record the result
-// of its last session, and every file of the state folder must still read.
+// of its last session, and every file of the state folder must still read. The commands of the
+// mix record their lock times (ZUN_LOCK_TIMES): the bench prints how long each kind of command and
+// the runs' workers waited for the state's lock and held it, and what the slowest commands spent
+// waiting in line, so that the figures show whether the lock or the machine sets the p99.
 //
 //   bench_concurrency [--zunV2 PATH] [--commands N] [--plans N] [--keep]
 //
@@ -39,6 +42,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int CommandLimitMs = 60000;
@@ -55,6 +60,7 @@ struct Command {
     bool isStart = false;
     double seconds = 0;
     int status = -1;
+    qint64 pid = 0;
     QByteArray out;
 };
 
@@ -152,7 +158,8 @@ void runTogether(std::vector<Command>& commands, const QString& program, const Q
                          [&, i](int code, QProcess::ExitStatus exit) {
                              commands[i].seconds = clocks[i].nsecsElapsed() / 1e9;
                              commands[i].status = exit == QProcess::NormalExit ? code : -1;
-                             commands[i].out = processes[i]->readAllStandardOutput();
+                             commands[i].out = processes[i]->readAllStandardOutput() +
+                                               processes[i]->readAllStandardError();
                              if (--running == 0)
                                  loop.quit();
                          });
@@ -162,6 +169,7 @@ void runTogether(std::vector<Command>& commands, const QString& program, const Q
         clocks[i].start();
         processes[i]->start(program, commands[i].arguments);
         processes[i]->closeWriteChannel();
+        commands[i].pid = processes[i]->processId();
     }
     QTimer::singleShot(CommandLimitMs, &loop, &QEventLoop::quit);
     loop.exec();
@@ -196,6 +204,10 @@ double percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const size_t index = std::min(values.size() - 1, size_t(fraction * double(values.size() - 1) + 0.5));
     return values[index];
+}
+
+double cpuMs(const timeval& after, const timeval& before) {
+    return (after.tv_sec - before.tv_sec) * 1000.0 + (after.tv_usec - before.tv_usec) / 1000.0;
 }
 
 struct Figures {
@@ -325,6 +337,126 @@ bool waitForWorkers(const QString& home) {
     return false;
 }
 
+// How many commands of each kind ran, how many of them succeeded, and their median time.
+void printKinds(const std::vector<Command>& commands) {
+    std::printf("  by kind:");
+    for (const QString& kind : {QStringLiteral("start"), QStringLiteral("stop"), QStringLiteral("list"),
+                                QStringLiteral("details")}) {
+        std::vector<double> seconds;
+        int succeeded = 0;
+        for (const Command& command : commands) {
+            if (command.arguments.value(1) != kind)
+                continue;
+            seconds.push_back(command.seconds);
+            succeeded += command.status == 0 ? 1 : 0;
+        }
+        if (!seconds.empty())
+            std::printf(" %s %d (%d succeeded, median %.3f s);", qPrintable(kind), int(seconds.size()), succeeded,
+                        percentile(seconds, 0.5));
+    }
+    std::printf("\n");
+}
+
+// One line of the lock times that the programs append (ZUN_LOCK_TIMES): which process took which
+// lock, how long it waited in line and how long it held it (-1 when it gave up), in seconds.
+struct LockTime {
+    qint64 pid = 0;
+    QString lock;
+    double waited = 0;
+    double held = 0;
+};
+
+std::vector<LockTime> readLockTimes(const QString& path) {
+    std::vector<LockTime> times;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return times;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() != 4)
+            continue;
+        times.push_back(LockTime{words.at(0).toLongLong(), QFileInfo(QFile::decodeName(words.at(1))).fileName(),
+                                 words.at(2).toLongLong() / 1e6,
+                                 words.at(3).toLongLong() < 0 ? -1.0 : words.at(3).toLongLong() / 1e6});
+    }
+    return times;
+}
+
+// What a process of the mix is: the command's subcommand, or the worker of a run for a process
+// that no command is (the programs' children).
+QString kindOf(qint64 pid, const QHash<qint64, const Command*>& byPid) {
+    const Command* command = byPid.value(pid);
+    return command ? QStringLiteral("plan ") + command->arguments.value(1) : QStringLiteral("run worker");
+}
+
+// How long the processes of each kind waited for the state's lock and for the notification
+// queue's, and held them; the sum of the holds is time that no two processes can share. Then the
+// slowest commands, with the part of their time spent waiting in line.
+void printLockTimes(const std::vector<LockTime>& times, const std::vector<Command>& commands) {
+    QHash<qint64, const Command*> byPid;
+    for (const Command& command : commands)
+        byPid.insert(command.pid, &command);
+    const QStringList locks{QStringLiteral("state.json.lock"), QStringLiteral("notifications.jsonl.lock")};
+    const QStringList kinds{QStringLiteral("plan start"), QStringLiteral("plan stop"), QStringLiteral("plan list"),
+                            QStringLiteral("plan details"), QStringLiteral("run worker")};
+    for (const QString& lock : locks) {
+        double heldInAll = 0;
+        int takes = 0;
+        int refused = 0;
+        for (const LockTime& time : times) {
+            if (time.lock != lock)
+                continue;
+            if (time.held < 0) {
+                ++refused;
+                continue;
+            }
+            heldInAll += time.held;
+            ++takes;
+        }
+        std::printf("  lock %s: taken %d times (%d given up), held %.3f s in all\n", qPrintable(lock), takes,
+                    refused, heldInAll);
+        if (takes == 0)
+            continue;
+        std::printf("    %-13s %5s  %-30s  %s\n", "by", "takes", "waited median / p99 / max (ms)",
+                    "held median / p99 / max (ms)");
+        for (const QString& kind : kinds) {
+            std::vector<double> waited;
+            std::vector<double> held;
+            for (const LockTime& time : times) {
+                if (time.lock == lock && time.held >= 0 && kindOf(time.pid, byPid) == kind) {
+                    waited.push_back(time.waited * 1000);
+                    held.push_back(time.held * 1000);
+                }
+            }
+            if (waited.empty())
+                continue;
+            std::printf("    %-13s %5d  %7.1f / %7.1f / %7.1f        %6.1f / %6.1f / %6.1f\n", qPrintable(kind),
+                        int(waited.size()), percentile(waited, 0.5), percentile(waited, 0.99),
+                        *std::max_element(waited.begin(), waited.end()), percentile(held, 0.5),
+                        percentile(held, 0.99), *std::max_element(held.begin(), held.end()));
+        }
+    }
+    std::vector<const Command*> slowest;
+    for (const Command& command : commands)
+        slowest.push_back(&command);
+    std::sort(slowest.begin(), slowest.end(),
+              [](const Command* a, const Command* b) { return a->seconds > b->seconds; });
+    slowest.resize(std::min<size_t>(slowest.size(), 5));
+    std::printf("  slowest commands: time, of it waiting for locks / holding them\n");
+    for (const Command* command : slowest) {
+        double waited = 0;
+        double held = 0;
+        for (const LockTime& time : times) {
+            if (time.pid == command->pid && locks.contains(time.lock)) {
+                waited += time.waited;
+                held += std::max(0.0, time.held);
+            }
+        }
+        std::printf("    %-13s %.3f s: %.3f s / %.3f s\n", qPrintable(kindOf(command->pid, byPid)), command->seconds,
+                    waited, held);
+    }
+}
+
 bool parse(int argc, char* argv[], Options* options) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -390,7 +522,15 @@ int main(int argc, char* argv[]) {
     runTogether(lists, options.program, environment(emptyHome, tmp));
     const Figures listFigures = figuresOf(lists);
     std::vector<Command> commands = commandMix(options);
-    runTogether(commands, options.program, env);
+    // Only the mix writes lock times: the figures above are of programs that do not.
+    const QString lockTimesPath = folder.path() + QStringLiteral("/lock-times");
+    QProcessEnvironment timedEnv = env;
+    timedEnv.insert(QStringLiteral("ZUN_LOCK_TIMES"), lockTimesPath);
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    runTogether(commands, options.program, timedEnv);
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
     const bool settled = waitForWorkers(home);
 
     const Figures mix = figuresOf(commands);
@@ -436,6 +576,11 @@ int main(int argc, char* argv[]) {
                 mix.p99 / anchorFigures.p99, mix.p99 <= 1.0 ? "met" : "MISSED");
     std::printf("  max:                %.3f s  (%.2fx the anchor's)  goal <= 2 s   %s\n", mix.max,
                 mix.max / anchorFigures.max, mix.max <= 2.0 ? "met" : "MISSED");
+    std::printf("  CPU of the mix's commands (their workers not counted): %.0f ms user + %.0f ms system each\n",
+                cpuMs(after.ru_utime, before.ru_utime) / double(commands.size()),
+                cpuMs(after.ru_stime, before.ru_stime) / double(commands.size()));
+    printKinds(commands);
+    printLockTimes(readLockTimes(lockTimesPath), commands);
     std::printf("  commands killed after %d s: %d\n", CommandLimitMs / 1000, failed);
     const bool noLoss = settled && starts == rows && successes == points && stillRunning == 0 && recordsBehind == 0;
     std::printf("  starts %d, session rows %d; successful runs %d, restore points %d; records behind their "

@@ -45,10 +45,20 @@ QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-qint64 monotonicMs() {
+qint64 monotonicUs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+qint64 monotonicMs() {
+    return monotonicUs() / 1000;
+}
+
+// The file that lock times go to (ZUN_LOCK_TIMES), read once a process; empty when none.
+const QByteArray& timesFile() {
+    static const QByteArray path = qgetenv("ZUN_LOCK_TIMES");
+    return path;
 }
 
 // Sends the wake signal to the calling thread when the wait is over, and then again every 20 ms:
@@ -164,6 +174,7 @@ bool FileLock::lock(int waitMs) {
     if (m_fd >= 0)
         return true;
     m_error.clear();
+    m_askedUs = monotonicUs();
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -193,9 +204,11 @@ bool FileLock::lock(int waitMs) {
                             .arg(waitMs / 1000.0)
                       : QStringLiteral("Cannot lock %1: %2").arg(m_path, systemError(error));
         ::close(fd);
+        recordTimes(-1);
         return false;
     }
     m_fd = fd;
+    m_takenUs = monotonicUs();
     return true;
 }
 
@@ -204,6 +217,23 @@ void FileLock::unlock() {
         return;
     ::close(m_fd);
     m_fd = -1;
+    recordTimes(monotonicUs() - m_takenUs);
+}
+
+void FileLock::recordTimes(qint64 heldUs) const {
+    if (timesFile().isEmpty())
+        return;
+    const qint64 waitedUs = (heldUs < 0 ? monotonicUs() : m_takenUs) - m_askedUs;
+    const QByteArray line = QByteArray::number(qint64(::getpid())) + ' ' + QFile::encodeName(m_path) + ' ' +
+                            QByteArray::number(waitedUs) + ' ' + QByteArray::number(heldUs) + '\n';
+    const int fd = ::open(timesFile().constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    // One write of a short line to a file opened for appending: lines of processes side by side
+    // never interleave. A line that cannot be written is only missing from the figures.
+    const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
+    Q_UNUSED(written)
+    ::close(fd);
 }
 
 void FileLock::reportFailure() const {

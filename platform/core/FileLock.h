@@ -14,6 +14,10 @@ namespace Platform {
 //
 // The bound is a per-thread timer that interrupts the blocked call with a signal of its own
 // (flock has no time-out): no other thread is needed, and no process-wide alarm is touched.
+//
+// With ZUN_LOCK_TIMES naming a file, each lock appends a line to it when it is let go or given up
+// ("{pid} {lock file} {microseconds waited} {microseconds held, -1 when not taken}"), in one
+// write, so that a benchmark can tell the wait in line from the work under the lock.
 class FileLock {
 public:
     static constexpr int DefaultWaitMs = 10000;
@@ -39,9 +43,14 @@ public:
     void reportFailure() const;
 
 private:
+    void recordTimes(qint64 heldUs) const;
+
     QString m_path;
     QString m_error;
     int m_fd = -1;
+    // Monotonic microseconds: when the lock was asked for and when it was taken.
+    qint64 m_askedUs = 0;
+    qint64 m_takenUs = 0;
 };
 
 } // namespace Platform

@@ -110,6 +110,7 @@ private slots:
     void lockFileThatCannotBeOpenedFails();
     void releaseLetsTheNextOneIn();
     void waitersAreServedInTheOrderTheyCame();
+    void lockTimesGoToTheNamedFile();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -231,6 +232,59 @@ void TestFileLock::waitersAreServedInTheOrderTheyCame() {
     QFile file(list);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromLatin1(file.readAll()), names.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+// With ZUN_LOCK_TIMES, each lock of a program adds one line when it is let go or given up: the
+// process, the lock file, the wait and the hold in microseconds, -1 for a lock never taken.
+void TestFileLock::lockTimesGoToTheNamedFile() {
+    const QString times = m_folder->filePath(QStringLiteral("lock-times"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZUN_LOCK_TIMES"), times);
+    Holder holder(m_path);
+    QVERIFY(holder.held());
+    QProcess waiter;
+    waiter.setProcessEnvironment(env);
+    waiter.start(QCoreApplication::applicationFilePath(), {QLatin1String(WaitMode), m_path});
+    QVERIFY(waiter.waitForStarted());
+    const qint64 waiterPid = waiter.processId();
+    bool blocked = false;
+    for (int i = 0; i < 3000 && !blocked && waiter.state() == QProcess::Running; ++i) {
+        blocked = isBlockedWaiter(waiterPid);
+        if (!blocked)
+            QTest::qWait(5);
+    }
+    QVERIFY2(blocked, "the waiter never blocked on the lock");
+    // A second holder finds the lock taken and gives up at once.
+    QProcess refused;
+    refused.setProcessEnvironment(env);
+    refused.start(QCoreApplication::applicationFilePath(), {QLatin1String(HoldMode), m_path});
+    QVERIFY(refused.waitForStarted());
+    const qint64 refusedPid = refused.processId();
+    QVERIFY(refused.waitForFinished(30000));
+    QCOMPARE(refused.exitCode(), 3);
+    holder.process.write("release\n");
+    QVERIFY(holder.process.waitForFinished(30000));
+    QVERIFY(waiter.waitForFinished(30000));
+    QCOMPARE(waiter.exitCode(), 0);
+
+    QFile file(times);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(2).isEmpty());
+    const QList<QByteArray> givenUp = lines.at(0).split(' ');
+    QCOMPARE(givenUp.size(), 4);
+    QCOMPARE(givenUp.at(0).toLongLong(), refusedPid);
+    QCOMPARE(QFile::decodeName(givenUp.at(1)), m_path);
+    QVERIFY(givenUp.at(2).toLongLong() >= 0);
+    QCOMPARE(givenUp.at(3), QByteArray("-1"));
+    const QList<QByteArray> taken = lines.at(1).split(' ');
+    QCOMPARE(taken.size(), 4);
+    QCOMPARE(taken.at(0).toLongLong(), waiterPid);
+    QCOMPARE(QFile::decodeName(taken.at(1)), m_path);
+    // It waited in line while the holder kept the lock, then held it for a moment of its own.
+    QVERIFY(taken.at(2).toLongLong() > 0);
+    QVERIFY(taken.at(3).toLongLong() >= 0);
 }
 
 int main(int argc, char* argv[]) {
