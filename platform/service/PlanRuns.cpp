@@ -276,15 +276,7 @@ struct StoredPoint {
 
 bool addRestorePoint(const DueRun& run, StoredPoint* stored) {
     const RunOutcome& outcome = run.outcome;
-    QJsonObject generationObject;
-    const QJsonObject repository = RepositoryStore::get(outcome.storage);
-    for (const QJsonValue& bunch : repository.value(QStringLiteral("bunches")).toArray()) {
-        if (QUuid(bunch.toObject().value(QStringLiteral("ID")).toString()) == run.id) {
-            const QJsonArray generations = bunch.toObject().value(QStringLiteral("generations")).toArray();
-            if (!generations.isEmpty())
-                generationObject = generations.last().toObject();
-        }
-    }
+    const QJsonObject generationObject = RepositoryStore::newestGeneration(outcome.storage, run.id);
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(run.started, Qt::UTC);
     const bool newGeneration = run.full || generationObject.isEmpty();
     ZUN::Info::Repository::Generation generation =

@@ -433,6 +433,21 @@ QJsonObject RepositoryStore::get(const QUuid& accountId) {
     return bunchList.isEmpty() ? QJsonObject() : QJsonObject{{Bunches, bunchList}};
 }
 
+QJsonObject RepositoryStore::newestGeneration(const QUuid& accountId, const QUuid& bunchId) {
+    DatabaseConnection connection(pool());
+    QString error;
+    if (!ready(connection, &error)) {
+        KOR::KorDebug("ZUN").warning() << error;
+        return QJsonObject();
+    }
+    QSqlQuery query = connection.query();
+    query.prepare(QStringLiteral("select g.record from generations g join bunches b on g.bunch = b.rid"
+                                 " where b.account = ? and b.id = ? order by g.rid desc limit 1"));
+    query.addBindValue(key(accountId));
+    query.addBindValue(normalId(bunchId));
+    return query.exec() && query.next() ? recordOf(query.value(0)) : QJsonObject();
+}
+
 bool RepositoryStore::put(const QUuid& accountId, const QJsonObject& repository, QString* error) {
     if (accountId.isNull()) {
         if (error)

@@ -45,6 +45,11 @@ public:
     // the repository cannot be written.
     static bool put(const QUuid& accountId, const QJsonObject& repository, QString* error = nullptr);
 
+    // The record of the bunch's newest generation (the last one added), without its restore
+    // points; an empty object when the account holds no such bunch or generation, or the
+    // repository cannot be read. Reads that one row, whatever else the repository holds.
+    static QJsonObject newestGeneration(const QUuid& accountId, const QUuid& bunchId);
+
     // Adds a restore point with its content to a generation of a bunch. The bunch and the
     // generation are added when the repository does not hold them yet (matched by their "ID"),
     // and their records replaced when it does; a new one comes after those already there.

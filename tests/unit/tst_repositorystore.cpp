@@ -223,6 +223,31 @@ private slots:
         QVERIFY(RepositoryStore::get(Account).isEmpty());
     }
 
+    // A run adds its restore point to the newest generation of its plan's bunch: that one, of
+    // that account.
+    void newestGenerationIsTheLastOneAdded() {
+        QVERIFY(RepositoryStore::newestGeneration(Account, Bunch).isEmpty());
+        const QUuid second = QUuid::createUuid();
+        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
+                                                 entries({"/a"})));
+        QCOMPARE(QUuid(RepositoryStore::newestGeneration(Account, Bunch).value(QStringLiteral("ID")).toString()),
+                 Generation);
+        QJsonObject encrypted = generationRecord(second);
+        encrypted.insert(QStringLiteral("IsEncrypted"), true);
+        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), encrypted, pointRecord(Start.addSecs(60)),
+                                                 entries({"/b"})));
+        // An older generation that takes another point stays the older one.
+        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(),
+                                                 pointRecord(Start.addSecs(120)), entries({"/c"})));
+        const QJsonObject newest = RepositoryStore::newestGeneration(Account, Bunch);
+        QCOMPARE(QUuid(newest.value(QStringLiteral("ID")).toString()), second);
+        QCOMPARE(newest.value(QStringLiteral("IsEncrypted")), QJsonValue(true));
+        QVERIFY(!newest.contains(QStringLiteral("restorePoints")));
+        QVERIFY(RepositoryStore::newestGeneration(QUuid::createUuid(), Bunch).isEmpty());
+        QVERIFY(RepositoryStore::newestGeneration(Account, QUuid::createUuid()).isEmpty());
+        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+    }
+
     // A page is found through the table's indexes: the first and the last page of a large
     // restore point take the same steps, and none of them reads the table through.
     void pagesAreReadByIndexWhateverTheOffset() {
