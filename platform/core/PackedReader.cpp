@@ -12,6 +12,11 @@ PackedReader::PackedReader(const QByteArray& bytes)
     , m_position(m_bytes.constData())
     , m_end(m_bytes.constData() + m_bytes.size()) {}
 
+PackedReader::PackedReader(const QByteArray& bytes, qint64 from)
+    : PackedReader(bytes) {
+    take(from);
+}
+
 const char* PackedReader::take(qint64 size) {
     if (!m_ok || size < 0 || size > m_end - m_position) {
         m_ok = false;
@@ -88,6 +93,13 @@ bool PackedReader::read(QString* text) {
     }
     *text = result;
     return true;
+}
+
+bool PackedReader::skipText() {
+    quint32 length = 0;
+    if (!read(&length))
+        return false;
+    return length == 0xffffffff || take(qint64(length) * 2);
 }
 
 bool PackedReader::read(QUuid* id) {

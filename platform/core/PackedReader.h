@@ -13,6 +13,8 @@ namespace Platform {
 class PackedReader {
 public:
     explicit PackedReader(const QByteArray& bytes);
+    // Reads from `from` on, as an entry of a table that points into the bytes.
+    PackedReader(const QByteArray& bytes, qint64 from);
 
     bool read(quint32* value);
     bool read(qint64* value);
@@ -21,6 +23,10 @@ public:
     bool read(bool* value);
     bool read(QString* text);
     bool read(QUuid* id);
+    // Passes over a text without making it.
+    bool skipText();
+
+    qint64 position() const { return m_position - m_bytes.constData(); }
 
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_position == m_end; }

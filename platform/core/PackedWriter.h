@@ -18,6 +18,9 @@ public:
     void add(bool value);
     void add(const QString& text);
     void add(const QUuid& id);
+    // Bytes another writer made, as they are.
+    void addPacked(const QByteArray& packed) { m_bytes.append(packed); }
+    void reserve(int size) { m_bytes.reserve(size); }
 
     const QByteArray& bytes() const { return m_bytes; }
 

@@ -159,18 +159,11 @@ std::vector<PlanFile> planFiles(DIR* folder) {
     return files;
 }
 
-const StateDigest::PlanFigures& figuresFor(const QHash<QUuid, StateDigest::PlanFigures>& records,
-                                           const QUuid& id) {
-    static const StateDigest::PlanFigures none;
-    const auto found = records.constFind(id);
-    return found == records.constEnd() ? none : found.value();
-}
-
 // The entries of the stored plans whose name is `name`, or of every plan for a null name, oldest
 // first. The records' figures come from StateDigest and the plans' names, kinds and schedules from
 // PlanSummaries: neither the state nor a plan's XML is parsed when they are remembered.
 std::vector<Entry> entries(const QString& name = QString()) {
-    const QHash<QUuid, StateDigest::PlanFigures> records = StateDigest::current().plans;
+    const StateDigest records = StateDigest::current();
     // The plans folder decides which plans exist: a plan file put there without a record (a test
     // fixture, a state file that was lost) is a plan that never ran.
     std::vector<Entry> found;
@@ -179,14 +172,18 @@ std::vector<Entry> entries(const QString& name = QString()) {
     if (DIR* folder = ::opendir(QFile::encodeName(folderPath).constData())) {
         for (const PlanFile& file : planFiles(folder)) {
             PlanSummaries::Summary summary;
-            const bool opened = summaries.summaryIn(::dirfd(folder), file.name, file.id, folderPath, &summary);
+            bool named = true;
+            const bool opened =
+                name.isNull()
+                    ? summaries.summaryIn(::dirfd(folder), file.name, file.id, folderPath, &summary)
+                    : summaries.summaryIn(::dirfd(folder), file.name, file.id, folderPath, name, &summary, &named);
             if (!opened || !summary.valid) {
                 reportUnreadablePlan(folderPath + QLatin1String(file.name), opened);
                 continue;
             }
-            if (name.isNull() || summary.name == name)
+            if (named)
                 found.push_back(entryFrom(file.id, folderPath + QLatin1String(file.name), summary,
-                                          figuresFor(records, file.id)));
+                                          records.figures(file.id)));
         }
         ::closedir(folder);
     }
@@ -224,13 +221,13 @@ std::vector<Entry> entries(const QString& name = QString()) {
 bool entryOf(const QUuid& id, Entry* entry) {
     if (id.isNull())
         return false;
-    const QHash<QUuid, StateDigest::PlanFigures> records = StateDigest::current().plans;
+    const StateDigest records = StateDigest::current();
     const QString path = PlanStore::fileFor(id);
     PlanSummaries summaries;
     PlanSummaries::Summary summary;
     const bool found = summaryOf(id, path, summaries, &summary);
     if (found)
-        *entry = entryFrom(id, path, summary, figuresFor(records, id));
+        *entry = entryFrom(id, path, summary, records.figures(id));
     summaries.save();
     return found;
 }

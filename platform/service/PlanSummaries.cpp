@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,9 +22,10 @@ namespace Platform {
 namespace {
 
 // The file's own format (PackedWriter): a tag, a version that changes with what a summary holds
-// or how it is written (so that older files are read again), the count and the entries.
+// or how it is written (so that older files are read again), the count, and the entries' table
+// (PackedIndex) and bodies.
 constexpr quint32 FileTag = 0x7a50534d;
-constexpr quint32 FormatVersion = 2;
+constexpr quint32 FormatVersion = 3;
 
 QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -63,6 +66,25 @@ QString scheduleText(const ZUN::Info::Plan::Schedule& schedule) {
 
 } // namespace
 
+namespace {
+// Each record: the id, the file's size, inode and modification time (seconds, nanoseconds), the
+// body's offset. Each body: whether the file read as the plan, its name, type, subtype, storage
+// account and schedule text.
+constexpr int RecordSize = PackedIndex::IdSize + 4 * 8 + PackedIndex::OffsetSize;
+} // namespace
+
+void PlanSummaries::skipBody(PackedReader& in) {
+    bool valid = false;
+    qint64 number = 0;
+    QUuid storage;
+    in.read(&valid);
+    in.skipText();
+    in.read(&number);
+    in.read(&number);
+    in.read(&storage);
+    in.skipText();
+}
+
 PlanSummaries::PlanSummaries() {
     QFile file(path());
     if (!file.open(QIODevice::ReadOnly))
@@ -73,31 +95,49 @@ PlanSummaries::PlanSummaries() {
     in.read(&tag);
     in.read(&version);
     in.read(&count);
-    if (!in.ok() || tag != FileTag || version != FormatVersion)
-        return;
-    QHash<QUuid, Entry> entries;
-    entries.reserve(int(qMin<quint32>(count, 1000000)));
-    for (quint32 i = 0; i < count && in.ok(); ++i) {
-        QUuid id;
-        Entry entry;
-        qint64 inode = 0;
-        in.read(&id);
-        in.read(&entry.stamp.size);
-        in.read(&inode);
-        in.read(&entry.stamp.seconds);
-        in.read(&entry.stamp.nanoseconds);
-        in.read(&entry.summary.valid);
-        in.read(&entry.summary.name);
-        in.read(&entry.summary.type);
-        in.read(&entry.summary.subtype);
-        in.read(&entry.summary.storageId);
-        in.read(&entry.summary.schedule);
-        entry.stamp.inode = quint64(inode);
-        entries.insert(id, entry);
-    }
     // A file cut short, or longer than its entries, is no memory at all.
-    if (in.ok() && in.atEnd())
-        m_entries = entries;
+    if (!in.ok() || tag != FileTag || version != FormatVersion ||
+        !m_stored.take(bytes, in.position(), count, RecordSize, skipBody))
+        return;
+    m_asked.assign(size_t(m_stored.count()), false);
+}
+
+PlanSummaries::Stamp PlanSummaries::storedStamp(int position) const {
+    const char* fields = m_stored.fields(position);
+    Stamp stamp;
+    stamp.size = PackedIndex::number(fields);
+    stamp.inode = quint64(PackedIndex::number(fields + 8));
+    stamp.seconds = PackedIndex::number(fields + 16);
+    stamp.nanoseconds = PackedIndex::number(fields + 24);
+    return stamp;
+}
+
+PlanSummaries::Summary PlanSummaries::storedSummary(int position) const {
+    PackedReader in = m_stored.body(position);
+    Summary summary;
+    in.read(&summary.valid);
+    in.read(&summary.name);
+    in.read(&summary.type);
+    in.read(&summary.subtype);
+    in.read(&summary.storageId);
+    in.read(&summary.schedule);
+    return summary;
+}
+
+bool PlanSummaries::storedNameIs(int position, const QString& name) const {
+    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+        return storedSummary(position).name == name;
+    PackedReader in = m_stored.body(position);
+    bool valid = false;
+    quint32 length = 0;
+    in.read(&valid);
+    in.read(&length);
+    // A null name reads as an empty one, as texts compare.
+    if (length == 0xffffffff)
+        return name.isEmpty();
+    // The code units follow; the table was checked to hold them all.
+    return length == quint32(name.size()) &&
+           std::memcmp(m_stored.at(in.position()), name.utf16(), size_t(length) * 2) == 0;
 }
 
 QString PlanSummaries::path() {
@@ -144,30 +184,68 @@ PlanSummaries::Summary PlanSummaries::read(const QUuid& id, const QString& xml) 
 }
 
 bool PlanSummaries::summary(const QUuid& id, const QString& path, Summary* summary) {
-    m_asked.insert(id);
     Stamp current;
-    return stampOf(path, &current) && summaryAt(id, current, path, nullptr, summary);
+    int stored = -1;
+    if (!stampOf(path, &current) || !summaryAt(id, current, path, nullptr, summary, &stored))
+        return false;
+    if (stored >= 0)
+        *summary = storedSummary(stored);
+    return true;
 }
 
 bool PlanSummaries::summaryIn(int folder, const char* name, const QUuid& id, const QString& folderPath,
                               Summary* summary) {
-    m_asked.insert(id);
     Stamp current;
-    return stampIn(folder, name, &current) && summaryAt(id, current, folderPath, name, summary);
+    int stored = -1;
+    if (!stampIn(folder, name, &current) || !summaryAt(id, current, folderPath, name, summary, &stored))
+        return false;
+    if (stored >= 0)
+        *summary = storedSummary(stored);
+    return true;
+}
+
+bool PlanSummaries::summaryIn(int folder, const char* name, const QUuid& id, const QString& folderPath,
+                              const QString& wanted, Summary* summary, bool* named) {
+    Stamp current;
+    int stored = -1;
+    if (!stampIn(folder, name, &current) || !summaryAt(id, current, folderPath, name, summary, &stored))
+        return false;
+    if (stored < 0) {
+        *named = summary->valid && summary->name == wanted;
+        return true;
+    }
+    *named = storedNameIs(stored, wanted);
+    if (*named) {
+        *summary = storedSummary(stored);
+    } else {
+        // Only whether it reads as a plan: the body begins with that.
+        *summary = Summary();
+        summary->valid = *m_stored.at(m_stored.body(stored).position()) != 0;
+    }
+    return true;
 }
 
 bool PlanSummaries::summaryAt(const QUuid& id, const Stamp& current, const QString& path, const char* name,
-                              Summary* summary) {
-    const auto known = m_entries.constFind(id);
-    if (known != m_entries.constEnd() && known->stamp == current) {
-        *summary = known->summary;
+                              Summary* summary, int* stored) {
+    *stored = -1;
+    const auto fresh = m_fresh.constFind(id);
+    if (fresh != m_fresh.constEnd() && fresh->stamp == current) {
+        *summary = fresh->summary;
         return true;
+    }
+    const int position = m_stored.find(id);
+    if (position >= 0) {
+        m_asked[size_t(position)] = true;
+        if (fresh == m_fresh.constEnd() && storedStamp(position) == current) {
+            *stored = position;
+            return true;
+        }
     }
     QFile file(name ? path + QLatin1String(name) : path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     *summary = read(id, QString::fromUtf8(file.readAll()));
-    m_entries.insert(id, Entry{current, *summary});
+    m_fresh.insert(id, Entry{current, *summary});
     m_changed = true;
     return true;
 }
@@ -176,44 +254,71 @@ void PlanSummaries::store(const QUuid& id, const QString& path, const QString& x
     Stamp current;
     if (!stampOf(path, &current))
         return;
-    m_entries.insert(id, Entry{current, read(id, xml)});
+    m_fresh.insert(id, Entry{current, read(id, xml)});
     m_changed = true;
 }
 
 void PlanSummaries::save(bool forgetUnasked) {
-    if (forgetUnasked) {
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (m_asked.contains(it.key())) {
-                ++it;
-            } else {
-                it = m_entries.erase(it);
-                m_changed = true;
-            }
+    // What the file will hold: the remembered entries not read again (and, after a walk, only
+    // those of plans that are still there), and the fresh ones.
+    struct Item {
+        QUuid id;
+        int stored;
+        const Entry* fresh;
+    };
+    const bool noneGone =
+        !forgetUnasked || std::all_of(m_asked.begin(), m_asked.end(), [](bool asked) { return asked; });
+    if (!m_changed && noneGone)
+        return;
+    std::vector<Item> items;
+    items.reserve(size_t(m_stored.count() + m_fresh.size()));
+    for (int i = 0; i < m_stored.count(); ++i) {
+        const QUuid id = m_stored.id(i);
+        if (m_fresh.contains(id))
+            continue;
+        if (forgetUnasked && !m_asked[size_t(i)]) {
+            m_changed = true;
+            continue;
         }
+        items.push_back(Item{id, i, nullptr});
     }
     if (!m_changed)
         return;
     m_changed = false;
+    for (auto it = m_fresh.constBegin(); it != m_fresh.constEnd(); ++it)
+        items.push_back(Item{it.key(), -1, &it.value()});
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return PackedIndex::before(a.id, b.id); });
     // A summary that could not be written is read from its plan file again next time.
     QDir().mkpath(QFileInfo(path()).absolutePath());
     PackedWriter out;
     out.add(FileTag);
     out.add(FormatVersion);
-    out.add(quint32(m_entries.size()));
-    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
-        const Entry& entry = it.value();
-        out.add(it.key());
-        out.add(entry.stamp.size);
-        out.add(qint64(entry.stamp.inode));
-        out.add(entry.stamp.seconds);
-        out.add(entry.stamp.nanoseconds);
-        out.add(entry.summary.valid);
-        out.add(entry.summary.name);
-        out.add(qint64(entry.summary.type));
-        out.add(qint64(entry.summary.subtype));
-        out.add(entry.summary.storageId);
-        out.add(entry.summary.schedule);
-    }
+    out.add(quint32(items.size()));
+    PackedIndex::write(
+        out, int(items.size()), RecordSize, [&](int i) { return items[size_t(i)].id; },
+        [&](PackedWriter& record, int i) {
+            const Item& item = items[size_t(i)];
+            const Stamp stamp = item.fresh ? item.fresh->stamp : storedStamp(item.stored);
+            record.add(stamp.size);
+            record.add(qint64(stamp.inode));
+            record.add(stamp.seconds);
+            record.add(stamp.nanoseconds);
+        },
+        [&](PackedWriter& body, int i) {
+            const Item& item = items[size_t(i)];
+            if (!item.fresh) {
+                body.addPacked(m_stored.rawBody(item.stored));
+                return;
+            }
+            const Summary& summary = item.fresh->summary;
+            body.add(summary.valid);
+            body.add(summary.name);
+            body.add(qint64(summary.type));
+            body.add(qint64(summary.subtype));
+            body.add(summary.storageId);
+            body.add(summary.schedule);
+        });
     QSaveFile file(path());
     if (!file.open(QIODevice::WriteOnly))
         return;

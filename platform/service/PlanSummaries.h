@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/service/PackedIndex.h"
+
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QUuid>
+
+#include <vector>
 
 namespace Platform {
 
@@ -12,6 +15,8 @@ namespace Platform {
 // remembered in service/plan-summaries, each with the size, modification time and inode of
 // the file it was read from; a file that changed in any of these (an edit, a file put in place by
 // hand) is read again. The file is only a memory: when it is lost or unreadable it is rebuilt.
+// A remembered summary is read from the file's bytes only when it is asked for, so that a lookup
+// by name among thousands of plans compares the stored names as they are.
 class PlanSummaries {
 public:
     struct Summary {
@@ -32,6 +37,10 @@ public:
     // As summary(), for the file `name` of the folder `folderPath`, open as `folder`: a walk through
     // every plan file looks at each by its name alone.
     bool summaryIn(int folder, const char* name, const QUuid& id, const QString& folderPath, Summary* summary);
+    // As summaryIn(), for a lookup by name: `*named` tells whether the plan is named `wanted`, and
+    // the summary is filled in only then, or when the file does not read as a plan.
+    bool summaryIn(int folder, const char* name, const QUuid& id, const QString& folderPath,
+                   const QString& wanted, Summary* summary, bool* named);
     // Remembers what `xml`, just stored in `path`, holds.
     void store(const QUuid& id, const QString& path, const QString& xml);
     // Writes the remembered summaries back when any changed. After a walk through every plan file,
@@ -60,12 +69,21 @@ private:
     static Summary read(const QUuid& id, const QString& xml);
     static bool stampOf(const QString& path, Stamp* stamp);
     static bool stampIn(int folder, const char* name, Stamp* stamp);
-    // The remembered summary when `current` is the stamp it was read at, else the one read from
-    // the file `path` (followed by `name` when there is one): the path is made only when needed.
-    bool summaryAt(const QUuid& id, const Stamp& current, const QString& path, const char* name, Summary* summary);
+    static void skipBody(PackedReader& in);
+    Stamp storedStamp(int position) const;
+    Summary storedSummary(int position) const;
+    bool storedNameIs(int position, const QString& name) const;
+    // The remembered summary when `current` is the stamp it was read at (its position in the file,
+    // or -1 when it was read again), else the one read from the file `path` (followed by `name`
+    // when there is one): the path is made only when needed.
+    bool summaryAt(const QUuid& id, const Stamp& current, const QString& path, const char* name, Summary* summary,
+                   int* stored);
 
-    QHash<QUuid, Entry> m_entries;
-    QSet<QUuid> m_asked;
+    // The remembered summaries as the file holds them, and which of them were asked for.
+    PackedIndex m_stored;
+    std::vector<bool> m_asked;
+    // The summaries read or stored in this run, in place of the remembered ones.
+    QHash<QUuid, Entry> m_fresh;
     bool m_changed = false;
 };
 

@@ -16,7 +16,9 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -26,10 +28,11 @@ namespace Platform {
 namespace {
 
 // The file's own format (PackedWriter): a tag, a version that changes with what the digest holds
-// or how it is written, the state's stamp and checksum, the rest of the state as compact JSON, the
-// count of plans and their figures.
+// or how it is written, the state's stamp and checksum, whether any plan runs, the rest of the
+// state as compact JSON, the count of plans, and their table by id (PackedIndex) and figures.
 constexpr quint32 FileTag = 0x7a505344;
-constexpr quint32 FormatVersion = 1;
+constexpr quint32 FormatVersion = 2;
+constexpr int RecordSize = PackedIndex::IdSize + PackedIndex::OffsetSize;
 
 const QString Plans = QStringLiteral("plans");
 
@@ -193,62 +196,89 @@ void readFigures(PackedReader& in, StateDigest::PlanFigures* figures) {
     in.read(&figures->lastUploadedSize);
 }
 
-// The remembered digest, when it was taken from the state of this stamp.
-bool remembered(const Stamp& stamp, StateDigest* digest) {
+void skipFigures(PackedReader& in) {
+    qint64 number = 0;
+    double real = 0;
+    in.read(&number);
+    in.read(&number);
+    in.skipText();
+    for (int i = 0; i < 5; ++i)
+        in.read(&number);
+    in.skipText();
+    in.skipText();
+    in.skipText();
+    in.read(&number);
+    in.skipText();
+    in.read(&real);
+}
+
+QByteArray rememberedBytes() {
     QFile file(StateDigest::path());
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    PackedReader in(bytes);
-    quint32 tag = 0, version = 0, count = 0;
-    in.read(&tag);
-    in.read(&version);
-    Stamp from;
-    from.read(in);
-    if (!in.ok() || tag != FileTag || version != FormatVersion || from != stamp)
-        return false;
-    QString rest;
-    in.read(&rest);
-    in.read(&count);
-    StateDigest result;
-    result.rest = QJsonDocument::fromJson(rest.toUtf8()).object();
-    result.plans.reserve(int(qMin<quint32>(count, 1000000)));
-    for (quint32 i = 0; i < count && in.ok(); ++i) {
-        QUuid id;
-        StateDigest::PlanFigures entry;
-        in.read(&id);
-        readFigures(in, &entry);
-        result.plans.insert(id, entry);
-    }
-    // A file cut short, or longer than its entries, is no memory at all.
-    if (!in.ok() || !in.atEnd())
-        return false;
-    *digest = result;
-    return true;
+        return QByteArray();
+    return file.readAll();
 }
 
 // A memory that cannot be written costs the next request a reading of the state.
-void remember(const Stamp& stamp, const StateDigest& digest) {
-    PackedWriter out;
-    out.add(FileTag);
-    out.add(FormatVersion);
-    stamp.write(out);
-    out.add(QString::fromUtf8(QJsonDocument(digest.rest).toJson(QJsonDocument::Compact)));
-    out.add(quint32(digest.plans.size()));
-    for (auto it = digest.plans.constBegin(); it != digest.plans.constEnd(); ++it) {
-        out.add(it.key());
-        writeFigures(out, it.value());
-    }
+void remember(const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(StateDigest::path()).absolutePath());
     QSaveFile file(StateDigest::path());
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(out.bytes()) == out.bytes().size())
+    if (file.write(bytes) == bytes.size())
         file.commit();
 }
 
 } // namespace
+
+struct StateDigest::Packed {
+    struct Plan {
+        QUuid id;
+        PlanFigures figures;
+    };
+
+    // The digest of the state of `stamp` in its packed form; `plans` in the order of their ids.
+    static QByteArray make(const Stamp& stamp, const QJsonObject& rest, const std::vector<Plan>& plans) {
+        bool running = false;
+        for (const Plan& plan : plans)
+            running = running || plan.figures.status == ZUN::Info::Plan::PlanStatus::Running;
+        PackedWriter out;
+        out.add(FileTag);
+        out.add(FormatVersion);
+        stamp.write(out);
+        out.add(running);
+        out.add(QString::fromUtf8(QJsonDocument(rest).toJson(QJsonDocument::Compact)));
+        out.add(quint32(plans.size()));
+        PackedIndex::write(
+            out, int(plans.size()), RecordSize, [&](int i) { return plans[size_t(i)].id; },
+            [](PackedWriter&, int) {}, [&](PackedWriter& body, int i) { writeFigures(body, plans[size_t(i)].figures); });
+        return out.bytes();
+    }
+
+    // The digest the bytes hold, when it was taken from the state of this stamp. A file cut short,
+    // or longer than its entries, is no memory at all.
+    static bool take(const QByteArray& bytes, const Stamp& stamp, StateDigest* digest) {
+        PackedReader in(bytes);
+        quint32 tag = 0, version = 0, count = 0;
+        in.read(&tag);
+        in.read(&version);
+        Stamp from;
+        from.read(in);
+        if (!in.ok() || tag != FileTag || version != FormatVersion || from != stamp)
+            return false;
+        StateDigest result;
+        QString rest;
+        in.read(&result.m_anyRunning);
+        in.read(&rest);
+        in.read(&count);
+        if (!in.ok() || !result.m_plans.take(bytes, in.position(), count, RecordSize, skipFigures))
+            return false;
+        result.rest = QJsonDocument::fromJson(rest.toUtf8()).object();
+        *digest = result;
+        return true;
+    }
+};
 
 void StateDigest::forgetRun() {
     forget(runMemory());
@@ -278,15 +308,15 @@ StateDigest::PlanFigures StateDigest::figuresOf(const QJsonObject& record) {
     return figures;
 }
 
-namespace {
-bool anyRunning(const StateDigest& digest) {
-    for (const StateDigest::PlanFigures& figures : digest.plans) {
-        if (figures.status == ZUN::Info::Plan::PlanStatus::Running)
-            return true;
+StateDigest::PlanFigures StateDigest::figures(const QUuid& id) const {
+    PlanFigures figures;
+    const int position = m_plans.find(id);
+    if (position >= 0) {
+        PackedReader in = m_plans.body(position);
+        readFigures(in, &figures);
     }
-    return false;
+    return figures;
 }
-} // namespace
 
 StateDigest StateDigest::current() {
     const QString statePath = Service::instance().state().path();
@@ -300,30 +330,37 @@ StateDigest StateDigest::current() {
     StateDigest digest;
     // While a plan runs, the state is read in full: that read is where a run whose worker is
     // gone gets ended, whatever the memory says.
-    if (stamped && remembered(before, &digest) && !anyRunning(digest)) {
+    if (stamped && Packed::take(rememberedBytes(), before, &digest) && !digest.anyRunning()) {
         keepForRun(statePath, held, before, digest);
         return digest;
     }
-    digest = StateDigest();
     QJsonObject state;
     QString error;
-    if (!Service::instance().state().read(&state, &error))
+    if (!Service::instance().state().read(&state, &error)) {
+        if (held >= 0)
+            ::close(held);
         throw ServiceError{error};
+    }
     const QJsonObject plans = state.take(Plans).toObject();
-    digest.rest = state;
-    digest.plans.reserve(plans.size());
+    std::vector<Packed::Plan> records;
+    records.reserve(size_t(plans.size()));
     for (auto it = plans.constBegin(); it != plans.constEnd(); ++it) {
         // A record belongs to a plan only under the plan's own id text.
         const QUuid id(it.key());
         if (!id.isNull() && PlanStore::idText(id) == it.key())
-            digest.plans.insert(id, figuresOf(it.value().toObject()));
+            records.push_back(Packed::Plan{id, figuresOf(it.value().toObject())});
     }
+    std::sort(records.begin(), records.end(),
+              [](const Packed::Plan& a, const Packed::Plan& b) { return PackedIndex::before(a.id, b.id); });
+    const QByteArray bytes = Packed::make(before, state, records);
+    Packed::take(bytes, before, &digest);
+    digest.rest = state;
     // Remembered only when the state read is the one stamped before: a state replaced meanwhile is
     // read again next time.
     Stamp after;
     if (stamped && stampOf(statePath, &after) && after == before) {
-        remember(before, digest);
-        if (!anyRunning(digest)) {
+        remember(bytes);
+        if (!digest.anyRunning()) {
             keepForRun(statePath, held, before, digest);
             held = -1;
         }

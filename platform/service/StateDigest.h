@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "platform/service/PackedIndex.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QUuid>
@@ -14,7 +15,8 @@ namespace Platform {
 // than a list takes, so the digest is remembered in service/state-digest together with the stamp
 // (inode, size, times) and checksum of the state file it came from; a state that changed in any of
 // these is read again and the memory rewritten. The file is only a memory: when it is lost or
-// unreadable it is rebuilt.
+// unreadable it is rebuilt. A plan's figures are read from the digest's bytes only when asked for,
+// so that a command about one plan of thousands reads only that plan's.
 class StateDigest {
 public:
     struct PlanFigures {
@@ -35,8 +37,10 @@ public:
         double lastUploadedSize = 0;
     };
 
-    // The figures of every plan record, by plan id.
-    QHash<QUuid, PlanFigures> plans;
+    // The figures of the plan's record; those of a plan that never ran when the state holds none.
+    PlanFigures figures(const QUuid& id) const;
+    // Whether the record of any plan says it runs.
+    bool anyRunning() const { return m_anyRunning; }
     // The state without its plan records.
     QJsonObject rest;
 
@@ -51,6 +55,13 @@ public:
     static void forgetRun();
 
     static QString path();
+
+private:
+    // The digest's packed form, as its file holds it.
+    struct Packed;
+
+    mutable PackedIndex m_plans;
+    bool m_anyRunning = false;
 };
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "platform/core/PackedReader.h"
 #include "platform/core/PackedWriter.h"
+#include "platform/plan/PlanStatus.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/Service.h"
 #include "platform/service/StateDigest.h"
@@ -103,16 +104,51 @@ private slots:
     void digestFollowsTheState() {
         storeState(stateWith(3));
         StateDigest digest = StateDigest::current();
-        QCOMPARE(digest.plans.value(PlanId).lastFileCount, qint64(3));
-        QCOMPARE(digest.plans.value(PlanId).profile, QStringLiteral("tester"));
+        QCOMPARE(digest.figures(PlanId).lastFileCount, qint64(3));
+        QCOMPARE(digest.figures(PlanId).profile, QStringLiteral("tester"));
         QCOMPARE(digest.rest.value(QStringLiteral("accountSyncs")).toObject().value(QStringLiteral("A")).toInt(),
                  1);
         QVERIFY(!digest.rest.contains(QStringLiteral("plans")));
+        QVERIFY(!digest.anyRunning());
         QVERIFY(QFile::exists(StateDigest::path()));
         // Remembered, then the state changes: the next digest is the new state's.
-        QCOMPARE(StateDigest::current().plans.value(PlanId).lastFileCount, qint64(3));
+        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(3));
         storeState(stateWith(4));
-        QCOMPARE(StateDigest::current().plans.value(PlanId).lastFileCount, qint64(4));
+        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(4));
+    }
+
+    // Each plan's figures are found among many, from the state and from the memory, and a plan
+    // without a record has those of a plan that never ran.
+    void figuresOfEachOfManyPlans() {
+        QJsonObject plans;
+        QList<QUuid> ids;
+        for (int i = 0; i < 50; ++i) {
+            const QUuid id = QUuid::createUuid();
+            const QString text = id.toString(QUuid::WithBraces).toLower();
+            ids << id;
+            plans.insert(text, QJsonObject{{QStringLiteral("ID"), text},
+                                           {QStringLiteral("Status"), 2},
+                                           {QStringLiteral("LastFileCount"), i + 100},
+                                           {QStringLiteral("LastRunMessage"), QStringLiteral("run %1").arg(i)}});
+        }
+        storeState(QJsonObject{{QStringLiteral("plans"), plans}});
+        // The first pass takes the digest from the state, the second from its memory.
+        for (int pass = 0; pass < 2; ++pass) {
+            StateDigest::forgetRun();
+            const StateDigest digest = StateDigest::current();
+            QVERIFY(!digest.anyRunning());
+            for (int i = ids.size() - 1; i >= 0; --i) {
+                QCOMPARE(digest.figures(ids.at(i)).lastFileCount, qint64(i + 100));
+                QCOMPARE(digest.figures(ids.at(i)).lastRunMessage, QStringLiteral("run %1").arg(i));
+            }
+            QCOMPARE(digest.figures(QUuid::createUuid()).lastFileCount, qint64(0));
+            QVERIFY(digest.figures(QUuid::createUuid()).lastRunMessage.isEmpty());
+        }
+        QJsonObject running = plans.value(ids.at(17).toString(QUuid::WithBraces).toLower()).toObject();
+        running.insert(QStringLiteral("Status"), int(ZUN::Info::Plan::PlanStatus::Running));
+        plans.insert(ids.at(17).toString(QUuid::WithBraces).toLower(), running);
+        storeState(QJsonObject{{QStringLiteral("plans"), plans}});
+        QVERIFY(StateDigest::current().anyRunning());
     }
 
     // A memory that does not read (cut short, or of another state) is taken from the state again.
@@ -125,14 +161,14 @@ private slots:
     void damagedMemoryIsRebuilt() {
         QFETCH(int, keep);
         storeState(stateWith(5));
-        QCOMPARE(StateDigest::current().plans.value(PlanId).lastFileCount, qint64(5));
+        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(5));
         QFile file(StateDigest::path());
         QVERIFY(file.open(QIODevice::ReadWrite));
         const QByteArray bytes = file.readAll();
         QVERIFY(file.resize(keep >= 0 ? keep : bytes.size() + keep));
         file.close();
         StateDigest::forgetRun();
-        QCOMPARE(StateDigest::current().plans.value(PlanId).lastFileCount, qint64(5));
+        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(5));
     }
 
     // A state that cannot be read is refused, whatever was remembered of the one before.

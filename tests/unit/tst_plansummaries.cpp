@@ -1,0 +1,168 @@
+#include "TestHome.h"
+
+#include "platform/defines/AppPath.h"
+#include "platform/plan/BackupFile.h"
+#include "platform/service/PlanStore.h"
+#include "platform/service/PlanSummaries.h"
+#include "platform/service/StateDigest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <QtTest>
+
+using Platform::PlanStore;
+
+namespace {
+
+constexpr int PlanCount = 40;
+
+QString nameOf(int index) {
+    return QStringLiteral("Plan %1").arg(index, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray xmlOf(const QUuid& id, const QString& name) {
+    ZUN::Info::Plan::BackupFile plan;
+    plan.setId(id);
+    plan.setName(name);
+    return plan.toXml().toUtf8();
+}
+
+QStringList namesOf(const QList<ZUN::Info::Plan::PlanObject>& plans) {
+    QStringList names;
+    for (const auto& plan : plans)
+        names << plan.displayName();
+    return names;
+}
+
+// The count of summaries the memory file holds (after its tag and version).
+quint32 rememberedCount() {
+    QFile file(Platform::PlanSummaries::path());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    return bytes.size() < 12 ? 0 : qFromLittleEndian<quint32>(bytes.constData() + 8);
+}
+
+} // namespace
+
+// Lookups by name and lists of many plan files go through the remembered summaries: they follow
+// every change of a plan file, read every plan again from a damaged memory, and forget plans that
+// are gone.
+class TestPlanSummaries : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useTemporaryHome(); }
+
+    void init() {
+        QDir(ZUN::Defines::AppPath::to().plans()).removeRecursively();
+        QFile::remove(Platform::PlanSummaries::path());
+        QDir().mkpath(ZUN::Defines::AppPath::to().plans());
+        m_ids.clear();
+        for (int i = 0; i < PlanCount; ++i) {
+            const QUuid id = QUuid::createUuid();
+            m_ids << id;
+            QVERIFY(write(id, nameOf(i)));
+        }
+        // The first walk reads every file and remembers what it found.
+        QCOMPARE(PlanStore::list().size(), PlanCount);
+        QCOMPARE(rememberedCount(), quint32(PlanCount));
+    }
+
+    void namedLookupFollowsEdits_data() {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("inPlace");
+        // "Plan 07" -> "Plan 7x": the same size, so only the time tells.
+        QTest::newRow("same size, in place") << QStringLiteral("Plan 7x") << true;
+        QTest::newRow("longer, in place") << QStringLiteral("Another plan") << true;
+        QTest::newRow("replaced") << QStringLiteral("Plan 7x") << false;
+    }
+    void namedLookupFollowsEdits() {
+        QFETCH(QString, newName);
+        QFETCH(bool, inPlace);
+        const QUuid id = m_ids.at(7);
+        QList<ZUN::Info::Plan::PlanObject> found = PlanStore::listNamed(nameOf(7));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().id(), id);
+        QCOMPARE(PlanStore::listNamed(nameOf(8)).first().id(), m_ids.at(8));
+
+        QFile file(PlanStore::fileFor(id));
+        if (inPlace) {
+            const QDateTime before = QFileInfo(file).lastModified();
+            QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            file.write(xmlOf(id, newName));
+            file.close();
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(before.addSecs(-60), QFileDevice::FileModificationTime));
+            file.close();
+        } else {
+            QVERIFY(file.remove());
+            QVERIFY(write(id, newName));
+        }
+        QVERIFY(PlanStore::listNamed(nameOf(7)).isEmpty());
+        found = PlanStore::listNamed(newName);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().id(), id);
+        QCOMPARE(PlanStore::listNamed(nameOf(8)).first().id(), m_ids.at(8));
+        QCOMPARE(namesOf(PlanStore::list()).count(newName), 1);
+    }
+
+    // Two plans of one name are both found, oldest first, whichever was remembered before.
+    void namedLookupFindsEveryPlanOfTheName() {
+        QVERIFY(write(m_ids.at(30), nameOf(3)));
+        const QList<ZUN::Info::Plan::PlanObject> found = PlanStore::listNamed(nameOf(3));
+        QCOMPARE(found.size(), 2);
+        QVERIFY(found.at(0).id() == m_ids.at(3) || found.at(0).id() == m_ids.at(30));
+        QVERIFY(found.at(0).id() != found.at(1).id());
+        QVERIFY(PlanStore::listNamed(QStringLiteral("Plan")).isEmpty());
+        QVERIFY(PlanStore::listNamed(QString()).isEmpty());
+    }
+
+    void damagedMemoryIsReadAgain_data() {
+        QTest::addColumn<int>("keep");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("header only") << 12;
+        QTest::newRow("cut in the table") << 100;
+        QTest::newRow("cut in the last entry") << -3;
+    }
+    void damagedMemoryIsReadAgain() {
+        QFETCH(int, keep);
+        QFile file(Platform::PlanSummaries::path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(file.resize(keep >= 0 ? keep : bytes.size() + keep));
+        file.close();
+        QCOMPARE(PlanStore::listNamed(nameOf(PlanCount - 1)).first().id(), m_ids.last());
+        QStringList expected;
+        for (int i = 0; i < PlanCount; ++i)
+            expected << nameOf(i);
+        QStringList names = namesOf(PlanStore::list());
+        names.sort();
+        QCOMPARE(names, expected);
+        QCOMPARE(rememberedCount(), quint32(PlanCount));
+    }
+
+    void goneFilesAreForgotten() {
+        QVERIFY(QFile::remove(PlanStore::fileFor(m_ids.at(5))));
+        QVERIFY(QFile::remove(PlanStore::fileFor(m_ids.at(6))));
+        // A lookup of one name keeps what it did not see; a walk through every plan forgets.
+        QVERIFY(PlanStore::listNamed(nameOf(5)).isEmpty());
+        QCOMPARE(PlanStore::list().size(), PlanCount - 2);
+        QCOMPARE(rememberedCount(), quint32(PlanCount - 2));
+        QVERIFY(write(m_ids.at(5), QStringLiteral("Back again")));
+        QCOMPARE(PlanStore::listNamed(QStringLiteral("Back again")).first().id(), m_ids.at(5));
+        QCOMPARE(rememberedCount(), quint32(PlanCount - 1));
+    }
+
+private:
+    static bool write(const QUuid& id, const QString& name) {
+        QFile file(PlanStore::fileFor(id));
+        return file.open(QIODevice::WriteOnly) && file.write(xmlOf(id, name)) > 0;
+    }
+
+    QList<QUuid> m_ids;
+};
+
+QTEST_GUILESS_MAIN(TestPlanSummaries)
+#include "tst_plansummaries.moc"
