@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,16 +29,23 @@ namespace Platform {
 namespace {
 
 // The file's own format (PackedWriter): a tag, a version that changes with what the digest holds
-// or how it is written, the state's stamp and checksum, whether any plan runs, the rest of the
-// state as compact JSON, the count of plans, and their table by id (PackedIndex) and figures.
+// or how it is written, the state's stamp and checksum, whether the state had settled, whether any
+// plan runs, the rest of the state as compact JSON, the count of plans, and their table by id
+// (PackedIndex) and figures.
 constexpr quint32 FileTag = 0x7a505344;
-constexpr quint32 FormatVersion = 2;
+constexpr quint32 FormatVersion = 3;
+// Where the settled flag is: after the tag, the version and the stamp.
+constexpr int SettledAt = 4 + 4 + 1 + 6 * 8 + 4;
 constexpr int RecordSize = PackedIndex::IdSize + PackedIndex::OffsetSize;
 
 const QString Plans = QStringLiteral("plans");
 
 // One version of the state file. Every write of the state replaces the file, so a new version
-// has another inode and times; the checksum covers what a stamp alone could miss.
+// has another inode and times. The times are those of the system's coarse clock, though: a file
+// changed again within the same tick keeps them, and its inode may be that of a file just gone.
+// The checksum covers what a stamp alone could miss; it is needed only while the state has not
+// settled, that is while the moment a digest was taken is not clearly past the state's last
+// change (any later change then gets later times).
 struct Stamp {
     bool exists = false;
     qint64 inode = 0;
@@ -48,12 +56,18 @@ struct Stamp {
     qint64 changedNs = 0;
     quint32 checksum = 0;
 
-    bool operator==(const Stamp& other) const {
+    bool sameVersion(const Stamp& other) const {
         return exists == other.exists && inode == other.inode && size == other.size &&
                modified == other.modified && modifiedNs == other.modifiedNs && changed == other.changed &&
-               changedNs == other.changedNs && checksum == other.checksum;
+               changedNs == other.changedNs;
     }
-    bool operator!=(const Stamp& other) const { return !(*this == other); }
+
+    // Whether a change made at `now` or later gets other times than this version has.
+    bool settledBy(const timespec& now) const {
+        constexpr qint64 Margin = 1000000000;
+        const qint64 last = qMax(modified * 1000000000 + modifiedNs, changed * 1000000000 + changedNs);
+        return !exists || last + Margin < qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
 
     void write(PackedWriter& out) const {
         out.add(exists);
@@ -77,9 +91,36 @@ struct Stamp {
     }
 };
 
-// The stamp of the state file as it is now; a file that cannot be read has none (false). `held`
-// takes a descriptor of the file read, for the run's memory.
-bool stampOf(const QString& path, Stamp* stamp, int* held = nullptr) {
+timespec clockNow() {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+// The checksum of the `size` bytes of the open file; false when it holds another count of bytes.
+bool checksumOf(int file, qint64 size, quint32* checksum) {
+    std::vector<char> buffer(65536);
+    uLong sum = crc32_z(0, nullptr, 0);
+    qint64 done = 0;
+    for (;;) {
+        const ssize_t got = ::pread(file, buffer.data(), buffer.size(), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        sum = crc32_z(sum, reinterpret_cast<const Bytef*>(buffer.data()), size_t(got));
+        done += got;
+    }
+    *checksum = quint32(sum);
+    return done == size;
+}
+
+// The stamp of the state file as it is now, with its checksum when asked for; a file that cannot
+// be read has none (false). `held` takes a descriptor of the file read, for the run's memory and
+// a checksum taken later.
+bool stampOf(const QString& path, Stamp* stamp, bool withChecksum, int* held = nullptr) {
     QFile file(path);
     if (!file.exists()) {
         *stamp = Stamp();
@@ -90,9 +131,6 @@ bool stampOf(const QString& path, Stamp* stamp, int* held = nullptr) {
     struct stat status {};
     if (::fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    const QByteArray content = file.readAll();
-    if (content.size() != status.st_size)
-        return false;
     stamp->exists = true;
     stamp->inode = qint64(status.st_ino);
     stamp->size = qint64(status.st_size);
@@ -100,8 +138,8 @@ bool stampOf(const QString& path, Stamp* stamp, int* held = nullptr) {
     stamp->modifiedNs = qint64(status.st_mtim.tv_nsec);
     stamp->changed = qint64(status.st_ctim.tv_sec);
     stamp->changedNs = qint64(status.st_ctim.tv_nsec);
-    stamp->checksum = quint32(
-        crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(content.constData()), size_t(content.size())));
+    if (withChecksum && !checksumOf(file.handle(), stamp->size, &stamp->checksum))
+        return false;
     if (held)
         *held = ::dup(file.handle());
     return true;
@@ -239,7 +277,7 @@ struct StateDigest::Packed {
     };
 
     // The digest of the state of `stamp` in its packed form; `plans` in the order of their ids.
-    static QByteArray make(const Stamp& stamp, const QJsonObject& rest, const std::vector<Plan>& plans) {
+    static QByteArray make(const Stamp& stamp, bool settled, const QJsonObject& rest, const std::vector<Plan>& plans) {
         bool running = false;
         for (const Plan& plan : plans)
             running = running || plan.figures.status == ZUN::Info::Plan::PlanStatus::Running;
@@ -247,6 +285,7 @@ struct StateDigest::Packed {
         out.add(FileTag);
         out.add(FormatVersion);
         stamp.write(out);
+        out.add(settled);
         out.add(running);
         out.add(QString::fromUtf8(QJsonDocument(rest).toJson(QJsonDocument::Compact)));
         out.add(quint32(plans.size()));
@@ -256,16 +295,20 @@ struct StateDigest::Packed {
         return out.bytes();
     }
 
-    // The digest the bytes hold, when it was taken from the state of this stamp. A file cut short,
-    // or longer than its entries, is no memory at all.
-    static bool take(const QByteArray& bytes, const Stamp& stamp, StateDigest* digest) {
+    // The digest the bytes hold, when it was taken from a state of this stamp (whose checksum
+    // `from` gives, with whether it had settled). A file cut short, or longer than its entries, is
+    // no memory at all.
+    static bool take(const QByteArray& bytes, const Stamp& stamp, StateDigest* digest, Stamp* from = nullptr,
+                     bool* settled = nullptr) {
         PackedReader in(bytes);
         quint32 tag = 0, version = 0, count = 0;
         in.read(&tag);
         in.read(&version);
-        Stamp from;
-        from.read(in);
-        if (!in.ok() || tag != FileTag || version != FormatVersion || from != stamp)
+        Stamp taken;
+        bool wasSettled = false;
+        taken.read(in);
+        in.read(&wasSettled);
+        if (!in.ok() || tag != FileTag || version != FormatVersion || !taken.sameVersion(stamp))
             return false;
         StateDigest result;
         QString rest;
@@ -276,6 +319,10 @@ struct StateDigest::Packed {
             return false;
         result.rest = QJsonDocument::fromJson(rest.toUtf8()).object();
         *digest = result;
+        if (from)
+            *from = taken;
+        if (settled)
+            *settled = wasSettled;
         return true;
     }
 };
@@ -324,16 +371,33 @@ StateDigest StateDigest::current() {
     const RunMemory& memory = runMemory();
     if (sameVersion(statePath, memory))
         return memory.digest;
+    const timespec now = clockNow();
     Stamp before;
     int held = -1;
-    const bool stamped = stampOf(statePath, &before, &held);
+    bool stamped = stampOf(statePath, &before, false, &held);
     StateDigest digest;
     // While a plan runs, the state is read in full: that read is where a run whose worker is
     // gone gets ended, whatever the memory says.
-    if (stamped && Packed::take(rememberedBytes(), before, &digest) && !digest.anyRunning()) {
-        keepForRun(statePath, held, before, digest);
-        return digest;
+    Stamp taken;
+    bool settled = false;
+    const QByteArray remembered = rememberedBytes();
+    if (stamped && Packed::take(remembered, before, &digest, &taken, &settled) && !digest.anyRunning()) {
+        bool same = settled || !before.exists;
+        if (!same && checksumOf(held, before.size, &before.checksum))
+            same = before.checksum == taken.checksum;
+        if (same) {
+            // Checked once more now that no change can keep the stamp: the next runs need no checksum.
+            if (!settled && before.settledBy(now)) {
+                QByteArray marked = remembered;
+                marked[SettledAt] = 1;
+                remember(marked);
+            }
+            keepForRun(statePath, held, before, digest);
+            return digest;
+        }
     }
+    if (stamped && before.exists && !checksumOf(held, before.size, &before.checksum))
+        stamped = false;
     QJsonObject state;
     QString error;
     if (!Service::instance().state().read(&state, &error)) {
@@ -352,13 +416,15 @@ StateDigest StateDigest::current() {
     }
     std::sort(records.begin(), records.end(),
               [](const Packed::Plan& a, const Packed::Plan& b) { return PackedIndex::before(a.id, b.id); });
-    const QByteArray bytes = Packed::make(before, state, records);
+    settled = before.settledBy(now);
+    const QByteArray bytes = Packed::make(before, settled, state, records);
     Packed::take(bytes, before, &digest);
     digest.rest = state;
     // Remembered only when the state read is the one stamped before: a state replaced meanwhile is
     // read again next time.
     Stamp after;
-    if (stamped && stampOf(statePath, &after) && after == before) {
+    if (stamped && stampOf(statePath, &after, !settled) && after.sameVersion(before) &&
+        after.checksum == (settled ? 0 : before.checksum)) {
         remember(bytes);
         if (!digest.anyRunning()) {
             keepForRun(statePath, held, before, digest);

@@ -171,6 +171,34 @@ private slots:
         QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(5));
     }
 
+    // While the state's last change is not clearly past (here its time lies ahead), a file changed
+    // again within the same tick could keep its stamp: the memory is taken only when the state's
+    // checksum is the one it was taken from, and else made again from the state.
+    void memoryOfAnUnsettledStateIsChecked() {
+        storeState(stateWith(7));
+        QFile state(Platform::Service::instance().state().path());
+        QVERIFY(state.open(QIODevice::ReadWrite));
+        QVERIFY(state.setFileTime(QDateTime::currentDateTimeUtc().addSecs(3600), QFileDevice::FileModificationTime));
+        state.close();
+        StateDigest::forgetRun();
+        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(7));
+        constexpr int ChecksumAt = 4 + 4 + 1 + 6 * 8;
+        QFile memory(StateDigest::path());
+        QVERIFY(memory.open(QIODevice::ReadWrite));
+        QByteArray bytes = memory.readAll();
+        QCOMPARE(int(bytes.at(ChecksumAt + 4)), 0);
+        const QByteArray checksum = bytes.mid(ChecksumAt, 4);
+        for (int i = 0; i < 4; ++i)
+            bytes[ChecksumAt + i] = char(~bytes.at(ChecksumAt + i));
+        QVERIFY(memory.seek(0));
+        QCOMPARE(memory.write(bytes), qint64(bytes.size()));
+        memory.close();
+        StateDigest::forgetRun();
+        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(7));
+        QVERIFY(memory.open(QIODevice::ReadOnly));
+        QCOMPARE(memory.readAll().mid(ChecksumAt, 4), checksum);
+    }
+
     // A state that cannot be read is refused, whatever was remembered of the one before.
     void unreadableStateIsRefused() {
         storeState(stateWith(6));
