@@ -6,7 +6,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 # python3 runs the layer check; unzip reads back the archives a test writes; the SFTP tests run
-# OpenSSH's sshd.
+# OpenSSH's sshd. libssl-dev and libssh-dev give the headers and, with them, the libraries that the
+# programs open at run time (they are not linked).
 PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-dev zlib1g-dev libssl-dev \
             openssl zip unzip ccache python3 nodejs libssh-dev openssh-server
 # The fuzz build needs clang and its sanitizer and fuzzer run-time; nothing else does.

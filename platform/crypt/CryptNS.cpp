@@ -1,17 +1,17 @@
 #include "platform/crypt/CryptNS.h"
 
 #include "platform/core/FileLock.h"
+#include "platform/crypt/CryptoLibrary.h"
 #include "platform/defines/AppPath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
+#include <cstdio>
 #include <memory>
 
 namespace SHARED::cryptNS {
@@ -23,6 +23,23 @@ constexpr int NonceSize = 12;
 constexpr int TagSize = 16;
 const QLatin1String Prefix("enc1:");
 
+// libcrypto, or null when it cannot be loaded. Sealing and opening then fail as they do without a
+// key; the reason, which names the library, is written on stderr once.
+const CryptoLibrary* cryptoLibrary() {
+    const CryptoLibrary& library = CryptoLibrary::instance();
+    if (library.isLoaded())
+        return &library;
+    static const bool reported = [&library] {
+        const QString program =
+            QCoreApplication::instance() ? QCoreApplication::applicationName() : QStringLiteral("zun");
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(library.error));
+        std::fflush(stderr);
+        return true;
+    }();
+    Q_UNUSED(reported)
+    return nullptr;
+}
+
 QByteArray readKey(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -31,7 +48,7 @@ QByteArray readKey(const QString& path) {
     return key.size() == KeySize ? key : QByteArray();
 }
 
-QByteArray makeKey(const QString& path) {
+QByteArray makeKey(const CryptoLibrary& lib, const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     Platform::FileLock lock(path + QStringLiteral(".lock"));
     if (!lock.lock()) {
@@ -42,7 +59,7 @@ QByteArray makeKey(const QString& path) {
     if (!key.isEmpty() || QFile::exists(path))
         return key;
     key.resize(KeySize);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), KeySize) != 1)
+    if (lib.RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), KeySize) != 1)
         return QByteArray();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -53,7 +70,7 @@ QByteArray makeKey(const QString& path) {
     return file.write(text) == text.size() && file.commit() ? key : QByteArray();
 }
 
-QByteArray installationKey() {
+QByteArray installationKey(const CryptoLibrary& lib) {
     static QMutex mutex;
     static QByteArray key;
     QMutexLocker locker(&mutex);
@@ -61,56 +78,65 @@ QByteArray installationKey() {
         const QString path = ZUN::Defines::AppPath::to().localKey();
         key = readKey(path);
         if (key.isEmpty())
-            key = makeKey(path);
+            key = makeKey(lib, path);
     }
     return key;
 }
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(CryptoLibrary::EVP_CIPHER_CTX_free)>;
 
 QByteArray seal(const QByteArray& plain) {
-    const QByteArray key = installationKey();
+    const CryptoLibrary* library = cryptoLibrary();
+    if (!library)
+        return QByteArray();
+    const CryptoLibrary& lib = *library;
+    const QByteArray key = installationKey(lib);
     if (key.isEmpty())
         return QByteArray();
     QByteArray nonce(NonceSize, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), NonceSize) != 1)
+    if (lib.RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), NonceSize) != 1)
         return QByteArray();
-    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    CipherContext ctx(lib.EVP_CIPHER_CTX_new(), lib.EVP_CIPHER_CTX_free);
     QByteArray cipher(plain.size(), Qt::Uninitialized);
     QByteArray tag(TagSize, Qt::Uninitialized);
     int length = 0;
     int finalLength = 0;
     const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
     const auto* n = reinterpret_cast<const unsigned char*>(nonce.constData());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, n) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &length,
-                          reinterpret_cast<const unsigned char*>(plain.constData()), plain.size()) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + length,
-                            &finalLength) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TagSize, tag.data()) != 1)
+    if (!ctx || lib.EVP_EncryptInit_ex(ctx.get(), lib.EVP_aes_256_gcm(), nullptr, k, n) != 1 ||
+        lib.EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()), &length,
+                              reinterpret_cast<const unsigned char*>(plain.constData()), plain.size()) != 1 ||
+        lib.EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cipher.data()) + length,
+                                &finalLength) != 1 ||
+        lib.EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TagSize, tag.data()) != 1)
         return QByteArray();
     return nonce + cipher + tag;
 }
 
 bool open(const QByteArray& sealed, QByteArray* plain) {
-    const QByteArray key = installationKey();
+    const CryptoLibrary* library = cryptoLibrary();
+    if (!library)
+        return false;
+    const CryptoLibrary& lib = *library;
+    const QByteArray key = installationKey(lib);
     if (key.isEmpty() || sealed.size() < NonceSize + TagSize)
         return false;
     const QByteArray nonce = sealed.left(NonceSize);
     const QByteArray cipher = sealed.mid(NonceSize, sealed.size() - NonceSize - TagSize);
     QByteArray tag = sealed.right(TagSize);
-    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    CipherContext ctx(lib.EVP_CIPHER_CTX_new(), lib.EVP_CIPHER_CTX_free);
     QByteArray out(cipher.size(), Qt::Uninitialized);
     int length = 0;
     int finalLength = 0;
     const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
     const auto* n = reinterpret_cast<const unsigned char*>(nonce.constData());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, k, n) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &length,
-                          reinterpret_cast<const unsigned char*>(cipher.constData()), cipher.size()) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TagSize, tag.data()) != 1 ||
-        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + length, &finalLength) !=
-            1)
+    if (!ctx || lib.EVP_DecryptInit_ex(ctx.get(), lib.EVP_aes_256_gcm(), nullptr, k, n) != 1 ||
+        lib.EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &length,
+                              reinterpret_cast<const unsigned char*>(cipher.constData()),
+                              cipher.size()) != 1 ||
+        lib.EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TagSize, tag.data()) != 1 ||
+        lib.EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + length,
+                                &finalLength) != 1)
         return false;
     *plain = out;
     return true;

@@ -2,12 +2,10 @@
 
 #include "definitions/CloudConfig.h"
 #include "platform/cloud/providers/SftpHostKeys.h"
+#include "platform/cloud/providers/SshLibrary.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
-
-#include <libssh/libssh.h>
-#include <libssh/sftp.h>
 
 #include <algorithm>
 #include <memory>
@@ -26,24 +24,30 @@ QString tr(const char* text) {
     return QCoreApplication::translate("Cloud", text);
 }
 
+// libssh, opened at the first SFTP task of the process; run() stops before any other call when it
+// cannot be.
+const SshLibrary& ssh() {
+    return SshLibrary::instance();
+}
+
 struct SessionDeleter {
     void operator()(ssh_session session) const {
-        if (ssh_is_connected(session))
-            ssh_disconnect(session);
-        ssh_free(session);
+        if (ssh().ssh_is_connected(session))
+            ssh().ssh_disconnect(session);
+        ssh().ssh_free(session);
     }
 };
 struct SftpDeleter {
-    void operator()(sftp_session sftp) const { sftp_free(sftp); }
+    void operator()(sftp_session sftp) const { ssh().sftp_free(sftp); }
 };
 struct KeyDeleter {
-    void operator()(ssh_key key) const { ssh_key_free(key); }
+    void operator()(ssh_key key) const { ssh().ssh_key_free(key); }
 };
 struct AttributesDeleter {
-    void operator()(sftp_attributes attributes) const { sftp_attributes_free(attributes); }
+    void operator()(sftp_attributes attributes) const { ssh().sftp_attributes_free(attributes); }
 };
 struct DirectoryDeleter {
-    void operator()(sftp_dir directory) const { sftp_closedir(directory); }
+    void operator()(sftp_dir directory) const { ssh().sftp_closedir(directory); }
 };
 using Session = std::unique_ptr<ssh_session_struct, SessionDeleter>;
 using Sftp = std::unique_ptr<sftp_session_struct, SftpDeleter>;
@@ -52,25 +56,25 @@ using Attributes = std::unique_ptr<sftp_attributes_struct, AttributesDeleter>;
 using Directory = std::unique_ptr<sftp_dir_struct, DirectoryDeleter>;
 
 QString sshError(ssh_session session) {
-    return QString::fromUtf8(ssh_get_error(session));
+    return QString::fromUtf8(ssh().ssh_get_error(session));
 }
 
 // The "SHA256:..." fingerprint of the host key the server proved it holds; empty when it has none.
 QString hostKeyFingerprint(ssh_session session) {
     ssh_key raw = nullptr;
-    if (ssh_get_server_publickey(session, &raw) != SSH_OK)
+    if (ssh().ssh_get_server_publickey(session, &raw) != SSH_OK)
         return QString();
     const Key key(raw);
     unsigned char* hash = nullptr;
     size_t length = 0;
-    if (ssh_get_publickey_hash(key.get(), SSH_PUBLICKEY_HASH_SHA256, &hash, &length) != 0)
+    if (ssh().ssh_get_publickey_hash(key.get(), SSH_PUBLICKEY_HASH_SHA256, &hash, &length) != 0)
         return QString();
-    char* text = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, length);
-    ssh_clean_pubkey_hash(&hash);
+    char* text = ssh().ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, length);
+    ssh().ssh_clean_pubkey_hash(&hash);
     if (!text)
         return QString();
     const QString fingerprint = QString::fromLatin1(text);
-    ssh_string_free_char(text);
+    ssh().ssh_string_free_char(text);
     return fingerprint;
 }
 
@@ -83,13 +87,13 @@ bool setOptions(ssh_session session, const QMap<QString, QVariant>& config) {
     // the check connects: the host keys are SftpHostKeys' alone.
     const int processConfig = 0;
     const char* noFile = "/dev/null";
-    return ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_HOST, host.constData()) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_PORT, &port) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_USER, user.constData()) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, noFile) == SSH_OK &&
-           ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, noFile) == SSH_OK;
+    return ssh().ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig) == SSH_OK &&
+           ssh().ssh_options_set(session, SSH_OPTIONS_HOST, host.constData()) == SSH_OK &&
+           ssh().ssh_options_set(session, SSH_OPTIONS_PORT, &port) == SSH_OK &&
+           ssh().ssh_options_set(session, SSH_OPTIONS_USER, user.constData()) == SSH_OK &&
+           ssh().ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout) == SSH_OK &&
+           ssh().ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, noFile) == SSH_OK &&
+           ssh().ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, noFile) == SSH_OK;
 }
 
 ProviderResult signIn(ssh_session session, const QMap<QString, QVariant>& config, const QString& server) {
@@ -98,16 +102,16 @@ ProviderResult signIn(ssh_session session, const QMap<QString, QVariant>& config
     int answer = SSH_AUTH_ERROR;
     if (config.contains(Net::Sftp::PrivateKey)) {
         ssh_key raw = nullptr;
-        if (privateKey.isEmpty() ||
-            ssh_pki_import_privkey_base64(privateKey.constData(), nullptr, nullptr, nullptr, &raw) != SSH_OK)
+        if (privateKey.isEmpty() || ssh().ssh_pki_import_privkey_base64(privateKey.constData(), nullptr,
+                                                                        nullptr, nullptr, &raw) != SSH_OK)
             return ProviderResult::failure(tr("The private key cannot be read: it is empty, protected by a "
                                               "passphrase or not a private key."),
                                            server);
         const Key key(raw);
-        answer = ssh_userauth_publickey(session, nullptr, key.get());
+        answer = ssh().ssh_userauth_publickey(session, nullptr, key.get());
     } else {
         const QByteArray password = config.value(Net::Sftp::Password).toString().toUtf8();
-        answer = ssh_userauth_password(session, nullptr, password.constData());
+        answer = ssh().ssh_userauth_password(session, nullptr, password.constData());
     }
     if (answer == SSH_AUTH_SUCCESS)
         return ProviderResult::success(server);
@@ -121,9 +125,9 @@ ProviderResult signIn(ssh_session session, const QMap<QString, QVariant>& config
 // Success when `path` is a folder on the server.
 ProviderResult requireFolder(sftp_session sftp, const QString& path, const QString& server) {
     const QByteArray name = path.toUtf8();
-    const Attributes attributes(sftp_stat(sftp, name.constData()));
+    const Attributes attributes(ssh().sftp_stat(sftp, name.constData()));
     if (!attributes) {
-        const int error = sftp_get_error(sftp);
+        const int error = ssh().sftp_get_error(sftp);
         if (error == SSH_FX_NO_SUCH_FILE || error == SSH_FX_NO_SUCH_PATH)
             return ProviderResult::failure(tr("The folder %1 does not exist on the server.").arg(path),
                                            server);
@@ -141,17 +145,17 @@ ProviderResult requireFolder(sftp_session sftp, const QString& path, const QStri
 
 ProviderResult listFolders(sftp_session sftp, const QString& path, const QString& server) {
     const QByteArray name = path.toUtf8();
-    const Directory directory(sftp_opendir(sftp, name.constData()));
+    const Directory directory(ssh().sftp_opendir(sftp, name.constData()));
     if (!directory)
         return ProviderResult::failure(tr("The folder %1 on the server cannot be read.").arg(path), server);
     ProviderResult result = ProviderResult::success(server);
-    while (const Attributes entry{sftp_readdir(sftp, directory.get())}) {
+    while (const Attributes entry{ssh().sftp_readdir(sftp, directory.get())}) {
         const QString entryName = QString::fromUtf8(entry->name);
         if (entry->type == SSH_FILEXFER_TYPE_DIRECTORY && entryName != QLatin1String(".") &&
             entryName != QLatin1String(".."))
             result.containers.append(QJsonObject{{QStringLiteral("Name"), entryName}});
     }
-    if (!sftp_dir_eof(directory.get()))
+    if (!ssh().sftp_dir_eof(directory.get()))
         return ProviderResult::failure(tr("The folder %1 on the server cannot be read to its end.").arg(path),
                                        server);
     return result;
@@ -169,10 +173,10 @@ struct RemoteEntry {
 // cannot be read to its end.
 bool readFolder(sftp_session sftp, const QString& path, QList<RemoteEntry>* entries) {
     const QByteArray name = path.toUtf8();
-    const Directory directory(sftp_opendir(sftp, name.constData()));
+    const Directory directory(ssh().sftp_opendir(sftp, name.constData()));
     if (!directory)
         return false;
-    while (const Attributes entry{sftp_readdir(sftp, directory.get())}) {
+    while (const Attributes entry{ssh().sftp_readdir(sftp, directory.get())}) {
         RemoteEntry found;
         found.name = QString::fromUtf8(entry->name);
         if (found.name == QLatin1String(".") || found.name == QLatin1String(".."))
@@ -183,13 +187,13 @@ bool readFolder(sftp_session sftp, const QString& path, QList<RemoteEntry>* entr
             found.link = true;
             const QByteArray target = (path + QLatin1Char('/') + found.name).toUtf8();
             // A link whose target is gone stays in the listing as an empty file.
-            const Attributes resolved(sftp_stat(sftp, target.constData()));
+            const Attributes resolved(ssh().sftp_stat(sftp, target.constData()));
             found.folder = resolved && resolved->type == SSH_FILEXFER_TYPE_DIRECTORY;
             found.size = resolved ? qint64(resolved->size) : 0;
         }
         entries->append(found);
     }
-    if (!sftp_dir_eof(directory.get()))
+    if (!ssh().sftp_dir_eof(directory.get()))
         return false;
     std::sort(entries->begin(), entries->end(),
               [](const RemoteEntry& a, const RemoteEntry& b) { return a.name < b.name; });
@@ -299,12 +303,14 @@ ProviderResult SftpProvider::run(const QMap<QString, QVariant>& config, Task tas
     if (port < 1 || port > 65535)
         return ProviderResult::failure(tr("The port %1 is not a port from 1 to 65535.").arg(port), server);
 
-    const Session session(ssh_new());
+    if (!ssh().isLoaded())
+        return ProviderResult::failure(ssh().error, server);
+    const Session session(ssh().ssh_new());
     if (!session)
         return ProviderResult::failure(tr("No SSH session can be made."), server);
     if (!setOptions(session.get(), config))
         return ProviderResult::failure(sshError(session.get()), server);
-    if (ssh_connect(session.get()) != SSH_OK)
+    if (ssh().ssh_connect(session.get()) != SSH_OK)
         return ProviderResult::failure(
             tr("The server %1 cannot be reached: %2").arg(server, sshError(session.get())), server);
     // The key is settled before the server sees a password or a key signature.
@@ -315,8 +321,8 @@ ProviderResult SftpProvider::run(const QMap<QString, QVariant>& config, Task tas
     if (result.isError())
         return result;
 
-    const Sftp sftp(sftp_new(session.get()));
-    if (!sftp || sftp_init(sftp.get()) != SSH_OK)
+    const Sftp sftp(ssh().sftp_new(session.get()));
+    if (!sftp || ssh().sftp_init(sftp.get()) != SSH_OK)
         return ProviderResult::failure(
             tr("The server %1 offers no SFTP: %2").arg(server, sshError(session.get())), server);
     const QString folder = config.value(Net::Sftp::Path).toString().trimmed();
