@@ -1,35 +1,35 @@
 #pragma once
 
-#include <QString>
+#include "definitions/TextConstant.h"
 
 // Keys of the classic program's JSON output.
 namespace Cli::Commands::Json {
 
 namespace BaseObject {
-inline const QString Errors = QStringLiteral("Errors");
-inline const QString Result = QStringLiteral("Result");
+ZUN_TEXT(Errors, QStringLiteral("Errors"));
+ZUN_TEXT(Result, QStringLiteral("Result"));
 namespace ResultValue {
-inline const QString Success = QStringLiteral("Success");
-inline const QString Fail = QStringLiteral("Fail");
+ZUN_TEXT(Success, QStringLiteral("Success"));
+ZUN_TEXT(Fail, QStringLiteral("Fail"));
 } // namespace ResultValue
 } // namespace BaseObject
 
 namespace ListObject {
-inline const QString Account = QStringLiteral("Account");
-inline const QString Name = QStringLiteral("Name");
-inline const QString ID = QStringLiteral("ID");
-inline const QString Connection = QStringLiteral("Connection");
-inline const QString Directories = QStringLiteral("Directories");
-inline const QString FileVersions = QStringLiteral("FileVersions");
-inline const QString Path = QStringLiteral("Path");
-inline const QString Folders = QStringLiteral("Folders");
-inline const QString Files = QStringLiteral("Files");
-inline const QString Versions = QStringLiteral("Versions");
-inline const QString Info = QStringLiteral("Info");
-inline const QString Size = QStringLiteral("Size");
-inline const QString Date = QStringLiteral("Date");
-inline const QString IsCompressed = QStringLiteral("IsCompressed");
-inline const QString IsEncrypted = QStringLiteral("IsEncrypted");
+ZUN_TEXT(Account, QStringLiteral("Account"));
+ZUN_TEXT(Name, QStringLiteral("Name"));
+ZUN_TEXT(ID, QStringLiteral("ID"));
+ZUN_TEXT(Connection, QStringLiteral("Connection"));
+ZUN_TEXT(Directories, QStringLiteral("Directories"));
+ZUN_TEXT(FileVersions, QStringLiteral("FileVersions"));
+ZUN_TEXT(Path, QStringLiteral("Path"));
+ZUN_TEXT(Folders, QStringLiteral("Folders"));
+ZUN_TEXT(Files, QStringLiteral("Files"));
+ZUN_TEXT(Versions, QStringLiteral("Versions"));
+ZUN_TEXT(Info, QStringLiteral("Info"));
+ZUN_TEXT(Size, QStringLiteral("Size"));
+ZUN_TEXT(Date, QStringLiteral("Date"));
+ZUN_TEXT(IsCompressed, QStringLiteral("IsCompressed"));
+ZUN_TEXT(IsEncrypted, QStringLiteral("IsEncrypted"));
 } // namespace ListObject
 
 } // namespace Cli::Commands::Json

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "definitions/TextConstant.h"
 
 // Keys of the branding store (ZUN::Defines::Rebranding::value). A lock's Visible value false means
 // the user may not change the option, which then takes its DefaultValue. Mind S3 acceleration:
@@ -9,67 +9,67 @@
 namespace ZUN::Defines::RebrandingKeys {
 
 namespace General {
-inline const QString CompanyName = QStringLiteral("CompanyName");
-inline const QString ProductName = QStringLiteral("ProductName");
-inline const QString ContactEmail = QStringLiteral("ContactEmail");
-inline const QString WebSite = QStringLiteral("WebSite");
-inline const QString DefaultLanguage = QStringLiteral("DefaultLanguage");
-inline const QString CopyrightText = QStringLiteral("CopyrightText");
-inline const QString ResourcesUpdate = QStringLiteral("ResourcesUpdate");
-inline const QString ResourcesHash = QStringLiteral("Hash");
-inline const QString ResourcesHashUpdate = QStringLiteral("HashUpdate");
+ZUN_TEXT(CompanyName, QStringLiteral("CompanyName"));
+ZUN_TEXT(ProductName, QStringLiteral("ProductName"));
+ZUN_TEXT(ContactEmail, QStringLiteral("ContactEmail"));
+ZUN_TEXT(WebSite, QStringLiteral("WebSite"));
+ZUN_TEXT(DefaultLanguage, QStringLiteral("DefaultLanguage"));
+ZUN_TEXT(CopyrightText, QStringLiteral("CopyrightText"));
+ZUN_TEXT(ResourcesUpdate, QStringLiteral("ResourcesUpdate"));
+ZUN_TEXT(ResourcesHash, QStringLiteral("Hash"));
+ZUN_TEXT(ResourcesHashUpdate, QStringLiteral("HashUpdate"));
 } // namespace General
 
 namespace GUI {
-inline const QString Enabled = QStringLiteral("AllowConsole");
-inline const QString BackupPlanEditDenied = QStringLiteral("DenyBackupPlanEdit");
-inline const QString RestoreWizardOpenDenied = QStringLiteral("DenyRestoreWizardOpening");
-inline const QString StorageMenuItemDeleteDenied = QStringLiteral("DenyStorageMenuItemDelete");
+ZUN_TEXT(Enabled, QStringLiteral("AllowConsole"));
+ZUN_TEXT(BackupPlanEditDenied, QStringLiteral("DenyBackupPlanEdit"));
+ZUN_TEXT(RestoreWizardOpenDenied, QStringLiteral("DenyRestoreWizardOpening"));
+ZUN_TEXT(StorageMenuItemDeleteDenied, QStringLiteral("DenyStorageMenuItemDelete"));
 } // namespace GUI
 
 namespace Compression {
-inline const QString Visible = QStringLiteral("AllowCompression");
-inline const QString DefaultValue = QStringLiteral("DefaultUseCompression");
+ZUN_TEXT(Visible, QStringLiteral("AllowCompression"));
+ZUN_TEXT(DefaultValue, QStringLiteral("DefaultUseCompression"));
 } // namespace Compression
 
 namespace Encryption {
-inline const QString Visible = QStringLiteral("AllowEncryption");
+ZUN_TEXT(Visible, QStringLiteral("AllowEncryption"));
 } // namespace Encryption
 
 namespace SSE {
-inline const QString Visible = QStringLiteral("showSSE");
-inline const QString DefaultValue = QStringLiteral("SSE");
+ZUN_TEXT(Visible, QStringLiteral("showSSE"));
+ZUN_TEXT(DefaultValue, QStringLiteral("SSE"));
 } // namespace SSE
 
 namespace FileSystemAccount {
-inline const QString Enabled = QStringLiteral("AllowFileSystemAccount");
+ZUN_TEXT(Enabled, QStringLiteral("AllowFileSystemAccount"));
 } // namespace FileSystemAccount
 
 namespace RemoteConnection {
-inline const QString Enabled = QStringLiteral("AllowRemoteConnection");
+ZUN_TEXT(Enabled, QStringLiteral("AllowRemoteConnection"));
 } // namespace RemoteConnection
 
 namespace AmazonS3 {
 namespace StorageClass {
-inline const QString Visible = QStringLiteral("showSIA");
-inline const QString DefaultValue = QStringLiteral("S3StorageClass");
+ZUN_TEXT(Visible, QStringLiteral("showSIA"));
+ZUN_TEXT(DefaultValue, QStringLiteral("S3StorageClass"));
 } // namespace StorageClass
 namespace S3Accelerate {
-inline const QString Visible = QStringLiteral("S3Accelerate");
-inline const QString DefaultValue = QStringLiteral("showS3Accelerate");
+ZUN_TEXT(Visible, QStringLiteral("S3Accelerate"));
+ZUN_TEXT(DefaultValue, QStringLiteral("showS3Accelerate"));
 } // namespace S3Accelerate
 } // namespace AmazonS3
 
-inline const QString AllowBlockLevel = QStringLiteral("AllowBlockLevel");
-inline const QString DefaultUseBlockLevel = QStringLiteral("DefaultUseBlockLevel");
-inline const QString AllowFilenameEncryption = QStringLiteral("AllowFilenameEncryption");
-inline const QString AllowRestoreToAzure = QStringLiteral("AllowRestoreToAzure");
-inline const QString AllowRestoreToEC2 = QStringLiteral("AllowRestoreToEC2");
-inline const QString AllowRAToBootable = QStringLiteral("AllowRAToBootable");
-inline const QString AllowPrePostActions = QStringLiteral("AllowPrePostActions");
+ZUN_TEXT(AllowBlockLevel, QStringLiteral("AllowBlockLevel"));
+ZUN_TEXT(DefaultUseBlockLevel, QStringLiteral("DefaultUseBlockLevel"));
+ZUN_TEXT(AllowFilenameEncryption, QStringLiteral("AllowFilenameEncryption"));
+ZUN_TEXT(AllowRestoreToAzure, QStringLiteral("AllowRestoreToAzure"));
+ZUN_TEXT(AllowRestoreToEC2, QStringLiteral("AllowRestoreToEC2"));
+ZUN_TEXT(AllowRAToBootable, QStringLiteral("AllowRAToBootable"));
+ZUN_TEXT(AllowPrePostActions, QStringLiteral("AllowPrePostActions"));
 
 namespace BuildInfo {
-inline const QString RebrandingArchiveUrl = QStringLiteral("RebrandingZipUrl");
+ZUN_TEXT(RebrandingArchiveUrl, QStringLiteral("RebrandingZipUrl"));
 } // namespace BuildInfo
 
 } // namespace ZUN::Defines::RebrandingKeys
@@ -77,42 +77,42 @@ inline const QString RebrandingArchiveUrl = QStringLiteral("RebrandingZipUrl");
 // Keys of the network filter settings. The three "Enabled" keys are told apart only by the object
 // that holds them.
 namespace ZUN::Defines::NetworkFilterTags {
-inline const QString Enabled = QStringLiteral("Enabled");
+ZUN_TEXT(Enabled, QStringLiteral("Enabled"));
 namespace WhiteList {
-inline const QString Name = QStringLiteral("Allowlist");
-inline const QString Enabled = QStringLiteral("Enabled");
-inline const QString Items = QStringLiteral("Items");
+ZUN_TEXT(Name, QStringLiteral("Allowlist"));
+ZUN_TEXT(Enabled, QStringLiteral("Enabled"));
+ZUN_TEXT(Items, QStringLiteral("Items"));
 } // namespace WhiteList
 namespace BlackList {
-inline const QString Name = QStringLiteral("Blocklist");
-inline const QString Enabled = QStringLiteral("Enabled");
-inline const QString Items = QStringLiteral("Items");
+ZUN_TEXT(Name, QStringLiteral("Blocklist"));
+ZUN_TEXT(Enabled, QStringLiteral("Enabled"));
+ZUN_TEXT(Items, QStringLiteral("Items"));
 } // namespace BlackList
 namespace TempList {
-inline const QString Name = QStringLiteral("Templist");
-inline const QString Items = QStringLiteral("Items");
+ZUN_TEXT(Name, QStringLiteral("Templist"));
+ZUN_TEXT(Items, QStringLiteral("Items"));
 } // namespace TempList
-inline const QString BackupOverWiFiOnly = QStringLiteral("BackupOverWiFiOnly");
+ZUN_TEXT(BackupOverWiFiOnly, QStringLiteral("BackupOverWiFiOnly"));
 } // namespace ZUN::Defines::NetworkFilterTags
 
 // Keys of the stored proxy record.
 namespace ZUN::Proxy::JsonValues {
-inline const QString ProxyType = QStringLiteral("Type");
-inline const QString ProxyAddress = QStringLiteral("Address");
-inline const QString ProxyPort = QStringLiteral("Port");
-inline const QString ProxyUser = QStringLiteral("User");
-inline const QString ProxyPassword = QStringLiteral("Password");
-inline const QString ProxyUseAuth = QStringLiteral("UseAuth");
-inline const QString ProxyIsPasswordEncrypted = QStringLiteral("IsPasswordEncrypted");
+ZUN_TEXT(ProxyType, QStringLiteral("Type"));
+ZUN_TEXT(ProxyAddress, QStringLiteral("Address"));
+ZUN_TEXT(ProxyPort, QStringLiteral("Port"));
+ZUN_TEXT(ProxyUser, QStringLiteral("User"));
+ZUN_TEXT(ProxyPassword, QStringLiteral("Password"));
+ZUN_TEXT(ProxyUseAuth, QStringLiteral("UseAuth"));
+ZUN_TEXT(ProxyIsPasswordEncrypted, QStringLiteral("IsPasswordEncrypted"));
 } // namespace ZUN::Proxy::JsonValues
 
 namespace ZUN::Defines {
-inline const QString ConfigDirectoryName = QStringLiteral("Zun Vault");
+ZUN_TEXT(ConfigDirectoryName, QStringLiteral("Zun Vault"));
 } // namespace ZUN::Defines
 
 // Stored retention values that switch an option off: the largest time span (days.hh:mm:ss.fraction)
 // for the age limit, and 2^31 - 1 for the number of versions kept.
 namespace ZUN::Constants::RetentionPolicy {
-inline const QString SerializationSupportRT_Disabled = QStringLiteral("10675199.02:48:05.4775807");
-inline const QString KeepNumberOfVersions_Disasbled = QStringLiteral("2147483647");
+ZUN_TEXT(SerializationSupportRT_Disabled, QStringLiteral("10675199.02:48:05.4775807"));
+ZUN_TEXT(KeepNumberOfVersions_Disasbled, QStringLiteral("2147483647"));
 } // namespace ZUN::Constants::RetentionPolicy

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "definitions/TextConstant.h"
 
 // Vocabulary of the classic, named protocol with the backup service. A command's Name is what the
 // command factory takes; Request keys go inside the request's "params" object, Reply keys inside
@@ -10,27 +10,27 @@ namespace ZUN::Common::Communication::Commands::Format {
 // Envelope of every classic request and reply. Programs use Params and Data; the communication
 // manager owns the rest.
 namespace Header {
-inline const QString Command = QStringLiteral("command");
-inline const QString Id = QStringLiteral("id");
-inline const QString SessionId = QStringLiteral("session_id");
+ZUN_TEXT(Command, QStringLiteral("command"));
+ZUN_TEXT(Id, QStringLiteral("id"));
+ZUN_TEXT(SessionId, QStringLiteral("session_id"));
 namespace ConnectionType {
-inline const QString key = QStringLiteral("connection_type");
+ZUN_TEXT(key, QStringLiteral("connection_type"));
 } // namespace ConnectionType
-inline const QString AgentType = QStringLiteral("agent_type");
+ZUN_TEXT(AgentType, QStringLiteral("agent_type"));
 namespace Type {
-inline const QString Key = QStringLiteral("type");
-inline const QString Request = QStringLiteral("request");
-inline const QString Reply = QStringLiteral("reply");
+ZUN_TEXT(Key, QStringLiteral("type"));
+ZUN_TEXT(Request, QStringLiteral("request"));
+ZUN_TEXT(Reply, QStringLiteral("reply"));
 } // namespace Type
-inline const QString Params = QStringLiteral("params");
-inline const QString Data = QStringLiteral("data");
+ZUN_TEXT(Params, QStringLiteral("params"));
+ZUN_TEXT(Data, QStringLiteral("data"));
 namespace Status {
-inline const QString Key = QStringLiteral("status");
+ZUN_TEXT(Key, QStringLiteral("status"));
 namespace Value {
-inline const QString Success = QStringLiteral("success");
-inline const QString Error = QStringLiteral("error");
+ZUN_TEXT(Success, QStringLiteral("success"));
+ZUN_TEXT(Error, QStringLiteral("error"));
 } // namespace Value
-inline const QString ErrorString = QStringLiteral("error_string");
+ZUN_TEXT(ErrorString, QStringLiteral("error_string"));
 } // namespace Status
 } // namespace Header
 
@@ -38,179 +38,179 @@ inline const QString ErrorString = QStringLiteral("error_string");
 namespace Storage {
 
 namespace GetConnection {
-inline const QString Name = QStringLiteral("StorageGetConnection");
+ZUN_TEXT(Name, QStringLiteral("StorageGetConnection"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 // Reply::Key holds the account objects; the other Reply keys are the fields of one account object.
 namespace Reply {
-inline const QString Key = QStringLiteral("storageConnection");
-inline const QString DisplayName = QStringLiteral("DisplayName");
-inline const QString ID = QStringLiteral("ID");
-inline const QString Type = QStringLiteral("Type");
-inline const QString Prefix = QStringLiteral("Prefix");
-inline const QString SpaceUsed = QStringLiteral("SpaceUsed");
-inline const QString DetailParams = QStringLiteral("DetailParams");
-inline const QString SyncStatus = QStringLiteral("SyncStatus");
-inline const QString Path = QStringLiteral("Path");
+ZUN_TEXT(Key, QStringLiteral("storageConnection"));
+ZUN_TEXT(DisplayName, QStringLiteral("DisplayName"));
+ZUN_TEXT(ID, QStringLiteral("ID"));
+ZUN_TEXT(Type, QStringLiteral("Type"));
+ZUN_TEXT(Prefix, QStringLiteral("Prefix"));
+ZUN_TEXT(SpaceUsed, QStringLiteral("SpaceUsed"));
+ZUN_TEXT(DetailParams, QStringLiteral("DetailParams"));
+ZUN_TEXT(SyncStatus, QStringLiteral("SyncStatus"));
+ZUN_TEXT(Path, QStringLiteral("Path"));
 namespace PrefixArray {
-inline const QString Key = QStringLiteral("PrefixArray");
+ZUN_TEXT(Key, QStringLiteral("PrefixArray"));
 } // namespace PrefixArray
-inline const QString SpaceLimit = QStringLiteral("SpaceLimit");
+ZUN_TEXT(SpaceLimit, QStringLiteral("SpaceLimit"));
 namespace Details {
-inline const QString Path = QStringLiteral("Path");
+ZUN_TEXT(Path, QStringLiteral("Path"));
 } // namespace Details
-inline const QString NeedRetry = QStringLiteral("NeedRetry");
+ZUN_TEXT(NeedRetry, QStringLiteral("NeedRetry"));
 } // namespace Reply
 } // namespace GetConnection
 
 namespace GetConnectionById {
-inline const QString Name = QStringLiteral("StorageGetConnectionById");
+ZUN_TEXT(Name, QStringLiteral("StorageGetConnectionById"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
-inline const QString ID = QStringLiteral("ID");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
+ZUN_TEXT(ID, QStringLiteral("ID"));
 } // namespace Request
 namespace Reply {
-inline const QString Key = QStringLiteral("storageConnection");
-inline const QString NeedRetry = QStringLiteral("NeedRetry");
+ZUN_TEXT(Key, QStringLiteral("storageConnection"));
+ZUN_TEXT(NeedRetry, QStringLiteral("NeedRetry"));
 } // namespace Reply
 } // namespace GetConnectionById
 
 // The account's own settings travel under Request::Params, a "params" inside the request's "params".
 namespace SaveStorage {
-inline const QString Name = QStringLiteral("SaveStorage");
+ZUN_TEXT(Name, QStringLiteral("SaveStorage"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
-inline const QString ID = QStringLiteral("ID");
-inline const QString DisplayName = QStringLiteral("displayName");
-inline const QString Prefix = QStringLiteral("prefix");
-inline const QString Params = QStringLiteral("params");
-inline const QString Type = QStringLiteral("type");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
+ZUN_TEXT(ID, QStringLiteral("ID"));
+ZUN_TEXT(DisplayName, QStringLiteral("displayName"));
+ZUN_TEXT(Prefix, QStringLiteral("prefix"));
+ZUN_TEXT(Params, QStringLiteral("params"));
+ZUN_TEXT(Type, QStringLiteral("type"));
 } // namespace Request
 namespace Reply {
-inline const QString Key = QStringLiteral("SaveStorage");
+ZUN_TEXT(Key, QStringLiteral("SaveStorage"));
 namespace Value {
-inline const QString Success = QStringLiteral("success");
-inline const QString Error = QStringLiteral("error");
+ZUN_TEXT(Success, QStringLiteral("success"));
+ZUN_TEXT(Error, QStringLiteral("error"));
 } // namespace Value
 } // namespace Reply
 } // namespace SaveStorage
 
 namespace DeleteFileSystem {
-inline const QString Name = QStringLiteral("StorageDeleteFileSystem");
+ZUN_TEXT(Name, QStringLiteral("StorageDeleteFileSystem"));
 namespace Request {
-inline const QString ID = QStringLiteral("ID");
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(ID, QStringLiteral("ID"));
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 namespace Reply {
-inline const QString Key = QStringLiteral("storageDeleteFileSystem");
+ZUN_TEXT(Key, QStringLiteral("storageDeleteFileSystem"));
 namespace Value {
-inline const QString Success = QStringLiteral("success");
-inline const QString Error = QStringLiteral("error");
+ZUN_TEXT(Success, QStringLiteral("success"));
+ZUN_TEXT(Error, QStringLiteral("error"));
 } // namespace Value
 } // namespace Reply
 } // namespace DeleteFileSystem
 
 namespace SynchronizeRepository {
-inline const QString Name = QStringLiteral("SynchronizeRepository");
+ZUN_TEXT(Name, QStringLiteral("SynchronizeRepository"));
 namespace Request {
-inline const QString Id = QStringLiteral("id");
+ZUN_TEXT(Id, QStringLiteral("id"));
 } // namespace Request
 } // namespace SynchronizeRepository
 
 namespace GetDestinationInfo {
-inline const QString Name = QStringLiteral("GetStorageDestinationInfo");
+ZUN_TEXT(Name, QStringLiteral("GetStorageDestinationInfo"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 namespace Reply {
-inline const QString Key = QStringLiteral("storageGetDestinationInfo");
-inline const QString BackupPrefix = QStringLiteral("BackupPrefix");
-inline const QString UseSSL = QStringLiteral("UseSSL");
-inline const QString Id = QStringLiteral("DestinationId");
+ZUN_TEXT(Key, QStringLiteral("storageGetDestinationInfo"));
+ZUN_TEXT(BackupPrefix, QStringLiteral("BackupPrefix"));
+ZUN_TEXT(UseSSL, QStringLiteral("UseSSL"));
+ZUN_TEXT(Id, QStringLiteral("DestinationId"));
 } // namespace Reply
 } // namespace GetDestinationInfo
 
 namespace EditAccount {
-inline const QString Name = QStringLiteral("StorageEditAccount");
+ZUN_TEXT(Name, QStringLiteral("StorageEditAccount"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profiles");
-inline const QString DestinationList = QStringLiteral("destinationList");
-inline const QString Login = QStringLiteral("login");
-inline const QString Pass = QStringLiteral("pass");
-inline const QString UpdateAdvancedSettings = QStringLiteral("updateAdvancedSettings");
+ZUN_TEXT(Profile, QStringLiteral("profiles"));
+ZUN_TEXT(DestinationList, QStringLiteral("destinationList"));
+ZUN_TEXT(Login, QStringLiteral("login"));
+ZUN_TEXT(Pass, QStringLiteral("pass"));
+ZUN_TEXT(UpdateAdvancedSettings, QStringLiteral("updateAdvancedSettings"));
 } // namespace Request
 namespace Reply {
-inline const QString Key = QStringLiteral("storageEditAccount");
+ZUN_TEXT(Key, QStringLiteral("storageEditAccount"));
 } // namespace Reply
 } // namespace EditAccount
 
 namespace GetTavDestinationPrefixes {
-inline const QString Name = QStringLiteral("GetTavDestinationPrefixes");
+ZUN_TEXT(Name, QStringLiteral("GetTavDestinationPrefixes"));
 namespace Request {
-inline const QString Id = QStringLiteral("id");
+ZUN_TEXT(Id, QStringLiteral("id"));
 } // namespace Request
 namespace Reply {
-inline const QString Prefixes = QStringLiteral("prefixes");
+ZUN_TEXT(Prefixes, QStringLiteral("prefixes"));
 } // namespace Reply
 } // namespace GetTavDestinationPrefixes
 
 namespace SynchronizeRepositoryCancel {
-inline const QString Name = QStringLiteral("SynchronizeRepositoryCancel");
+ZUN_TEXT(Name, QStringLiteral("SynchronizeRepositoryCancel"));
 namespace Request {
-inline const QString Id = QStringLiteral("id");
+ZUN_TEXT(Id, QStringLiteral("id"));
 } // namespace Request
 } // namespace SynchronizeRepositoryCancel
 
 namespace GetSynchronizeRepositoryList {
-inline const QString Name = QStringLiteral("GetSynchronizeRepositoryList");
+ZUN_TEXT(Name, QStringLiteral("GetSynchronizeRepositoryList"));
 namespace Reply {
-inline const QString Key = QStringLiteral("Key");
+ZUN_TEXT(Key, QStringLiteral("Key"));
 } // namespace Reply
 } // namespace GetSynchronizeRepositoryList
 
 namespace RemoveFiles {
-inline const QString Name = QStringLiteral("RemoveFiles");
+ZUN_TEXT(Name, QStringLiteral("RemoveFiles"));
 namespace Request {
-inline const QString StorageId = QStringLiteral("StorageId");
-inline const QString CommandId = QStringLiteral("CommandId");
-inline const QString Items = QStringLiteral("Items");
+ZUN_TEXT(StorageId, QStringLiteral("StorageId"));
+ZUN_TEXT(CommandId, QStringLiteral("CommandId"));
+ZUN_TEXT(Items, QStringLiteral("Items"));
 } // namespace Request
 } // namespace RemoveFiles
 
 namespace RemoveFilesCancel {
-inline const QString Name = QStringLiteral("RemoveFilesCancel");
+ZUN_TEXT(Name, QStringLiteral("RemoveFilesCancel"));
 namespace Request {
-inline const QString StorageId = QStringLiteral("StorageId");
-inline const QString CommandId = QStringLiteral("CommandId");
+ZUN_TEXT(StorageId, QStringLiteral("StorageId"));
+ZUN_TEXT(CommandId, QStringLiteral("CommandId"));
 } // namespace Request
 } // namespace RemoveFilesCancel
 
 namespace TavDataDeletingInfo {
-inline const QString Name = QStringLiteral("TavDataDeletingInfo");
+ZUN_TEXT(Name, QStringLiteral("TavDataDeletingInfo"));
 namespace Request {
-inline const QString PlanId = QStringLiteral("PlanId");
+ZUN_TEXT(PlanId, QStringLiteral("PlanId"));
 } // namespace Request
 namespace Reply {
 namespace Status {
-inline const QString Key = QStringLiteral("status");
+ZUN_TEXT(Key, QStringLiteral("status"));
 namespace Value {
-inline const QString Success = QStringLiteral("Success");
-inline const QString CheckLater = QStringLiteral("CheckLater");
+ZUN_TEXT(Success, QStringLiteral("Success"));
+ZUN_TEXT(CheckLater, QStringLiteral("CheckLater"));
 } // namespace Value
 } // namespace Status
-inline const QString Started = QStringLiteral("Started");
-inline const QString Finished = QStringLiteral("Finished");
+ZUN_TEXT(Started, QStringLiteral("Started"));
+ZUN_TEXT(Finished, QStringLiteral("Finished"));
 } // namespace Reply
 } // namespace TavDataDeletingInfo
 
 namespace DataType {
 namespace BackupDestination {
-inline const QString AccountId = QStringLiteral("AccountId");
-inline const QString BackupPrefix = QStringLiteral("BackupPrefix");
-inline const QString Bucket = QStringLiteral("Bucket");
-inline const QString Id = QStringLiteral("DestinationId");
-inline const QString UseSsl = QStringLiteral("UseSsl");
+ZUN_TEXT(AccountId, QStringLiteral("AccountId"));
+ZUN_TEXT(BackupPrefix, QStringLiteral("BackupPrefix"));
+ZUN_TEXT(Bucket, QStringLiteral("Bucket"));
+ZUN_TEXT(Id, QStringLiteral("DestinationId"));
+ZUN_TEXT(UseSsl, QStringLiteral("UseSsl"));
 } // namespace BackupDestination
 } // namespace DataType
 
@@ -220,135 +220,135 @@ inline const QString UseSsl = QStringLiteral("UseSsl");
 namespace Plan {
 
 namespace GetList {
-inline const QString Name = QStringLiteral("PlanGetList");
+ZUN_TEXT(Name, QStringLiteral("PlanGetList"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 namespace Reply {
-inline const QString Key = QStringLiteral("planList");
+ZUN_TEXT(Key, QStringLiteral("planList"));
 } // namespace Reply
 } // namespace GetList
 
 namespace Update {
-inline const QString Name = QStringLiteral("CommonPlanEdit");
+ZUN_TEXT(Name, QStringLiteral("CommonPlanEdit"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
-inline const QString XML = QStringLiteral("planXML");
-inline const QString ID = QStringLiteral("ID");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
+ZUN_TEXT(XML, QStringLiteral("planXML"));
+ZUN_TEXT(ID, QStringLiteral("ID"));
 } // namespace Request
 namespace Reply {
 namespace Value {
-inline const QString Success = QStringLiteral("success");
-inline const QString Error = QStringLiteral("error");
+ZUN_TEXT(Success, QStringLiteral("success"));
+ZUN_TEXT(Error, QStringLiteral("error"));
 } // namespace Value
 } // namespace Reply
 } // namespace Update
 
 namespace ExecuteStart {
-inline const QString Name = QStringLiteral("PlanExecuteStart");
+ZUN_TEXT(Name, QStringLiteral("PlanExecuteStart"));
 namespace Request {
-inline const QString ID = QStringLiteral("ID");
-inline const QString Profile = QStringLiteral("profile");
-inline const QString ForceFull = QStringLiteral("force_full");
+ZUN_TEXT(ID, QStringLiteral("ID"));
+ZUN_TEXT(Profile, QStringLiteral("profile"));
+ZUN_TEXT(ForceFull, QStringLiteral("force_full"));
 } // namespace Request
 namespace Reply {
 namespace Value {
-inline const QString Success = QStringLiteral("success");
-inline const QString Error = QStringLiteral("error");
+ZUN_TEXT(Success, QStringLiteral("success"));
+ZUN_TEXT(Error, QStringLiteral("error"));
 } // namespace Value
 } // namespace Reply
 } // namespace ExecuteStart
 
 namespace ExecuteStop {
-inline const QString Name = QStringLiteral("PlanExecuteStop");
+ZUN_TEXT(Name, QStringLiteral("PlanExecuteStop"));
 namespace Request {
-inline const QString ID = QStringLiteral("ID");
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(ID, QStringLiteral("ID"));
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 namespace Reply {
 namespace Value {
-inline const QString Success = QStringLiteral("success");
-inline const QString Error = QStringLiteral("error");
+ZUN_TEXT(Success, QStringLiteral("success"));
+ZUN_TEXT(Error, QStringLiteral("error"));
 } // namespace Value
 } // namespace Reply
 } // namespace ExecuteStop
 
 namespace Remove {
-inline const QString Name = QStringLiteral("PlanRemove");
+ZUN_TEXT(Name, QStringLiteral("PlanRemove"));
 namespace Request {
-inline const QString ID = QStringLiteral("ID");
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(ID, QStringLiteral("ID"));
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 namespace Reply {
 namespace Value {
-inline const QString Success = QStringLiteral("success");
-inline const QString Error = QStringLiteral("error");
+ZUN_TEXT(Success, QStringLiteral("success"));
+ZUN_TEXT(Error, QStringLiteral("error"));
 } // namespace Value
 } // namespace Reply
 } // namespace Remove
 
 // Reply::List holds objects with a text entry "share" each.
 namespace GetUsedShare {
-inline const QString Name = QStringLiteral("GetUsedShare");
+ZUN_TEXT(Name, QStringLiteral("GetUsedShare"));
 namespace Reply {
-inline const QString List = QStringLiteral("list");
+ZUN_TEXT(List, QStringLiteral("list"));
 } // namespace Reply
 } // namespace GetUsedShare
 
 namespace GetXML {
-inline const QString Name = QStringLiteral("PlanGetXML");
+ZUN_TEXT(Name, QStringLiteral("PlanGetXML"));
 namespace Request {
-inline const QString ID = QStringLiteral("ID");
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(ID, QStringLiteral("ID"));
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 namespace Reply {
-inline const QString Key = QStringLiteral("planXML");
+ZUN_TEXT(Key, QStringLiteral("planXML"));
 } // namespace Reply
 } // namespace GetXML
 
 namespace GetPlansXML {
-inline const QString Name = QStringLiteral("GetPlansXML");
+ZUN_TEXT(Name, QStringLiteral("GetPlansXML"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 } // namespace GetPlansXML
 
 namespace GetInfo {
-inline const QString Name = QStringLiteral("PlanGetInfo");
+ZUN_TEXT(Name, QStringLiteral("PlanGetInfo"));
 namespace Request {
-inline const QString Id = QStringLiteral("id");
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(Id, QStringLiteral("id"));
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 namespace Reply {
-inline const QString Key = QStringLiteral("planInfo");
+ZUN_TEXT(Key, QStringLiteral("planInfo"));
 } // namespace Reply
 } // namespace GetInfo
 
 namespace DataType {
 // Fields of one plan-information object.
 namespace Info {
-inline const QString ID = QStringLiteral("ID");
-inline const QString Name = QStringLiteral("Name");
-inline const QString Type = QStringLiteral("Type");
-inline const QString SubType = QStringLiteral("SubType");
-inline const QString Status = QStringLiteral("Status");
-inline const QString LastRunStatus = QStringLiteral("LastRunStatus");
-inline const QString LastRunTime = QStringLiteral("LastRunTime");
-inline const QString StorageId = QStringLiteral("StorageId");
-inline const QString Schedule = QStringLiteral("Schedule");
-inline const QString LastRunMessage = QStringLiteral("LastRunMessage");
-inline const QString NextRun = QStringLiteral("NextRun");
-inline const QString NextRunFull = QStringLiteral("NextRunFull");
-inline const QString NextRunReal = QStringLiteral("NextRunReal");
-inline const QString LastUploadedCount = QStringLiteral("LastUploadedCount");
-inline const QString LastDuration = QStringLiteral("LastDuration");
-inline const QString LastFailedCount = QStringLiteral("LastFailedCount");
-inline const QString LastUploadedSize = QStringLiteral("LastUploadedSize");
-inline const QString LastFileCount = QStringLiteral("LastFileCount");
-inline const QString LastFileSize = QStringLiteral("LastFileSize");
-inline const QString ForceFullSupported = QStringLiteral("ForceFullSupported");
-inline const QString FullSchedule = QStringLiteral("FullSchedule");
-inline const QString ProgressSteps = QStringLiteral("ProgressSteps");
+ZUN_TEXT(ID, QStringLiteral("ID"));
+ZUN_TEXT(Name, QStringLiteral("Name"));
+ZUN_TEXT(Type, QStringLiteral("Type"));
+ZUN_TEXT(SubType, QStringLiteral("SubType"));
+ZUN_TEXT(Status, QStringLiteral("Status"));
+ZUN_TEXT(LastRunStatus, QStringLiteral("LastRunStatus"));
+ZUN_TEXT(LastRunTime, QStringLiteral("LastRunTime"));
+ZUN_TEXT(StorageId, QStringLiteral("StorageId"));
+ZUN_TEXT(Schedule, QStringLiteral("Schedule"));
+ZUN_TEXT(LastRunMessage, QStringLiteral("LastRunMessage"));
+ZUN_TEXT(NextRun, QStringLiteral("NextRun"));
+ZUN_TEXT(NextRunFull, QStringLiteral("NextRunFull"));
+ZUN_TEXT(NextRunReal, QStringLiteral("NextRunReal"));
+ZUN_TEXT(LastUploadedCount, QStringLiteral("LastUploadedCount"));
+ZUN_TEXT(LastDuration, QStringLiteral("LastDuration"));
+ZUN_TEXT(LastFailedCount, QStringLiteral("LastFailedCount"));
+ZUN_TEXT(LastUploadedSize, QStringLiteral("LastUploadedSize"));
+ZUN_TEXT(LastFileCount, QStringLiteral("LastFileCount"));
+ZUN_TEXT(LastFileSize, QStringLiteral("LastFileSize"));
+ZUN_TEXT(ForceFullSupported, QStringLiteral("ForceFullSupported"));
+ZUN_TEXT(FullSchedule, QStringLiteral("FullSchedule"));
+ZUN_TEXT(ProgressSteps, QStringLiteral("ProgressSteps"));
 } // namespace Info
 } // namespace DataType
 
@@ -359,149 +359,149 @@ namespace System {
 
 // An empty Reply::Error text means the export succeeded.
 namespace ExportConfiguration {
-inline const QString Name = QStringLiteral("ExportConfiguration");
+ZUN_TEXT(Name, QStringLiteral("ExportConfiguration"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
-inline const QString Path = QStringLiteral("path");
-inline const QString RemovePasswords = QStringLiteral("removePasswords");
-inline const QString ExcludedPlans = QStringLiteral("excludedPlans");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
+ZUN_TEXT(Path, QStringLiteral("path"));
+ZUN_TEXT(RemovePasswords, QStringLiteral("removePasswords"));
+ZUN_TEXT(ExcludedPlans, QStringLiteral("excludedPlans"));
 } // namespace Request
 namespace Reply {
-inline const QString Error = QStringLiteral("error");
-inline const QString File = QStringLiteral("file");
+ZUN_TEXT(Error, QStringLiteral("error"));
+ZUN_TEXT(File, QStringLiteral("file"));
 } // namespace Reply
 } // namespace ExportConfiguration
 
 // Reply::Result::Key is 0 (failed, Message says why), 1 (counters valid, Message is an error) or
 // 2 (counters valid, succeeded).
 namespace ImportConfiguration {
-inline const QString Name = QStringLiteral("ImportConfiguration");
+ZUN_TEXT(Name, QStringLiteral("ImportConfiguration"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
-inline const QString FilePath = QStringLiteral("filePath");
-inline const QString ReplaceBackupPrefix = QStringLiteral("replaceBackupPrefix");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
+ZUN_TEXT(FilePath, QStringLiteral("filePath"));
+ZUN_TEXT(ReplaceBackupPrefix, QStringLiteral("replaceBackupPrefix"));
 } // namespace Request
 namespace Reply {
 namespace Result {
-inline const QString Key = QStringLiteral("result");
-inline const QString Message = QStringLiteral("message");
+ZUN_TEXT(Key, QStringLiteral("result"));
+ZUN_TEXT(Message, QStringLiteral("message"));
 } // namespace Result
-inline const QString SettingsSize = QStringLiteral("settingsSize");
-inline const QString SettingsFailed = QStringLiteral("settingsFailed");
-inline const QString StorageSize = QStringLiteral("storageSize");
-inline const QString StorageFailed = QStringLiteral("storageFailed");
-inline const QString PlanSize = QStringLiteral("planSize");
-inline const QString PlanFailed = QStringLiteral("planFailed");
-inline const QString SettingsError = QStringLiteral("settingsError");
-inline const QString StorageError = QStringLiteral("storageError");
-inline const QString PlanError = QStringLiteral("planError");
+ZUN_TEXT(SettingsSize, QStringLiteral("settingsSize"));
+ZUN_TEXT(SettingsFailed, QStringLiteral("settingsFailed"));
+ZUN_TEXT(StorageSize, QStringLiteral("storageSize"));
+ZUN_TEXT(StorageFailed, QStringLiteral("storageFailed"));
+ZUN_TEXT(PlanSize, QStringLiteral("planSize"));
+ZUN_TEXT(PlanFailed, QStringLiteral("planFailed"));
+ZUN_TEXT(SettingsError, QStringLiteral("settingsError"));
+ZUN_TEXT(StorageError, QStringLiteral("storageError"));
+ZUN_TEXT(PlanError, QStringLiteral("planError"));
 } // namespace Reply
 } // namespace ImportConfiguration
 
 namespace ReadFromSslStorage {
-inline const QString Name = QStringLiteral("ReadFromSslStorage");
+ZUN_TEXT(Name, QStringLiteral("ReadFromSslStorage"));
 namespace Reply {
-inline const QString Certificates = QStringLiteral("certificates");
+ZUN_TEXT(Certificates, QStringLiteral("certificates"));
 } // namespace Reply
 } // namespace ReadFromSslStorage
 
 namespace AppendToSslStorage {
-inline const QString Name = QStringLiteral("AppendToSslStorage");
+ZUN_TEXT(Name, QStringLiteral("AppendToSslStorage"));
 namespace Request {
-inline const QString Pem = QStringLiteral("pem");
+ZUN_TEXT(Pem, QStringLiteral("pem"));
 } // namespace Request
 namespace Reply {
-inline const QString Success = QStringLiteral("success");
+ZUN_TEXT(Success, QStringLiteral("success"));
 } // namespace Reply
 } // namespace AppendToSslStorage
 
 namespace GetPeerSslCertificate {
-inline const QString Name = QStringLiteral("GetPeerSslCertificate");
+ZUN_TEXT(Name, QStringLiteral("GetPeerSslCertificate"));
 namespace Request {
-inline const QString EndPoint = QStringLiteral("endpoint");
+ZUN_TEXT(EndPoint, QStringLiteral("endpoint"));
 } // namespace Request
 namespace Reply {
-inline const QString Pem = QStringLiteral("pem");
-inline const QString Success = QStringLiteral("success");
+ZUN_TEXT(Pem, QStringLiteral("pem"));
+ZUN_TEXT(Success, QStringLiteral("success"));
 } // namespace Reply
 } // namespace GetPeerSslCertificate
 
 namespace UninstallNotification {
-inline const QString Name = QStringLiteral("UninstallNotification");
+ZUN_TEXT(Name, QStringLiteral("UninstallNotification"));
 } // namespace UninstallNotification
 
 namespace ChangeCommonMode {
-inline const QString Name = QStringLiteral("ChangeCommonMode");
+ZUN_TEXT(Name, QStringLiteral("ChangeCommonMode"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
-inline const QString CommonMode = QStringLiteral("commonMode");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
+ZUN_TEXT(CommonMode, QStringLiteral("commonMode"));
 } // namespace Request
 } // namespace ChangeCommonMode
 
 namespace ForceUpdate {
-inline const QString Name = QStringLiteral("ForceUpdate");
+ZUN_TEXT(Name, QStringLiteral("ForceUpdate"));
 namespace Request {
-inline const QString NewBuildUrl = QStringLiteral("newBuildUrl");
+ZUN_TEXT(NewBuildUrl, QStringLiteral("newBuildUrl"));
 } // namespace Request
 } // namespace ForceUpdate
 
 namespace UninstallClient {
-inline const QString Name = QStringLiteral("UninstallClient");
+ZUN_TEXT(Name, QStringLiteral("UninstallClient"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 } // namespace UninstallClient
 
 namespace SendDiagnosticLog {
-inline const QString Name = QStringLiteral("SendDiagnosticLog");
+ZUN_TEXT(Name, QStringLiteral("SendDiagnosticLog"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
-inline const QString Email = QStringLiteral("email");
-inline const QString Message = QStringLiteral("message");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
+ZUN_TEXT(Email, QStringLiteral("email"));
+ZUN_TEXT(Message, QStringLiteral("message"));
 } // namespace Request
 namespace Reply {
-inline const QString Error = QStringLiteral("error");
+ZUN_TEXT(Error, QStringLiteral("error"));
 } // namespace Reply
 } // namespace SendDiagnosticLog
 
 namespace GetAndApplyBackupConfiguration {
-inline const QString Name = QStringLiteral("GetAndApplyBackupConfiguration");
+ZUN_TEXT(Name, QStringLiteral("GetAndApplyBackupConfiguration"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 namespace Reply {
-inline const QString Error = QStringLiteral("error");
+ZUN_TEXT(Error, QStringLiteral("error"));
 } // namespace Reply
 } // namespace GetAndApplyBackupConfiguration
 
 namespace GetAndApplyRemoteDeployConfigurations {
-inline const QString Name = QStringLiteral("GetAndApplyRemoteDeployConfigurations");
+ZUN_TEXT(Name, QStringLiteral("GetAndApplyRemoteDeployConfigurations"));
 namespace Request {
-inline const QString Profile = QStringLiteral("profile");
+ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
 namespace Reply {
-inline const QString Success = QStringLiteral("success");
-inline const QString Message = QStringLiteral("message");
+ZUN_TEXT(Success, QStringLiteral("success"));
+ZUN_TEXT(Message, QStringLiteral("message"));
 } // namespace Reply
 } // namespace GetAndApplyRemoteDeployConfigurations
 
 namespace WriteToSslStorage {
-inline const QString Name = QStringLiteral("WriteToSslStorage");
+ZUN_TEXT(Name, QStringLiteral("WriteToSslStorage"));
 namespace Request {
-inline const QString Certificates = QStringLiteral("pem");
+ZUN_TEXT(Certificates, QStringLiteral("pem"));
 } // namespace Request
 namespace Reply {
-inline const QString Success = QStringLiteral("success");
+ZUN_TEXT(Success, QStringLiteral("success"));
 } // namespace Reply
 } // namespace WriteToSslStorage
 
 namespace RemoveFromSslStorage {
-inline const QString Name = QStringLiteral("RemoveFromSslStorage");
+ZUN_TEXT(Name, QStringLiteral("RemoveFromSslStorage"));
 namespace Request {
-inline const QString Pems = QStringLiteral("pem");
+ZUN_TEXT(Pems, QStringLiteral("pem"));
 } // namespace Request
 namespace Reply {
-inline const QString Success = QStringLiteral("success");
+ZUN_TEXT(Success, QStringLiteral("success"));
 } // namespace Reply
 } // namespace RemoveFromSslStorage
 

@@ -1,33 +1,33 @@
 #pragma once
 
-#include <QString>
+#include "definitions/TextConstant.h"
 
 // The service's listing of what an account's backups hold: the folders and files under a path, or
 // the stored versions of one file.
 namespace ZUN::Common::Communication::Commands::Format::Content {
 
-inline const QString Name = QStringLiteral("GetAccountContent");
+ZUN_TEXT(Name, QStringLiteral("GetAccountContent"));
 
 namespace Request {
-inline const QString Id = QStringLiteral("ID");
-inline const QString Path = QStringLiteral("path");
-inline const QString Versions = QStringLiteral("versions");
+ZUN_TEXT(Id, QStringLiteral("ID"));
+ZUN_TEXT(Path, QStringLiteral("path"));
+ZUN_TEXT(Versions, QStringLiteral("versions"));
 } // namespace Request
 
 namespace Reply {
-inline const QString Key = QStringLiteral("content");
+ZUN_TEXT(Key, QStringLiteral("content"));
 } // namespace Reply
 
 // One element of the listing.
 namespace DataType {
-inline const QString Type = QStringLiteral("Type");
-inline const QString Name = QStringLiteral("Name");
-inline const QString Size = QStringLiteral("size");
-inline const QString DateModifiedUtc = QStringLiteral("date_modified_utc");
-inline const QString IsCompressed = QStringLiteral("is_compressed");
-inline const QString IsEncrypted = QStringLiteral("is_encrypted");
+ZUN_TEXT(Type, QStringLiteral("Type"));
+ZUN_TEXT(Name, QStringLiteral("Name"));
+ZUN_TEXT(Size, QStringLiteral("size"));
+ZUN_TEXT(DateModifiedUtc, QStringLiteral("date_modified_utc"));
+ZUN_TEXT(IsCompressed, QStringLiteral("is_compressed"));
+ZUN_TEXT(IsEncrypted, QStringLiteral("is_encrypted"));
 // "date_modified_utc" is written in this pattern, in UTC.
-inline const QString DatePattern = QStringLiteral("yyyyMMddhhmmss");
+ZUN_TEXT(DatePattern, QStringLiteral("yyyyMMddhhmmss"));
 namespace TypeValue {
 constexpr int File = 0;
 constexpr int Version = 1;

@@ -1,43 +1,43 @@
 #pragma once
 
-#include <QString>
+#include "definitions/TextConstant.h"
 
 // Element names and values of a restore plan's XML form.
 namespace ZUN::Info::XML::Restore {
 
-inline const QString UseEncryption = QStringLiteral("UseEncryption");
-inline const QString EncryptionPassword = QStringLiteral("EncryptionPassword");
+ZUN_TEXT(UseEncryption, QStringLiteral("UseEncryption"));
+ZUN_TEXT(EncryptionPassword, QStringLiteral("EncryptionPassword"));
 
 namespace DeletePlan {
-inline const QString Key = QStringLiteral("DeletePlan");
+ZUN_TEXT(Key, QStringLiteral("DeletePlan"));
 namespace Value {
-inline const QString Never = QStringLiteral("Never");
-inline const QString OnSucceeds = QStringLiteral("OnSucceeds");
+ZUN_TEXT(Never, QStringLiteral("Never"));
+ZUN_TEXT(OnSucceeds, QStringLiteral("OnSucceeds"));
 } // namespace Value
 } // namespace DeletePlan
 
-inline const QString LimitRestore = QStringLiteral("LimitRestore");
-inline const QString PeakRetrievalRateLimit = QStringLiteral("PeakRetrievalRateLimit");
+ZUN_TEXT(LimitRestore, QStringLiteral("LimitRestore"));
+ZUN_TEXT(PeakRetrievalRateLimit, QStringLiteral("PeakRetrievalRateLimit"));
 
 namespace GlacierRestoreTier {
-inline const QString Key = QStringLiteral("GlacierRestoreTier");
+ZUN_TEXT(Key, QStringLiteral("GlacierRestoreTier"));
 namespace Value {
-inline const QString Expedited = QStringLiteral("Expedited");
-inline const QString Standard = QStringLiteral("Standard");
-inline const QString Bulk = QStringLiteral("Bulk");
+ZUN_TEXT(Expedited, QStringLiteral("Expedited"));
+ZUN_TEXT(Standard, QStringLiteral("Standard"));
+ZUN_TEXT(Bulk, QStringLiteral("Bulk"));
 } // namespace Value
 } // namespace GlacierRestoreTier
 
 // The value PointInTime and the key PointInTime share one text.
 namespace RestoreType {
-inline const QString Name = QStringLiteral("RestoreType");
+ZUN_TEXT(Name, QStringLiteral("RestoreType"));
 namespace Value {
-inline const QString LatestVersion = QStringLiteral("LatestVersion");
-inline const QString PointInTime = QStringLiteral("PointInTime");
+ZUN_TEXT(LatestVersion, QStringLiteral("LatestVersion"));
+ZUN_TEXT(PointInTime, QStringLiteral("PointInTime"));
 } // namespace Value
 } // namespace RestoreType
 
-inline const QString PointInTime = QStringLiteral("PointInTime");
-inline const QString RestorePoint = QStringLiteral("RestorePoint");
+ZUN_TEXT(PointInTime, QStringLiteral("PointInTime"));
+ZUN_TEXT(RestorePoint, QStringLiteral("RestorePoint"));
 
 } // namespace ZUN::Info::XML::Restore

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "definitions/TextConstant.h"
+
 #include <QMultiHash>
-#include <QString>
 
 #include <functional>
 
@@ -107,92 +108,92 @@ void registerEditSelection(zun::PARSER::commands_parser& parser, bool& help);
 
 // The option words of the backup-plan commands, shared with their help text.
 namespace ParseCommand::BackupPlan {
-inline const QString PlanName = QStringLiteral("-n");
-inline const QString AccountName = QStringLiteral("-a");
-inline const QString SyncBeforeRun = QStringLiteral("-sy");
-inline const QString IncludeItem = QStringLiteral("-f");
-inline const QString ExcludeItem = QStringLiteral("-ef");
-inline const QString ExcludeSystem = QStringLiteral("-es");
-inline const QString IncludeFileMask = QStringLiteral("-ifm");
-inline const QString ExcludeFileMask = QStringLiteral("-efm");
-inline const QString SkipFolders = QStringLiteral("-skipFolders");
-inline const QString BackupEmptyFolders = QStringLiteral("-bef");
-inline const QString UseSSE = QStringLiteral("-sse");
-inline const QString UseSIA = QStringLiteral("-standardia");
-inline const QString UseOneZoneIA = QStringLiteral("-onezoneia");
-inline const QString AmazonStorageClass = QStringLiteral("-amazonStorageClass");
-inline const QString AzureBlobTier = QStringLiteral("-azureBlobTier");
-inline const QString UseS3Accelerate = QStringLiteral("-sta");
-inline const QString UseCompression = QStringLiteral("-c");
-inline const QString EncryptionAlg = QStringLiteral("-ea");
-inline const QString EncryptionPass = QStringLiteral("-ep");
-inline const QString BlockLevelBackup = QStringLiteral("-useBlockLevelBackup");
-inline const QString SavePlanToCloud = QStringLiteral("-sp");
+ZUN_TEXT(PlanName, QStringLiteral("-n"));
+ZUN_TEXT(AccountName, QStringLiteral("-a"));
+ZUN_TEXT(SyncBeforeRun, QStringLiteral("-sy"));
+ZUN_TEXT(IncludeItem, QStringLiteral("-f"));
+ZUN_TEXT(ExcludeItem, QStringLiteral("-ef"));
+ZUN_TEXT(ExcludeSystem, QStringLiteral("-es"));
+ZUN_TEXT(IncludeFileMask, QStringLiteral("-ifm"));
+ZUN_TEXT(ExcludeFileMask, QStringLiteral("-efm"));
+ZUN_TEXT(SkipFolders, QStringLiteral("-skipFolders"));
+ZUN_TEXT(BackupEmptyFolders, QStringLiteral("-bef"));
+ZUN_TEXT(UseSSE, QStringLiteral("-sse"));
+ZUN_TEXT(UseSIA, QStringLiteral("-standardia"));
+ZUN_TEXT(UseOneZoneIA, QStringLiteral("-onezoneia"));
+ZUN_TEXT(AmazonStorageClass, QStringLiteral("-amazonStorageClass"));
+ZUN_TEXT(AzureBlobTier, QStringLiteral("-azureBlobTier"));
+ZUN_TEXT(UseS3Accelerate, QStringLiteral("-sta"));
+ZUN_TEXT(UseCompression, QStringLiteral("-c"));
+ZUN_TEXT(EncryptionAlg, QStringLiteral("-ea"));
+ZUN_TEXT(EncryptionPass, QStringLiteral("-ep"));
+ZUN_TEXT(BlockLevelBackup, QStringLiteral("-useBlockLevelBackup"));
+ZUN_TEXT(SavePlanToCloud, QStringLiteral("-sp"));
 
 namespace RetentionPolicy {
-inline const QString UseDefaultRetention = QStringLiteral("-rd");
-inline const QString Purge = QStringLiteral("-purge");
-inline const QString PurgeBy = QStringLiteral("-purgeBy");
-inline const QString DeleteLastVersion = QStringLiteral("-dlv");
-inline const QString KeepLastVersion = QStringLiteral("-keeplastversion");
-inline const QString KeepNumberOfVersions = QStringLiteral("-keep");
-inline const QString DeleteLocallyDeleted = QStringLiteral("-dl");
-inline const QString DeleteLocallyDeletedDelay = QStringLiteral("-dld");
+ZUN_TEXT(UseDefaultRetention, QStringLiteral("-rd"));
+ZUN_TEXT(Purge, QStringLiteral("-purge"));
+ZUN_TEXT(PurgeBy, QStringLiteral("-purgeBy"));
+ZUN_TEXT(DeleteLastVersion, QStringLiteral("-dlv"));
+ZUN_TEXT(KeepLastVersion, QStringLiteral("-keeplastversion"));
+ZUN_TEXT(KeepNumberOfVersions, QStringLiteral("-keep"));
+ZUN_TEXT(DeleteLocallyDeleted, QStringLiteral("-dl"));
+ZUN_TEXT(DeleteLocallyDeletedDelay, QStringLiteral("-dld"));
 } // namespace RetentionPolicy
 
 namespace Schedule {
-inline const QString Enable = QStringLiteral("-en");
-inline const QString Every = QStringLiteral("-every");
-inline const QString WorkTime = QStringLiteral("-worktime");
-inline const QString RecurrencePeriod = QStringLiteral("-recurrenceperiod");
-inline const QString At = QStringLiteral("-at");
-inline const QString Day = QStringLiteral("-day");
-inline const QString WeekDay = QStringLiteral("-weekday");
-inline const QString WeekNumber = QStringLiteral("-weeknumber");
-inline const QString RepeatEvery = QStringLiteral("-repeatevery");
-inline const QString RepeatFrom = QStringLiteral("-repeatfrom");
-inline const QString ForceStop = QStringLiteral("-forcestop");
-inline const QString RunMissed = QStringLiteral("-runmissed");
+ZUN_TEXT(Enable, QStringLiteral("-en"));
+ZUN_TEXT(Every, QStringLiteral("-every"));
+ZUN_TEXT(WorkTime, QStringLiteral("-worktime"));
+ZUN_TEXT(RecurrencePeriod, QStringLiteral("-recurrenceperiod"));
+ZUN_TEXT(At, QStringLiteral("-at"));
+ZUN_TEXT(Day, QStringLiteral("-day"));
+ZUN_TEXT(WeekDay, QStringLiteral("-weekday"));
+ZUN_TEXT(WeekNumber, QStringLiteral("-weeknumber"));
+ZUN_TEXT(RepeatEvery, QStringLiteral("-repeatevery"));
+ZUN_TEXT(RepeatFrom, QStringLiteral("-repeatfrom"));
+ZUN_TEXT(ForceStop, QStringLiteral("-forcestop"));
+ZUN_TEXT(RunMissed, QStringLiteral("-runmissed"));
 // The words of -every and -everyFull.
 namespace RecurringType {
-inline const QString Day = QStringLiteral("day");
-inline const QString Week = QStringLiteral("week");
-inline const QString Month = QStringLiteral("month");
-inline const QString DayOfManth = QStringLiteral("dayofmonth");
+ZUN_TEXT(Day, QStringLiteral("day"));
+ZUN_TEXT(Week, QStringLiteral("week"));
+ZUN_TEXT(Month, QStringLiteral("month"));
+ZUN_TEXT(DayOfManth, QStringLiteral("dayofmonth"));
 } // namespace RecurringType
 } // namespace Schedule
 
 namespace ScheduleFull {
-inline const QString Enable = QStringLiteral("-enFull");
-inline const QString Every = QStringLiteral("-everyFull");
-inline const QString WorkTime = QStringLiteral("-worktimeFull");
-inline const QString RecurrencePeriod = QStringLiteral("-recurrenceperiodFull");
-inline const QString At = QStringLiteral("-atFull");
-inline const QString Day = QStringLiteral("-dayFull");
-inline const QString WeekDay = QStringLiteral("-weekdayFull");
-inline const QString WeekNumber = QStringLiteral("-weeknumberFull");
-inline const QString RepeatEvery = QStringLiteral("-repeateveryFull");
-inline const QString RepeatFrom = QStringLiteral("-repeatfromFull");
-inline const QString ForceStop = QStringLiteral("-forcestopFull");
-inline const QString ForceRun = QStringLiteral("-forceFull");
+ZUN_TEXT(Enable, QStringLiteral("-enFull"));
+ZUN_TEXT(Every, QStringLiteral("-everyFull"));
+ZUN_TEXT(WorkTime, QStringLiteral("-worktimeFull"));
+ZUN_TEXT(RecurrencePeriod, QStringLiteral("-recurrenceperiodFull"));
+ZUN_TEXT(At, QStringLiteral("-atFull"));
+ZUN_TEXT(Day, QStringLiteral("-dayFull"));
+ZUN_TEXT(WeekDay, QStringLiteral("-weekdayFull"));
+ZUN_TEXT(WeekNumber, QStringLiteral("-weeknumberFull"));
+ZUN_TEXT(RepeatEvery, QStringLiteral("-repeateveryFull"));
+ZUN_TEXT(RepeatFrom, QStringLiteral("-repeatfromFull"));
+ZUN_TEXT(ForceStop, QStringLiteral("-forcestopFull"));
+ZUN_TEXT(ForceRun, QStringLiteral("-forceFull"));
 } // namespace ScheduleFull
 
 namespace Notification {
-inline const QString Enable = QStringLiteral("-notification");
-inline const QString Subject = QStringLiteral("-subject");
-inline const QString DetailedReport = QStringLiteral("-detailedReport");
+ZUN_TEXT(Enable, QStringLiteral("-notification"));
+ZUN_TEXT(Subject, QStringLiteral("-subject"));
+ZUN_TEXT(DetailedReport, QStringLiteral("-detailedReport"));
 } // namespace Notification
 
 namespace Actions {
 namespace PreAction {
-inline const QString Enable = QStringLiteral("-preAction");
-inline const QString Path = QStringLiteral("-preActionPath");
-inline const QString ExitOnFail = QStringLiteral("-preActionExitOnFail");
+ZUN_TEXT(Enable, QStringLiteral("-preAction"));
+ZUN_TEXT(Path, QStringLiteral("-preActionPath"));
+ZUN_TEXT(ExitOnFail, QStringLiteral("-preActionExitOnFail"));
 } // namespace PreAction
 namespace PostAction {
-inline const QString Enable = QStringLiteral("-postAction");
-inline const QString Path = QStringLiteral("-postActionPath");
-inline const QString RunOnFail = QStringLiteral("-postActionRunOnFail");
+ZUN_TEXT(Enable, QStringLiteral("-postAction"));
+ZUN_TEXT(Path, QStringLiteral("-postActionPath"));
+ZUN_TEXT(RunOnFail, QStringLiteral("-postActionRunOnFail"));
 } // namespace PostAction
 } // namespace Actions
 
