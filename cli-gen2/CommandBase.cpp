@@ -26,7 +26,6 @@ QString joinedNames(const QCommandLineOption& option) {
 CommandBase::CommandBase(const QString& name, const QString& helpMessage, QObject* parent, bool viewItemsHelp)
     : QObject(parent)
     , m_helpKeys{Help, tr("-h"), tr("--help")}
-    , m_unindentedNames{tr("version"), tr("check_update")}
     , m_name(name)
     , m_helpMessage(helpMessage)
     , m_viewItemsHelp(viewItemsHelp) {}
@@ -37,13 +36,17 @@ bool CommandBase::isLoggable(const QString& optionName) {
 }
 
 QString CommandBase::help() const {
+    return listingLine(m_name, m_helpMessage);
+}
+
+QString CommandBase::listingLine(const QString& name, const QString& helpMessage) {
     QString line;
-    if (!m_unindentedNames.contains(m_name))
+    if (name != tr("version") && name != tr("check_update"))
         line += QLatin1Char('\t');
-    line += m_name;
-    line += QString(qMax(0, maxCommandLength - m_name.size()), QLatin1Char(' '));
+    line += name;
+    line += QString(qMax(0, maxCommandLength - name.size()), QLatin1Char(' '));
     line += QStringLiteral(" - ");
-    line += m_helpMessage;
+    line += helpMessage;
     return line;
 }
 

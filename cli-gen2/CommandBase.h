@@ -53,7 +53,11 @@ public:
     QStringList logInfo() const { return m_logInfo; }
 
     virtual int process(const QStringList& arguments) = 0;
+    // The command's line in a help listing: see listingLine().
     virtual QString help() const;
+    // The line of a command (or of a group listed on one line) in a help listing: its name, padded
+    // to maxCommandLength, and its help message; indented but for the top-level commands.
+    static QString listingLine(const QString& name, const QString& helpMessage);
     virtual bool viewItemsHelp() const { return m_viewItemsHelp; }
     virtual QMap<QString, QSharedPointer<CommandBase>> subItems() const { return m_subItems; }
 
@@ -112,7 +116,6 @@ protected:
 
 private:
     const QVector<QString> m_helpKeys;
-    const QVector<QString> m_unindentedNames;
     QString m_name;
     QString m_helpMessage;
     bool m_viewItemsHelp;

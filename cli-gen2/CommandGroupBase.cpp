@@ -5,6 +5,7 @@
 #include "platform/core/KorDebug.h"
 #include "platform/settings/DefaultSettings.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ZUN::CLI {
@@ -31,6 +32,7 @@ void CommandGroupBase::addSubItem(QSharedPointer<CommandBase> item) {
     if (item.isNull())
         return;
     m_pending.remove(item->name());
+    m_pendingHelp.remove(item->name());
     const QSharedPointer<CommandBase> replaced = items().value(item->name());
     if (replaced)
         replaced->disconnect(this);
@@ -43,7 +45,13 @@ void CommandGroupBase::addSubItem(QSharedPointer<CommandBase> item) {
 
 void CommandGroupBase::addPendingItem(const QString& name, ItemMaker make) {
     m_pending.insert(name, std::move(make));
+    m_pendingHelp.remove(name);
     s_withPending.insert(this);
+}
+
+void CommandGroupBase::addPendingItem(const QString& name, const QString& helpMessage, ItemMaker make) {
+    addPendingItem(name, std::move(make));
+    m_pendingHelp.insert(name, helpMessage);
 }
 
 bool CommandGroupBase::hasSubItems() const {
@@ -57,6 +65,7 @@ QMap<QString, QSharedPointer<CommandBase>> CommandGroupBase::subItems() const {
 }
 
 QSharedPointer<CommandBase> CommandGroupBase::subItem(const QString& name) {
+    m_pendingHelp.remove(name);
     const ItemMaker make = m_pending.take(name);
     if (make)
         addSubItem(make());
@@ -67,6 +76,7 @@ QSharedPointer<CommandBase> CommandGroupBase::subItem(const QString& name) {
 
 void CommandGroupBase::makePendingItems() {
     s_withPending.remove(this);
+    m_pendingHelp.clear();
     const QMap<QString, ItemMaker> pending = std::exchange(m_pending, {});
     for (const ItemMaker& make : pending)
         addSubItem(make());
@@ -98,10 +108,22 @@ int CommandGroupBase::process(const QStringList& arguments) {
 
 void CommandGroupBase::printSubItems() const {
     KOR::KorDebug("").output() << help();
-    const QMap<QString, QSharedPointer<CommandBase>> all = subItems();
-    for (const QSharedPointer<CommandBase>& item : all)
-        subitemsHelp(item);
+    itemsHelp();
     KOR::KorDebug("").output() << "\n";
+}
+
+void CommandGroupBase::itemsHelp() const {
+    // A pending item may replace a made one of the same name.
+    QStringList names = CommandBase::subItems().keys() + m_pending.keys();
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const QString& name : qAsConst(names)) {
+        const auto listed = m_pendingHelp.constFind(name);
+        if (listed != m_pendingHelp.constEnd())
+            KOR::KorDebug("").output() << listingLine(name, listed.value()) << "\n";
+        else
+            subitemsHelp(const_cast<CommandGroupBase*>(this)->subItem(name));
+    }
 }
 
 void CommandGroupBase::subitemsHelp(const QSharedPointer<CommandBase>& item) const {
@@ -126,11 +148,8 @@ void CommandGroupBase::subitemsHelp(const QSharedPointer<CommandBase>& item) con
     } else if (!name.isEmpty()) {
         KOR::KorDebug("").output() << name << " <command> - " << item->helpMessage() << ": \n";
     }
-    if (!oneLine) {
-        const QMap<QString, QSharedPointer<CommandBase>> children = item->subItems();
-        for (const QSharedPointer<CommandBase>& child : children)
-            subitemsHelp(child);
-    }
+    if (!oneLine)
+        group->itemsHelp();
     KOR::KorDebug("").output() << "\n";
 }
 

@@ -19,7 +19,8 @@ namespace ZUN::CLI {
 // Items can be registered as pending: a run needs one branch of the tree, and making every command
 // with its options costs more than the rest of the start-up. A pending item is made when its word is
 // processed, when a help listing shows it, or before any command parses its options (the option
-// rules look at the options of every command).
+// rules look at the options of every command). A pending item registered with its help message
+// (a command, or a group that its parent lists on one line) is listed without being made.
 class CommandGroupBase : public CommandBase {
     Q_OBJECT
 public:
@@ -32,6 +33,9 @@ public:
     void addSubItem(QSharedPointer<CommandBase> item);
     // Stores how to make the item of that name, which replaces one of the same name once made.
     void addPendingItem(const QString& name, ItemMaker make);
+    // The same for an item that help listings show as its listingLine(): the message must be the one
+    // the item is made with.
+    void addPendingItem(const QString& name, const QString& helpMessage, ItemMaker make);
     // Makes an item whose constructor takes its parent alone.
     template <typename Item>
     static ItemMaker maker() {
@@ -67,10 +71,14 @@ protected:
 
 private:
     void printSubItems() const;
+    // Prints the help of every item, made or pending, in the order of their names.
+    void itemsHelp() const;
     QSharedPointer<CommandBase> subItem(const QString& name);
     void makePendingItems();
 
     QMap<QString, ItemMaker> m_pending;
+    // The help messages of the pending items that are listed without being made.
+    QMap<QString, QString> m_pendingHelp;
 
     static QSet<CommandGroupBase*> s_withPending;
 };

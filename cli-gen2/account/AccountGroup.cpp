@@ -11,12 +11,19 @@ namespace ZUN::CLI {
 
 AccountGroup::AccountGroup(QObject* parent, bool cloudAllowed)
     : CommandGroupBase(Account, tr("account commands"), parent, true) {
-    addSubItem(QSharedPointer<CommandBase>(new CommandDeleteAccount(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new CommandSyncAccount(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new CommandAccountList(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new CommandInfoAccount(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new AddAccountGroup(nullptr, cloudAllowed)));
-    addSubItem(QSharedPointer<CommandBase>(new EditAccountGroup(nullptr, cloudAllowed)));
+    addPendingItem(QStringLiteral("delete"), tr("delete storage account"), maker<CommandDeleteAccount>());
+    addPendingItem(QStringLiteral("sync"), tr("sync storage account"), maker<CommandSyncAccount>());
+    addPendingItem(QStringLiteral("list"), tr("list of existing storage accounts"),
+                   maker<CommandAccountList>());
+    addPendingItem(QStringLiteral("info"), tr("get storage account details"), maker<CommandInfoAccount>());
+    // Listed on one line: the storage types they offer depend on the settings, read when a run
+    // adds or edits an account.
+    addPendingItem(QStringLiteral("add"), tr("add storage account"), [cloudAllowed] {
+        return QSharedPointer<CommandBase>(new AddAccountGroup(nullptr, cloudAllowed));
+    });
+    addPendingItem(Edit, tr("edit storage account"), [cloudAllowed] {
+        return QSharedPointer<CommandBase>(new EditAccountGroup(nullptr, cloudAllowed));
+    });
 }
 
 } // namespace ZUN::CLI

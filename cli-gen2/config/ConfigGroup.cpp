@@ -9,10 +9,14 @@ namespace ZUN::CLI {
 
 ConfigGroup::ConfigGroup(QObject* parent)
     : CommandGroupBase(QStringLiteral("config"), tr("general settings"), parent, true) {
-    addSubItem(QSharedPointer<CommandBase>(new CommandExportConfig(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new CommandImportConfig(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new GetSettingsGroup(nullptr)));
-    addSubItem(QSharedPointer<CommandBase>(new SetSettingsGroup(nullptr)));
+    addPendingItem(QStringLiteral("export"), tr("export backup configuration to the specific file"),
+                   maker<CommandExportConfig>());
+    addPendingItem(QStringLiteral("import"), tr("import backup configuration from the file"),
+                   maker<CommandImportConfig>());
+    // Listed on one line: their settings are made when a run gets or sets one.
+    addPendingItem(QStringLiteral("get"), tr("get the current value for a setting"),
+                   maker<GetSettingsGroup>());
+    addPendingItem(QStringLiteral("set"), tr("set a new value for a setting"), maker<SetSettingsGroup>());
 }
 
 } // namespace ZUN::CLI

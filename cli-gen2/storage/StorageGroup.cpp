@@ -26,10 +26,11 @@ bool offersDelete() {
 
 StorageGroup::StorageGroup(QObject* parent)
     : CommandGroupBase(QStringLiteral("storage"), tr("storage commands"), parent, true) {
-    addSubItem(QSharedPointer<CommandBase>(new CommandStorageList()));
-    addSubItem(QSharedPointer<CommandBase>(new CommandStorageDeepSync()));
+    addPendingItem(QStringLiteral("list"), tr("storage list"), maker<CommandStorageList>());
+    addPendingItem(QStringLiteral("deep-sync"), tr("storage deepsync"), maker<CommandStorageDeepSync>());
     if (offersDelete())
-        addSubItem(QSharedPointer<CommandBase>(new CommandStorageDeleteBackupData()));
+        addPendingItem(QStringLiteral("delete"), tr("storage delete backup data"),
+                       maker<CommandStorageDeleteBackupData>());
 }
 
 } // namespace ZUN::CLI

@@ -1,0 +1,71 @@
+#include "TestHome.h"
+
+#include "cli-gen2/CommandGroupBase.h"
+#include "cli-gen2/StandaloneCommandGroup.h"
+#include "cli-gen2/TavCommandGroup.h"
+#include "platform/core/KorDebug.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+using namespace ZUN::CLI;
+
+namespace {
+QSharedPointer<CommandGroupBase> makeRoot(bool tav) {
+    if (tav)
+        return QSharedPointer<CommandGroupBase>(new TavCommandGroup(nullptr));
+    return QSharedPointer<CommandGroupBase>(new StandaloneCommandGroup(nullptr));
+}
+} // namespace
+
+// The help tree of zunV2 (no argument) lists the commands of both modes without making them: the
+// lines that the groups register for their pending items are those of the commands once made.
+class HelpTreeTest : public QObject {
+    Q_OBJECT
+private:
+    QBuffer m_console;
+
+    QString helpTree(const QSharedPointer<CommandGroupBase>& root) {
+        root->subitemsHelp(root);
+        KOR::KorDebug::console().flush();
+        const QString text = QString::fromUtf8(m_console.data());
+        m_console.buffer().clear();
+        m_console.seek(0);
+        return text;
+    }
+
+private slots:
+    void initTestCase() {
+        useTemporaryHome();
+        m_console.open(QIODevice::ReadWrite);
+        KOR::KorDebug::console().flush();
+        KOR::KorDebug::console().setDevice(&m_console);
+    }
+
+    // Runs first: no command of this process has registered an option yet.
+    void listingMakesNoCommand() {
+        const QString text = helpTree(makeRoot(false));
+        QVERIFY(text.contains(QStringLiteral("plan <command> - plan commands: \n")));
+        QVERIFY(text.contains(
+            QStringLiteral("\tcreate_backup        - create a new plan to backup files to storage\n")));
+        QVERIFY(CommandBase::optionNames().isEmpty());
+    }
+
+    void lazyTreeIsTheMadeTree_data() {
+        QTest::addColumn<bool>("tav");
+        QTest::newRow("standalone") << false;
+        QTest::newRow("managed") << true;
+    }
+
+    void lazyTreeIsTheMadeTree() {
+        QFETCH(bool, tav);
+        const QString lazy = helpTree(makeRoot(tav));
+        const QSharedPointer<CommandGroupBase> made = makeRoot(tav);
+        CommandGroupBase::makeEveryPendingItem();
+        QVERIFY(!CommandBase::optionNames().isEmpty());
+        QCOMPARE(lazy.split('\n'), helpTree(made).split('\n'));
+    }
+};
+
+QTEST_GUILESS_MAIN(HelpTreeTest)
+#include "tst_helptree.moc"
