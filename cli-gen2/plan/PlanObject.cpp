@@ -4,6 +4,48 @@
 
 namespace ZUN::CLI {
 
+namespace {
+
+// The id as QUuid::toString() writes it, made without its general formatting: a list writes
+// thousands of them.
+class IdText {
+public:
+    explicit IdText(const QUuid& id) {
+        char* at = m_text;
+        *at++ = '{';
+        at = hex(at, id.data1, 8);
+        *at++ = '-';
+        at = hex(at, id.data2, 4);
+        *at++ = '-';
+        at = hex(at, id.data3, 4);
+        *at++ = '-';
+        at = hex(at, uint(id.data4[0]) << 8 | id.data4[1], 4);
+        *at++ = '-';
+        for (int i = 2; i < 8; ++i)
+            at = hex(at, id.data4[i], 2);
+        *at = '}';
+    }
+    QLatin1String text() const { return QLatin1String(m_text, int(sizeof m_text)); }
+
+private:
+    static char* hex(char* at, uint value, int digits) {
+        for (int i = digits - 1; i >= 0; --i)
+            at[digits - 1 - i] = "0123456789abcdef"[(value >> (4 * i)) & 0xf];
+        return at + digits;
+    }
+
+    char m_text[38];
+};
+
+// The continuation lines' indent of an entry whose index has `width` digits: a tab and one space
+// less than the width.
+QLatin1String indentFor(int width) {
+    static const char text[] = "\t                    ";
+    return QLatin1String(text, qBound(1, width, int(sizeof text) - 1));
+}
+
+} // namespace
+
 struct PlanObject::Labels {
     QString displayName;
     QString id;
@@ -41,13 +83,11 @@ PlanObject::PlanObject(QSharedPointer<ZUN::Info::Plan::PlanObject> plan)
 
 void PlanObject::initShortInfo(QString& text, int indexWidth) const {
     const Labels& label = labels();
-    QString indent(QLatin1Char('\t'));
-    if (indexWidth > 1)
-        indent += QString(indexWidth - 1, QLatin1Char(' '));
+    const QLatin1String indent = indentFor(indexWidth);
     const QString runStatus = m_plan->lastRunStatus().toString();
     const bool neverRun = runStatus == label.unknown;
     text += label.displayName % m_plan->displayName() % QLatin1Char('\n') % indent % label.id %
-            m_plan->id().toString() % QLatin1Char('\n') % indent % label.type % m_plan->type().toString() %
+            IdText(m_plan->id()).text() % QLatin1Char('\n') % indent % label.type % m_plan->type().toString() %
             QLatin1Char('\n') % indent % label.status % m_plan->status().toString() % QLatin1Char('\n') %
             indent % label.lastRunStatus % (neverRun ? label.neverRun : runStatus) % QLatin1Char('\n');
     if (!neverRun)

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cstring>
@@ -170,7 +171,10 @@ std::vector<Entry> entries(const QString& name = QString()) {
     PlanSummaries summaries;
     const QString folderPath = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
     if (DIR* folder = ::opendir(QFile::encodeName(folderPath).constData())) {
-        for (const PlanFile& file : planFiles(folder)) {
+        const std::vector<PlanFile> files = planFiles(folder);
+        if (name.isNull())
+            found.reserve(files.size());
+        for (const PlanFile& file : files) {
             PlanSummaries::Summary summary;
             bool named = true;
             const bool opened =
@@ -182,7 +186,7 @@ std::vector<Entry> entries(const QString& name = QString()) {
                 continue;
             }
             if (named)
-                found.push_back(entryFrom(file.id, folderPath + QLatin1String(file.name), summary,
+                found.push_back(entryFrom(file.id, folderPath % QLatin1String(file.name), summary,
                                           records.figures(file.id)));
         }
         ::closedir(folder);
@@ -210,11 +214,25 @@ std::vector<Entry> entries(const QString& name = QString()) {
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
         return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
     });
-    std::vector<Entry> result;
-    result.reserve(found.size());
-    for (const Place& place : places)
-        result.push_back(std::move(found[size_t(place.index)]));
-    return result;
+    // The entries move into their places in the vector itself, one cycle of places at a time.
+    std::vector<bool> placed(found.size(), false);
+    for (size_t start = 0; start < places.size(); ++start) {
+        if (placed[start])
+            continue;
+        Entry held = std::move(found[start]);
+        size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const size_t from = size_t(places[at].index);
+            if (from == start) {
+                found[at] = std::move(held);
+                break;
+            }
+            found[at] = std::move(found[from]);
+            at = from;
+        }
+    }
+    return found;
 }
 
 // One plan's entry, without walking the others.

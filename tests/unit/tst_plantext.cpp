@@ -48,6 +48,9 @@ private slots:
     void detailsOfUnreadablePlan();
     void idForms_data();
     void idForms();
+    void typeNames_data();
+    void typeNames();
+    void idsOfTheShortText();
 };
 
 void TestPlanText::initTestCase() {
@@ -166,6 +169,38 @@ void TestPlanText::idForms() {
     QCOMPARE(!id.isNull(), valid);
     if (valid)
         QCOMPARE(id, QUuid(QStringLiteral("{01234567-89ab-4cde-8f01-23456789abcd}")));
+}
+
+void TestPlanText::typeNames_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("subtype");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("file backup") << 0 << 1 << QStringLiteral("File Backup");
+    QTest::newRow("file purge") << 0 << 4 << QStringLiteral("File Purge");
+    QTest::newRow("disk image restore") << 1 << 2 << QStringLiteral("Disk Image Restore");
+    QTest::newRow("system full file sync") << 2 << 3 << QStringLiteral("System Full File Sync");
+    QTest::newRow("unknown type") << 3 << 1 << QStringLiteral("Unknown");
+    QTest::newRow("negative type") << -1 << 1 << QStringLiteral("Unknown");
+    QTest::newRow("no subtype") << 0 << 0 << QStringLiteral("Unknown");
+    QTest::newRow("unknown subtype") << 0 << 5 << QStringLiteral("Unknown");
+    QTest::newRow("subtype past a type's place") << 0 << 17 << QStringLiteral("Unknown");
+}
+
+void TestPlanText::typeNames() {
+    QFETCH(int, type);
+    QFETCH(int, subtype);
+    QFETCH(QString, expected);
+    QCOMPARE(ZUN::Info::Plan::PlanType(type, subtype).toString(), expected);
+}
+
+// The short text writes the id as the id's own text form does, whatever its digits.
+void TestPlanText::idsOfTheShortText() {
+    for (const QUuid& id : {QUuid(), QUuid::createUuid(), QUuid::createUuid(),
+                            QUuid(QStringLiteral("{ffffffff-ffff-ffff-ffff-ffffffffffff}"))}) {
+        const auto plan = record(QStringLiteral("Home"), false);
+        plan->setId(id);
+        QVERIFY(PlanObject(plan).toString(1, false).contains(QStringLiteral("\tId: ") + id.toString() + '\n'));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlanText)
