@@ -8,7 +8,9 @@
 // of its last session, and every file of the state folder must still read. The commands of the
 // mix record their lock times (ZUN_LOCK_TIMES): the bench prints how long each kind of command and
 // the runs' workers waited for the state's lock and held it, and what the slowest commands spent
-// waiting in line, so that the figures show whether the lock or the machine sets the p99.
+// waiting in line, so that the figures show whether the lock or the machine sets the p99. It also
+// prints the processor time a process of each group took (the runs' workers, which outlive their
+// commands, included: the bench is the subreaper of its descendants).
 //
 //   bench_concurrency [--zunV2 PATH] [--commands N] [--plans N] [--keep]
 //
@@ -42,7 +44,9 @@
 #include <memory>
 #include <vector>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -206,8 +210,16 @@ double percentile(std::vector<double> values, double fraction) {
     return values[index];
 }
 
-double cpuMs(const timeval& after, const timeval& before) {
-    return (after.tv_sec - before.tv_sec) * 1000.0 + (after.tv_usec - before.tv_usec) / 1000.0;
+rusage childrenUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage;
+}
+
+// The user and system time of the children reaped between the two usages.
+double cpuSeconds(const rusage& after, const rusage& before) {
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
 }
 
 struct Figures {
@@ -335,6 +347,25 @@ bool waitForWorkers(const QString& home) {
         QThread::msleep(50);
     }
     return false;
+}
+
+// The runs' workers outlive the commands that start them; as the subreaper of its descendants
+// the bench becomes their parent, so it reaps them once they end and counts their time. Returns
+// how many it reaped, waiting at most the command time-out for the last of them.
+int reapWorkers() {
+    int reaped = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < CommandLimitMs) {
+        const pid_t pid = ::waitpid(-1, nullptr, WNOHANG);
+        if (pid > 0)
+            ++reaped;
+        else if (pid < 0)
+            break;
+        else
+            QThread::msleep(20);
+    }
+    return reaped;
 }
 
 // How many commands of each kind ran, how many of them succeeded, and their median time.
@@ -478,6 +509,7 @@ bool parse(int argc, char* argv[], Options* options) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     Options options;
     options.program = QStringLiteral(ZUN_BIN_DIR "/zunV2");
     if (!parse(argc, argv, &options)) {
@@ -510,7 +542,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     std::vector<Command> anchor(size_t(options.commands));
+    const rusage beforeAnchor = childrenUsage();
     runTogether(anchor, anchorProgram, env);
+    const double anchorCpu = cpuSeconds(childrenUsage(), beforeAnchor);
     const Figures anchorFigures = figuresOf(anchor);
     // As many plan lists at once on an empty state folder of their own, where no command waits
     // for another: what the commands cost without the locks.
@@ -519,19 +553,22 @@ int main(int argc, char* argv[]) {
     std::vector<Command> lists(size_t(options.commands));
     for (Command& command : lists)
         command.arguments = QStringList{QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")};
+    const rusage beforeLists = childrenUsage();
     runTogether(lists, options.program, environment(emptyHome, tmp));
+    const double listsCpu = cpuSeconds(childrenUsage(), beforeLists);
     const Figures listFigures = figuresOf(lists);
     std::vector<Command> commands = commandMix(options);
     // Only the mix writes lock times: the figures above are of programs that do not.
     const QString lockTimesPath = folder.path() + QStringLiteral("/lock-times");
     QProcessEnvironment timedEnv = env;
     timedEnv.insert(QStringLiteral("ZUN_LOCK_TIMES"), lockTimesPath);
-    rusage before{};
-    getrusage(RUSAGE_CHILDREN, &before);
+    const rusage beforeMix = childrenUsage();
     runTogether(commands, options.program, timedEnv);
-    rusage after{};
-    getrusage(RUSAGE_CHILDREN, &after);
+    const rusage afterMix = childrenUsage();
     const bool settled = waitForWorkers(home);
+    const int workers = reapWorkers();
+    const double commandsCpu = cpuSeconds(afterMix, beforeMix);
+    const double workersCpu = cpuSeconds(childrenUsage(), afterMix);
 
     const Figures mix = figuresOf(commands);
     int starts = 0;
@@ -576,9 +613,14 @@ int main(int argc, char* argv[]) {
                 mix.p99 / anchorFigures.p99, mix.p99 <= 1.0 ? "met" : "MISSED");
     std::printf("  max:                %.3f s  (%.2fx the anchor's)  goal <= 2 s   %s\n", mix.max,
                 mix.max / anchorFigures.max, mix.max <= 2.0 ? "met" : "MISSED");
-    std::printf("  CPU of the mix's commands (their workers not counted): %.0f ms user + %.0f ms system each\n",
-                cpuMs(after.ru_utime, before.ru_utime) / double(commands.size()),
-                cpuMs(after.ru_stime, before.ru_stime) / double(commands.size()));
+    const double count = double(commands.size());
+    std::printf("  CPU (user + system) a process: anchor %.0f ms, empty-folder list %.0f ms, mix command %.0f ms, "
+                "run worker %.0f ms (%d workers)\n",
+                anchorCpu * 1000 / count, listsCpu * 1000 / count, commandsCpu * 1000 / count,
+                workers > 0 ? workersCpu * 1000 / workers : 0.0, workers);
+    std::printf("  CPU in all: anchor %.1f s, empty-folder lists %.1f s, mix %.1f s (commands %.1f s, workers %.1f s) "
+                "on %d processors\n",
+                anchorCpu, listsCpu, commandsCpu + workersCpu, commandsCpu, workersCpu, QThread::idealThreadCount());
     printKinds(commands);
     printLockTimes(readLockTimes(lockTimesPath), commands);
     std::printf("  commands killed after %d s: %d\n", CommandLimitMs / 1000, failed);
