@@ -95,11 +95,23 @@ bool PackedReader::read(QString* text) {
     return true;
 }
 
-bool PackedReader::skipText() {
+bool PackedReader::read(QString* text, QString* shared) {
+    const char* start = m_position;
     quint32 length = 0;
-    if (!read(&length))
+    if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && read(&length) && length != 0xffffffff && !shared->isNull() &&
+        length == quint32(shared->size()) && qint64(length) * 2 <= m_end - m_position &&
+        std::memcmp(m_position, shared->utf16(), size_t(length) * 2) == 0) {
+        take(qint64(length) * 2);
+        *text = *shared;
+        return true;
+    }
+    if (!m_ok)
         return false;
-    return length == 0xffffffff || take(qint64(length) * 2);
+    m_position = start;
+    if (!read(text))
+        return false;
+    *shared = *text;
+    return true;
 }
 
 bool PackedReader::read(QUuid* id) {

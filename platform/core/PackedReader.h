@@ -23,8 +23,9 @@ public:
     bool read(bool* value);
     bool read(QString* text);
     bool read(QUuid* id);
-    // Passes over a text without making it.
-    bool skipText();
+    // As read(QString*), but a text equal to `shared` is taken as a copy of it: entries of a
+    // table repeat many texts, and so each costs no memory of its own.
+    bool read(QString* text, QString* shared);
 
     qint64 position() const { return m_position - m_bytes.constData(); }
 

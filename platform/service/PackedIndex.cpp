@@ -15,6 +15,36 @@ void idBytes(const QUuid& id, char* out) {
     std::memcpy(out + 8, id.data4, 8);
 }
 
+// The end of a body laid out as `layout` that begins at `at`, or null when it runs past `end`.
+const char* bodyEnd(const char* at, const char* end, const char* layout) {
+    for (const char* field = layout; *field; ++field) {
+        qint64 size = 0;
+        switch (*field) {
+        case 'b':
+            size = 1;
+            break;
+        case 'n':
+            size = 8;
+            break;
+        case 'u':
+            size = 16;
+            break;
+        default: {
+            if (end - at < 4)
+                return nullptr;
+            const quint32 length = qFromLittleEndian<quint32>(at);
+            at += 4;
+            size = length == 0xffffffff ? 0 : qint64(length) * 2;
+            break;
+        }
+        }
+        if (end - at < size)
+            return nullptr;
+        at += size;
+    }
+    return at;
+}
+
 } // namespace
 
 bool PackedIndex::before(const QUuid& a, const QUuid& b) {
@@ -35,8 +65,7 @@ quint32 PackedIndex::offset(int position) const {
     return qFromLittleEndian<quint32>(record(position) + m_recordSize - OffsetSize);
 }
 
-bool PackedIndex::take(const QByteArray& bytes, qint64 at, quint32 count, int recordSize,
-                       const std::function<void(PackedReader&)>& skipBody) {
+bool PackedIndex::take(const QByteArray& bytes, qint64 at, quint32 count, int recordSize, const char* layout) {
     *this = PackedIndex();
     if (recordSize < IdSize + OffsetSize || at < 0 || at > bytes.size() ||
         qint64(count) > (bytes.size() - at) / recordSize)
@@ -46,19 +75,19 @@ bool PackedIndex::take(const QByteArray& bytes, qint64 at, quint32 count, int re
     table.m_table = table.m_bytes.constData() + at;
     table.m_count = int(count);
     table.m_recordSize = recordSize;
-    qint64 next = at + qint64(count) * recordSize;
+    const char* start = table.m_bytes.constData();
+    const char* end = start + table.m_bytes.size();
+    const char* next = table.m_table + qint64(count) * recordSize;
     for (int i = 0; i < table.m_count; ++i) {
         if (i > 0 && std::memcmp(table.record(i - 1), table.record(i), IdSize) >= 0)
             return false;
-        if (table.offset(i) != next)
+        if (table.offset(i) != quint32(next - start))
             return false;
-        PackedReader in(table.m_bytes, next);
-        skipBody(in);
-        if (!in.ok())
+        next = bodyEnd(next, end, layout);
+        if (!next)
             return false;
-        next = in.position();
     }
-    if (next != bytes.size())
+    if (next != end)
         return false;
     *this = table;
     return true;

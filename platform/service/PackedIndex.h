@@ -21,10 +21,11 @@ public:
     static constexpr int IdSize = 16;
     static constexpr int OffsetSize = 4;
 
-    // Takes the table of `count` records of `recordSize` bytes at `at`. False when it does not
-    // read: cut short, ids out of order, or a body that `skipBody` does not pass over exactly.
-    bool take(const QByteArray& bytes, qint64 at, quint32 count, int recordSize,
-              const std::function<void(PackedReader&)>& skipBody);
+    // Takes the table of `count` records of `recordSize` bytes at `at`, whose bodies are laid out
+    // as `layout` says, a letter a field: 'b' a flag, 'n' a number, 'u' an id, 't' a text. False
+    // when it does not read: cut short, ids out of order, or a body that does not end where the
+    // next begins.
+    bool take(const QByteArray& bytes, qint64 at, quint32 count, int recordSize, const char* layout);
 
     int count() const { return m_count; }
     // The position of the id's record, or -1. A walk in the order of the ids finds each record

@@ -71,19 +71,8 @@ namespace {
 // body's offset. Each body: whether the file read as the plan, its name, type, subtype, storage
 // account and schedule text.
 constexpr int RecordSize = PackedIndex::IdSize + 4 * 8 + PackedIndex::OffsetSize;
+constexpr char BodyLayout[] = "btnnut";
 } // namespace
-
-void PlanSummaries::skipBody(PackedReader& in) {
-    bool valid = false;
-    qint64 number = 0;
-    QUuid storage;
-    in.read(&valid);
-    in.skipText();
-    in.read(&number);
-    in.read(&number);
-    in.read(&storage);
-    in.skipText();
-}
 
 PlanSummaries::PlanSummaries() {
     QFile file(path());
@@ -97,7 +86,7 @@ PlanSummaries::PlanSummaries() {
     in.read(&count);
     // A file cut short, or longer than its entries, is no memory at all.
     if (!in.ok() || tag != FileTag || version != FormatVersion ||
-        !m_stored.take(bytes, in.position(), count, RecordSize, skipBody))
+        !m_stored.take(bytes, in.position(), count, RecordSize, BodyLayout))
         return;
     m_asked.assign(size_t(m_stored.count()), false);
 }
@@ -120,7 +109,7 @@ PlanSummaries::Summary PlanSummaries::storedSummary(int position) const {
     in.read(&summary.type);
     in.read(&summary.subtype);
     in.read(&summary.storageId);
-    in.read(&summary.schedule);
+    in.read(&summary.schedule, &m_lastSchedule);
     return summary;
 }
 

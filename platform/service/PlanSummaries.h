@@ -69,7 +69,6 @@ private:
     static Summary read(const QUuid& id, const QString& xml);
     static bool stampOf(const QString& path, Stamp* stamp);
     static bool stampIn(int folder, const char* name, Stamp* stamp);
-    static void skipBody(PackedReader& in);
     Stamp storedStamp(int position) const;
     Summary storedSummary(int position) const;
     bool storedNameIs(int position, const QString& name) const;
@@ -84,6 +83,8 @@ private:
     std::vector<bool> m_asked;
     // The summaries read or stored in this run, in place of the remembered ones.
     QHash<QUuid, Entry> m_fresh;
+    // The schedule text read last: most plans share one with many others.
+    mutable QString m_lastSchedule;
     bool m_changed = false;
 };
 

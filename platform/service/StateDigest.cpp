@@ -37,6 +37,8 @@ constexpr quint32 FormatVersion = 3;
 // Where the settled flag is: after the tag, the version and the stamp.
 constexpr int SettledAt = 4 + 4 + 1 + 6 * 8 + 4;
 constexpr int RecordSize = PackedIndex::IdSize + PackedIndex::OffsetSize;
+// The figures as writeFigures() puts them.
+constexpr char FiguresLayout[] = "nntnnnnntttntn";
 
 const QString Plans = QStringLiteral("plans");
 
@@ -217,37 +219,22 @@ void writeFigures(PackedWriter& out, const StateDigest::PlanFigures& figures) {
     out.add(figures.lastUploadedSize);
 }
 
-void readFigures(PackedReader& in, StateDigest::PlanFigures* figures) {
+// The texts equal to those of `last`, the figures read before, share them.
+void readFigures(PackedReader& in, StateDigest::PlanFigures* figures, StateDigest::PlanFigures* last) {
     in.read(&figures->status);
     in.read(&figures->lastRunStatus);
-    in.read(&figures->lastRunTime);
+    in.read(&figures->lastRunTime, &last->lastRunTime);
     in.read(&figures->lastDuration);
     in.read(&figures->lastFileCount);
     in.read(&figures->lastFileSize);
     in.read(&figures->lastUploadedCount);
     in.read(&figures->lastFailedCount);
-    in.read(&figures->lastRunMessage);
-    in.read(&figures->progressSteps);
-    in.read(&figures->created);
+    in.read(&figures->lastRunMessage, &last->lastRunMessage);
+    in.read(&figures->progressSteps, &last->progressSteps);
+    in.read(&figures->created, &last->created);
     in.read(&figures->order);
-    in.read(&figures->profile);
+    in.read(&figures->profile, &last->profile);
     in.read(&figures->lastUploadedSize);
-}
-
-void skipFigures(PackedReader& in) {
-    qint64 number = 0;
-    double real = 0;
-    in.read(&number);
-    in.read(&number);
-    in.skipText();
-    for (int i = 0; i < 5; ++i)
-        in.read(&number);
-    in.skipText();
-    in.skipText();
-    in.skipText();
-    in.read(&number);
-    in.skipText();
-    in.read(&real);
 }
 
 QByteArray rememberedBytes() {
@@ -315,7 +302,7 @@ struct StateDigest::Packed {
         in.read(&result.m_anyRunning);
         in.read(&rest);
         in.read(&count);
-        if (!in.ok() || !result.m_plans.take(bytes, in.position(), count, RecordSize, skipFigures))
+        if (!in.ok() || !result.m_plans.take(bytes, in.position(), count, RecordSize, FiguresLayout))
             return false;
         result.rest = QJsonDocument::fromJson(rest.toUtf8()).object();
         *digest = result;
@@ -360,7 +347,7 @@ StateDigest::PlanFigures StateDigest::figures(const QUuid& id) const {
     const int position = m_plans.find(id);
     if (position >= 0) {
         PackedReader in = m_plans.body(position);
-        readFigures(in, &figures);
+        readFigures(in, &figures, &m_last);
     }
     return figures;
 }

@@ -61,6 +61,8 @@ private:
     struct Packed;
 
     mutable PackedIndex m_plans;
+    // The figures read last: the next ones share the texts they repeat.
+    mutable PlanFigures m_last;
     bool m_anyRunning = false;
 };
 

@@ -81,6 +81,40 @@ private slots:
         QVERIFY(in.atEnd());
     }
 
+    // A text read with the one before shares it when they are equal, and is read as it is when not.
+    void packedTextsShareTheTextBefore() {
+        const QStringList texts{QStringLiteral("No schedule"), QStringLiteral("No schedule"), QString(),
+                                QStringLiteral("Daily"), QStringLiteral(""), QStringLiteral(""),
+                                QStringLiteral("Daily"), QStringLiteral("Daily")};
+        PackedWriter out;
+        for (const QString& text : texts)
+            out.add(text);
+        out.add(QStringLiteral("Daily"));
+        PackedReader in(out.bytes());
+        QString shared;
+        QList<QString> read;
+        for (int i = 0; i < texts.size(); ++i) {
+            QString text;
+            QVERIFY(in.read(&text, &shared));
+            read << text;
+        }
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(read.at(i), texts.at(i));
+            QCOMPARE(read.at(i).isNull(), texts.at(i).isNull());
+        }
+        QCOMPARE(read.at(1).constData(), read.at(0).constData());
+        QCOMPARE(read.at(7).constData(), read.at(6).constData());
+        // Cut short in the text, the read fails whatever the text before.
+        PackedReader cut(out.bytes().left(out.bytes().size() - 2));
+        for (int i = 0; i < texts.size(); ++i) {
+            QString text;
+            QVERIFY(cut.read(&text, &shared));
+        }
+        QString last;
+        QVERIFY(!cut.read(&last, &shared));
+        QVERIFY(!cut.ok());
+    }
+
     // Whatever the cut, a read past the end fails, and so does every read after it.
     void packedReadsStopAtTheEnd_data() {
         QTest::addColumn<int>("cut");
