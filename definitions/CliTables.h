@@ -7,6 +7,7 @@
 #include "definitions/CloudConfig.h"
 #include "definitions/CloudInfo.h"
 #include "definitions/CloudTypes.h"
+#include "definitions/TextConstant.h"
 
 // The words zunV2 accepts for enumerated option values and the numbers its requests and account
 // configurations carry. Name tables go from number to word, Value tables from word to number;
@@ -23,7 +24,9 @@ enum class Types : int { Public = 0, Germany = 1, China = 2, Government = 3, Azu
 
 // Storage types of the account commands; the command groups create one account command per word,
 // in key order.
-inline const QMap<QString, KOR::Cloud::Type> NameToType{
+extern const QMap<QString, KOR::Cloud::Type> NameToType;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<QString, KOR::Cloud::Type> NameToType ZUN_DEFINED_EARLY{
     {QStringLiteral("alibaba"), KOR::Cloud::Type::AlibabaCloud},
     {QStringLiteral("amazons3"), KOR::Cloud::Type::AmazonS3},
     {QStringLiteral("amazons3chinese"), KOR::Cloud::Type::AmazonS3Chinese},
@@ -36,8 +39,11 @@ inline const QMap<QString, KOR::Cloud::Type> NameToType{
     {QStringLiteral("sftp"), KOR::Cloud::Type::Sftp},
     {QStringLiteral("wasabi"), KOR::Cloud::Type::Wasabi},
 };
+#endif
 
-inline const QMap<KOR::Cloud::Type, QString> TypeToName{
+extern const QMap<KOR::Cloud::Type, QString> TypeToName;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<KOR::Cloud::Type, QString> TypeToName ZUN_DEFINED_EARLY{
     {KOR::Cloud::Type::FileSystem, QStringLiteral("filesystem")},
     {KOR::Cloud::Type::AmazonS3, QStringLiteral("amazons3")},
     {KOR::Cloud::Type::AzureBlob, QStringLiteral("azure")},
@@ -50,8 +56,11 @@ inline const QMap<KOR::Cloud::Type, QString> TypeToName{
     {KOR::Cloud::Type::BackBlaze, QStringLiteral("backblaze")},
     {KOR::Cloud::Type::Sftp, QStringLiteral("sftp")},
 };
+#endif
 
-inline const QMap<QString, QString> NameToExtendedName{
+extern const QMap<QString, QString> NameToExtendedName;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<QString, QString> NameToExtendedName ZUN_DEFINED_EARLY{
     {QStringLiteral("alibaba"), QStringLiteral("Alibaba")},
     {QStringLiteral("amazons3"), QStringLiteral("AmazonS3")},
     {QStringLiteral("amazons3chinese"), QStringLiteral("AmazonS3 / Glacier")},
@@ -64,8 +73,11 @@ inline const QMap<QString, QString> NameToExtendedName{
     {QStringLiteral("sftp"), QStringLiteral("Sftp")},
     {QStringLiteral("wasabi"), QStringLiteral("Wasabi")},
 };
+#endif
 
-inline const QMap<KOR::Cloud::Type, QString> TypeToExtendedName{
+extern const QMap<KOR::Cloud::Type, QString> TypeToExtendedName;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<KOR::Cloud::Type, QString> TypeToExtendedName ZUN_DEFINED_EARLY{
     {KOR::Cloud::Type::FileSystem, QStringLiteral("File System")},
     {KOR::Cloud::Type::AmazonS3, QStringLiteral("AmazonS3")},
     {KOR::Cloud::Type::AzureBlob, QStringLiteral("Azure")},
@@ -78,52 +90,79 @@ inline const QMap<KOR::Cloud::Type, QString> TypeToExtendedName{
     {KOR::Cloud::Type::BackBlaze, QStringLiteral("Backblaze B2")},
     {KOR::Cloud::Type::Sftp, QStringLiteral("Sftp")},
 };
+#endif
 
-inline const QMap<bool, QString> SwitchModeName{
+extern const QMap<bool, QString> SwitchModeName;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<bool, QString> SwitchModeName ZUN_DEFINED_EARLY{
     {false, QCoreApplication::translate("ZUN::CLI", "false")},
     {true, QCoreApplication::translate("ZUN::CLI", "true")},
 };
+#endif
 
-inline const QMap<QString, bool> SwitchModeValue{
+extern const QMap<QString, bool> SwitchModeValue;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<QString, bool> SwitchModeValue ZUN_DEFINED_EARLY{
     {QCoreApplication::translate("ZUN::CLI", "false"), false},
     {QCoreApplication::translate("ZUN::CLI", "true"), true},
 };
+#endif
 
-inline const QMap<VersionType, QString> VersionTypeName{
+extern const QMap<VersionType, QString> VersionTypeName;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<VersionType, QString> VersionTypeName ZUN_DEFINED_EARLY{
     {VersionType::ModificationDate, QCoreApplication::translate("ZUN::CLI", "modification-date")},
     {VersionType::BackupDate, QCoreApplication::translate("ZUN::CLI", "backup-date")},
 };
+#endif
 
 // A word that is not a key looks up as 0, the modification-date base.
-inline const QMap<QString, VersionType> VersionTypeValue{
+extern const QMap<QString, VersionType> VersionTypeValue;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<QString, VersionType> VersionTypeValue ZUN_DEFINED_EARLY{
     {QCoreApplication::translate("ZUN::CLI", "modification-date"), VersionType::ModificationDate},
     {QCoreApplication::translate("ZUN::CLI", "backup-date"), VersionType::BackupDate},
 };
+#endif
 
-inline const QMap<AgeType, QString> AgeTypeName{
+extern const QMap<AgeType, QString> AgeTypeName;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<AgeType, QString> AgeTypeName ZUN_DEFINED_EARLY{
     {AgeType::Day, QCoreApplication::translate("ZUN::CLI", "Day")},
     {AgeType::Week, QCoreApplication::translate("ZUN::CLI", "Week")},
     {AgeType::Month, QCoreApplication::translate("ZUN::CLI", "Month")},
 };
+#endif
 
-inline const QMap<QString, AgeType> AgeTypeValue{
+extern const QMap<QString, AgeType> AgeTypeValue;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<QString, AgeType> AgeTypeValue ZUN_DEFINED_EARLY{
     {QCoreApplication::translate("ZUN::CLI", "Day"), AgeType::Day},
     {QCoreApplication::translate("ZUN::CLI", "Week"), AgeType::Week},
     {QCoreApplication::translate("ZUN::CLI", "Month"), AgeType::Month},
 };
+#endif
 
-inline const QMap<KOR::Cloud::Info::AmazonS3Like::Signature, QString> SignatureVersionName{
+extern const QMap<KOR::Cloud::Info::AmazonS3Like::Signature, QString> SignatureVersionName;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<KOR::Cloud::Info::AmazonS3Like::Signature, QString> SignatureVersionName ZUN_DEFINED_EARLY{
     {KOR::Cloud::Info::AmazonS3Like::Signature::V2, QCoreApplication::translate("ZUN::CLI", "AWS2")},
     {KOR::Cloud::Info::AmazonS3Like::Signature::V4, QCoreApplication::translate("ZUN::CLI", "AWS4")},
 };
+#endif
 
-inline const QMap<QString, KOR::Cloud::Info::AmazonS3Like::Signature> SignatureVersionValue{
+extern const QMap<QString, KOR::Cloud::Info::AmazonS3Like::Signature> SignatureVersionValue;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<QString, KOR::Cloud::Info::AmazonS3Like::Signature> SignatureVersionValue ZUN_DEFINED_EARLY{
     {QCoreApplication::translate("ZUN::CLI", "AWS2"), KOR::Cloud::Info::AmazonS3Like::Signature::V2},
     {QCoreApplication::translate("ZUN::CLI", "AWS4"), KOR::Cloud::Info::AmazonS3Like::Signature::V4},
 };
+#endif
 
 // Google sign-in kinds, keyed by the cloud configuration's Auth_*::Key integers.
-inline const QMap<int, QString> AuthTypeName{
+extern const QMap<int, QString> AuthTypeName;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<int, QString> AuthTypeName ZUN_DEFINED_EARLY{
     {KOR::Cloud::Config::GoogleStorage::Auth_AccessAndSecretKey::Key,
      QCoreApplication::translate("ZUN::CLI", "AccessKey")},
     {KOR::Cloud::Config::GoogleStorage::Auth_ServiceAccount::Key,
@@ -131,8 +170,11 @@ inline const QMap<int, QString> AuthTypeName{
     {KOR::Cloud::Config::GoogleStorage::Auth_InstalledApplication::Key,
      QCoreApplication::translate("ZUN::CLI", "InstallApp")},
 };
+#endif
 
-inline const QMap<QString, int> AuthTypeValue{
+extern const QMap<QString, int> AuthTypeValue;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<QString, int> AuthTypeValue ZUN_DEFINED_EARLY{
     {QCoreApplication::translate("ZUN::CLI", "AccessKey"),
      KOR::Cloud::Config::GoogleStorage::Auth_AccessAndSecretKey::Key},
     {QCoreApplication::translate("ZUN::CLI", "ServiceAcc"),
@@ -140,16 +182,20 @@ inline const QMap<QString, int> AuthTypeValue{
     {QCoreApplication::translate("ZUN::CLI", "InstallApp"),
      KOR::Cloud::Config::GoogleStorage::Auth_InstalledApplication::Key},
 };
+#endif
 
 // Copies the cloud configuration's Azure account-type texts, which CloudConfig.h defines first.
-inline const QMap<QString, Types> TypesValue{
+extern const QMap<QString, Types> TypesValue;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<QString, Types> TypesValue ZUN_DEFINED_EARLY{
     {KOR::Cloud::Config::AzureBlob::AccountTypes::Value::Public, Types::Public},
     {KOR::Cloud::Config::AzureBlob::AccountTypes::Value::Germany, Types::Germany},
     {KOR::Cloud::Config::AzureBlob::AccountTypes::Value::China, Types::China},
     {KOR::Cloud::Config::AzureBlob::AccountTypes::Value::Government, Types::Government},
     {KOR::Cloud::Config::AzureBlob::AccountTypes::Value::AzureStack, Types::AzureStack},
 };
+#endif
 
-inline const QString ZUN_ARCHIVE = QStringLiteral("ZUN_Archive");
+ZUN_TEXT(ZUN_ARCHIVE, QStringLiteral("ZUN_Archive"));
 
 } // namespace ZUN::CLI

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include "definitions/TextConstant.h"
+
 namespace KOR::Cloud {
 
 // Storage type of an account, as accounts carry it ("Type") and the service and the cloud library
@@ -55,7 +57,9 @@ inline uint qHash(Type type, uint seed = 0) noexcept {
 
 // The name of each storage type, as the cloud library takes it. Names are compared exactly here;
 // name2TypeCaseInsensitive() is the lenient look-up.
-inline const QMap<Type, QString> TypeName{
+extern const QMap<Type, QString> TypeName;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QMap<Type, QString> TypeName ZUN_DEFINED_EARLY{
     {Type::FileSystem, QStringLiteral("FileSystem")},
     {Type::AmazonS3, QStringLiteral("AmazonS3")},
     {Type::AzureBlob, QStringLiteral("AzureBlob")},
@@ -94,51 +98,54 @@ inline const QMap<Type, QString> TypeName{
     {Type::KorVqAmazonS3, QStringLiteral("AmazonS3 (VQ)")},
     {Type::TAV_CLOUD, QStringLiteral("TAV_CLOUD")},
 };
+#endif
 
 // One text per type, taken from TypeName; defined after it so that TypeName is complete first.
 namespace Name {
-inline const QString FileSystem = TypeName.value(Type::FileSystem);
-inline const QString AmazonS3 = TypeName.value(Type::AmazonS3);
-inline const QString AzureBlob = TypeName.value(Type::AzureBlob);
-inline const QString OracleCloud = TypeName.value(Type::OracleCloud);
-inline const QString Rackspace = TypeName.value(Type::Rackspace);
-inline const QString Openstack = TypeName.value(Type::Openstack);
-inline const QString GoogleStorage = TypeName.value(Type::GoogleStorage);
-inline const QString SoftLayer = TypeName.value(Type::SoftLayer);
-inline const QString HPCloud = TypeName.value(Type::HPCloud);
-inline const QString HPHelion = TypeName.value(Type::HPHelion);
-inline const QString AmazonS3Like = TypeName.value(Type::AmazonS3Like);
-inline const QString Scality = TypeName.value(Type::Scality);
-inline const QString DreamObjects = TypeName.value(Type::DreamObjects);
-inline const QString Cloudian = TypeName.value(Type::Cloudian);
-inline const QString ThinkOn = TypeName.value(Type::ThinkOn);
-inline const QString Aruba = TypeName.value(Type::Aruba);
-inline const QString Tiscali = TypeName.value(Type::Tiscali);
-inline const QString Seeweb = TypeName.value(Type::Seeweb);
-inline const QString CenturyLink = TypeName.value(Type::CenturyLink);
-inline const QString AmazonS3Chinese = TypeName.value(Type::AmazonS3Chinese);
-inline const QString Minio = TypeName.value(Type::Minio);
-inline const QString Dunkel = TypeName.value(Type::Dunkel);
-inline const QString Connectria = TypeName.value(Type::Connectria);
-inline const QString HostEurope = TypeName.value(Type::HostEurope);
-inline const QString GreenQloud = TypeName.value(Type::GreenQloud);
-inline const QString Constant = TypeName.value(Type::Constant);
-inline const QString Webzilla = TypeName.value(Type::Webzilla);
-inline const QString Verizon = TypeName.value(Type::Verizon);
-inline const QString Wasabi = TypeName.value(Type::Wasabi);
-inline const QString AlibabaCloud = TypeName.value(Type::AlibabaCloud);
-inline const QString BackBlaze = TypeName.value(Type::BackBlaze);
-inline const QString Sftp = TypeName.value(Type::Sftp);
-inline const QString KorVqWasabi = TypeName.value(Type::KorVqWasabi);
-inline const QString KorVqWasabiStage = TypeName.value(Type::KorVqWasabiStage);
-inline const QString WasabiStage = TypeName.value(Type::WasabiStage);
-inline const QString KorVqAmazonS3 = TypeName.value(Type::KorVqAmazonS3);
-inline const QString TAV_CLOUD = TypeName.value(Type::TAV_CLOUD);
+ZUN_TEXT(FileSystem, TypeName.value(Type::FileSystem));
+ZUN_TEXT(AmazonS3, TypeName.value(Type::AmazonS3));
+ZUN_TEXT(AzureBlob, TypeName.value(Type::AzureBlob));
+ZUN_TEXT(OracleCloud, TypeName.value(Type::OracleCloud));
+ZUN_TEXT(Rackspace, TypeName.value(Type::Rackspace));
+ZUN_TEXT(Openstack, TypeName.value(Type::Openstack));
+ZUN_TEXT(GoogleStorage, TypeName.value(Type::GoogleStorage));
+ZUN_TEXT(SoftLayer, TypeName.value(Type::SoftLayer));
+ZUN_TEXT(HPCloud, TypeName.value(Type::HPCloud));
+ZUN_TEXT(HPHelion, TypeName.value(Type::HPHelion));
+ZUN_TEXT(AmazonS3Like, TypeName.value(Type::AmazonS3Like));
+ZUN_TEXT(Scality, TypeName.value(Type::Scality));
+ZUN_TEXT(DreamObjects, TypeName.value(Type::DreamObjects));
+ZUN_TEXT(Cloudian, TypeName.value(Type::Cloudian));
+ZUN_TEXT(ThinkOn, TypeName.value(Type::ThinkOn));
+ZUN_TEXT(Aruba, TypeName.value(Type::Aruba));
+ZUN_TEXT(Tiscali, TypeName.value(Type::Tiscali));
+ZUN_TEXT(Seeweb, TypeName.value(Type::Seeweb));
+ZUN_TEXT(CenturyLink, TypeName.value(Type::CenturyLink));
+ZUN_TEXT(AmazonS3Chinese, TypeName.value(Type::AmazonS3Chinese));
+ZUN_TEXT(Minio, TypeName.value(Type::Minio));
+ZUN_TEXT(Dunkel, TypeName.value(Type::Dunkel));
+ZUN_TEXT(Connectria, TypeName.value(Type::Connectria));
+ZUN_TEXT(HostEurope, TypeName.value(Type::HostEurope));
+ZUN_TEXT(GreenQloud, TypeName.value(Type::GreenQloud));
+ZUN_TEXT(Constant, TypeName.value(Type::Constant));
+ZUN_TEXT(Webzilla, TypeName.value(Type::Webzilla));
+ZUN_TEXT(Verizon, TypeName.value(Type::Verizon));
+ZUN_TEXT(Wasabi, TypeName.value(Type::Wasabi));
+ZUN_TEXT(AlibabaCloud, TypeName.value(Type::AlibabaCloud));
+ZUN_TEXT(BackBlaze, TypeName.value(Type::BackBlaze));
+ZUN_TEXT(Sftp, TypeName.value(Type::Sftp));
+ZUN_TEXT(KorVqWasabi, TypeName.value(Type::KorVqWasabi));
+ZUN_TEXT(KorVqWasabiStage, TypeName.value(Type::KorVqWasabiStage));
+ZUN_TEXT(WasabiStage, TypeName.value(Type::WasabiStage));
+ZUN_TEXT(KorVqAmazonS3, TypeName.value(Type::KorVqAmazonS3));
+ZUN_TEXT(TAV_CLOUD, TypeName.value(Type::TAV_CLOUD));
 } // namespace Name
 
 // Provider groups. AmazonS3 (2, 20, 37) is not part of S3Compatible; file system, Azure, Google,
 // Backblaze and TAV_CLOUD belong to no group.
-inline const QSet<Type> S3Compatible{
+extern const QSet<Type> S3Compatible;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QSet<Type> S3Compatible ZUN_DEFINED_EARLY{
     Type::AmazonS3Like,     Type::Scality,     Type::DreamObjects, Type::Cloudian,
     Type::ThinkOn,          Type::Aruba,       Type::Tiscali,      Type::Seeweb,
     Type::CenturyLink,      Type::Minio,       Type::Dunkel,       Type::Connectria,
@@ -146,20 +153,33 @@ inline const QSet<Type> S3Compatible{
     Type::Verizon,          Type::Wasabi,      Type::AlibabaCloud, Type::KorVqWasabi,
     Type::KorVqWasabiStage, Type::WasabiStage,
 };
+#endif
 
-inline const QSet<Type> AmazonS3{Type::AmazonS3, Type::AmazonS3Chinese, Type::KorVqAmazonS3};
+extern const QSet<Type> AmazonS3;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QSet<Type> AmazonS3 ZUN_DEFINED_EARLY{Type::AmazonS3, Type::AmazonS3Chinese, Type::KorVqAmazonS3};
+#endif
 
-inline const QSet<Type> OpenStack{Type::OracleCloud, Type::Rackspace, Type::Openstack,
-                                  Type::SoftLayer,   Type::HPCloud,   Type::HPHelion};
+extern const QSet<Type> OpenStack;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QSet<Type> OpenStack ZUN_DEFINED_EARLY{Type::OracleCloud, Type::Rackspace, Type::Openstack,
+                                             Type::SoftLayer,   Type::HPCloud,   Type::HPHelion};
+#endif
 
-inline const QSet<Type> NetworkConnection{Type::Sftp};
+extern const QSet<Type> NetworkConnection;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QSet<Type> NetworkConnection ZUN_DEFINED_EARLY{Type::Sftp};
+#endif
 
 // Types offered by the account commands only when the setting ShowAllAccounts is on.
-inline const QSet<Type> DepricatedTypes{
+extern const QSet<Type> DepricatedTypes;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QSet<Type> DepricatedTypes ZUN_DEFINED_EARLY{
     Type::OracleCloud,     Type::Rackspace,    Type::Openstack,    Type::SoftLayer, Type::HPCloud,
     Type::Scality,         Type::DreamObjects, Type::Cloudian,     Type::ThinkOn,   Type::CenturyLink,
     Type::AmazonS3Chinese, Type::Verizon,      Type::AlibabaCloud, Type::Sftp,
 };
+#endif
 
 // The number of the first type, in ascending order, whose name equals `name` in any letter case;
 // -1 when no type has that name.

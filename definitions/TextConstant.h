@@ -10,10 +10,14 @@
 // through and kept in memory. Defined once, they cost one initialiser each. They are initialised
 // before every other object of the program with a start-up initialiser (init_priority), so such
 // objects may still be made from them; within one header they are initialised in their order.
+//
+// The tables of such headers are declared `extern` and defined within #ifdef ZUN_TEXT_DEFINITIONS,
+// marked ZUN_DEFINED_EARLY to be initialised as early.
+#define ZUN_DEFINED_EARLY __attribute__((init_priority(200)))
 #ifdef ZUN_TEXT_DEFINITIONS
 #define ZUN_TEXT(name, ...)                                                                                  \
     extern const QString name;                                                                               \
-    const QString name __attribute__((init_priority(200))) = __VA_ARGS__
+    const QString name ZUN_DEFINED_EARLY = __VA_ARGS__
 #else
 #define ZUN_TEXT(name, ...) extern const QString name
 #endif
