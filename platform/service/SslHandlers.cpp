@@ -17,6 +17,9 @@ QString trustedFile() {
 }
 
 QList<QSslCertificate> trusted() {
+    // A store that was never written holds nothing; reading certificates sets up the TLS layer.
+    if (!QFileInfo::exists(trustedFile()))
+        return {};
     return QSslCertificate::fromPath(trustedFile(), QSsl::Pem);
 }
 
