@@ -12,6 +12,7 @@
 #include <QTcpServer>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace SettingsStoreFixture {
@@ -71,6 +72,19 @@ int freePort() {
         }
         held.push_back(std::move(server));
     }
+}
+
+bool placeWebAccessPorts(QString* line, QStringList* stored) {
+    const QString http = QString::number(freePort());
+    const QString https = QString::number(freePort());
+    const QString free = QString::number(freePort());
+    // HTTPS before HTTP, which it contains.
+    for (const auto& [token, port] : {std::pair{QStringLiteral("FREE"), free}, {QStringLiteral("HTTPS"), https},
+                                      {QStringLiteral("HTTP"), http}}) {
+        line->replace(token, port);
+        stored->replaceInStrings(token, port);
+    }
+    return ZUN::DefaultSettings::setWebAccessHttpPort(http) && ZUN::DefaultSettings::setWebAccessHttpsPort(https);
 }
 
 } // namespace SettingsStoreFixture

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 // The settings store as the settings tests of both programs see it.
 namespace SettingsStoreFixture {
@@ -20,6 +21,11 @@ bool storeOldNotification();
 // A port nothing listens on that no earlier call of this process gave: the kernel hands a closed
 // port out again, and a port an earlier row stored must not come back as a new one.
 int freePort();
+// For the web access rows: stores two such ports as the web access ports and puts them, and a
+// third, in place of HTTP, HTTPS and FREE in a row's line and stored values. The built-in ports lie
+// in the range the kernel hands out to other programs' connections, so a row that checks them for
+// being free could fail while another test runs. False when the store refused them.
+bool placeWebAccessPorts(QString* line, QStringList* stored);
 
 } // namespace SettingsStoreFixture
 

@@ -554,24 +554,24 @@ void TestClassicOption::webAccess_data() {
     QTest::addColumn<QString>("out");
     QTest::addColumn<QStringList>("stored");
     const QString fail = QStringLiteral("Fail\n");
-    const QStringList unchanged{"false", "43210", "false", "43211"};
+    const QStringList unchanged{"false", "HTTP", "false", "HTTPS"};
     QTest::newRow("same ports") << "-http_port FREE -https_port FREE" << "The ports you specify are the same\n" + fail
                                 << unchanged;
     QTest::newRow("https 65535") << "-https_port 65535" << "Port number 65535 is invalid\n" + fail << unchanged;
     QTest::newRow("http 0") << "-http_port 0" << "Port 0 is invalid\n" + fail << unchanged;
     QTest::newRow("http word") << "-http_port web" << "Port 0 is invalid\n" + fail << unchanged;
     QTest::newRow("http on the stored https port")
-        << "-http_port 43211" << "The port you specify is the same as the https connection port\n" + fail << unchanged;
+        << "-http_port HTTPS" << "The port you specify is the same as the https connection port\n" + fail << unchanged;
     QTest::newRow("https on the stored http port")
-        << "-https_port 43210" << "The port you specify is the same as the http connection port\n" + fail << unchanged;
+        << "-https_port HTTP" << "The port you specify is the same as the http connection port\n" + fail << unchanged;
     QTest::newRow("http maybe: the port stays stored")
         << "-http_port FREE -http maybe" << "-http parameter is invalid\n" + fail
-        << QStringList{"false", "FREE", "false", "43211"};
+        << QStringList{"false", "FREE", "false", "HTTPS"};
     QTest::newRow("https true is no switch") << "-https true" << "-https parameter is invalid\n" + fail << unchanged;
-    QTest::newRow("http ON") << "-http ON" << Success << QStringList{"true", "43210", "false", "43211"};
+    QTest::newRow("http ON") << "-http ON" << Success << QStringList{"true", "HTTP", "false", "HTTPS"};
     QTest::newRow("both switches") << "-http off -https on" << Success
-                                   << QStringList{"false", "43210", "true", "43211"};
-    QTest::newRow("a port alone") << "-https_port FREE" << Success << QStringList{"false", "43210", "false", "FREE"};
+                                   << QStringList{"false", "HTTP", "true", "HTTPS"};
+    QTest::newRow("a port alone") << "-https_port FREE" << Success << QStringList{"false", "HTTP", "false", "FREE"};
     QTest::newRow("help") << "-h"
                           << "zun option -set wa [-http on|off] [-http_port port] [-https on|off] [-https_port "
                              "port]\n    -http on|off        turn on/off http connection to web interface\n    "
@@ -585,9 +585,7 @@ void TestClassicOption::webAccess() {
     QFETCH(QString, line);
     QFETCH(QString, out);
     QFETCH(QStringList, stored);
-    const QString port = QString::number(freePort());
-    line.replace(QLatin1String("FREE"), port);
-    stored.replaceInStrings(QStringLiteral("FREE"), port);
+    QVERIFY(SettingsStoreFixture::placeWebAccessPorts(&line, &stored));
     const Outcome outcome = option(QStringList{QStringLiteral("-set"), QStringLiteral("wa")} + words(line));
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.failed, out.endsWith(QLatin1String("Fail\n")));

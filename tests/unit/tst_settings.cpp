@@ -62,7 +62,6 @@ QStringList words(const QString& line) {
     return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-using SettingsStoreFixture::freePort;
 using SettingsStoreFixture::resetStore;
 using SettingsStoreFixture::storedText;
 
@@ -876,19 +875,19 @@ void TestSettings::webAccess_data() {
     QTest::addColumn<QString>("out");
     QTest::addColumn<QStringList>("stored");
     const QString cantSave = QStringLiteral("Can't save values\n");
-    const QStringList unchanged{"false", "43210", "false", "43211"};
+    const QStringList unchanged{"false", "HTTP", "false", "HTTPS"};
     QTest::newRow("https 65535") << "--https-port 65535"
                                  << "Port number 65535 is invalid\n" + cantSave << unchanged;
     QTest::newRow("http word") << "--http-port abc"
                                << "Port 0 is invalid\n" + cantSave << unchanged;
     QTest::newRow("same ports") << "--http-port FREE --https-port FREE"
                                 << "The ports you specify are the same\n" + cantSave << unchanged;
-    QTest::newRow("swap clash") << "--http-port 43211"
+    QTest::newRow("swap clash") << "--http-port HTTPS"
                                 << "The port you specify is the same as the https connection "
                                    "port\n" +
                                        cantSave
                                 << unchanged;
-    QTest::newRow("https clash") << "--https-port 43210"
+    QTest::newRow("https clash") << "--https-port HTTP"
                                  << "The port you specify is the same as the http connection port\n" +
                                         cantSave
                                  << unchanged;
@@ -900,20 +899,18 @@ void TestSettings::webAccess_data() {
     QTest::newRow("port then bad switch") << "--http-port FREE --http on"
                                           << "-http parameter is invalid\n" + cantSave << unchanged;
     QTest::newRow("https on alone") << "--https true"
-                                    << "" << QStringList{"false", "43210", "true", "43211"};
+                                    << "" << QStringList{"false", "HTTP", "true", "HTTPS"};
     QTest::newRow("http on alone") << "--http true"
-                                   << "" << QStringList{"true", "43210", "false", "43211"};
+                                   << "" << QStringList{"true", "HTTP", "false", "HTTPS"};
     QTest::newRow("http port") << "--http-port FREE"
-                               << "" << QStringList{"false", "FREE", "false", "43211"};
+                               << "" << QStringList{"false", "FREE", "false", "HTTPS"};
 }
 
 void TestSettings::webAccess() {
     QFETCH(QString, line);
     QFETCH(QString, out);
     QFETCH(QStringList, stored);
-    const QString port = QString::number(freePort());
-    line.replace(QLatin1String("FREE"), port);
-    stored.replaceInStrings(QStringLiteral("FREE"), port);
+    QVERIFY(SettingsStoreFixture::placeWebAccessPorts(&line, &stored));
     const Outcome outcome = runSetting(QStringLiteral("webaccess"), SettingCommandSet, words(line));
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.code, out.isEmpty() ? Started : Refused);
