@@ -1,7 +1,8 @@
 // Start-up cost of zunV2: `zunV2 version` and the help tree (no argument) against a minimal Qt
-// program that waits the same 100 ms before it ends (bench/anchor/qt_wait.cpp). The three run in
-// turns, so that the machine's load touches them alike; the figures are medians, the difference
-// is the median of the per-round differences.
+// program that waits the same 100 ms before it ends (bench/anchor/qt_wait.cpp). The same program
+// linked with every library zunV2 links shows how much of the difference loading them alone
+// takes. The four run in turns, so that the machine's load touches them alike; the figures are
+// medians, a difference is the median of the per-round differences.
 //
 //   bench_startup [--rounds N]
 //
@@ -53,7 +54,10 @@ int main(int argc, char* argv[]) {
     const QString bin = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/zunV2"));
     const QString anchorBin =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait"));
-    if (!QFileInfo(bin).isExecutable() || !QFileInfo(anchorBin).isExecutable()) {
+    const QString linkedBin =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait_linked"));
+    if (!QFileInfo(bin).isExecutable() || !QFileInfo(anchorBin).isExecutable() ||
+        !QFileInfo(linkedBin).isExecutable()) {
         std::fprintf(stderr, "bench_startup: build zunV2 and the anchor first (make bench)\n");
         return 1;
     }
@@ -66,15 +70,18 @@ int main(int argc, char* argv[]) {
     // The first run makes the state folder; every later run finds it, as on a used machine.
     Bench::ChildRun::run({bin, QStringLiteral("version")});
 
-    Series anchor, version, help;
+    Series anchor, linked, version, help;
     for (int round = 0; round < rounds; ++round) {
         // The order turns each round, so that no program always follows the same one.
-        for (int slot = 0; slot < 3; ++slot) {
-            switch ((round + slot) % 3) {
+        for (int slot = 0; slot < 4; ++slot) {
+            switch ((round + slot) % 4) {
             case 0:
                 anchor.add(Bench::ChildRun::run({anchorBin}));
                 break;
             case 1:
+                linked.add(Bench::ChildRun::run({linkedBin}));
+                break;
+            case 2:
                 version.add(Bench::ChildRun::run({bin, QStringLiteral("version")}));
                 break;
             default:
@@ -83,7 +90,7 @@ int main(int argc, char* argv[]) {
             }
         }
     }
-    if (!anchor.ok || !version.ok || !help.ok) {
+    if (!anchor.ok || !linked.ok || !version.ok || !help.ok) {
         std::fprintf(stderr, "bench_startup: a run failed\n");
         return 1;
     }
@@ -102,6 +109,8 @@ int main(int argc, char* argv[]) {
                     Bench::median(command.series.milliseconds), over, TimeGoalMs,
                     Bench::verdict(over <= TimeGoalMs));
     }
+    std::printf("  of which the libraries zunV2 links, loaded by the anchor: %+.1f ms, %.1f MB\n",
+                Bench::median(differences(linked, anchor)), Bench::median(linked.megabytes));
     const double versionMb = Bench::median(version.megabytes);
     std::printf("  peak memory of zunV2 version %.1f MB, anchor %.1f MB, ratio %.2fx (goal <= %.0f MB: %s)\n",
                 versionMb, anchorMb, versionMb / anchorMb, MemoryGoalMb,
