@@ -1,8 +1,8 @@
 // Runs 100 real zunV2 commands at once on one state folder (plan start, stop, list and details
 // on ten plans) and prints their latencies next to an anchor measured in the same run: as many
 // minimal Qt programs at once that wait as long as zunV2 waits before its command
-// (bench/anchor/qt_wait), which is what the machine's load alone costs 100 program starts. It also
-// shows one command alone and as many plan lists at once on an empty state folder (where no
+// (bench/anchor/qt_wait), which is what the machine's load alone costs 100 program starts, and
+// the same program linked with every library zunV2 links. It also shows one command alone and as many plan lists at once on an empty state folder (where no
 // command waits for another). Once every run's worker has recorded its end, every start must have
 // exactly one session row, every successful run one restore point, each plan's record the result
 // of its last session, and every file of the state folder must still read. The commands of the
@@ -535,10 +535,14 @@ int main(int argc, char* argv[]) {
     const double single = alone(options.program, env);
     // The anchor: as many minimal Qt programs at once, each waiting what zunV2 waits before its
     // command, so that what the machine's load costs stands apart from what the commands do.
+    // The same program linked with every library zunV2 links shows what loading them costs at
+    // that load.
     const QString anchorProgram =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait"));
-    if (!QFileInfo(anchorProgram).isExecutable()) {
-        std::fprintf(stderr, "bench_concurrency: build the anchor first (make bench)\n");
+    const QString linkedProgram =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait_linked"));
+    if (!QFileInfo(anchorProgram).isExecutable() || !QFileInfo(linkedProgram).isExecutable()) {
+        std::fprintf(stderr, "bench_concurrency: build the anchors first (make bench)\n");
         return 2;
     }
     std::vector<Command> anchor(size_t(options.commands));
@@ -546,6 +550,11 @@ int main(int argc, char* argv[]) {
     runTogether(anchor, anchorProgram, env);
     const double anchorCpu = cpuSeconds(childrenUsage(), beforeAnchor);
     const Figures anchorFigures = figuresOf(anchor);
+    std::vector<Command> linked(size_t(options.commands));
+    const rusage beforeLinked = childrenUsage();
+    runTogether(linked, linkedProgram, env);
+    const double linkedCpu = cpuSeconds(childrenUsage(), beforeLinked);
+    const Figures linkedFigures = figuresOf(linked);
     // As many plan lists at once on an empty state folder of their own, where no command waits
     // for another: what the commands cost without the locks.
     const QString emptyHome = folder.path() + QStringLiteral("/empty");
@@ -606,6 +615,8 @@ int main(int argc, char* argv[]) {
     std::printf("  one command alone:  %.3f s\n", single);
     std::printf("  anchor, %d minimal Qt programs at once:      median %.3f s, p99 %.3f s, max %.3f s\n",
                 options.commands, anchorFigures.median, anchorFigures.p99, anchorFigures.max);
+    std::printf("  the same linked with zunV2's libraries:      median %.3f s, p99 %.3f s, max %.3f s\n",
+                linkedFigures.median, linkedFigures.p99, linkedFigures.max);
     std::printf("  %d plan lists at once on an empty folder:  median %.3f s, p99 %.3f s, max %.3f s\n",
                 options.commands, listFigures.median, listFigures.p99, listFigures.max);
     std::printf("  median:             %.3f s  (%.2fx the anchor's)\n", mix.median, mix.median / anchorFigures.median);
@@ -614,9 +625,9 @@ int main(int argc, char* argv[]) {
     std::printf("  max:                %.3f s  (%.2fx the anchor's)  goal <= 2 s   %s\n", mix.max,
                 mix.max / anchorFigures.max, mix.max <= 2.0 ? "met" : "MISSED");
     const double count = double(commands.size());
-    std::printf("  CPU (user + system) a process: anchor %.0f ms, empty-folder list %.0f ms, mix command %.0f ms, "
-                "run worker %.0f ms (%d workers)\n",
-                anchorCpu * 1000 / count, listsCpu * 1000 / count, commandsCpu * 1000 / count,
+    std::printf("  CPU (user + system) a process: anchor %.0f ms, linked anchor %.0f ms, empty-folder list %.0f ms, "
+                "mix command %.0f ms, run worker %.0f ms (%d workers)\n",
+                anchorCpu * 1000 / count, linkedCpu * 1000 / count, listsCpu * 1000 / count, commandsCpu * 1000 / count,
                 workers > 0 ? workersCpu * 1000 / workers : 0.0, workers);
     std::printf("  CPU in all: anchor %.1f s, empty-folder lists %.1f s, mix %.1f s (commands %.1f s, workers %.1f s) "
                 "on %d processors\n",
