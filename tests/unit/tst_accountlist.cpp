@@ -1,12 +1,11 @@
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "cli-gen2/account/AccountList.h"
 #include "platform/communication/Manager.h"
 #include "platform/core/JsonFile.h"
-#include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -41,22 +40,11 @@ void writeAccount(const QString& name, const QString& id, int type, const QStrin
 class AccountListTest : public QObject {
     Q_OBJECT
 private:
-    QBuffer m_console;
-
-    QString console() {
-        KOR::KorDebug::console().flush();
-        const QString text = QString::fromUtf8(m_console.data());
-        m_console.buffer().clear();
-        m_console.seek(0);
-        return text;
-    }
+    ConsoleCapture m_console;
 
 private slots:
     void initTestCase() {
         useTemporaryHome();
-        m_console.open(QIODevice::ReadWrite);
-        KOR::KorDebug::console().flush();
-        KOR::KorDebug::console().setDevice(&m_console);
         // The service looks for its script once, when it starts.
         writeScript(QJsonArray());
         QVERIFY(!ZUN::Common::Communication::Manager::instance().isNull());
@@ -70,7 +58,7 @@ private slots:
         QCOMPARE(finished.count(), 0);
         QVERIFY(finished.wait(5000));
         QVERIFY(list.accountList().isEmpty());
-        QCOMPARE(console(), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 
     void accountsInTheOrderOfTheReply() {
@@ -87,7 +75,7 @@ private slots:
         QCOMPARE(accounts.size(), 2);
         QCOMPARE(accounts.at(0).toObject().value("DisplayName").toString(), QStringLiteral("First"));
         QCOMPARE(accounts.at(1).toObject().value("Type").toInt(), 2);
-        QCOMPARE(console(), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 
     void failuresArePrintedOnce_data() {
@@ -114,7 +102,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(finished.count(), 1);
         QVERIFY(list.accountList().isEmpty());
-        QCOMPARE(console(), printed);
+        QCOMPARE(m_console.take(), printed);
     }
 
     void unregisteredCommandSendsNothingAndSaysNothing() {
@@ -124,7 +112,7 @@ private slots:
         QVERIFY(!list.exec());
         QTest::qWait(50);
         QCOMPARE(finished.count(), 0);
-        QCOMPARE(console(), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 };
 

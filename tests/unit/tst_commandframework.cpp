@@ -1,3 +1,4 @@
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "cli-gen2/AccountEditLookup.h"
@@ -7,11 +8,9 @@
 #include "cli-gen2/plan/ServiceRequest.h"
 #include "platform/communication/ICommand.h"
 #include "platform/communication/v2/Plan.h"
-#include "platform/core/KorDebug.h"
 #include "platform/settings/DefaultSettings.h"
 #include "platform/settings/Property.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
@@ -133,26 +132,15 @@ QJsonObject account(const QString& name, const QString& id, int type) {
 class CommandFrameworkTest : public QObject {
     Q_OBJECT
 private:
-    QBuffer m_console;
-
-    QString console() {
-        KOR::KorDebug::console().flush();
-        const QString text = QString::fromUtf8(m_console.data());
-        m_console.buffer().clear();
-        m_console.seek(0);
-        return text;
-    }
+    ConsoleCapture m_console;
 
 private slots:
     void initTestCase() {
         useTemporaryHome();
         qRegisterMetaType<ZUN::CLI::CommandBase::ShowSuccess>("ZUN::CLI::CommandBase::ShowSuccess");
-        m_console.open(QIODevice::ReadWrite);
-        KOR::KorDebug::console().flush();
-        KOR::KorDebug::console().setDevice(&m_console);
     }
 
-    void init() { console(); }
+    void init() { m_console.take(); }
 
     void readersPrintTheirMessage_data() {
         QTest::addColumn<QStringList>("words");
@@ -215,14 +203,14 @@ private slots:
         else
             result = command.checkMandatoryParams(command.nameOption, command.idOption);
         QCOMPARE(result, accepted);
-        QCOMPARE(console(), printed);
+        QCOMPARE(m_console.take(), printed);
         QCOMPARE(read.isValid() ? read.toString() : QString(), value);
     }
 
     void checkAllowValueKeepsOrderOfRejected() {
         OptionsCommand command;
         QCOMPARE(command.checkAllowValue({"b", "x", "a", "y"}, {"a", "b"}), (QStringList{"x", "y"}));
-        QCOMPARE(console(), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 
     void execCodes_data() {
@@ -261,7 +249,7 @@ private slots:
 
         OptionsCommand command(QStringLiteral("opts"), noArgs);
         QCOMPARE(command.process(words), code);
-        const QString printed = console();
+        const QString printed = m_console.take();
         if (printedStart.isEmpty())
             QCOMPARE(printed, QString());
         else
@@ -379,7 +367,7 @@ private slots:
         QCOMPARE(group.process(words), code);
         const QString listing = "\tget" + QString(17, ' ') + " - get values\n" + "\tlist" + QString(16, ' ') +
                                 " - list things\n" + "\n";
-        QCOMPARE(console(), printsListing ? listing : QString());
+        QCOMPARE(m_console.take(), printsListing ? listing : QString());
         QCOMPARE(words.value(0) == QLatin1String("get") ? nested->m_received : list->m_received, received);
         QCOMPARE(group.logInfo(), logged);
     }
@@ -412,7 +400,7 @@ private slots:
                                  " - add a thing\n" + "\tlist" + QString(16, ' ') + " - list things\n" +
                                  "\tset\n" + "\n" + "version" + QString(13, ' ') +
                                  " - Show product version\n" + "\n";
-        QCOMPARE(console().split('\n'), expected.split('\n'));
+        QCOMPARE(m_console.take().split('\n'), expected.split('\n'));
     }
 
     // Pending items are made when their word runs, when a listing shows them, or before any
@@ -452,7 +440,7 @@ private slots:
         const QString expected = QStringLiteral("things <command> - thing commands: \n") + "\tadd" +
                                  QString(17, ' ') + " - add a thing\n" + "\tlist" + QString(16, ' ') +
                                  " - list things\n" + "\n" + "version" + QString(13, ' ') + " - v\n" + "\n";
-        QCOMPARE(console().split('\n'), expected.split('\n'));
+        QCOMPARE(m_console.take().split('\n'), expected.split('\n'));
         QCOMPARE(made, (QStringList{"version", "things", "list"}));
 
         // The rules on option words see the options of the command still pending under "add".
@@ -471,7 +459,7 @@ private slots:
         QCOMPARE(root.process({QStringLiteral("first"), QStringLiteral("--name"), QStringLiteral("x"),
                                QStringLiteral("laterword")}),
                  int(CommandBase::ProcessUnknownCommand));
-        QCOMPARE(console(), QStringLiteral("Missing ('-','--') before option [laterword]\n"));
+        QCOMPARE(m_console.take(), QStringLiteral("Missing ('-','--') before option [laterword]\n"));
         QVERIFY(root.subItems().contains(QStringLiteral("later")));
     }
 
@@ -653,7 +641,7 @@ private slots:
                 application.onCommandError(event.mid(6));
         }
         QCOMPARE(application.result(), result);
-        QCOMPARE(console(), printed);
+        QCOMPARE(m_console.take(), printed);
         QCOMPARE(ended.count(), endings);
         QVERIFY(CommandBase::runEnded());
     }
@@ -694,7 +682,7 @@ private slots:
         QSignalSpy ended(&application, &Application::finished);
         if (errorFirst)
             application.onCommandError(QStringLiteral("failed"));
-        console();
+        m_console.take();
         ::raise(signalNumber);
         QTRY_COMPARE(ended.count(), errorFirst ? 2 : 1);
         QCOMPARE(application.result(), result);
@@ -702,7 +690,7 @@ private slots:
         application.onCommandFinished(CommandBase::ShowSuccessYes);
         application.onCommandError(QStringLiteral("late"));
         QCOMPARE(application.result(), result);
-        QCOMPARE(console(), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 
     // A run can end (SIGINT, SIGTERM) while a request waits for its answer: the object that sent
@@ -743,7 +731,7 @@ private slots:
         application.run(root);
         QCOMPARE(ended.count(), 2);
         QCOMPARE(list->m_calls, 0);
-        QCOMPARE(console(), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 };
 

@@ -1,11 +1,10 @@
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "cli-gen2/CommandGroupBase.h"
 #include "cli-gen2/StandaloneCommandGroup.h"
 #include "cli-gen2/TavCommandGroup.h"
-#include "platform/core/KorDebug.h"
 
-#include <QBuffer>
 #include <QtTest>
 
 using namespace ZUN::CLI;
@@ -23,24 +22,15 @@ QSharedPointer<CommandGroupBase> makeRoot(bool tav) {
 class HelpTreeTest : public QObject {
     Q_OBJECT
 private:
-    QBuffer m_console;
+    ConsoleCapture m_console;
 
     QString helpTree(const QSharedPointer<CommandGroupBase>& root) {
         root->subitemsHelp(root);
-        KOR::KorDebug::console().flush();
-        const QString text = QString::fromUtf8(m_console.data());
-        m_console.buffer().clear();
-        m_console.seek(0);
-        return text;
+        return m_console.take();
     }
 
 private slots:
-    void initTestCase() {
-        useTemporaryHome();
-        m_console.open(QIODevice::ReadWrite);
-        KOR::KorDebug::console().flush();
-        KOR::KorDebug::console().setDevice(&m_console);
-    }
+    void initTestCase() { useTemporaryHome(); }
 
     // Runs first: no command of this process has registered an option yet.
     void listingMakesNoCommand() {
