@@ -30,6 +30,9 @@ CommandBase::CommandBase(const QString& name, const QString& helpMessage, QObjec
     , m_helpMessage(helpMessage)
     , m_viewItemsHelp(viewItemsHelp) {}
 
+CommandBase::CommandBase(const HelpLine& line, QObject* parent, bool viewItemsHelp)
+    : CommandBase(line.name, line.message, parent, viewItemsHelp) {}
+
 bool CommandBase::isLoggable(const QString& optionName) {
     CommandGroupBase::makeEveryPendingItem();
     return s_optionsForLog.contains(optionName) && !s_optionsNotForLog.contains(optionName);

@@ -14,6 +14,14 @@
 
 namespace ZUN::CLI {
 
+// A command's word and help message. Each listed command gives its own from one static helpLine():
+// the command is made with it, and the group that holds the command pending lists it from there, so
+// the listing without the command is the listing with it.
+struct HelpLine {
+    QString name;
+    QString message;
+};
+
 // Base of every zunV2 command and command group: name and help line, an option parser, the common
 // start of process() and the readers that print the standard rejection messages, the command line
 // as it may be logged, and the two signals by which an asynchronous command reports its outcome.
@@ -47,6 +55,7 @@ public:
     static constexpr int maxCommandLength = 20;
 
     CommandBase(const QString& name, const QString& helpMessage, QObject* parent, bool viewItemsHelp);
+    CommandBase(const HelpLine& line, QObject* parent, bool viewItemsHelp);
 
     QString name() const { return m_name; }
     QString helpMessage() const { return m_helpMessage; }

@@ -10,8 +10,12 @@
 
 namespace ZUN::CLI {
 
+HelpLine CommandCheckUpdate::helpLine() {
+    return {QStringLiteral("check_update"), tr("Check update of the current license.")};
+}
+
 CommandCheckUpdate::CommandCheckUpdate(QObject* parent)
-    : CommandBase(QStringLiteral("check_update"), tr("Check update of the current license."), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_update(QStringLiteral("update"), tr("Download and update version.")) {
     addParserOption(m_update);
 }

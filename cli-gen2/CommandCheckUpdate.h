@@ -13,6 +13,7 @@ class CommandCheckUpdate : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandCheckUpdate(QObject* parent = nullptr);
+    static HelpLine helpLine();
 
     int process(const QStringList& arguments) override;
 

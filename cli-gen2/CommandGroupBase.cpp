@@ -24,6 +24,9 @@ CommandGroupBase::CommandGroupBase(const QString& name, const QString& helpMessa
                                    bool viewItemsHelp)
     : CommandBase(name, helpMessage, parent, viewItemsHelp) {}
 
+CommandGroupBase::CommandGroupBase(const HelpLine& line, QObject* parent, bool viewItemsHelp)
+    : CommandBase(line, parent, viewItemsHelp) {}
+
 CommandGroupBase::~CommandGroupBase() {
     s_withPending.remove(this);
 }
@@ -49,9 +52,9 @@ void CommandGroupBase::addPendingItem(const QString& name, ItemMaker make) {
     s_withPending.insert(this);
 }
 
-void CommandGroupBase::addPendingItem(const QString& name, const QString& helpMessage, ItemMaker make) {
-    addPendingItem(name, std::move(make));
-    m_pendingHelp.insert(name, helpMessage);
+void CommandGroupBase::addPendingItem(const HelpLine& line, ItemMaker make) {
+    addPendingItem(line.name, std::move(make));
+    m_pendingHelp.insert(line.name, line.message);
 }
 
 bool CommandGroupBase::hasSubItems() const {

@@ -27,19 +27,25 @@ public:
     using ItemMaker = std::function<QSharedPointer<CommandBase>()>;
 
     CommandGroupBase(const QString& name, const QString& helpMessage, QObject* parent, bool viewItemsHelp);
+    CommandGroupBase(const HelpLine& line, QObject* parent, bool viewItemsHelp);
     ~CommandGroupBase() override;
 
     // Stores the item under its name (replacing one of the same name) and relays its outcome.
     void addSubItem(QSharedPointer<CommandBase> item);
     // Stores how to make the item of that name, which replaces one of the same name once made.
     void addPendingItem(const QString& name, ItemMaker make);
-    // The same for an item that help listings show as its listingLine(): the message must be the one
-    // the item is made with.
-    void addPendingItem(const QString& name, const QString& helpMessage, ItemMaker make);
+    // The same for an item that help listings show as its listingLine(): the line must be the one
+    // the item is made with, its own helpLine().
+    void addPendingItem(const HelpLine& line, ItemMaker make);
     // Makes an item whose constructor takes its parent alone.
     template <typename Item>
     static ItemMaker maker() {
         return [] { return QSharedPointer<CommandBase>(new Item(nullptr)); };
+    }
+    // Registers such an item under its own help line, listed without being made.
+    template <typename Item>
+    void addPendingItem() {
+        addPendingItem(Item::helpLine(), maker<Item>());
     }
 
     // Whether the group holds items, made or pending, without making any.

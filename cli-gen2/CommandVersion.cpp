@@ -5,8 +5,12 @@
 
 namespace ZUN::CLI {
 
+HelpLine CommandVersion::helpLine() {
+    return {QStringLiteral("version"), tr("Show product version")};
+}
+
 CommandVersion::CommandVersion(QObject* parent)
-    : CommandBase(QStringLiteral("version"), tr("Show product version"), parent, true) {}
+    : CommandBase(helpLine(), parent, true) {}
 
 int CommandVersion::process(const QStringList& arguments) {
     if (!arguments.isEmpty() && isHelpKey(arguments.constFirst())) {

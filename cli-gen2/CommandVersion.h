@@ -9,6 +9,7 @@ class CommandVersion : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandVersion(QObject* parent = nullptr);
+    static HelpLine helpLine();
 
     int process(const QStringList& arguments) override;
 };

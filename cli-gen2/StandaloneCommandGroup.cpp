@@ -13,9 +13,8 @@ namespace ZUN::CLI {
 // The items are made when the run needs them: `version` makes no other command.
 StandaloneCommandGroup::StandaloneCommandGroup(QObject* parent)
     : CommandGroupBase(QString(), QString(), parent, true) {
-    addPendingItem(QStringLiteral("version"), tr("Show product version"), maker<CommandVersion>());
-    addPendingItem(QStringLiteral("check_update"), tr("Check update of the current license."),
-                   maker<CommandCheckUpdate>());
+    addPendingItem<CommandVersion>();
+    addPendingItem<CommandCheckUpdate>();
     addPendingItem(QStringLiteral("plan"), maker<PlanGroup>());
     addPendingItem(Account, [] { return QSharedPointer<CommandBase>(new AccountGroup(nullptr, true)); });
     addPendingItem(QStringLiteral("feedback"), maker<FeedbackGroup>());

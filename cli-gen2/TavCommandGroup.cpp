@@ -13,7 +13,7 @@ namespace ZUN::CLI {
 // The items are made when the run needs them, as in the standalone tree.
 TavCommandGroup::TavCommandGroup(QObject* parent)
     : CommandGroupBase(QString(), QString(), parent, true) {
-    addPendingItem(QStringLiteral("version"), tr("Show product version"), maker<CommandVersion>());
+    addPendingItem<CommandVersion>();
     // Not listed in the help tree.
     addPendingItem(QStringLiteral("senduninstallnotification"), maker<SendUninstallNotification>());
     addPendingItem(QStringLiteral("plan"), maker<PlanGroup>());

@@ -11,17 +11,16 @@ namespace ZUN::CLI {
 
 AccountGroup::AccountGroup(QObject* parent, bool cloudAllowed)
     : CommandGroupBase(Account, tr("account commands"), parent, true) {
-    addPendingItem(QStringLiteral("delete"), tr("delete storage account"), maker<CommandDeleteAccount>());
-    addPendingItem(QStringLiteral("sync"), tr("sync storage account"), maker<CommandSyncAccount>());
-    addPendingItem(QStringLiteral("list"), tr("list of existing storage accounts"),
-                   maker<CommandAccountList>());
-    addPendingItem(QStringLiteral("info"), tr("get storage account details"), maker<CommandInfoAccount>());
+    addPendingItem<CommandDeleteAccount>();
+    addPendingItem<CommandSyncAccount>();
+    addPendingItem<CommandAccountList>();
+    addPendingItem<CommandInfoAccount>();
     // Listed on one line: the storage types they offer depend on the settings, read when a run
     // adds or edits an account.
-    addPendingItem(QStringLiteral("add"), tr("add storage account"), [cloudAllowed] {
+    addPendingItem(AddAccountGroup::helpLine(), [cloudAllowed] {
         return QSharedPointer<CommandBase>(new AddAccountGroup(nullptr, cloudAllowed));
     });
-    addPendingItem(Edit, tr("edit storage account"), [cloudAllowed] {
+    addPendingItem(EditAccountGroup::helpLine(), [cloudAllowed] {
         return QSharedPointer<CommandBase>(new EditAccountGroup(nullptr, cloudAllowed));
     });
 }

@@ -2,8 +2,12 @@
 
 namespace ZUN::CLI {
 
+HelpLine AddAccountGroup::helpLine() {
+    return {QStringLiteral("add"), tr("add storage account")};
+}
+
 AddAccountGroup::AddAccountGroup(QObject* parent, bool cloudAllowed)
-    : CommandGroupBase(QStringLiteral("add"), tr("add storage account"), parent, true) {
+    : CommandGroupBase(helpLine(), parent, true) {
     accountCreateGroup(AddCommand, cloudAllowed);
 }
 

@@ -9,6 +9,7 @@ class AddAccountGroup : public CommandGroupBase {
     Q_OBJECT
 public:
     AddAccountGroup(QObject* parent, bool cloudAllowed);
+    static HelpLine helpLine();
 };
 
 } // namespace ZUN::CLI

@@ -15,8 +15,12 @@ namespace {
 namespace Reply = ZUN::Common::Communication::Commands::Format::Storage::GetConnection::Reply;
 }
 
+HelpLine CommandAccountList::helpLine() {
+    return {QStringLiteral("list"), tr("list of existing storage accounts")};
+}
+
 CommandAccountList::CommandAccountList(QObject* parent)
-    : CommandBase(QStringLiteral("list"), tr("list of existing storage accounts"), parent, true) {}
+    : CommandBase(helpLine(), parent, true) {}
 
 int CommandAccountList::process(const QStringList& args) {
     if (args.isEmpty())

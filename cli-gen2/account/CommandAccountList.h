@@ -11,6 +11,7 @@ class CommandAccountList : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandAccountList(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

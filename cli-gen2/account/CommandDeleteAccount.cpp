@@ -7,8 +7,12 @@
 
 namespace ZUN::CLI {
 
+HelpLine CommandDeleteAccount::helpLine() {
+    return {QStringLiteral("delete"), tr("delete storage account")};
+}
+
 CommandDeleteAccount::CommandDeleteAccount(QObject* parent)
-    : CommandBase(QStringLiteral("delete"), tr("delete storage account"), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_idOption(QStringList{QStringLiteral("id")}, tr("Account ID"), QStringLiteral("id"))
     , m_nameOption({QStringLiteral("n"), QStringLiteral("name")}, tr("Account name"), QStringLiteral("name"))
     , m_confirmOption({QStringLiteral("c"), QStringLiteral("confirm")}, tr("Confirm remove account ")) {

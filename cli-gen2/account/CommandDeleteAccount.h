@@ -12,6 +12,7 @@ class CommandDeleteAccount : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandDeleteAccount(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

@@ -22,8 +22,12 @@ QString line(const QString& key, const QString& value) {
 }
 } // namespace
 
+HelpLine CommandInfoAccount::helpLine() {
+    return {QStringLiteral("info"), tr("get storage account details")};
+}
+
 CommandInfoAccount::CommandInfoAccount(QObject* parent)
-    : CommandBase(QStringLiteral("info"), tr("get storage account details"), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_idOption(QStringList{QStringLiteral("id")}, tr("Account ID"), QStringLiteral("id"))
     , m_nameOption({QStringLiteral("n"), QStringLiteral("name")}, tr("Account name"),
                    QStringLiteral("name")) {

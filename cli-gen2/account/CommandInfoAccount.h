@@ -12,6 +12,7 @@ class CommandInfoAccount : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandInfoAccount(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

@@ -19,8 +19,12 @@ using ZUN::Common::Communication::ICommand;
 using ZUN::Common::Communication::Manager;
 } // namespace
 
+HelpLine CommandSyncAccount::helpLine() {
+    return {QStringLiteral("sync"), tr("sync storage account")};
+}
+
 CommandSyncAccount::CommandSyncAccount(QObject* parent)
-    : CommandBase(QStringLiteral("sync"), tr("sync storage account"), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_nameOption({QStringLiteral("n"), QStringLiteral("name")}, tr("Account name"),
                    QStringLiteral("accountName"))
     , m_idOption(QStringList{QStringLiteral("id")}, tr("Account ID"), QStringLiteral("accountId"))

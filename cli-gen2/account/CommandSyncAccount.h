@@ -12,6 +12,7 @@ class CommandSyncAccount : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandSyncAccount(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

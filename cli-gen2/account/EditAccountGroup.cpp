@@ -2,8 +2,12 @@
 
 namespace ZUN::CLI {
 
+HelpLine EditAccountGroup::helpLine() {
+    return {Edit, tr("edit storage account")};
+}
+
 EditAccountGroup::EditAccountGroup(QObject* parent, bool cloudAllowed)
-    : CommandGroupBase(Edit, tr("edit storage account"), parent, true) {
+    : CommandGroupBase(helpLine(), parent, true) {
     accountCreateGroup(EditCommand, cloudAllowed);
 }
 

@@ -9,6 +9,7 @@ class EditAccountGroup : public CommandGroupBase {
     Q_OBJECT
 public:
     EditAccountGroup(QObject* parent, bool cloudAllowed);
+    static HelpLine helpLine();
 };
 
 } // namespace ZUN::CLI

@@ -18,9 +18,12 @@ using ZUN::Common::Communication::Manager;
 const QString Extension = QStringLiteral(".zunconfiguration");
 } // namespace
 
+HelpLine CommandExportConfig::helpLine() {
+    return {QStringLiteral("export"), tr("export backup configuration to the specific file")};
+}
+
 CommandExportConfig::CommandExportConfig(QObject* parent)
-    : CommandBase(QStringLiteral("export"), tr("export backup configuration to the specific file"), parent,
-                  true)
+    : CommandBase(helpLine(), parent, true)
     , m_pathOption(QStringList{QStringLiteral("p"), QStringLiteral("path")},
                    tr("The target path for configuration file"), QStringLiteral("path"))
     , m_removePasswordOption(

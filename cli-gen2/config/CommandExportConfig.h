@@ -12,6 +12,7 @@ class CommandExportConfig : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandExportConfig(QObject* parent = nullptr);
+    static HelpLine helpLine();
 
     int process(const QStringList& arguments) override;
 

@@ -17,8 +17,12 @@ using ZUN::Common::Communication::ICommand;
 using ZUN::Common::Communication::Manager;
 } // namespace
 
+HelpLine CommandImportConfig::helpLine() {
+    return {QStringLiteral("import"), tr("import backup configuration from the file")};
+}
+
 CommandImportConfig::CommandImportConfig(QObject* parent)
-    : CommandBase(QStringLiteral("import"), tr("import backup configuration from the file"), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_pathOption(QStringList{QStringLiteral("p"), QStringLiteral("path")},
                    tr("Specify path to configuration archive file"), QStringLiteral("path"))
     , m_replacePrefixOption(

@@ -12,6 +12,7 @@ class CommandImportConfig : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandImportConfig(QObject* parent = nullptr);
+    static HelpLine helpLine();
 
     int process(const QStringList& arguments) override;
 

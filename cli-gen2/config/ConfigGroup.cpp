@@ -9,14 +9,11 @@ namespace ZUN::CLI {
 
 ConfigGroup::ConfigGroup(QObject* parent)
     : CommandGroupBase(QStringLiteral("config"), tr("general settings"), parent, true) {
-    addPendingItem(QStringLiteral("export"), tr("export backup configuration to the specific file"),
-                   maker<CommandExportConfig>());
-    addPendingItem(QStringLiteral("import"), tr("import backup configuration from the file"),
-                   maker<CommandImportConfig>());
+    addPendingItem<CommandExportConfig>();
+    addPendingItem<CommandImportConfig>();
     // Listed on one line: their settings are made when a run gets or sets one.
-    addPendingItem(QStringLiteral("get"), tr("get the current value for a setting"),
-                   maker<GetSettingsGroup>());
-    addPendingItem(QStringLiteral("set"), tr("set a new value for a setting"), maker<SetSettingsGroup>());
+    addPendingItem<GetSettingsGroup>();
+    addPendingItem<SetSettingsGroup>();
 }
 
 } // namespace ZUN::CLI

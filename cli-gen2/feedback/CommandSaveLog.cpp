@@ -5,8 +5,12 @@
 
 namespace ZUN::CLI {
 
+HelpLine CommandSaveLog::helpLine() {
+    return {QStringLiteral("save-log"), tr("save error report")};
+}
+
 CommandSaveLog::CommandSaveLog(QObject* parent)
-    : CommandBase(QStringLiteral("save-log"), tr("save error report"), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_pathOption(QStringList{QStringLiteral("p"), QStringLiteral("path")}, tr("Path to save log"),
                    QStringLiteral("path")) {
     addOption(m_pathOption, true);

@@ -12,6 +12,7 @@ class CommandSaveLog : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandSaveLog(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

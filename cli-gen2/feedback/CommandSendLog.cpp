@@ -6,8 +6,12 @@
 
 namespace ZUN::CLI {
 
+HelpLine CommandSendLog::helpLine() {
+    return {QStringLiteral("send-log"), tr("send error report")};
+}
+
 CommandSendLog::CommandSendLog(QObject* parent)
-    : CommandBase(QStringLiteral("send-log"), tr("send error report"), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_standalone(SHARED::defines::common::is_standalone())
     , m_userOption(QStringList{QStringLiteral("u"), QStringLiteral("user")}, tr("User name"),
                    QStringLiteral("userName"))

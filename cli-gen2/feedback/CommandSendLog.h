@@ -13,6 +13,7 @@ class CommandSendLog : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandSendLog(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

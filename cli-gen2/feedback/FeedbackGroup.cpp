@@ -7,8 +7,8 @@ namespace ZUN::CLI {
 
 FeedbackGroup::FeedbackGroup(QObject* parent)
     : CommandGroupBase(QStringLiteral("feedback"), tr("feedback commands"), parent, true) {
-    addPendingItem(QStringLiteral("save-log"), tr("save error report"), maker<CommandSaveLog>());
-    addPendingItem(QStringLiteral("send-log"), tr("send error report"), maker<CommandSendLog>());
+    addPendingItem<CommandSaveLog>();
+    addPendingItem<CommandSendLog>();
 }
 
 } // namespace ZUN::CLI

@@ -17,9 +17,12 @@ bool branding(const QString& key) {
 }
 } // namespace
 
+HelpLine CommandCreateBackupPlan::helpLine() {
+    return {QStringLiteral("create_backup"), tr("create a new plan to backup files to storage")};
+}
+
 CommandCreateBackupPlan::CommandCreateBackupPlan(QObject* parent)
-    : CommandPlanBase(QStringLiteral("create_backup"), tr("create a new plan to backup files to storage"),
-                      CreateAction, BackupPlan, parent) {}
+    : CommandPlanBase(helpLine(), CreateAction, BackupPlan, parent) {}
 
 int CommandCreateBackupPlan::process(const QStringList& args) {
     const int code = CommandPlanBase::process(args);

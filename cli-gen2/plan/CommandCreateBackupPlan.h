@@ -12,6 +12,7 @@ class CommandCreateBackupPlan : public CommandPlanBase {
     Q_OBJECT
 public:
     explicit CommandCreateBackupPlan(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

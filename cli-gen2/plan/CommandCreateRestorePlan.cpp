@@ -14,9 +14,12 @@ namespace V2 = ZUN::Common::Communication::V2;
 using ZUN::Info::Plan::Restore;
 using ZUN::Info::Plan::RestoreFile;
 
+HelpLine CommandCreateRestorePlan::helpLine() {
+    return {QStringLiteral("create_restore"), tr("create a new plan to restore files from storage")};
+}
+
 CommandCreateRestorePlan::CommandCreateRestorePlan(QObject* parent)
-    : CommandPlanBase(QStringLiteral("create_restore"), tr("create a new plan to restore files from storage"),
-                      CreateAction, RestorePlan, parent) {}
+    : CommandPlanBase(helpLine(), CreateAction, RestorePlan, parent) {}
 
 int CommandCreateRestorePlan::process(const QStringList& args) {
     const int code = CommandPlanBase::process(args);

@@ -13,6 +13,7 @@ class CommandCreateRestorePlan : public CommandPlanBase {
     Q_OBJECT
 public:
     explicit CommandCreateRestorePlan(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

@@ -11,8 +11,12 @@ namespace ZUN::CLI {
 namespace V2 = ZUN::Common::Communication::V2;
 using namespace PlanSelection;
 
+HelpLine CommandDeletePlan::helpLine() {
+    return {QStringLiteral("delete"), tr("delete plan")};
+}
+
 CommandDeletePlan::CommandDeletePlan(QObject* parent)
-    : CommandBase(QStringLiteral("delete"), tr("delete plan"), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_idOption(QStringList{QStringLiteral("id")}, tr("Plan ID"), QStringLiteral("planId"))
     , m_nameOption(QStringList{QStringLiteral("n"), QStringLiteral("name")}, tr("Plan name"),
                    QStringLiteral("planName"))

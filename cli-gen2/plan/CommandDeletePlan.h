@@ -13,6 +13,7 @@ class CommandDeletePlan : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandDeletePlan(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

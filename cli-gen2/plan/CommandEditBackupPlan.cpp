@@ -31,9 +31,12 @@ struct Failed {
 
 } // namespace
 
+HelpLine CommandEditBackupPlan::helpLine() {
+    return {QStringLiteral("edit_backup"), tr("edit an existing backup plan")};
+}
+
 CommandEditBackupPlan::CommandEditBackupPlan(QObject* parent)
-    : CommandPlanBase(QStringLiteral("edit_backup"), tr("edit an existing backup plan"), EditAction,
-                      BackupPlan, parent) {}
+    : CommandPlanBase(helpLine(), EditAction, BackupPlan, parent) {}
 
 int CommandEditBackupPlan::process(const QStringList& args) {
     const int code = CommandPlanBase::process(args);

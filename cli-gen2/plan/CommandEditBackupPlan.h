@@ -12,6 +12,7 @@ class CommandEditBackupPlan : public CommandPlanBase {
     Q_OBJECT
 public:
     explicit CommandEditBackupPlan(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

@@ -14,9 +14,12 @@ namespace V2 = ZUN::Common::Communication::V2;
 using ZUN::Info::Plan::Restore;
 using ZUN::Info::Plan::RestoreFile;
 
+HelpLine CommandEditRestorePlan::helpLine() {
+    return {QStringLiteral("edit_restore"), tr("edit an existing restore plan")};
+}
+
 CommandEditRestorePlan::CommandEditRestorePlan(QObject* parent)
-    : CommandPlanBase(QStringLiteral("edit_restore"), tr("edit an existing restore plan"), EditAction,
-                      RestorePlan, parent) {}
+    : CommandPlanBase(helpLine(), EditAction, RestorePlan, parent) {}
 
 int CommandEditRestorePlan::process(const QStringList& args) {
     const int code = CommandPlanBase::process(args);

@@ -13,6 +13,7 @@ class CommandEditRestorePlan : public CommandPlanBase {
     Q_OBJECT
 public:
     explicit CommandEditRestorePlan(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

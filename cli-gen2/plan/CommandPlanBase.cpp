@@ -232,9 +232,9 @@ QVector<const QCommandLineOption*> CommandPlanBase::ScheduleGroup::all() const {
             &monthlyDay,      &monthlyEvery,       &monthlyRepeatFrom};
 }
 
-CommandPlanBase::CommandPlanBase(const QString& name, const QString& helpMessage, ActionType actionType,
-                                 PlanType planType, QObject* parent)
-    : CommandBase(name, helpMessage, parent, true)
+CommandPlanBase::CommandPlanBase(const HelpLine& line, ActionType actionType, PlanType planType,
+                                 QObject* parent)
+    : CommandBase(line, parent, true)
     , m_retentionTypeName{{ZUN::Info::Plan::RetentionPolicy::DefaultPolicy, tr("Default")},
                           {ZUN::Info::Plan::RetentionPolicy::CustomPolicy, tr("Custom")}}
     , m_retentionTypeValue{{tr("Default"), ZUN::Info::Plan::RetentionPolicy::DefaultPolicy},

@@ -67,8 +67,7 @@ public:
         QVector<const QCommandLineOption*> all() const;
     };
 
-    CommandPlanBase(const QString& name, const QString& helpMessage, ActionType actionType, PlanType planType,
-                    QObject* parent);
+    CommandPlanBase(const HelpLine& line, ActionType actionType, PlanType planType, QObject* parent);
 
     // Parses the words and checks the option values in their fixed order; the first check that
     // fails prints its message and gives the result. ProcessDone when every check passed.

@@ -14,8 +14,12 @@ namespace ZUN::CLI {
 
 using namespace PlanSelection;
 
+HelpLine CommandPlanDetailInfo::helpLine() {
+    return {QStringLiteral("details"), tr("get plan details")};
+}
+
 CommandPlanDetailInfo::CommandPlanDetailInfo(QObject* parent)
-    : CommandBase(QStringLiteral("details"), tr("get plan details"), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_idOption(QStringList{QStringLiteral("i"), QStringLiteral("id")}, tr("Plan ID"),
                  QStringLiteral("planId"))
     , m_nameOption(QStringList{QStringLiteral("n"), QStringLiteral("name")}, tr("Plan name"),

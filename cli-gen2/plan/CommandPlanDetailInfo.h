@@ -14,6 +14,7 @@ class CommandPlanDetailInfo : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandPlanDetailInfo(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

@@ -9,8 +9,12 @@ namespace ZUN::CLI {
 
 namespace V2 = ZUN::Common::Communication::V2;
 
+HelpLine CommandPlanList::helpLine() {
+    return {QStringLiteral("list"), tr("list all plan names and ids ")};
+}
+
 CommandPlanList::CommandPlanList(QObject* parent)
-    : CommandBase(QStringLiteral("list"), tr("list all plan names and ids "), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_backupOption(QStringList{QStringLiteral("b"), QStringLiteral("backup")},
                      tr("Lists existing backup plans"))
     , m_restoreOption(QStringList{QStringLiteral("r"), QStringLiteral("restore")},

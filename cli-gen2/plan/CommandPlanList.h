@@ -13,6 +13,7 @@ class CommandPlanList : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandPlanList(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

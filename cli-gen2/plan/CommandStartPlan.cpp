@@ -14,8 +14,12 @@ namespace ZUN::CLI {
 namespace V2 = ZUN::Common::Communication::V2;
 using namespace PlanSelection;
 
+HelpLine CommandStartPlan::helpLine() {
+    return {QStringLiteral("start"), tr("run custom plan now")};
+}
+
 CommandStartPlan::CommandStartPlan(QObject* parent)
-    : CommandBase(QStringLiteral("start"), tr("run custom plan now"), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_idOption(QStringList{QStringLiteral("id")}, tr("Plan id"), QStringLiteral("planId"))
     , m_nameOption(QStringList{QStringLiteral("n"), QStringLiteral("name")}, tr("Plan name"),
                    QStringLiteral("planName"))

@@ -13,6 +13,7 @@ class CommandStartPlan : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandStartPlan(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

@@ -12,8 +12,12 @@ namespace ZUN::CLI {
 namespace V2 = ZUN::Common::Communication::V2;
 using namespace PlanSelection;
 
+HelpLine CommandStopPlan::helpLine() {
+    return {QStringLiteral("stop"), tr("stop plan now")};
+}
+
 CommandStopPlan::CommandStopPlan(QObject* parent)
-    : CommandBase(QStringLiteral("stop"), tr("stop plan now"), parent, true)
+    : CommandBase(helpLine(), parent, true)
     , m_idOption(QStringList{QStringLiteral("id")}, tr("Plan ID"), QStringLiteral("planId"))
     , m_nameOption(QStringList{QStringLiteral("n"), QStringLiteral("name")}, tr("Plan name"),
                    QStringLiteral("planName")) {

@@ -12,6 +12,7 @@ class CommandStopPlan : public CommandBase {
     Q_OBJECT
 public:
     explicit CommandStopPlan(QObject* parent);
+    static HelpLine helpLine();
 
     int process(const QStringList& args) override;
 

@@ -15,19 +15,15 @@ namespace ZUN::CLI {
 PlanGroup::PlanGroup(QObject* parent)
     : CommandGroupBase(QStringLiteral("plan"), tr("plan commands"), parent, true) {
     // The plan commands hold many options: each is made when the run needs it.
-    addPendingItem(QStringLiteral("list"), tr("list all plan names and ids "), maker<CommandPlanList>());
-    addPendingItem(QStringLiteral("details"), tr("get plan details"), maker<CommandPlanDetailInfo>());
-    addPendingItem(QStringLiteral("start"), tr("run custom plan now"), maker<CommandStartPlan>());
-    addPendingItem(QStringLiteral("stop"), tr("stop plan now"), maker<CommandStopPlan>());
-    addPendingItem(QStringLiteral("delete"), tr("delete plan"), maker<CommandDeletePlan>());
-    addPendingItem(QStringLiteral("create_backup"), tr("create a new plan to backup files to storage"),
-                   maker<CommandCreateBackupPlan>());
-    addPendingItem(QStringLiteral("create_restore"), tr("create a new plan to restore files from storage"),
-                   maker<CommandCreateRestorePlan>());
-    addPendingItem(QStringLiteral("edit_backup"), tr("edit an existing backup plan"),
-                   maker<CommandEditBackupPlan>());
-    addPendingItem(QStringLiteral("edit_restore"), tr("edit an existing restore plan"),
-                   maker<CommandEditRestorePlan>());
+    addPendingItem<CommandPlanList>();
+    addPendingItem<CommandPlanDetailInfo>();
+    addPendingItem<CommandStartPlan>();
+    addPendingItem<CommandStopPlan>();
+    addPendingItem<CommandDeletePlan>();
+    addPendingItem<CommandCreateBackupPlan>();
+    addPendingItem<CommandCreateRestorePlan>();
+    addPendingItem<CommandEditBackupPlan>();
+    addPendingItem<CommandEditRestorePlan>();
 }
 
 } // namespace ZUN::CLI

@@ -4,8 +4,12 @@
 
 namespace ZUN::CLI {
 
+HelpLine GetSettingsGroup::helpLine() {
+    return {QStringLiteral("get"), tr("get the current value for a setting")};
+}
+
 GetSettingsGroup::GetSettingsGroup(QObject* parent)
-    : CommandGroupBase(QStringLiteral("get"), tr("get the current value for a setting"), parent, true) {
+    : CommandGroupBase(helpLine(), parent, true) {
     for (const QSharedPointer<CommandBase>& setting : SettingsRegistry::create(SettingCommandGet))
         addSubItem(setting);
 }

@@ -9,6 +9,7 @@ class GetSettingsGroup : public CommandGroupBase {
     Q_OBJECT
 public:
     explicit GetSettingsGroup(QObject* parent = nullptr);
+    static HelpLine helpLine();
 };
 
 } // namespace ZUN::CLI

@@ -4,8 +4,12 @@
 
 namespace ZUN::CLI {
 
+HelpLine SetSettingsGroup::helpLine() {
+    return {QStringLiteral("set"), tr("set a new value for a setting")};
+}
+
 SetSettingsGroup::SetSettingsGroup(QObject* parent)
-    : CommandGroupBase(QStringLiteral("set"), tr("set a new value for a setting"), parent, true) {
+    : CommandGroupBase(helpLine(), parent, true) {
     for (const QSharedPointer<CommandBase>& setting : SettingsRegistry::create(SettingCommandSet))
         addSubItem(setting);
 }

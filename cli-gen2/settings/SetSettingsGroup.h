@@ -9,6 +9,7 @@ class SetSettingsGroup : public CommandGroupBase {
     Q_OBJECT
 public:
     explicit SetSettingsGroup(QObject* parent = nullptr);
+    static HelpLine helpLine();
 };
 
 } // namespace ZUN::CLI

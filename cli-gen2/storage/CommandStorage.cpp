@@ -20,9 +20,8 @@ using ZUN::Common::Communication::Manager;
 using ZUN::Info::Repository::RestorePoint;
 } // namespace
 
-CommandStorage::CommandStorage(const QString& name, const QString& helpMessage, bool generationMandatory,
-                               QObject* parent)
-    : CommandBase(name, helpMessage, parent, true)
+CommandStorage::CommandStorage(const HelpLine& line, bool generationMandatory, QObject* parent)
+    : CommandBase(line, parent, true)
     , m_accountOption({QStringLiteral("a"), QStringLiteral("account")}, tr("Storage account name"),
                       QStringLiteral("name"))
     , m_accountIdOption({QStringLiteral("i"), QStringLiteral("account-id")}, tr("Storage account ID"),

@@ -24,8 +24,7 @@ namespace ZUN::CLI {
 class CommandStorage : public CommandBase {
     Q_OBJECT
 public:
-    CommandStorage(const QString& name, const QString& helpMessage, bool generationMandatory,
-                   QObject* parent);
+    CommandStorage(const HelpLine& line, bool generationMandatory, QObject* parent);
 
     int process(const QStringList& args) override;
 

@@ -10,8 +10,12 @@ namespace Repo = ZUN::Common::Communication::V2::Repository;
 using ZUN::Info::Repository::Generation;
 } // namespace
 
+HelpLine CommandStorageDeepSync::helpLine() {
+    return {QStringLiteral("deep-sync"), tr("storage deepsync")};
+}
+
 CommandStorageDeepSync::CommandStorageDeepSync(QObject* parent)
-    : CommandStorage(QStringLiteral("deep-sync"), tr("storage deepsync"), true, parent)
+    : CommandStorage(helpLine(), true, parent)
     , m_passwordOption({QStringLiteral("p"), QStringLiteral("password")}, tr("Encryption password"),
                        QStringLiteral("password")) {
     addOption(m_passwordOption, false);

@@ -10,6 +10,7 @@ class CommandStorageDeepSync : public CommandStorage {
     Q_OBJECT
 public:
     explicit CommandStorageDeepSync(QObject* parent = nullptr);
+    static HelpLine helpLine();
 
 protected slots:
     void onStorageListResult() override;

@@ -14,8 +14,12 @@ using ZUN::Info::Repository::RestorePoint;
 const QString WillBeDeleted = QStringLiteral(" - WILL BE DELETED");
 } // namespace
 
+HelpLine CommandStorageDeleteBackupData::helpLine() {
+    return {QStringLiteral("delete"), tr("storage delete backup data")};
+}
+
 CommandStorageDeleteBackupData::CommandStorageDeleteBackupData(QObject* parent)
-    : CommandStorage(QStringLiteral("delete"), tr("storage delete backup data"), false, parent)
+    : CommandStorage(helpLine(), false, parent)
     , m_confirmOption({QStringLiteral("c"), QStringLiteral("confirm")},
                       tr("Confirm remove bunch or generation")) {
     addOption(m_confirmOption, true);

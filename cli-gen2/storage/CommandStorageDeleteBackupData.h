@@ -11,6 +11,7 @@ class CommandStorageDeleteBackupData : public CommandStorage {
     Q_OBJECT
 public:
     explicit CommandStorageDeleteBackupData(QObject* parent = nullptr);
+    static HelpLine helpLine();
 
 protected slots:
     void onStorageListResult() override;

@@ -17,8 +17,12 @@ QString idText(const QUuid& id) {
 }
 } // namespace
 
+HelpLine CommandStorageList::helpLine() {
+    return {QStringLiteral("list"), tr("storage list")};
+}
+
 CommandStorageList::CommandStorageList(QObject* parent)
-    : CommandStorage(QStringLiteral("list"), tr("storage list"), false, parent) {}
+    : CommandStorage(helpLine(), false, parent) {}
 
 void CommandStorageList::onStorageListResult() {
     const auto response = walkReply<V2::GetConnection::Response>(&CommandStorageList::storageList);

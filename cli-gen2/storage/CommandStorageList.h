@@ -12,6 +12,7 @@ class CommandStorageList : public CommandStorage {
     Q_OBJECT
 public:
     explicit CommandStorageList(QObject* parent = nullptr);
+    static HelpLine helpLine();
 
 protected slots:
     void onStorageListResult() override;

@@ -26,11 +26,10 @@ bool offersDelete() {
 
 StorageGroup::StorageGroup(QObject* parent)
     : CommandGroupBase(QStringLiteral("storage"), tr("storage commands"), parent, true) {
-    addPendingItem(QStringLiteral("list"), tr("storage list"), maker<CommandStorageList>());
-    addPendingItem(QStringLiteral("deep-sync"), tr("storage deepsync"), maker<CommandStorageDeepSync>());
+    addPendingItem<CommandStorageList>();
+    addPendingItem<CommandStorageDeepSync>();
     if (offersDelete())
-        addPendingItem(QStringLiteral("delete"), tr("storage delete backup data"),
-                       maker<CommandStorageDeleteBackupData>());
+        addPendingItem<CommandStorageDeleteBackupData>();
 }
 
 } // namespace ZUN::CLI

@@ -16,7 +16,7 @@ namespace {
 class Probe : public CommandPlanBase {
 public:
     Probe(ActionType action, PlanType plan)
-        : CommandPlanBase(QStringLiteral("probe"), QStringLiteral("probe"), action, plan, nullptr) {}
+        : CommandPlanBase({QStringLiteral("probe"), QStringLiteral("probe")}, action, plan, nullptr) {}
 
     using CommandPlanBase::setSchedule;
     using CommandPlanBase::value;
