@@ -172,15 +172,20 @@ std::vector<Entry> entries(const QString& name = QString()) {
     const QString folderPath = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
     if (DIR* folder = ::opendir(QFile::encodeName(folderPath).constData())) {
         const std::vector<PlanFile> files = planFiles(folder);
+        std::vector<const char*> names;
+        names.reserve(files.size());
+        for (const PlanFile& file : files)
+            names.push_back(file.name);
+        const std::vector<PlanSummaries::Stamp> stamps = PlanSummaries::stampsIn(::dirfd(folder), names);
         if (name.isNull())
             found.reserve(files.size());
-        for (const PlanFile& file : files) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            const PlanFile& file = files[i];
             PlanSummaries::Summary summary;
             bool named = true;
             const bool opened =
-                name.isNull()
-                    ? summaries.summaryIn(::dirfd(folder), file.name, file.id, folderPath, &summary)
-                    : summaries.summaryIn(::dirfd(folder), file.name, file.id, folderPath, name, &summary, &named);
+                name.isNull() ? summaries.summaryIn(stamps[i], file.name, file.id, folderPath, &summary)
+                              : summaries.summaryIn(stamps[i], file.name, file.id, folderPath, name, &summary, &named);
             if (!opened || !summary.valid) {
                 reportUnreadablePlan(folderPath + QLatin1String(file.name), opened);
                 continue;

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -158,6 +160,36 @@ bool PlanSummaries::stampIn(int folder, const char* name, Stamp* stamp) {
     return stampFrom(result, status, &stamp->size, &stamp->inode, &stamp->seconds, &stamp->nanoseconds);
 }
 
+std::vector<PlanSummaries::Stamp> PlanSummaries::stampsIn(int folder, const std::vector<const char*>& names) {
+    // Below a few hundred files, starting a thread costs more than it saves; past four the
+    // answers come no faster.
+    constexpr size_t PerThread = 256;
+    constexpr size_t MaxThreads = 4;
+    std::vector<Stamp> stamps(names.size());
+    const auto stampRange = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            stampIn(folder, names[i], &stamps[i]);
+    };
+    const size_t parts = std::max<size_t>(
+        1, std::min({MaxThreads, size_t(std::thread::hardware_concurrency()), names.size() / PerThread}));
+    std::vector<std::thread> helpers;
+    size_t from = 0;
+    for (size_t part = 1; part < parts; ++part) {
+        const size_t to = names.size() * part / parts;
+        try {
+            helpers.emplace_back(stampRange, from, to);
+        } catch (const std::system_error&) {
+            // No more threads to be had (a process limit): the rest is done here.
+            break;
+        }
+        from = to;
+    }
+    stampRange(from, names.size());
+    for (std::thread& helper : helpers)
+        helper.join();
+    return stamps;
+}
+
 PlanSummaries::Summary PlanSummaries::read(const QUuid& id, const QString& xml) {
     Summary result;
     const std::unique_ptr<ZUN::Info::Plan::Base> plan(ZUN::Info::Plan::Factory::create(xml));
@@ -182,22 +214,21 @@ bool PlanSummaries::summary(const QUuid& id, const QString& path, Summary* summa
     return true;
 }
 
-bool PlanSummaries::summaryIn(int folder, const char* name, const QUuid& id, const QString& folderPath,
-                              Summary* summary) {
-    Stamp current;
+bool PlanSummaries::summaryIn(const Stamp& current, const char* name, const QUuid& id,
+                              const QString& folderPath, Summary* summary) {
     int stored = -1;
-    if (!stampIn(folder, name, &current) || !summaryAt(id, current, folderPath, name, summary, &stored))
+    if (current.size < 0 || !summaryAt(id, current, folderPath, name, summary, &stored))
         return false;
     if (stored >= 0)
         *summary = storedSummary(stored);
     return true;
 }
 
-bool PlanSummaries::summaryIn(int folder, const char* name, const QUuid& id, const QString& folderPath,
-                              const QString& wanted, Summary* summary, bool* named) {
-    Stamp current;
+bool PlanSummaries::summaryIn(const Stamp& current, const char* name, const QUuid& id,
+                              const QString& folderPath, const QString& wanted, Summary* summary,
+                              bool* named) {
     int stored = -1;
-    if (!stampIn(folder, name, &current) || !summaryAt(id, current, folderPath, name, summary, &stored))
+    if (current.size < 0 || !summaryAt(id, current, folderPath, name, summary, &stored))
         return false;
     if (stored < 0) {
         *named = summary->valid && summary->name == wanted;

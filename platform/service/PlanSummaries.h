@@ -29,28 +29,7 @@ public:
         QString schedule;
     };
 
-    PlanSummaries();
-
-    // The summary of the plan stored in `path`, read from the file when the remembered one is
-    // stale; false when the file cannot be read or is no regular file.
-    bool summary(const QUuid& id, const QString& path, Summary* summary);
-    // As summary(), for the file `name` of the folder `folderPath`, open as `folder`: a walk through
-    // every plan file looks at each by its name alone.
-    bool summaryIn(int folder, const char* name, const QUuid& id, const QString& folderPath, Summary* summary);
-    // As summaryIn(), for a lookup by name: `*named` tells whether the plan is named `wanted`, and
-    // the summary is filled in only then, or when the file does not read as a plan.
-    bool summaryIn(int folder, const char* name, const QUuid& id, const QString& folderPath,
-                   const QString& wanted, Summary* summary, bool* named);
-    // Remembers what `xml`, just stored in `path`, holds.
-    void store(const QUuid& id, const QString& path, const QString& xml);
-    // Writes the remembered summaries back when any changed. After a walk through every plan file,
-    // `forgetUnasked` drops the summaries of plans that are gone.
-    void save(bool forgetUnasked = false);
-
-    static QString path();
-
-private:
-    // What identifies one version of a file.
+    // What identifies one version of a file; a size below zero when there is no regular file.
     struct Stamp {
         qint64 size = -1;
         quint64 inode = 0;
@@ -61,6 +40,34 @@ private:
                    nanoseconds == other.nanoseconds;
         }
     };
+
+    PlanSummaries();
+
+    // The stamps of the files `names` of the open folder `folder`, in their order. Asking for the
+    // status of each of thousands of files is most of a walk's time, and the system answers several
+    // threads at once, so a long list is shared out among a few.
+    static std::vector<Stamp> stampsIn(int folder, const std::vector<const char*>& names);
+
+    // The summary of the plan stored in `path`, read from the file when the remembered one is
+    // stale; false when the file cannot be read or is no regular file.
+    bool summary(const QUuid& id, const QString& path, Summary* summary);
+    // As summary(), for the file `name` of the folder `folderPath` whose stamp stampsIn() gave as
+    // `current`: a walk through every plan file looks at each by its name alone.
+    bool summaryIn(const Stamp& current, const char* name, const QUuid& id, const QString& folderPath,
+                   Summary* summary);
+    // As summaryIn(), for a lookup by name: `*named` tells whether the plan is named `wanted`, and
+    // the summary is filled in only then, or when the file does not read as a plan.
+    bool summaryIn(const Stamp& current, const char* name, const QUuid& id, const QString& folderPath,
+                   const QString& wanted, Summary* summary, bool* named);
+    // Remembers what `xml`, just stored in `path`, holds.
+    void store(const QUuid& id, const QString& path, const QString& xml);
+    // Writes the remembered summaries back when any changed. After a walk through every plan file,
+    // `forgetUnasked` drops the summaries of plans that are gone.
+    void save(bool forgetUnasked = false);
+
+    static QString path();
+
+private:
     struct Entry {
         Stamp stamp;
         Summary summary;

@@ -11,6 +11,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using Platform::PlanStore;
 
 namespace {
@@ -153,6 +156,47 @@ private slots:
         QVERIFY(write(m_ids.at(5), QStringLiteral("Back again")));
         QCOMPARE(PlanStore::listNamed(QStringLiteral("Back again")).first().id(), m_ids.at(5));
         QCOMPARE(rememberedCount(), quint32(PlanCount - 1));
+    }
+
+    // Stamps asked for by several threads are those asked for one by one, in the order of the
+    // names, also for a name whose file is gone since the folder was read and for one that is no
+    // regular file.
+    void stampsOfManyFiles_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("few") << 10;
+        QTest::newRow("two threads") << 600;
+        QTest::newRow("four threads") << 1500;
+    }
+    void stampsOfManyFiles() {
+        QFETCH(int, count);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QList<QByteArray> names;
+        for (int i = 0; i < count; ++i) {
+            names << QByteArray::number(i) + ".zun";
+            QFile file(folder.filePath(QString::fromLatin1(names.last())));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(i % 7, 'x'));
+        }
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.zun")));
+        names.insert(count / 3, "gone.zun");
+        names.insert(count / 2, "folder.zun");
+        std::vector<const char*> all;
+        for (const QByteArray& name : names)
+            all.push_back(name.constData());
+        const int dir = ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(dir >= 0);
+        const std::vector<Platform::PlanSummaries::Stamp> stamps =
+            Platform::PlanSummaries::stampsIn(dir, all);
+        QCOMPARE(stamps.size(), all.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            const std::vector<Platform::PlanSummaries::Stamp> one =
+                Platform::PlanSummaries::stampsIn(dir, {all[i]});
+            QVERIFY2(stamps[i] == one.front(), all[i]);
+            const QFileInfo info(folder.filePath(QString::fromLatin1(all[i])));
+            QCOMPARE(stamps[i].size, info.isFile() ? info.size() : qint64(-1));
+        }
+        ::close(dir);
     }
 
 private:
