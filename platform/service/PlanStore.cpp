@@ -9,6 +9,7 @@
 #include "platform/plan/Factory.h"
 #include "platform/plan/PlanValues.h"
 #include "platform/service/Outcome.h"
+#include "platform/service/PackedIndex.h"
 #include "platform/service/PlanNotifications.h"
 #include "platform/service/PlanSummaries.h"
 #include "platform/service/Service.h"
@@ -116,29 +117,33 @@ struct PlanFile {
     char name[NameLength + 1];
 };
 
-// The order of the ids' lower-case texts, which is the order of their fields as numbers.
-bool textOrder(const QUuid& a, const QUuid& b) {
-    if (a.data1 != b.data1)
-        return a.data1 < b.data1;
-    if (a.data2 != b.data2)
-        return a.data2 < b.data2;
-    if (a.data3 != b.data3)
-        return a.data3 < b.data3;
-    return std::memcmp(a.data4, b.data4, sizeof a.data4) < 0;
-}
-
-// Whether `name` is a plan's file name, with the id's text in the form PlanStore::idText gives.
-bool isPlanFileName(const char* name, size_t length) {
+// The id of a plan's file name, "{id}.zun" with the id's text in the form PlanStore::idText gives;
+// false for any other name.
+bool planFileId(const char* name, size_t length, QUuid* id) {
     constexpr size_t IdLength = 38;
     if (length != PlanFile::NameLength || name[0] != '{' || name[IdLength - 1] != '}' ||
         std::memcmp(name + IdLength, ".zun", 4) != 0)
         return false;
+    uchar bytes[PackedIndex::IdSize] = {};
+    int digits = 0;
     for (size_t i = 1; i + 1 < IdLength; ++i) {
         const char c = name[i];
-        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+        if (i == 9 || i == 14 || i == 19 || i == 24) {
+            if (c != '-')
+                return false;
+            continue;
+        }
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
             return false;
+        bytes[digits / 2] = uchar(bytes[digits / 2] << 4 | digit);
+        ++digits;
     }
+    *id = QUuid::fromRfc4122(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), sizeof bytes));
     return true;
 }
 
@@ -147,16 +152,15 @@ bool isPlanFileName(const char* name, size_t length) {
 std::vector<PlanFile> planFiles(DIR* folder) {
     std::vector<PlanFile> files;
     while (const dirent* entry = ::readdir(folder)) {
-        const size_t length = std::strlen(entry->d_name);
-        if (!isPlanFileName(entry->d_name, length))
-            continue;
         PlanFile file;
-        file.id = QUuid::fromString(QLatin1String(entry->d_name, 38));
+        if (!planFileId(entry->d_name, std::strlen(entry->d_name), &file.id))
+            continue;
         std::memcpy(file.name, entry->d_name, PlanFile::NameLength + 1);
         if (!file.id.isNull())
             files.push_back(file);
     }
-    std::sort(files.begin(), files.end(), [](const PlanFile& a, const PlanFile& b) { return textOrder(a.id, b.id); });
+    std::sort(files.begin(), files.end(),
+              [](const PlanFile& a, const PlanFile& b) { return PackedIndex::before(a.id, b.id); });
     return files;
 }
 
@@ -184,8 +188,9 @@ std::vector<Entry> entries(const QString& name = QString()) {
             PlanSummaries::Summary summary;
             bool named = true;
             const bool opened =
-                name.isNull() ? summaries.summaryIn(stamps[i], file.name, file.id, folderPath, &summary)
-                              : summaries.summaryIn(stamps[i], file.name, file.id, folderPath, name, &summary, &named);
+                name.isNull()
+                    ? summaries.summaryIn(stamps[i], file.name, file.id, folderPath, &summary)
+                    : summaries.summaryIn(stamps[i], file.name, file.id, folderPath, name, &summary, &named);
             if (!opened || !summary.valid) {
                 reportUnreadablePlan(folderPath + QLatin1String(file.name), opened);
                 continue;
