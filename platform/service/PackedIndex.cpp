@@ -65,18 +65,19 @@ quint32 PackedIndex::offset(int position) const {
     return qFromLittleEndian<quint32>(record(position) + m_recordSize - OffsetSize);
 }
 
-bool PackedIndex::take(const QByteArray& bytes, qint64 at, quint32 count, int recordSize, const char* layout) {
+bool PackedIndex::take(const PackedFile& file, qint64 at, quint32 count, int recordSize, const char* layout) {
     *this = PackedIndex();
+    const QByteArray& bytes = file.bytes();
     if (recordSize < IdSize + OffsetSize || at < 0 || at > bytes.size() ||
         qint64(count) > (bytes.size() - at) / recordSize)
         return false;
     PackedIndex table;
-    table.m_bytes = bytes;
-    table.m_table = table.m_bytes.constData() + at;
+    table.m_file = file;
+    table.m_table = table.m_file.bytes().constData() + at;
     table.m_count = int(count);
     table.m_recordSize = recordSize;
-    const char* start = table.m_bytes.constData();
-    const char* end = start + table.m_bytes.size();
+    const char* start = bytes.constData();
+    const char* end = start + bytes.size();
     const char* next = table.m_table + qint64(count) * recordSize;
     for (int i = 0; i < table.m_count; ++i) {
         if (i > 0 && std::memcmp(table.record(i - 1), table.record(i), IdSize) >= 0)
@@ -119,12 +120,12 @@ QUuid PackedIndex::id(int position) const {
 }
 
 PackedReader PackedIndex::body(int position) const {
-    return PackedReader(m_bytes, offset(position));
+    return PackedReader(m_file.bytes(), offset(position));
 }
 
 QByteArray PackedIndex::rawBody(int position) const {
-    const quint32 end = position + 1 < m_count ? offset(position + 1) : quint32(m_bytes.size());
-    return m_bytes.mid(int(offset(position)), int(end - offset(position)));
+    const quint32 end = position + 1 < m_count ? offset(position + 1) : quint32(m_file.bytes().size());
+    return m_file.bytes().mid(int(offset(position)), int(end - offset(position)));
 }
 
 void PackedIndex::write(PackedWriter& out, int count, int recordSize, const std::function<QUuid(int)>& idAt,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/PackedFile.h"
 #include "platform/core/PackedReader.h"
 #include "platform/core/PackedWriter.h"
 
@@ -25,7 +26,7 @@ public:
     // as `layout` says, a letter a field: 'b' a flag, 'n' a number, 'u' an id, 't' a text. False
     // when it does not read: cut short, ids out of order, or a body that does not end where the
     // next begins.
-    bool take(const QByteArray& bytes, qint64 at, quint32 count, int recordSize, const char* layout);
+    bool take(const PackedFile& file, qint64 at, quint32 count, int recordSize, const char* layout);
 
     int count() const { return m_count; }
     // The position of the id's record, or -1. A walk in the order of the ids finds each record
@@ -36,7 +37,7 @@ public:
     const char* fields(int position) const { return record(position) + IdSize; }
     PackedReader body(int position) const;
     // The bytes of the file at `position`.
-    const char* at(qint64 position) const { return m_bytes.constData() + position; }
+    const char* at(qint64 position) const { return m_file.bytes().constData() + position; }
     // The body's bytes as they are, to be written again unchanged.
     QByteArray rawBody(int position) const;
 
@@ -53,7 +54,7 @@ private:
     const char* record(int position) const { return m_table + qint64(position) * m_recordSize; }
     quint32 offset(int position) const;
 
-    QByteArray m_bytes;
+    PackedFile m_file;
     const char* m_table = nullptr;
     int m_count = 0;
     int m_recordSize = 0;

@@ -77,18 +77,15 @@ constexpr char BodyLayout[] = "btnnut";
 } // namespace
 
 PlanSummaries::PlanSummaries() {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    PackedReader in(bytes);
+    const PackedFile file = PackedFile::map(path());
+    PackedReader in(file.bytes());
     quint32 tag = 0, version = 0, count = 0;
     in.read(&tag);
     in.read(&version);
     in.read(&count);
     // A file cut short, or longer than its entries, is no memory at all.
     if (!in.ok() || tag != FileTag || version != FormatVersion ||
-        !m_stored.take(bytes, in.position(), count, RecordSize, BodyLayout))
+        !m_stored.take(file, in.position(), count, RecordSize, BodyLayout))
         return;
     m_asked.assign(size_t(m_stored.count()), false);
 }

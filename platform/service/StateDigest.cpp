@@ -1,6 +1,7 @@
 #include "platform/service/StateDigest.h"
 
 #include "platform/core/JsonNumber.h"
+#include "platform/core/PackedFile.h"
 #include "platform/core/PackedReader.h"
 #include "platform/core/PackedWriter.h"
 #include "platform/defines/AppPath.h"
@@ -237,13 +238,6 @@ void readFigures(PackedReader& in, StateDigest::PlanFigures* figures, StateDiges
     in.read(&figures->lastUploadedSize);
 }
 
-QByteArray rememberedBytes() {
-    QFile file(StateDigest::path());
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
 // A memory that cannot be written costs the next request a reading of the state.
 void remember(const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(StateDigest::path()).absolutePath());
@@ -285,9 +279,9 @@ struct StateDigest::Packed {
     // The digest the bytes hold, when it was taken from a state of this stamp (whose checksum
     // `from` gives, with whether it had settled). A file cut short, or longer than its entries, is
     // no memory at all.
-    static bool take(const QByteArray& bytes, const Stamp& stamp, StateDigest* digest, Stamp* from = nullptr,
+    static bool take(const PackedFile& file, const Stamp& stamp, StateDigest* digest, Stamp* from = nullptr,
                      bool* settled = nullptr) {
-        PackedReader in(bytes);
+        PackedReader in(file.bytes());
         quint32 tag = 0, version = 0, count = 0;
         in.read(&tag);
         in.read(&version);
@@ -302,7 +296,7 @@ struct StateDigest::Packed {
         in.read(&result.m_anyRunning);
         in.read(&rest);
         in.read(&count);
-        if (!in.ok() || !result.m_plans.take(bytes, in.position(), count, RecordSize, FiguresLayout))
+        if (!in.ok() || !result.m_plans.take(file, in.position(), count, RecordSize, FiguresLayout))
             return false;
         result.rest = QJsonDocument::fromJson(rest.toUtf8()).object();
         *digest = result;
@@ -367,7 +361,7 @@ StateDigest StateDigest::current() {
     // gone gets ended, whatever the memory says.
     Stamp taken;
     bool settled = false;
-    const QByteArray remembered = rememberedBytes();
+    const PackedFile remembered = PackedFile::map(path());
     if (stamped && Packed::take(remembered, before, &digest, &taken, &settled) && !digest.anyRunning()) {
         bool same = settled || !before.exists;
         if (!same && checksumOf(held, before.size, &before.checksum))
@@ -375,7 +369,7 @@ StateDigest StateDigest::current() {
         if (same) {
             // Checked once more now that no change can keep the stamp: the next runs need no checksum.
             if (!settled && before.settledBy(now)) {
-                QByteArray marked = remembered;
+                QByteArray marked = remembered.bytes();
                 marked[SettledAt] = 1;
                 remember(marked);
             }
@@ -405,7 +399,7 @@ StateDigest StateDigest::current() {
               [](const Packed::Plan& a, const Packed::Plan& b) { return PackedIndex::before(a.id, b.id); });
     settled = before.settledBy(now);
     const QByteArray bytes = Packed::make(before, settled, state, records);
-    Packed::take(bytes, before, &digest);
+    Packed::take(PackedFile(bytes), before, &digest);
     digest.rest = state;
     // Remembered only when the state read is the one stamped before: a state replaced meanwhile is
     // read again next time.

@@ -122,21 +122,43 @@ private slots:
         QVERIFY(PlanStore::listNamed(QString()).isEmpty());
     }
 
+    // Cut short, or with a body that does not end where the next begins (its name made a code unit
+    // longer than written), the memory is no memory: every plan is read from its file again.
     void damagedMemoryIsReadAgain_data() {
         QTest::addColumn<int>("keep");
-        QTest::newRow("empty") << 0;
-        QTest::newRow("header only") << 12;
-        QTest::newRow("cut in the table") << 100;
-        QTest::newRow("cut in the last entry") << -3;
+        QTest::addColumn<int>("longerName");
+        QTest::newRow("empty") << 0 << -1;
+        QTest::newRow("header only") << 12 << -1;
+        QTest::newRow("cut in the table") << 100 << -1;
+        QTest::newRow("cut in the last entry") << -3 << -1;
+        QTest::newRow("first body's name") << -1 << 0;
+        QTest::newRow("a middle body's name") << -1 << PlanCount / 2;
     }
     void damagedMemoryIsReadAgain() {
         QFETCH(int, keep);
+        QFETCH(int, longerName);
         QFile file(Platform::PlanSummaries::path());
         QVERIFY(file.open(QIODevice::ReadWrite));
-        const QByteArray bytes = file.readAll();
-        QVERIFY(file.resize(keep >= 0 ? keep : bytes.size() + keep));
+        QByteArray bytes = file.readAll();
+        int damaged = PlanCount - 1;
+        if (longerName >= 0) {
+            // The header (tag, version, count), then records of the id, four numbers and the
+            // body's offset; a body begins with the flag and the name's length.
+            constexpr int HeaderSize = 12, RecordSize = 16 + 4 * 8 + 4;
+            const char* record = bytes.constData() + HeaderSize + longerName * RecordSize;
+            damaged = m_ids.indexOf(QUuid::fromRfc4122(QByteArray(record, 16)));
+            QVERIFY(damaged >= 0);
+            const int at = int(qFromLittleEndian<quint32>(record + RecordSize - 4)) + 1;
+            qToLittleEndian(qFromLittleEndian<quint32>(bytes.constData() + at) + 1, bytes.data() + at);
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        } else {
+            QVERIFY(file.resize(keep >= 0 ? keep : bytes.size() + keep));
+        }
         file.close();
-        QCOMPARE(PlanStore::listNamed(nameOf(PlanCount - 1)).first().id(), m_ids.last());
+        const QList<ZUN::Info::Plan::PlanObject> found = PlanStore::listNamed(nameOf(damaged));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().id(), m_ids.at(damaged));
         QStringList expected;
         for (int i = 0; i < PlanCount; ++i)
             expected << nameOf(i);

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QJsonObject>
+#include <QtEndian>
 #include <QtTest>
 
 using Platform::PackedReader;
@@ -185,23 +186,40 @@ private slots:
         QVERIFY(StateDigest::current().anyRunning());
     }
 
-    // A memory that does not read (cut short, or of another state) is taken from the state again.
+    // A memory that does not read (cut short, of another state, or with an entry that does not end
+    // where the file does) is taken from the state again.
     void damagedMemoryIsRebuilt_data() {
         QTest::addColumn<int>("keep");
-        QTest::newRow("empty") << 0;
-        QTest::newRow("header only") << 20;
-        QTest::newRow("cut in the entries") << -3;
+        QTest::addColumn<bool>("longerText");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("header only") << 20 << false;
+        QTest::newRow("cut in the entries") << -3 << false;
+        QTest::newRow("a text longer than its entry") << -1 << true;
     }
     void damagedMemoryIsRebuilt() {
         QFETCH(int, keep);
+        QFETCH(bool, longerText);
         storeState(stateWith(5));
         QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(5));
+        StateDigest::forgetRun();
         QFile file(StateDigest::path());
         QVERIFY(file.open(QIODevice::ReadWrite));
-        const QByteArray bytes = file.readAll();
-        QVERIFY(file.resize(keep >= 0 ? keep : bytes.size() + keep));
+        QByteArray bytes = file.readAll();
+        if (longerText) {
+            // After the tag, the version, the stamp and the two flags: the rest of the state as a
+            // text, the count and the one plan's record (its id and its figures' offset). The
+            // figures begin with two numbers and the last run's time.
+            constexpr int RestAt = 4 + 4 + 1 + 6 * 8 + 4 + 1 + 1;
+            const int tableAt =
+                RestAt + 4 + 2 * int(qFromLittleEndian<quint32>(bytes.constData() + RestAt)) + 4;
+            const int at = int(qFromLittleEndian<quint32>(bytes.constData() + tableAt + 16)) + 2 * 8;
+            qToLittleEndian(quint32(1), bytes.data() + at);
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        } else {
+            QVERIFY(file.resize(keep >= 0 ? keep : bytes.size() + keep));
+        }
         file.close();
-        StateDigest::forgetRun();
         QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(5));
     }
 
