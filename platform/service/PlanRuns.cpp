@@ -70,6 +70,8 @@ struct RunOutcome {
     bool isBackup = false;
     bool encrypted = false;
     QString hint;
+    // Derived from the plan's password, which the outcome does not keep.
+    ZUN::Info::Repository::PasswordVerifier verifier;
     QString name;
     int subtype = 0;
     QUuid storage;
@@ -241,6 +243,9 @@ RunOutcome runOutcome(const QUuid& id) {
         outcome.isBackup = true;
         outcome.encrypted = backup->encryption().isEnabled();
         outcome.hint = QString::fromLatin1(backup->encryption().hint());
+        if (outcome.encrypted)
+            outcome.verifier =
+                ZUN::Info::Repository::PasswordVerifier::derive(backup->encryption().password());
         scanSources(*backup, &outcome);
         return outcome;
     }
@@ -286,6 +291,7 @@ bool addRestorePoint(const DueRun& run, StoredPoint* stored) {
         generation.setFirstRestorePoint(start);
         generation.setIsEncrypted(outcome.encrypted);
         generation.setHint(outcome.hint);
+        generation.setPasswordVerifier(outcome.verifier);
     }
     generation.setLastRestorePoint(start);
     if (outcome.result == PlanResult::Warning)

@@ -69,13 +69,19 @@ QJsonObject content(const QJsonObject& fields) {
 }
 
 // The stand-in has no storage to read the generation's data back from: the synchronisation is
-// done at once, for a generation that needs one, and an encrypted one only with a password.
+// done at once, for a generation that needs one, and an encrypted one only with its password. A
+// generation recorded without a password verifier cannot check it, so any password is taken.
 QJsonObject startDeepSync(const QJsonObject& fields) {
     const Generation generation = Generation::fromJson(RepositoryRequest::generationOf(fields));
     if (generation.deepSync() != 1)
         throw ServiceError{QStringLiteral("The generation does not need a deep synchronisation")};
-    if (generation.isEncrypted() && fields.value(Repo::Field::Password).toString().isEmpty())
-        throw ServiceError{QStringLiteral("The generation is encrypted: its password is needed")};
+    if (generation.isEncrypted()) {
+        const QString password = fields.value(Repo::Field::Password).toString();
+        if (password.isEmpty())
+            throw ServiceError{QStringLiteral("The generation is encrypted: its password is needed")};
+        if (!generation.passwordVerifier().isNull() && !generation.passwordVerifier().matches(password))
+            throw ServiceError{QStringLiteral("The password does not match the generation's encryption")};
+    }
     const Names names = namesOf(fields, true);
     QString error;
     written(RepositoryStore::setDeepSync(names.account, names.bunch, names.generation, 0, &error), error);

@@ -29,8 +29,12 @@ QJsonObject bunchList(const QJsonObject& fields) {
 QJsonObject generationList(const QJsonObject& fields) {
     QList<Generation> generations;
     for (const QJsonValue& generation :
-         RepositoryRequest::bunchOf(fields).value(QStringLiteral("generations")).toArray())
-        generations.append(Generation::fromJson(generation.toObject()));
+         RepositoryRequest::bunchOf(fields).value(QStringLiteral("generations")).toArray()) {
+        // The verifier stays with the service: the programs have no use for it.
+        Generation record = Generation::fromJson(generation.toObject());
+        record.setPasswordVerifier(ZUN::Info::Repository::PasswordVerifier());
+        generations.append(record);
+    }
     Repo::GetGenerationList::Response response;
     response.setGenerationList(generations);
     return response.toJson();

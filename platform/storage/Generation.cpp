@@ -15,10 +15,11 @@ const QString ErrorCount = QStringLiteral("ErrorCount");
 const QString DeepSync = QStringLiteral("DeepSync");
 const QString IsEncrypted = QStringLiteral("IsEncrypted");
 const QString Hint = QStringLiteral("Hint");
+const QString Verifier = QStringLiteral("PasswordVerifier");
 } // namespace
 
 QJsonObject Generation::toJson() const {
-    return QJsonObject{
+    QJsonObject object{
         {Id, m_id.toString()},
         {First, PlanValues::fromDateTime(m_firstRestorePoint)},
         {Last, PlanValues::fromDateTime(m_lastRestorePoint)},
@@ -28,6 +29,9 @@ QJsonObject Generation::toJson() const {
         {IsEncrypted, m_isEncrypted},
         {Hint, m_hint},
     };
+    if (!m_passwordVerifier.isNull())
+        object.insert(Verifier, m_passwordVerifier.toJson());
+    return object;
 }
 
 Generation Generation::fromJson(const QJsonObject& object) {
@@ -40,6 +44,8 @@ Generation Generation::fromJson(const QJsonObject& object) {
     generation.m_deepSync = object.value(DeepSync).toInt();
     generation.m_isEncrypted = object.value(IsEncrypted).toBool();
     generation.m_hint = object.value(Hint).toString();
+    if (object.contains(Verifier))
+        generation.m_passwordVerifier = PasswordVerifier::fromJson(object.value(Verifier).toObject());
     return generation;
 }
 
@@ -47,7 +53,8 @@ bool Generation::operator==(const Generation& other) const {
     return m_id == other.m_id && PlanValues::sameDateTime(m_firstRestorePoint, other.m_firstRestorePoint) &&
            PlanValues::sameDateTime(m_lastRestorePoint, other.m_lastRestorePoint) &&
            m_warningCount == other.m_warningCount && m_errorCount == other.m_errorCount &&
-           m_deepSync == other.m_deepSync && m_isEncrypted == other.m_isEncrypted && m_hint == other.m_hint;
+           m_deepSync == other.m_deepSync && m_isEncrypted == other.m_isEncrypted && m_hint == other.m_hint &&
+           m_passwordVerifier == other.m_passwordVerifier;
 }
 
 } // namespace ZUN::Info::Repository

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/storage/PasswordVerifier.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -36,8 +38,13 @@ public:
     QString hint() const { return m_hint; }
     void setHint(const QString& base64) { m_hint = base64; }
 
+    // What the password of an encrypted generation is checked against. The service keeps it in
+    // the repository and strips it from every answer; null for records made without one.
+    PasswordVerifier passwordVerifier() const { return m_passwordVerifier; }
+    void setPasswordVerifier(const PasswordVerifier& verifier) { m_passwordVerifier = verifier; }
+
     // Keys "ID", "FirstRestorePoint", "LastRestorePoint", "WarningCount", "ErrorCount", "DeepSync",
-    // "IsEncrypted", "Hint".
+    // "IsEncrypted", "Hint", and "PasswordVerifier" only when there is one.
     QJsonObject toJson() const;
     static Generation fromJson(const QJsonObject& object);
 
@@ -53,6 +60,7 @@ private:
     int m_deepSync = 0;
     bool m_isEncrypted = false;
     QString m_hint;
+    PasswordVerifier m_passwordVerifier;
 };
 
 } // namespace ZUN::Info::Repository

@@ -1,5 +1,7 @@
 #include "CliRun.h"
 
+#include "platform/storage/PasswordVerifier.h"
+
 #include <QtTest>
 
 // zunV2 storage list, deep-sync and delete against the stand-in service: the shared option checks,
@@ -71,8 +73,9 @@ QJsonArray manyFiles(int count) {
 }
 
 // The account "Local" holds two bunches: "Docs set" with a generation that carries every flag (its
-// points of each kind), a plain one and one of 1,300 files; "Other set" holds no generation. The
-// account "Empty" holds nothing. The service moves this state-file form into its tables.
+// points of each kind, a verifier of the password "secret"), a plain one and one of 1,300 files;
+// "Other set" holds no generation. The account "Empty" holds nothing. The service moves this
+// state-file form into its tables.
 void addRepository(CliRun& run) {
     run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
     run.addAccount(QStringLiteral("Empty"), 1, QJsonObject(), EmptyAccountId);
@@ -85,6 +88,8 @@ void addRepository(CliRun& run) {
         {QStringLiteral("DeepSync"), 1},
         {QStringLiteral("IsEncrypted"), true},
         {QStringLiteral("Hint"), QString::fromLatin1(QStringLiteral("Grüße, Katze").toUtf8().toBase64())},
+        {QStringLiteral("PasswordVerifier"),
+         ZUN::Info::Repository::PasswordVerifier::derive(QStringLiteral("secret")).toJson()},
         {QStringLiteral("restorePoints"),
          QJsonArray{point(FlaggedId, FullStart, 0, 0, 0, false, 0, SmallContent),
                     point(FlaggedId, IncrementalStart, 2, 1, 1, true),
@@ -163,6 +168,7 @@ private slots:
     void deepSync_data();
     void deepSync();
     void deepSyncDoneIsNoLongerNeeded();
+    void deepSyncWithAWrongPasswordLeavesItNeeded();
     void deleteListing_data();
     void deleteListing();
     void deleteWithUnknownGenerationRemovesNothing_data();
@@ -476,6 +482,11 @@ void TestZunV2Storage::deepSync_data() {
         << words({"storage", "deep-sync", "-a", "Local", "--bunch-id", DocsId.toUtf8().constData(), "-g",
                   FlaggedId.toUtf8().constData(), "-p", "  secret  "})
         << QStringLiteral("Deep sync success.\n") + Success << 0 << QJsonValue(QStringLiteral("****"));
+    QTest::newRow("encrypted with a wrong password")
+        << words({"storage", "deep-sync", "-a", "Local", "-b", "Docs set", "-g", FlaggedId.toUtf8().constData(),
+                  "-p", "Secret!"})
+        << QStringLiteral("The password does not match the generation's encryption\n") << 255
+        << QJsonValue(QStringLiteral("****"));
     QTest::newRow("generation that names none")
         << words({"storage", "deep-sync", "-a", "Local", "-b", "Docs set", "-g",
                   "{00000000-0000-4000-8000-000000000001}"})
@@ -509,7 +520,9 @@ void TestZunV2Storage::deepSync() {
     }
     const QString log = QString::fromUtf8(run.readFile(QStringLiteral("logs/CommandLineV2.log")));
     QVERIFY(log.contains(QStringLiteral("Command: storage deep-sync ")));
-    QVERIFY(!log.contains(QStringLiteral("secret")));
+    QVERIFY(!log.contains(QStringLiteral("secret"), Qt::CaseInsensitive));
+    const QString journal = QString::fromUtf8(run.readFile(QStringLiteral("service/journal.jsonl")));
+    QVERIFY(!journal.contains(QStringLiteral("secret"), Qt::CaseInsensitive));
     if (!password.isUndefined())
         QVERIFY(log.contains(QStringLiteral(" -p ****")));
 }
@@ -532,6 +545,28 @@ void TestZunV2Storage::deepSyncDoneIsNoLongerNeeded() {
                               OtherTypePoint + Success);
     const CliRun::Result again = run.zunV2(deepSync);
     compareOutput(again, QStringLiteral("Generation does not need synchronization\n\n"));
+}
+
+// A refused password changes nothing: the generation still needs the synchronisation, and its
+// password then does it.
+void TestZunV2Storage::deepSyncWithAWrongPasswordLeavesItNeeded() {
+    CliRun run;
+    addRepository(run);
+    const auto deepSync = [&](const char* password) {
+        return run.zunV2(words({"storage", "deep-sync", "-a", "Local", "-b", "Docs set", "-g",
+                                FlaggedId.toUtf8().constData(), "-p", password}));
+    };
+    const CliRun::Result refused = deepSync("not it");
+    compareOutput(refused, QStringLiteral("The password does not match the generation's encryption\n"));
+    QCOMPARE(refused.status, 255);
+    const CliRun::Result listed = run.zunV2(
+        words({"storage", "list", "-a", "Local", "-b", "Docs set", "-g", FlaggedId.toUtf8().constData()}));
+    compareOutput(listed,
+                  AccountLine + DocsLine + FlaggedLine + QLatin1Char('\n') + FullPoint + IncrementalPoint +
+                      OtherTypePoint + Success);
+    const CliRun::Result done = deepSync("secret");
+    compareOutput(done, QStringLiteral("Deep sync success.\n") + Success);
+    QCOMPARE(done.status, 0);
 }
 
 void TestZunV2Storage::deleteListing_data() {

@@ -25,6 +25,7 @@
 #include "platform/sql/Database.h"
 #include "platform/sql/PlanName.h"
 #include "platform/sql/SessionHistory.h"
+#include "platform/storage/Generation.h"
 
 #include <QDir>
 #include <QFile>
@@ -589,6 +590,54 @@ private slots:
         QCOMPARE(generations, 2);
         QCOMPARE(points.size(), 3);
         QCOMPARE(points.at(2).toObject().value(QStringLiteral("BackupType")).toInt(), 0);
+    }
+
+    // A run that starts an encrypted generation keeps a verifier of the plan's password with it,
+    // never the password; an incremental run keeps its generation's verifier, a full run makes one
+    // with a salt of its own. A plan without encryption leaves none.
+    void encryptedRunKeepsAVerifierOfThePassword() {
+        writeFile(m_sources.filePath("locked/one"), 5);
+        const QString password = QStringLiteral("Grüße, Katze");
+        ZUN::Info::Plan::BackupFile plan =
+            backupPlan(QStringLiteral("Locked"), m_account, {m_sources.filePath("locked")});
+        plan.encryption().setEnabled(true);
+        plan.encryption().setPassword(password);
+        const QUuid id = createPlan(plan);
+        const QUuid plain =
+            createPlan(backupPlan(QStringLiteral("Open"), m_account, {m_sources.filePath("locked")}));
+        const auto run = [&](const QUuid& planId, bool full) {
+            auto request = withPlanId<V2::Plan::StartPlan::Request>(planId);
+            if (full)
+                request->setIsFull(true);
+            QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, request).status, 2);
+            QVERIFY(waitUntilStopped(planId));
+        };
+        run(id, false);
+        run(id, false);
+        run(id, true);
+        run(plain, false);
+        QList<ZUN::Info::Repository::Generation> locked;
+        QList<ZUN::Info::Repository::Generation> open;
+        const QJsonObject repository = Platform::RepositoryStore::get(m_account);
+        for (const QJsonValue& bunch : repository.value(QStringLiteral("bunches")).toArray()) {
+            const QUuid bunchId(bunch.toObject().value(QStringLiteral("ID")).toString());
+            for (const QJsonValue& generation :
+                 bunch.toObject().value(QStringLiteral("generations")).toArray())
+                (bunchId == id ? locked : open)
+                    .append(ZUN::Info::Repository::Generation::fromJson(generation.toObject()));
+        }
+        QCOMPARE(locked.size(), 2);
+        QCOMPARE(open.size(), 1);
+        for (const ZUN::Info::Repository::Generation& generation : qAsConst(locked)) {
+            QVERIFY(generation.isEncrypted());
+            QVERIFY(generation.passwordVerifier().matches(password));
+            QVERIFY(!generation.passwordVerifier().matches(QStringLiteral("Grüße, katze")));
+        }
+        QVERIFY(locked.at(0).passwordVerifier() != locked.at(1).passwordVerifier());
+        QVERIFY(open.first().passwordVerifier().isNull());
+        const QByteArray text = QJsonDocument(repository).toJson();
+        QVERIFY(!text.contains(password.toUtf8()));
+        QVERIFY(!text.contains(password.toUtf8().toBase64()));
     }
 
     // The real worker process: started detached by the start, it scans, records the end, the

@@ -60,8 +60,10 @@ private slots:
         generation.setDeepSync(1);
         generation.setIsEncrypted(true);
         generation.setHint(QString::fromLatin1(QByteArray("hint").toBase64()));
+        generation.setPasswordVerifier(Repository::PasswordVerifier::derive(QStringLiteral("secret")));
         const Repository::Generation readGeneration = throughText(generation);
         QCOMPARE(readGeneration, generation);
+        QVERIFY(readGeneration.passwordVerifier().matches(QStringLiteral("secret")));
         QCOMPARE(readGeneration.firstRestorePoint().timeSpec(), Qt::UTC);
 
         Repository::RestorePoint point;
@@ -81,6 +83,59 @@ private slots:
 
         const Repository::ContentObject object(QStringLiteral("/home/user"), QStringLiteral("Folder"));
         QCOMPARE(throughText(object), object);
+    }
+
+    // A verifier matches its password alone; a generation recorded without one keeps its JSON form
+    // as before, and one with an unusable verifier matches nothing.
+    void passwordVerifierMatchesItsPasswordAlone_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("the password") << QStringLiteral("Grüße, Katze") << true;
+        QTest::newRow("in other case") << QStringLiteral("grüße, katze") << false;
+        QTest::newRow("with a space after") << QStringLiteral("Grüße, Katze ") << false;
+        QTest::newRow("its start") << QStringLiteral("Grüße") << false;
+        QTest::newRow("nothing") << QString() << false;
+    }
+    void passwordVerifierMatchesItsPasswordAlone() {
+        QFETCH(QString, password);
+        QFETCH(bool, matches);
+        const Repository::PasswordVerifier verifier =
+            Repository::PasswordVerifier::derive(QStringLiteral("Grüße, Katze"));
+        QCOMPARE(verifier.matches(password), matches);
+        QCOMPARE(Repository::PasswordVerifier::fromJson(verifier.toJson()).matches(password), matches);
+        // Each derivation has a salt of its own.
+        const Repository::PasswordVerifier again =
+            Repository::PasswordVerifier::derive(QStringLiteral("Grüße, Katze"));
+        QVERIFY(again.toJson().value(QStringLiteral("Salt")) !=
+                verifier.toJson().value(QStringLiteral("Salt")));
+        QCOMPARE(again.matches(password), matches);
+    }
+
+    void generationWithoutVerifierKeepsItsForm_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<bool>("isNull");
+        const QJsonObject older{{QStringLiteral("ID"), QUuid::createUuid().toString()},
+                                {QStringLiteral("IsEncrypted"), true}};
+        QTest::newRow("older record") << older << true;
+        QJsonObject empty = older;
+        empty.insert(QStringLiteral("PasswordVerifier"), QJsonObject());
+        QTest::newRow("empty verifier") << empty << false;
+        QJsonObject stalling = older;
+        stalling.insert(
+            QStringLiteral("PasswordVerifier"),
+            QJsonObject{{QStringLiteral("Iterations"), 2000000000},
+                        {QStringLiteral("Salt"), QStringLiteral("c2FsdA==")},
+                        {QStringLiteral("Key"), QString::fromLatin1(QByteArray(32, 'k').toBase64())}});
+        QTest::newRow("too many iterations") << stalling << false;
+    }
+    void generationWithoutVerifierKeepsItsForm() {
+        QFETCH(QJsonObject, record);
+        QFETCH(bool, isNull);
+        const Repository::Generation generation = Repository::Generation::fromJson(record);
+        QCOMPARE(generation.passwordVerifier().isNull(), isNull);
+        QCOMPARE(generation.toJson().contains(QStringLiteral("PasswordVerifier")), !isNull);
+        QVERIFY(!generation.passwordVerifier().matches(QString()));
+        QVERIFY(!generation.passwordVerifier().matches(QStringLiteral("salt")));
     }
 
     void planEntrySurvivesItsJsonForm() {
