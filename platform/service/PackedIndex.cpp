@@ -47,16 +47,6 @@ const char* bodyEnd(const char* at, const char* end, const char* layout) {
 
 } // namespace
 
-bool PackedIndex::before(const QUuid& a, const QUuid& b) {
-    if (a.data1 != b.data1)
-        return a.data1 < b.data1;
-    if (a.data2 != b.data2)
-        return a.data2 < b.data2;
-    if (a.data3 != b.data3)
-        return a.data3 < b.data3;
-    return std::memcmp(a.data4, b.data4, sizeof a.data4) < 0;
-}
-
 qint64 PackedIndex::number(const char* at) {
     return qFromLittleEndian<qint64>(at);
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QUuid>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -41,7 +42,16 @@ public:
     // The body's bytes as they are, to be written again unchanged.
     QByteArray rawBody(int position) const;
 
-    static bool before(const QUuid& a, const QUuid& b);
+    // The order of the records: that of the ids' 16 bytes, and of their texts.
+    static bool before(const QUuid& a, const QUuid& b) {
+        if (a.data1 != b.data1)
+            return a.data1 < b.data1;
+        if (a.data2 != b.data2)
+            return a.data2 < b.data2;
+        if (a.data3 != b.data3)
+            return a.data3 < b.data3;
+        return std::memcmp(a.data4, b.data4, sizeof a.data4) < 0;
+    }
     static qint64 number(const char* at);
 
     // Writes the table and bodies of entries given in the order of their ids: `record` adds an

@@ -117,33 +117,40 @@ struct PlanFile {
     char name[NameLength + 1];
 };
 
+// The number that `count` lower-case hex digits at `at` write; false when one of them is none.
+bool hexNumber(const char* at, int count, quint64* number) {
+    quint64 result = 0;
+    for (int i = 0; i < count; ++i) {
+        const char c = at[i];
+        quint64 digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = quint64(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = quint64(c - 'a' + 10);
+        else
+            return false;
+        result = result << 4 | digit;
+    }
+    *number = result;
+    return true;
+}
+
 // The id of a plan's file name, "{id}.zun" with the id's text in the form PlanStore::idText gives;
 // false for any other name.
 bool planFileId(const char* name, size_t length, QUuid* id) {
     constexpr size_t IdLength = 38;
     if (length != PlanFile::NameLength || name[0] != '{' || name[IdLength - 1] != '}' ||
-        std::memcmp(name + IdLength, ".zun", 4) != 0)
+        std::memcmp(name + IdLength, ".zun", 4) != 0 || name[9] != '-' || name[14] != '-' ||
+        name[19] != '-' || name[24] != '-')
         return false;
-    uchar bytes[PackedIndex::IdSize] = {};
-    int digits = 0;
-    for (size_t i = 1; i + 1 < IdLength; ++i) {
-        const char c = name[i];
-        if (i == 9 || i == 14 || i == 19 || i == 24) {
-            if (c != '-')
-                return false;
-            continue;
-        }
-        int digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else
-            return false;
-        bytes[digits / 2] = uchar(bytes[digits / 2] << 4 | digit);
-        ++digits;
-    }
-    *id = QUuid::fromRfc4122(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), sizeof bytes));
+    quint64 first = 0, second = 0, third = 0, fourth = 0, last = 0;
+    if (!hexNumber(name + 1, 8, &first) || !hexNumber(name + 10, 4, &second) ||
+        !hexNumber(name + 15, 4, &third) || !hexNumber(name + 20, 4, &fourth) ||
+        !hexNumber(name + 25, 12, &last))
+        return false;
+    *id = QUuid(uint(first), ushort(second), ushort(third), uchar(fourth >> 8), uchar(fourth),
+                uchar(last >> 40), uchar(last >> 32), uchar(last >> 24), uchar(last >> 16), uchar(last >> 8),
+                uchar(last));
     return true;
 }
 
