@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ConsoleCapture.h"
+
 #include "cli-classic/CommandsParser.h"
 #include "cli-classic/plan/PlanOptions.h"
-#include "platform/core/KorDebug.h"
 
 #include <QMap>
 #include <QString>
@@ -34,8 +35,9 @@ template <class Plan, class Modifier> struct Steps {
     std::function<QMap<QString, QString>(const Plan&)> describe;
 };
 
-// Runs the current row. `console` is the text the console stream writes into; it is emptied.
-template <class Plan, class Modifier> void check(const Steps<Plan, Modifier>& steps, QString* console) {
+// Runs the current row. `console` captures the console stream; the row takes what it holds.
+template <class Plan, class Modifier>
+void check(const Steps<Plan, Modifier>& steps, ConsoleCapture& console) {
     QFETCH(int, step);
     QFETCH(bool, stored);
     QFETCH(QStringList, words);
@@ -50,10 +52,7 @@ template <class Plan, class Modifier> void check(const Steps<Plan, Modifier>& st
     Modifier modifier(plan, values);
     steps.run(modifier, step);
     QCOMPARE(modifier.IsFailed(), failed);
-    KOR::KorDebug::console().flush();
-    const QString text = *console;
-    console->clear();
-    QCOMPARE(text, printed);
+    QCOMPARE(console.take(), printed);
     const QMap<QString, QString> settings = steps.describe(plan);
     for (const QString& expected : after) {
         const QString name = expected.section('=', 0, 0);

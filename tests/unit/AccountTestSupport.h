@@ -2,7 +2,6 @@
 
 #include "common/UpdateAccount.h"
 #include "platform/core/JsonFile.h"
-#include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 
 #include <QFile>
@@ -11,7 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-// Shared steps of the account request tests: the fault script, the journal, the console.
+// Shared steps of the account request tests: the fault script and the journal.
 namespace AccountTestSupport {
 
 inline QString servicePath(const QString& name) {
@@ -43,13 +42,6 @@ inline QList<QJsonObject> journalOf(const QString& name) {
 
 inline void clearJournal() {
     QFile::remove(servicePath(QStringLiteral("journal.jsonl")));
-}
-
-inline QString takeConsole(QString* captured) {
-    KOR::KorDebug::console().flush();
-    const QString text = *captured;
-    captured->clear();
-    return text;
 }
 
 inline QString accountFile(const QUuid& id) {

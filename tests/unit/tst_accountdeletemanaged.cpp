@@ -1,4 +1,5 @@
 #include "AccountTestSupport.h"
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "common/DeleteAccount.h"
@@ -19,7 +20,6 @@ private slots:
         qputenv("ZUN_MODE", "managed");
         qputenv("USER", "tester");
         QVERIFY(writeScript());
-        KOR::KorDebug::console().setString(&m_console);
         QVERIFY(SHARED::defines::common::is_tav());
     }
 
@@ -42,12 +42,12 @@ private slots:
         if (deleted) {
             QVERIFY(finished.wait(5000));
             QVERIFY(remove.succeeded());
-            QCOMPARE(takeConsole(&m_console), QString());
+            QCOMPARE(m_console.take(), QString());
         } else {
             QTest::qWait(50);
             QCOMPARE(finished.count(), 0);
             QCOMPARE(
-                takeConsole(&m_console),
+                m_console.take(),
                 QStringLiteral("This storage destination cannot be deleted from the agent, please contact "
                                "your service provider.\n"));
             QVERIFY(journalOf(QStringLiteral("StorageDeleteFileSystem")).isEmpty());
@@ -56,7 +56,7 @@ private slots:
     }
 
 private:
-    QString m_console;
+    ConsoleCapture m_console;
 };
 
 QTEST_GUILESS_MAIN(AccountDeleteManagedTest)

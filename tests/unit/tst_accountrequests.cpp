@@ -1,4 +1,5 @@
 #include "AccountTestSupport.h"
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "common/DeleteAccount.h"
@@ -30,13 +31,12 @@ private slots:
         useTemporaryHome();
         qputenv("USER", "tester");
         QVERIFY(writeScript());
-        KOR::KorDebug::console().setString(&m_console);
     }
 
     void init() {
         QVERIFY(writeScript());
         clearJournal();
-        m_console.clear();
+        m_console.take();
     }
 
     void saveStoresTheAccountWithProtectedSecrets() {
@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(finished.count(), 0);
         QVERIFY(finished.wait(5000));
         QCOMPARE(failed.count(), 0);
-        QCOMPARE(takeConsole(&m_console), QString());
+        QCOMPARE(m_console.take(), QString());
 
         QFile file(accountFile(id));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(save.exec());
         QVERIFY(order.isEmpty());
         QTRY_COMPARE(order, QStringList({"error", "finished"}));
-        QCOMPARE(takeConsole(&m_console), printed);
+        QCOMPARE(m_console.take(), printed);
         QVERIFY(!QFile::exists(accountFile(id)));
     }
 
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(saveAccount(QUuid::createUuid(), KOR::Cloud::Type::FileSystem, "Only once"));
         const QUuid other = QUuid::createUuid();
         QVERIFY(!saveAccount(other, KOR::Cloud::Type::FileSystem, "Only once"));
-        QCOMPARE(takeConsole(&m_console), QStringLiteral("An account named Only once already exists"));
+        QCOMPARE(m_console.take(), QStringLiteral("An account named Only once already exists"));
         QVERIFY(!QFile::exists(accountFile(other)));
     }
 
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(!save.exec());
         QTest::qWait(50);
         QCOMPARE(finished.count() + failed.count(), 0);
-        QCOMPARE(takeConsole(&m_console), QString());
+        QCOMPARE(m_console.take(), QString());
         QVERIFY(journalOf(SaveStorageId).isEmpty());
     }
 
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(finished.count(), 0);
         QVERIFY(finished.wait(5000));
         QVERIFY(remove.succeeded());
-        QCOMPARE(takeConsole(&m_console), QString());
+        QCOMPARE(m_console.take(), QString());
         QVERIFY(!QFile::exists(accountFile(id)));
         const QList<QJsonObject> sent = journalOf(DeleteName);
         QCOMPARE(sent.size(), 1);
@@ -251,7 +251,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(finished.count(), 0);
         QVERIFY(!remove.succeeded());
-        QCOMPARE(takeConsole(&m_console), printed);
+        QCOMPARE(m_console.take(), printed);
         QVERIFY(journalOf(DeleteName).isEmpty());
         QVERIFY(QFile::exists(accountFile(kept)));
     }
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.count(), 1);
         QVERIFY(!remove.succeeded());
-        QCOMPARE(takeConsole(&m_console), printed);
+        QCOMPARE(m_console.take(), printed);
         QVERIFY(QFile::exists(accountFile(id)));
     }
 
@@ -299,7 +299,7 @@ private slots:
     }
 
 private:
-    QString m_console;
+    ConsoleCapture m_console;
 };
 
 QTEST_GUILESS_MAIN(AccountRequestsTest)

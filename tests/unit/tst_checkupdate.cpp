@@ -1,4 +1,5 @@
 #include "AccountTestSupport.h"
+#include "ConsoleCapture.h"
 #include "LocalHttpServer.h"
 #include "TestHome.h"
 
@@ -34,10 +35,9 @@ private slots:
         QVERIFY(m_server.isListening());
         QVERIFY(Platform::JsonFile::writeAtomic(ZUN::Defines::AppPath::to().zunDataConf(),
                                                 QJsonObject{{"productInfoUrl", m_server.url("/feed.json")}}));
-        KOR::KorDebug::console().setString(&m_console);
     }
 
-    void init() { m_console.clear(); }
+    void init() { m_console.take(); }
 
     void progressBar_data() {
         QTest::addColumn<int>("percent");
@@ -78,15 +78,14 @@ private slots:
         m_server.answer("/feed.json", 200, feed("0.0.1", m_server.url("/old.bin")));
         CommandCheckUpdate command;
         QCOMPARE(command.process({}), 0);
-        QCOMPARE(AccountTestSupport::takeConsole(&m_console),
-                 QStringLiteral("Current version is up to date."));
+        QCOMPARE(m_console.take(), QStringLiteral("Current version is up to date."));
     }
 
     void checkFails() {
         m_server.answer("/feed.json", 500, QByteArray());
         CommandCheckUpdate command;
         QCOMPARE(command.process({}), int(ZUN::CLI::CommandBase::ProcessFailed));
-        const QString printed = AccountTestSupport::takeConsole(&m_console);
+        const QString printed = m_console.take();
         QVERIFY2(printed.startsWith("Check new version error. ") && printed.size() > 25, qPrintable(printed));
         QVERIFY(!printed.endsWith('\n'));
     }
@@ -96,7 +95,7 @@ private slots:
         m_server.answer("/feed.json", 200, feed("99.0", m_server.url("/zun-99.bin")));
         CommandCheckUpdate command;
         QCOMPARE(command.process({"--update"}), 0);
-        const QString printed = AccountTestSupport::takeConsole(&m_console);
+        const QString printed = m_console.take();
         const QString start =
             QStringLiteral("A newer version is available for update.\nDownload started.\n") + bar(0, 0);
         const QString end =
@@ -113,7 +112,7 @@ private slots:
         m_server.answer("/feed.json", 200, feed("99.0", m_server.url("/gone.bin")));
         CommandCheckUpdate command;
         QCOMPARE(command.process({"--update"}), int(ZUN::CLI::CommandBase::ProcessFailed));
-        const QString printed = AccountTestSupport::takeConsole(&m_console);
+        const QString printed = m_console.take();
         const QString start =
             QStringLiteral("A newer version is available for update.\nDownload started.\n") + bar(0, 0) +
             QStringLiteral("Download error. ");
@@ -126,7 +125,7 @@ private slots:
         const int before = m_server.requests("/feed.json");
         CommandCheckUpdate command;
         QCOMPARE(command.process({"--help"}), 0);
-        const QString printed = AccountTestSupport::takeConsole(&m_console);
+        const QString printed = m_console.take();
         QVERIFY2(printed.contains("check_update") && printed.contains("--update"), qPrintable(printed));
         QCOMPARE(m_server.requests("/feed.json"), before);
     }
@@ -138,7 +137,7 @@ private slots:
 
 private:
     LocalHttpServer m_server;
-    QString m_console;
+    ConsoleCapture m_console;
 };
 
 QTEST_GUILESS_MAIN(CheckUpdateTest)

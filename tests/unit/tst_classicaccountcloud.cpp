@@ -2,6 +2,7 @@
 #include "BackblazeService.h"
 #include "ClassicAccountSupport.h"
 #include "CloudTestSupport.h"
+#include "ConsoleCapture.h"
 #include "GoogleStorageService.h"
 #include "LocalCloudServer.h"
 #include "LogCapture.h"
@@ -50,7 +51,6 @@ private slots:
     void initTestCase() {
         useTemporaryHome();
         qputenv("USER", "tester");
-        KOR::KorDebug::console().setString(&m_console);
         QVERIFY2(m_azurite.start(), qPrintable(m_azurite.problem()));
         QVERIFY(m_azurite.createContainer("nightly"));
         QVERIFY(Platform::ConfigurationFile::setValue(GoogleStorageProvider::ClientIdKey, ClientId));
@@ -60,7 +60,7 @@ private slots:
     void init() {
         QVERIFY(writeScript());
         clearJournal();
-        m_console.clear();
+        m_console.take();
     }
 
     void azureAddsAfterListing() {
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(params.value("UseSsl"), QJsonValue(false));
         QVERIFY(!QJsonDocument(journal().constLast()).toJson().contains(AzureKey.toUtf8()));
         QVERIFY(!log.text().contains(AzureKey));
-        QCOMPARE(takeConsole(&m_console), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 
     void azureRefusals_data() {
@@ -206,7 +206,7 @@ private slots:
 
 private:
     AzuriteServer m_azurite{AzureAccount, AzureKey};
-    QString m_console;
+    ConsoleCapture m_console;
 };
 
 QTEST_GUILESS_MAIN(ClassicAccountCloudTest)

@@ -1,4 +1,5 @@
 #include "ClassicAccountSupport.h"
+#include "ConsoleCapture.h"
 #include "FolderTree.h"
 #include "TestHome.h"
 
@@ -47,13 +48,12 @@ private slots:
     void initTestCase() {
         m_home = useTemporaryHome();
         qputenv("USER", "tester");
-        KOR::KorDebug::console().setString(&m_console);
     }
 
     void init() {
         QVERIFY(writeScript());
         clearJournal();
-        m_console.clear();
+        m_console.take();
     }
 
     void factoryWordTable_data() {
@@ -198,7 +198,7 @@ private slots:
                                                                  {"DisplayName", "local"},
                                                                  {"BackupPrefix", "host1"},
                                                                  {"Path", folder + "/"}}));
-        QCOMPARE(takeConsole(&m_console), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 
     void addWithoutPrefixTakesTheComputerName() {
@@ -243,7 +243,7 @@ private slots:
         QVERIFY(writeScript({{SaveName, QJsonArray{step}}}));
         Cli::Account::FileSystem account(1);
         QVERIFY(!account.write({{"-d", "chain"}, {"-c", m_home + "/../fs-chain"}, {"-bp", "p"}}));
-        QCOMPARE(takeConsole(&m_console), printed);
+        QCOMPARE(m_console.take(), printed);
         QCOMPARE(account.errorString(), QString("Failed to create an account"));
         QCOMPARE(account.error(), 14);
     }
@@ -257,7 +257,7 @@ private slots:
         QFETCH(QJsonObject, data);
         QVERIFY(writeScript({{SaveName, QJsonArray{QJsonObject{{"data", data}}}}}));
         QVERIFY(UpdateAccount({}, QUuid::createUuid(), "n", "p", 1));
-        QCOMPARE(takeConsole(&m_console), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 
     void saveSendsAnEmptyProfileWithoutUser() {
@@ -538,7 +538,7 @@ private slots:
 
 private:
     QString m_home;
-    QString m_console;
+    ConsoleCapture m_console;
 };
 
 QTEST_GUILESS_MAIN(ClassicAccountsTest)

@@ -1,4 +1,5 @@
 #include "ClassicAccountSupport.h"
+#include "ConsoleCapture.h"
 #include "LogCapture.h"
 #include "OpenStackService.h"
 #include "SshServer.h"
@@ -51,7 +52,6 @@ private slots:
     void initTestCase() {
         useTemporaryHome();
         qputenv("USER", "tester");
-        KOR::KorDebug::console().setString(&m_console);
         m_ssh = std::make_unique<SshServer>();
         QVERIFY2(m_ssh->isRunning(), qPrintable(m_ssh->errorText()));
         QVERIFY(m_keyFile.open());
@@ -64,7 +64,7 @@ private slots:
     void init() {
         QVERIFY(writeScript());
         clearJournal();
-        m_console.clear();
+        m_console.take();
     }
 
     void sftpAddsAfterTheTrialListing_data() {
@@ -100,7 +100,7 @@ private slots:
         const QByteArray journalText = QJsonDocument(journal().constLast()).toJson();
         QVERIFY(!journalText.contains(m_ssh->password().toUtf8()));
         QVERIFY(!log.text().contains(m_ssh->password()));
-        QCOMPARE(takeConsole(&m_console), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 
     void sftpRefusals_data() {
@@ -284,7 +284,7 @@ private:
 
     std::unique_ptr<SshServer> m_ssh;
     QTemporaryFile m_keyFile;
-    QString m_console;
+    ConsoleCapture m_console;
 };
 
 QTEST_GUILESS_MAIN(ClassicAccountServersTest)

@@ -1,10 +1,10 @@
+#include "ConsoleCapture.h"
 #include "ModifierStepRows.h"
 #include "TestHome.h"
 
 #include "cli-classic/CommandsParser.h"
 #include "cli-classic/plan/BackupPlanModifier.h"
 #include "platform/core/JsonFile.h"
-#include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/BackupFile.h"
 
@@ -71,7 +71,7 @@ void storedSettings(BackupFile& plan) {
 class ClassicBackupModifierTest : public QObject {
     Q_OBJECT
 private:
-    QString m_console;
+    ConsoleCapture m_console;
 
     enum Step { Storage, Items, Common, Retention, Actions };
 
@@ -96,17 +96,15 @@ private:
     }
 
     void checkRow() {
-        ModifierStepRows::check(ModifierStepRows::Steps<BackupFile, BackupPlanModifier>{
-                                    Options::registerBackupPlanOptions, storedSettings, runStep, describe},
-                                &m_console);
+        ModifierStepRows::check(
+            ModifierStepRows::Steps<BackupFile, BackupPlanModifier>{Options::registerBackupPlanOptions,
+                                                                    storedSettings, runStep, describe},
+            m_console);
     }
 
 private slots:
-    void initTestCase() {
-        useTemporaryHome();
-        KOR::KorDebug::console().setString(&m_console);
-    }
-    void init() { m_console.clear(); }
+    void initTestCase() { useTemporaryHome(); }
+    void init() { m_console.take(); }
 
     void settings_data() {
         ModifierStepRows::addColumns();

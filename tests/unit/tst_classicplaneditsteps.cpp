@@ -1,8 +1,8 @@
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "cli-classic/RunResult.h"
 #include "cli-classic/plan/PlanEditSteps.h"
-#include "platform/core/KorDebug.h"
 #include "platform/plan/Base.h"
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/RestoreFile.h"
@@ -16,15 +16,12 @@ using ZUN::Info::Plan::Base;
 class ClassicPlanEditStepsTest : public QObject {
     Q_OBJECT
 private:
-    QString m_console;
+    ConsoleCapture m_console;
 
 private slots:
-    void initTestCase() {
-        useTemporaryHome();
-        KOR::KorDebug::console().setString(&m_console);
-    }
+    void initTestCase() { useTemporaryHome(); }
     void init() {
-        m_console.clear();
+        m_console.take();
         Cli::RunResult::reset();
     }
 
@@ -80,8 +77,7 @@ private slots:
                 "<SubType>2</SubType>", QStringLiteral("<SubType>%1</SubType>").arg(planSubtype))));
         QCOMPARE(plan.subtype(), planSubtype);
         QCOMPARE(PlanEditSteps::hasSubtype(plan, wanted, ofClass), accepted);
-        KOR::KorDebug::console().flush();
-        QCOMPARE(m_console, accepted ? QString() : QString("Wrong plan subtype specified!\n"));
+        QCOMPARE(m_console.take(), accepted ? QString() : QString("Wrong plan subtype specified!\n"));
         QCOMPARE(Cli::RunResult::failed(), !accepted);
     }
 };

@@ -1,9 +1,9 @@
 #include "ClassicPlanTestSupport.h"
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "cli-classic/plan/PlanModifier.h"
 #include "platform/core/JsonFile.h"
-#include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/RestoreFile.h"
@@ -19,11 +19,9 @@ using ZUN::Info::Plan::Notification;
 class ClassicPlanModifierTest : public QObject {
     Q_OBJECT
 private:
-    QString m_console;
+    ConsoleCapture m_console;
     QUuid m_fileAccount;
     QUuid m_azureAccount;
-
-    QString takeConsole() { return ClassicPlanTestSupport::takeConsole(&m_console); }
 
     static QUuid addAccount(const QString& name, int type) {
         const QUuid id = QUuid::createUuid();
@@ -49,7 +47,6 @@ private:
 private slots:
     void initTestCase() {
         useTemporaryHome();
-        KOR::KorDebug::console().setString(&m_console);
         m_fileAccount = addAccount("files", 1);
         m_azureAccount = addAccount("azure", 3);
         addAccount("s3", 2);
@@ -62,7 +59,7 @@ private slots:
     }
 
     void init() {
-        m_console.clear();
+        m_console.take();
         QVERIFY(ZUN::DefaultSettings::setNotifEmail("someone@example.com"));
     }
 
@@ -103,7 +100,7 @@ private slots:
         PlanModifier modifier(values, plan);
         modifier.initCommon(false);
         QVERIFY(modifier.IsFailed());
-        QCOMPARE(takeConsole(), printed);
+        QCOMPARE(m_console.take(), printed);
     }
 
     void accountByNameOrId_data() {
@@ -125,7 +122,7 @@ private slots:
         QVERIFY(!modifier.IsFailed());
         QCOMPARE(plan.storage(), m_fileAccount);
         QCOMPARE(plan.name(), QString("p"));
-        QCOMPARE(takeConsole(), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 
     void editWithoutAccountKeepsIt() {
@@ -243,7 +240,7 @@ private slots:
         QCOMPARE(int(plan.notification().type()), type);
         QCOMPARE(plan.notification().subject(), subject);
         QCOMPARE(plan.notification().generateDetailedReport(), detailed);
-        QCOMPARE(takeConsole(), printed);
+        QCOMPARE(m_console.take(), printed);
     }
 
     void missingEmailOnlyWarns_data() {
@@ -259,15 +256,16 @@ private slots:
         PlanModifier modifier(values, plan);
         modifier.initNotification();
         QVERIFY(!modifier.IsFailed());
-        QCOMPARE(takeConsole(),
-                 QString("Warning: Notification email is not set. You will not receive notifications until you "
-                         "specify your email with the following command: option -set n -e \"email\" -u "
-                         "\"username\"\n"));
+        QCOMPARE(
+            m_console.take(),
+            QString("Warning: Notification email is not set. You will not receive notifications until you "
+                    "specify your email with the following command: option -set n -e \"email\" -u "
+                    "\"username\"\n"));
         Options::ValueTable subjectOnly = table({{Options::NotificationSubject, "s"}});
         PlanModifier quiet(subjectOnly, plan);
         quiet.initNotification();
         QVERIFY(!quiet.IsFailed());
-        QCOMPARE(takeConsole(), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 };
 

@@ -1,9 +1,9 @@
 #include "ClassicPlanTestSupport.h"
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "cli-classic/CommandsParser.h"
 #include "cli-classic/plan/PlanOptions.h"
-#include "platform/core/KorDebug.h"
 
 #include <QtTest>
 
@@ -29,17 +29,12 @@ private:
         return !parser.getIsError();
     }
 
-    QString takeConsole() { return ClassicPlanTestSupport::takeConsole(&m_console); }
-
-    QString m_console;
+    ConsoleCapture m_console;
 
 private slots:
-    void initTestCase() {
-        useTemporaryHome();
-        KOR::KorDebug::console().setString(&m_console);
-    }
+    void initTestCase() { useTemporaryHome(); }
 
-    void init() { m_console.clear(); }
+    void init() { m_console.take(); }
 
     void valuesReachTheirEntry_data() {
         QTest::addColumn<int>("form");
@@ -92,7 +87,7 @@ private slots:
         QVERIFY(parse(Form(form), words, &table));
         QCOMPARE(table.values(key), values);
         QCOMPARE(table.contains(key), !values.isEmpty());
-        QCOMPARE(takeConsole(), QString());
+        QCOMPARE(m_console.take(), QString());
     }
 
     // Every value a backup command files, under the key of its word.
@@ -214,7 +209,7 @@ private slots:
         QFETCH(int, storedKey);
         Options::ValueTable table;
         QVERIFY(!parse(Form(form), words, &table));
-        QCOMPARE(takeConsole(), printed);
+        QCOMPARE(m_console.take(), printed);
         QCOMPARE(table.size(), storedKey < 0 ? 0 : 1);
         if (storedKey >= 0)
             QVERIFY(table.contains(storedKey));

@@ -1,10 +1,10 @@
 #include "ClassicPlanTestSupport.h"
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "cli-classic/CommandsParser.h"
 #include "cli-classic/plan/BackupPlanModifier.h"
 #include "platform/core/Clock.h"
-#include "platform/core/KorDebug.h"
 #include "platform/plan/BackupFile.h"
 
 #include <QtTest>
@@ -52,19 +52,16 @@ QMap<QString, QString> describe(const Schedule& schedule) {
 class ClassicPlanScheduleTest : public QObject {
     Q_OBJECT
 private:
-    QString m_console;
+    ConsoleCapture m_console;
     FixedClock m_clock;
-
-    QString takeConsole() { return ClassicPlanTestSupport::takeConsole(&m_console); }
 
 private slots:
     void initTestCase() {
         useTemporaryHome();
-        KOR::KorDebug::console().setString(&m_console);
         Platform::Clock::install(&m_clock);
     }
     void cleanupTestCase() { Platform::Clock::install(nullptr); }
-    void init() { m_console.clear(); }
+    void init() { m_console.take(); }
 
     void grammar_data() {
         QTest::addColumn<QStringList>("words");
@@ -227,7 +224,7 @@ private slots:
         if (!modifier.IsFailed())
             modifier.initScheduleFull();
         QCOMPARE(modifier.IsFailed(), failed);
-        QCOMPARE(takeConsole(), printed);
+        QCOMPARE(m_console.take(), printed);
         const QMap<QString, QString> ordinary = describe(backup.schedule());
         for (const QString& expected : plan)
             QCOMPARE(expected.section('=', 0, 0) + '=' + ordinary.value(expected.section('=', 0, 0)), expected);

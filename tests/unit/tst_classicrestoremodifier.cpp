@@ -1,9 +1,9 @@
+#include "ConsoleCapture.h"
 #include "ModifierStepRows.h"
 #include "RestoreSettings.h"
 #include "TestHome.h"
 
 #include "cli-classic/plan/RestorePlanModifier.h"
-#include "platform/core/KorDebug.h"
 #include "platform/plan/RestoreFile.h"
 
 #include <QtTest>
@@ -29,7 +29,7 @@ void storedSettings(RestoreFile& plan) {
 class ClassicRestoreModifierTest : public QObject {
     Q_OBJECT
 private:
-    QString m_console;
+    ConsoleCapture m_console;
 
     enum Step { Items, Storage, Add, Edit, Glacier };
 
@@ -54,11 +54,8 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        useTemporaryHome();
-        KOR::KorDebug::console().setString(&m_console);
-    }
-    void init() { m_console.clear(); }
+    void initTestCase() { useTemporaryHome(); }
+    void init() { m_console.take(); }
 
     void steps_data() {
         ModifierStepRows::addColumns();
@@ -161,10 +158,10 @@ private slots:
     }
 
     void steps() {
-        ModifierStepRows::check(ModifierStepRows::Steps<RestoreFile, RestorePlanModifier>{
-                                    Options::registerRestorePlanOptions, storedSettings, runStep,
-                                    RestoreSettings::describe},
-                                &m_console);
+        ModifierStepRows::check(
+            ModifierStepRows::Steps<RestoreFile, RestorePlanModifier>{
+                Options::registerRestorePlanOptions, storedSettings, runStep, RestoreSettings::describe},
+            m_console);
     }
 };
 

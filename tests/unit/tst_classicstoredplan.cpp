@@ -1,7 +1,7 @@
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "cli-classic/plan/StoredPlan.h"
-#include "platform/core/KorDebug.h"
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/RestoreFile.h"
 
@@ -14,7 +14,7 @@
 class ClassicStoredPlanTest : public QObject {
     Q_OBJECT
 private:
-    QString m_console;
+    ConsoleCapture m_console;
 
     static void write(const QUuid& id, const QByteArray& content) {
         QDir().mkpath(QFileInfo(StoredPlan::path(id)).absolutePath());
@@ -24,10 +24,7 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        useTemporaryHome();
-        KOR::KorDebug::console().setString(&m_console);
-    }
+    void initTestCase() { useTemporaryHome(); }
 
     void pathIsTheBracedLowerCaseId() {
         const QUuid id("{ABCDEF01-2345-6789-ABCD-EF0123456789}");
@@ -61,10 +58,9 @@ private slots:
         const QUuid id = QUuid::createUuid();
         if (present)
             write(id, content);
-        m_console.clear();
+        m_console.take();
         QVERIFY(!StoredPlan::load(id));
-        KOR::KorDebug::console().flush();
-        QCOMPARE(m_console, QString());
+        QCOMPARE(m_console.take(), QString());
     }
 };
 

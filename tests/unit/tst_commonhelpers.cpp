@@ -1,4 +1,5 @@
 #include "AccountTestSupport.h"
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "common/CommonHelpers.h"
@@ -29,12 +30,11 @@ private slots:
                                                      m_lastParams = params;
                                                      return QJsonObject{{"planList", m_plans}};
                                                  });
-        KOR::KorDebug::console().setString(&m_console);
     }
 
     void init() {
         QVERIFY(AccountTestSupport::writeScript());
-        m_console.clear();
+        m_console.take();
     }
 
     void yesNoValues_data() {
@@ -67,7 +67,7 @@ private slots:
         bool ok = true;
         QCOMPARE(CommonHelpers::GetBoolFromString(value, defaultValue, &ok, optionName), result);
         QCOMPARE(ok, okAfter);
-        QCOMPARE(AccountTestSupport::takeConsole(&m_console), printed);
+        QCOMPARE(m_console.take(), printed);
     }
 
     void yesNoFlagIsNeverSetTrue() {
@@ -76,7 +76,7 @@ private slots:
         CommonHelpers::GetBoolFromString("yes", false, &ok);
         QVERIFY(!ok);
         QCOMPARE(CommonHelpers::GetBoolFromString("bad", true, nullptr), true);
-        QCOMPARE(AccountTestSupport::takeConsole(&m_console),
+        QCOMPARE(m_console.take(),
                  QStringLiteral("Wrong yes/no value specified: maybe\nWrong yes/no value specified: bad\n"));
     }
 
@@ -123,7 +123,7 @@ private slots:
         QFETCH(QUuid, found);
         m_plans = plans;
         QCOMPARE(CommonHelpers::searchPlan(nameOrId), found);
-        QCOMPARE(AccountTestSupport::takeConsole(&m_console), QString());
+        QCOMPARE(m_console.take(), QString());
         QCOMPARE(m_lastParams, QJsonObject({{"profile", ZUN::INFO::UserProfiles::currentName()}}));
     }
 
@@ -145,7 +145,7 @@ private slots:
         m_plans = QJsonArray{QJsonObject{{"ID", QUuid::createUuid().toString()}, {"Name", "Plan"}}};
         QVERIFY(AccountTestSupport::writeScript({{"PlanGetList", QJsonArray{step}}}));
         QCOMPARE(CommonHelpers::searchPlan("Plan"), QUuid());
-        QCOMPARE(AccountTestSupport::takeConsole(&m_console), printed);
+        QCOMPARE(m_console.take(), printed);
     }
 
     // USER is missing under cron: the profile is still the user the process runs as.
@@ -180,11 +180,11 @@ private slots:
         QFETCH(QJsonObject, data);
         QFETCH(QString, printed);
         printResult(data);
-        QCOMPARE(AccountTestSupport::takeConsole(&m_console), printed);
+        QCOMPARE(m_console.take(), printed);
     }
 
 private:
-    QString m_console;
+    ConsoleCapture m_console;
     QJsonArray m_plans;
     QJsonObject m_lastParams;
 };

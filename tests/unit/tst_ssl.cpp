@@ -1,9 +1,9 @@
+#include "ConsoleCapture.h"
 #include "TestHome.h"
 
 #include "common/Ssl.h"
 #include "platform/core/GlobalConfig.h"
 #include "platform/core/JsonFile.h"
-#include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 #include "platform/defines/SharedDefines.h"
 #include "platform/network/SslCertificateCache.h"
@@ -82,13 +82,6 @@ private:
     quint16 m_port = 0;
 };
 
-QString consoleText(QString* captured) {
-    KOR::KorDebug::console().flush();
-    const QString text = *captured;
-    captured->clear();
-    return text;
-}
-
 void writeScript(const QJsonObject& script) {
     QVERIFY(Platform::JsonFile::writeAtomic(
         ZUN::Defines::AppPath::to().service() + QStringLiteral("/script.json"), script));
@@ -106,7 +99,6 @@ private slots:
         useTemporaryHome();
         // The service reads whether a script exists when it starts.
         writeScript(QJsonObject{{"journal", true}});
-        KOR::KorDebug::console().setString(&m_console);
         QVERIFY(m_folder.isValid());
         QVERIFY(openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
                          "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "30", "-subj",
@@ -324,7 +316,7 @@ private slots:
         QVERIFY(!handshake(port));
 
         const QList<Certificate> chain = Ssl::loadSslCertificate(QStringLiteral("127.0.0.1:%1").arg(port));
-        QCOMPARE(consoleText(&m_console), QString());
+        QCOMPARE(m_console.take(), QString());
         QCOMPARE(chain.size(), 2);
         QCOMPARE(chain.at(0), m_leaf);
         QCOMPARE(chain.at(1), m_ca);
@@ -371,7 +363,7 @@ private slots:
         QFETCH(QString, printed);
         writeScript(QJsonObject{{"commands", QJsonObject{{"GetPeerSslCertificate", QJsonArray{step}}}}});
         QVERIFY(Ssl::loadSslCertificate(endpoint).isEmpty());
-        QCOMPARE(consoleText(&m_console), printed);
+        QCOMPARE(m_console.take(), printed);
         writeScript(QJsonObject{{"journal", true}});
     }
 
@@ -384,8 +376,8 @@ private slots:
         }
         QVERIFY(
             Ssl::loadSslCertificate(QStringLiteral("https://127.0.0.1:%1/bucket").arg(closedPort)).isEmpty());
-        QVERIFY(consoleText(&m_console)
-                    .startsWith(QStringLiteral("Can not get the certificate of https://127.0.0.1:")));
+        QVERIFY(
+            m_console.take().startsWith(QStringLiteral("Can not get the certificate of https://127.0.0.1:")));
     }
 
     void unregisteredStoreCommandIsPrinted() {
@@ -393,7 +385,7 @@ private slots:
             {"commands",
              QJsonObject{{"AppendToSslStorage", QJsonArray{QJsonObject{{"notRegistered", true}}}}}}});
         Ssl::addSslCertificateToStorage(m_ca);
-        QCOMPARE(consoleText(&m_console), QStringLiteral("Commnunication command does not registrate"));
+        QCOMPARE(m_console.take(), QStringLiteral("Commnunication command does not registrate"));
         writeScript(QJsonObject{{"journal", true}});
     }
 
@@ -406,7 +398,7 @@ private slots:
                                       QJsonArray{QJsonObject{{"status", 3}, {"message", "busy"}}}}}}});
         Ssl::updateSslCertificateCache();
         QCOMPARE(KOR::Network::Ssl::SslCertificateCache::instance()->certificates().size(), 1);
-        QCOMPARE(consoleText(&m_console), QString());
+        QCOMPARE(m_console.take(), QString());
         writeScript(QJsonObject{{"journal", true}});
     }
 
@@ -464,7 +456,7 @@ private:
     }
 
     QTemporaryDir m_folder;
-    QString m_console;
+    ConsoleCapture m_console;
     QString m_lastOutput;
     Certificate m_leaf;
     Certificate m_ca;
