@@ -70,8 +70,9 @@ struct RunOutcome {
     bool isBackup = false;
     bool encrypted = false;
     QString hint;
-    // Derived from the plan's password, which the outcome does not keep.
-    ZUN::Info::Repository::PasswordVerifier verifier;
+    // The plan's password, held in memory only: a new generation keeps a verifier derived from it.
+    // Deriving one is slow, and a run that adds to a generation needs none.
+    QString password;
     QString name;
     int subtype = 0;
     QUuid storage;
@@ -244,8 +245,7 @@ RunOutcome runOutcome(const QUuid& id) {
         outcome.encrypted = backup->encryption().isEnabled();
         outcome.hint = QString::fromLatin1(backup->encryption().hint());
         if (outcome.encrypted)
-            outcome.verifier =
-                ZUN::Info::Repository::PasswordVerifier::derive(backup->encryption().password());
+            outcome.password = backup->encryption().password();
         scanSources(*backup, &outcome);
         return outcome;
     }
@@ -291,7 +291,9 @@ bool addRestorePoint(const DueRun& run, StoredPoint* stored) {
         generation.setFirstRestorePoint(start);
         generation.setIsEncrypted(outcome.encrypted);
         generation.setHint(outcome.hint);
-        generation.setPasswordVerifier(outcome.verifier);
+        if (outcome.encrypted)
+            generation.setPasswordVerifier(
+                ZUN::Info::Repository::PasswordVerifier::derive(outcome.password));
     }
     generation.setLastRestorePoint(start);
     if (outcome.result == PlanResult::Warning)
