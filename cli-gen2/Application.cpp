@@ -12,6 +12,8 @@
 #include "platform/defines/Rebranding.h"
 #include "platform/defines/Service.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -100,6 +102,9 @@ void Application::checkAndProcess() {
     }
     const int code = m_root->process(m_arguments);
     KOR::KorDebug("ZUN").info().nospace() << "Command: " << m_root->logInfo();
+    // An error the command reported before it returned is still queued for this object; it is the
+    // run's first outcome, so it is delivered before the returned code can end the run.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (code == CommandBase::ProcessStarted || m_state != RunState::Running)
         return;
     if (code == CommandBase::ProcessUnknownCommand)

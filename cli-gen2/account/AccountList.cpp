@@ -29,6 +29,7 @@ bool AccountList::exec() {
         return true;
     } catch (const QString& failure) {
         KOR::KorDebug("ZUN").warning() << failure;
+        m_failure = failure;
         return false;
     }
 }

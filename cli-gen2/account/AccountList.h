@@ -7,8 +7,8 @@ namespace ZUN::CLI {
 
 // Fetches every storage account from the service (classic "StorageGetConnection"). After exec()
 // returned true, finished() follows exactly once, also after a failure, whose reason this object
-// has printed on the console by then; after exec() returned false nothing follows and the reason
-// is only in the log.
+// has printed on the console by then; after exec() returned false nothing follows and nothing has
+// been printed: the caller reports failure() itself.
 class AccountList : public QObject {
     Q_OBJECT
 public:
@@ -17,6 +17,8 @@ public:
     bool exec();
     // The account objects of the reply, in its order; empty before the reply and after a failure.
     QJsonArray accountList() const { return m_accounts; }
+    // Why exec() could not send the request (no manager, command not registered).
+    QString failure() const { return m_failure; }
 
 signals:
     void finished();
@@ -26,6 +28,7 @@ public slots:
 
 private:
     QJsonArray m_accounts;
+    QString m_failure;
 };
 
 } // namespace ZUN::CLI

@@ -39,6 +39,8 @@ int CommandAccountList::startListing() {
     connect(list, &AccountList::finished, this, &CommandAccountList::onGetAccountListResult);
     if (list->exec())
         return ProcessStarted;
+    // A list that could not be asked for is a failure, not an empty success.
+    emit error(list->failure());
     list->deleteLater();
     return ProcessDone;
 }

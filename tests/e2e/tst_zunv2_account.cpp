@@ -48,6 +48,8 @@ private slots:
     void editLookupRetriesAfterNeedRetry();
     void listPadsTheNames();
     void listEmpty();
+    void failuresBeforeAnythingIsWaitedFor_data();
+    void failuresBeforeAnythingIsWaitedFor();
     void info_data();
     void info();
     void deleteAccount_data();
@@ -269,6 +271,61 @@ void TestZunV2Account::listEmpty() {
     const CliRun::Result r = run.zunV2({"account", "list"});
     compareOutput(r, "Account list is empty\n");
     QCOMPARE(r.status, 255);
+}
+
+// Each of these commands fails before it returns to the event loop: the reason is printed and the
+// run ends with the failure status, nothing saved.
+void TestZunV2Account::failuresBeforeAnythingIsWaitedFor_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QJsonObject>("script");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QJsonArray>("steps");
+    QTest::addColumn<QString>("printed");
+    const QStringList editNoSuch{"account", "edit", "filesystem", "-n", "NoSuch", "-p", "x"};
+    const QStringList editDisk{"account", "edit", "filesystem", "-n", "Disk", "-p", "x"};
+    const QStringList info{"account", "info", "-n", "Disk"};
+    const QStringList list{"account", "list"};
+    const QJsonObject noManager{{"noManager", true}};
+    const QJsonArray notRegistered{QJsonObject{{"notRegistered", true}}};
+    QTest::newRow("edit of an account that does not exist")
+        << editNoSuch << QJsonObject() << QString() << QJsonArray()
+        << "Invalid account Id or account Name.\n\n";
+    QTest::newRow("edit lookup refused by the service")
+        << editDisk << QJsonObject() << GetConnectionV2
+        << QJsonArray{QJsonObject{{"status", 3}, {"message", "Service is busy"}}} << "Service is busy\n";
+    QTest::newRow("edit lookup with an unknown status")
+        << editDisk << QJsonObject() << GetConnectionV2 << QJsonArray{QJsonObject{{"status", 7}}}
+        << "Internal error \n\n";
+    QTest::newRow("edit lookup answered with another record")
+        << editDisk << QJsonObject() << GetConnectionV2 << QJsonArray{QJsonObject{{"wrongType", true}}}
+        << "Internal error: invalid command response format\n";
+    QTest::newRow("info without a communication manager")
+        << info << noManager << QString() << QJsonArray() << "Communication manager is 0x00\n";
+    QTest::newRow("info whose command is not registered")
+        << info << QJsonObject() << "StorageGetConnection" << notRegistered
+        << "Communication command don't registered\n";
+    QTest::newRow("list without a communication manager")
+        << list << noManager << QString() << QJsonArray() << "Communication manager is 0x00\n";
+    QTest::newRow("list whose command is not registered")
+        << list << QJsonObject() << "StorageGetConnection" << notRegistered
+        << "Communication command don't registered\n";
+}
+
+void TestZunV2Account::failuresBeforeAnythingIsWaitedFor() {
+    QFETCH(QStringList, words);
+    QFETCH(QJsonObject, script);
+    QFETCH(QString, command);
+    QFETCH(QJsonArray, steps);
+    QFETCH(QString, printed);
+    CliRun run;
+    run.addAccount("Disk", 1, QJsonObject{{"Path", "/srv/disk"}});
+    run.setScript(script);
+    if (!command.isEmpty())
+        run.script(command, steps);
+    const CliRun::Result r = run.zunV2(words);
+    compareOutput(r, printed);
+    QCOMPARE(r.status, 255);
+    QVERIFY(lastFields(run, SaveStorage).isEmpty());
 }
 
 void TestZunV2Account::info_data() {

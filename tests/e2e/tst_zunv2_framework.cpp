@@ -104,6 +104,19 @@ public:
     }
 };
 
+// Reports an error while it runs, then returns the code its one word names, as a command does
+// that fails before it has anything to wait for.
+class EarlyFailCommand : public CommandBase {
+public:
+    EarlyFailCommand()
+        : CommandBase(QStringLiteral("early-fail"), QStringLiteral("fails before it returns"), nullptr,
+                      true) {}
+    int process(const QStringList& arguments) override {
+        emit error(QStringLiteral("it failed early"));
+        return arguments.value(0).toInt();
+    }
+};
+
 class QuietCommand : public CommandBase {
 public:
     QuietCommand()
@@ -156,6 +169,7 @@ public:
         test->add(new OptionsCommand);
         test->add(new LooseCommand(QStringLiteral("late"), QStringLiteral("password")));
         test->add(new FailCommand);
+        test->add(new EarlyFailCommand);
         test->add(new QuietCommand);
         test->add(new WaitCommand);
         root->add(test);
@@ -518,6 +532,18 @@ private slots:
 
         QTest::newRow("error, then a success that changes nothing")
             << QStringList{"test", "fail"} << "it failed\n"
+            << 255;
+        // An error reported before process() returned is the run's first outcome, whatever the code.
+        QTest::newRow("error before done") << QStringList{"test", "early-fail", "0"} << "it failed early\n"
+                                           << 255;
+        QTest::newRow("error before an unknown command")
+            << QStringList{"test", "early-fail", "2"} << "it failed early\n"
+            << 255;
+        QTest::newRow("error before refused options")
+            << QStringList{"test", "early-fail", "3"} << "it failed early\n"
+            << 255;
+        QTest::newRow("error before the wait")
+            << QStringList{"test", "early-fail", "4"} << "it failed early\n"
             << 255;
         QTest::newRow("finished without the success line") << QStringList{"test", "quiet"} << "" << 0;
         QTest::newRow("waited for the service") << QStringList{"test", "wait"} << "\nSuccess.\n" << 0;
