@@ -74,7 +74,7 @@ int AzureBlobAccount::process(const QStringList& args) {
     if (parser().isSet(typeOption)) {
         if (!TypesValue.contains(typeValue.toString())) {
             KOR::KorDebug("").output() << tr("Unknown azure type.\n");
-            return ProcessInvalidOptions;
+            return ProcessUnknownCommand;
         }
         if (isAzureStack() && !setMandatoryOption(endpointOption, endpointValue))
             return ProcessUnknownCommand;

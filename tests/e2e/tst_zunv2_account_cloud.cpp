@@ -173,7 +173,7 @@ void TestZunV2AccountCloud::optionRefusals_data() {
     QTest::newRow("azure type in lower case")
         << QStringList{"account", "add", "azure", "-n",  "a",  "-a",    "acct",
                        "-s",      "key", "-c",    "box", "-t", "public"}
-        << "Unknown azure type.\n\n"
+        << "Unknown azure type.\n\nUnknown command.\n\n"
         << 2;
     QTest::newRow("google auth type unknown")
         << QStringList{"account", "add", "googlestorage", "-n", "g", "-b", "bk", "-t", "Token"}
