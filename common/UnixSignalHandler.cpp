@@ -30,6 +30,14 @@ void readByte(int fd) {
     Q_UNUSED(read)
 }
 
+// The pairs are opened once a process: a handler made again (a test or fuzz run in one process)
+// takes the open pair, which the installed actions already write to. Close-on-exec: a program
+// started from here (the diagnostic archive runs several) must not inherit the pairs.
+void openPair(int (&pair)[2], const char* failure) {
+    if (pair[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair))
+        qFatal("%s", failure);
+}
+
 bool installAction(int signalNumber, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
@@ -41,14 +49,9 @@ bool installAction(int signalNumber, void (*handler)(int)) {
 
 UnixSignalHandler::UnixSignalHandler(QObject* parent)
     : QObject(parent) {
-    // Close-on-exec: a program started from here (the diagnostic archive runs several) must not
-    // inherit the pairs and hold them open.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sighupFd))
-        qFatal("Couldn't create HUP socketpair");
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sigtermFd))
-        qFatal("Couldn't create TERM socketpair");
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sigintFd))
-        qFatal("Couldn't create INT socketpair");
+    openPair(sighupFd, "Couldn't create HUP socketpair");
+    openPair(sigtermFd, "Couldn't create TERM socketpair");
+    openPair(sigintFd, "Couldn't create INT socketpair");
 
     m_hup = new QSocketNotifier(sighupFd[1], QSocketNotifier::Read, this);
     connect(m_hup, &QSocketNotifier::activated, this, &UnixSignalHandler::handleSigHup);

@@ -35,8 +35,9 @@ public slots:
     void handleSigInt();
 
 private:
-    // Element 0 is written in signal context, element 1 read on the main thread. The pairs stay
-    // open until the process ends: a late signal must never write to a reused descriptor.
+    // Element 0 is written in signal context, element 1 read on the main thread. The pairs are
+    // opened by the first handler and stay open until the process ends: a late signal must never
+    // write to a reused descriptor, and a handler made again shares them.
     static int sighupFd[2];
     static int sigtermFd[2];
     static int sigintFd[2];

@@ -71,6 +71,20 @@ private slots:
         QVERIFY2(!listing.contains(QLatin1String("socket:")), qPrintable(listing));
     }
 
+    // A process that makes the handler again and again (the in-process fuzz run of the command
+    // line does) must not open new pairs each time until socketpair fails.
+    void handlerMadeAgainOpensNoNewPair() {
+        const int before = socketDescriptors(QStringLiteral("/proc/self/fd")).size();
+        for (int i = 0; i < 50; ++i) {
+            m_handler.reset();
+            m_handler.reset(new UnixSignalHandler);
+        }
+        QCOMPARE(socketDescriptors(QStringLiteral("/proc/self/fd")).size(), before);
+        QSignalSpy interrupt(m_handler.data(), &UnixSignalHandler::sigInt);
+        QCOMPARE(::raise(SIGINT), 0);
+        QTRY_COMPARE(interrupt.count(), 1);
+    }
+
 private:
     // The descriptors of the folder's process that are sockets.
     static QStringList socketDescriptors(const QString& folder) {
