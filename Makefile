@@ -5,11 +5,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
-# python3 runs the layer check; unzip reads back the archives a test writes; the SFTP tests run
-# OpenSSH's sshd. libssl-dev and libssh-dev give the headers and, with them, the libraries that the
-# programs open at run time (they are not linked).
+# What building and running the two programs needs. libssl-dev and libssh-dev give the headers and,
+# with them, the libraries that the programs open at run time (they are not linked).
 PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-dev zlib1g-dev libssl-dev \
-            openssl zip unzip ccache python3 nodejs libssh-dev openssh-server
+            libssh-dev ccache
+# What the tests need besides: python3 runs the layer check; openssl makes the test certificates;
+# zip and unzip write and read back the archives of the tests; the SFTP tests run OpenSSH's sshd;
+# nodejs runs the storage emulators (npm comes with it where it is not there already).
+TEST_PACKAGES := python3 openssl zip unzip openssh-server nodejs
 # The fuzz build needs clang and its sanitizer and fuzzer run-time; nothing else does.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 CMAKE_FLAGS ?=
@@ -27,28 +30,37 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:qua
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps configure build demo test test-sanitized fuzz bench clean
+.PHONY: all deps test-deps fuzz-deps configure build demo test test-sanitized fuzz bench clean
 
 all: build
 
-# Installs the Debian packages that are missing (needs root, as on CI and the developers' machines).
+# Installs the Debian packages of $(1) that are missing (needs root, as on CI and the developers'
+# machines).
+define install_missing
+missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+if [ -n "$$missing" ]; then \
+  echo "Installing:" $$missing; \
+  if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi; \
+  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
+fi
+endef
+
+# The packages that building and running the programs needs; the demo needs nothing more.
 deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:" $$missing; \
-	  if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi; \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
-	@# The storage emulators of the tests come from the npm registry, at the versions of the lock file;
-	@# they are installed again only when the lock file changed.
+	@$(call install_missing,$(PACKAGES))
+
+# The tests' packages, and the storage emulators from the npm registry at the versions of the lock
+# file, installed again only when the lock file changed.
+test-deps: deps
+	@$(call install_missing,$(TEST_PACKAGES))
 	@if [ ! -f tests/node_modules/.package-lock.json ] || [ tests/package-lock.json -nt tests/node_modules/.package-lock.json ]; then \
 	  echo "Installing the test servers of tests/package-lock.json"; \
-	  if ! command -v npm >/dev/null; then \
-	    if [ "$$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi; \
-	    DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends npm; \
-	  fi; \
+	  command -v npm >/dev/null || { $(call install_missing,npm); }; \
 	  cd tests && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error; \
 	fi
+
+fuzz-deps: test-deps
+	@$(call install_missing,$(FUZZ_PACKAGES))
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -64,16 +76,15 @@ demo: configure
 	  { grep -v -E "$(BUILD_PROGRESS)" || test $$? -eq 1; }'
 	@bash tests/demo.sh $(BUILD)/bin
 
-test: build
+test: test-deps build
 	@cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
 
-test-sanitized: deps
+test-sanitized: test-deps
 	@cmake -S . -B $(SANITIZED_BUILD) -DZUN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZED_BUILD) -j$(JOBS)
 	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest -j$(JOBS) --output-on-failure
 
-fuzz: PACKAGES += $(FUZZ_PACKAGES)
-fuzz: deps
+fuzz: fuzz-deps
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DZUN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz
 	@bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
