@@ -9,9 +9,21 @@ trap 'rm -rf "$ZUN_HOME" "$second_home"' EXIT
 # One stored backup plan, as the service keeps it, for the plan commands below.
 cp -R "$(dirname "$0")/fixtures/demo-plans/." "$ZUN_HOME/"
 
+# Runs one command line, as in `run [NAME=value ...] program arguments...`, and echoes it first, quoted
+# so that it can be pasted into a shell.
 run() {
-    echo "\$ $*"
-    "$bin/$@"
+    local assignments=()
+    while [[ $1 == [A-Z_]*=* ]]; do
+        assignments+=("$1")
+        shift
+    done
+    local line="\$"
+    for assignment in "${assignments[@]}"; do
+        line+=" ${assignment%%=*}=$(printf '%q' "${assignment#*=}")"
+    done
+    line+=$(printf ' %q' "$@")
+    echo "$line"
+    env "${assignments[@]}" "$bin/$1" "${@:2}"
     echo "[exit status $?]"
     echo
 }
@@ -21,8 +33,8 @@ run zunV2 version
 run zunV2 version --help
 run zunV2 nothing
 echo "# managed mode: the uninstall notice is missing from the tree but runs by name"
-ZUN_MODE=managed run zunV2 help
-ZUN_MODE=managed run zunV2 senduninstallnotification
+run ZUN_MODE=managed zunV2 help
+run ZUN_MODE=managed zunV2 senduninstallnotification
 run zun
 run zun VERSION
 echo "# a file-system account: added on a folder of the demo's state, listed and shown"
@@ -45,7 +57,7 @@ run zunV2 plan details -n "Demo projects"
 echo "# the diagnostic logs saved into a folder of the demo's state, and the archive they went into"
 # The collector builds the archive in the temporary folder: keep that inside the state too.
 mkdir -p "$ZUN_HOME/tmp"
-TMPDIR="$ZUN_HOME/tmp" run zunV2 feedback save-log -p "$ZUN_HOME/diagnostics"
+run TMPDIR="$ZUN_HOME/tmp" zunV2 feedback save-log -p "$ZUN_HOME/diagnostics"
 echo "\$ ls -l $ZUN_HOME/diagnostics"
 ls -l "$ZUN_HOME/diagnostics"
 echo "# a setting changed, the whole configuration exported, and imported by a second installation"
@@ -54,9 +66,9 @@ run zunV2 config get threadcount
 mkdir -p "$ZUN_HOME/export"
 run zunV2 config export -p "$ZUN_HOME/export/demo"
 exported="$ZUN_HOME/export/demo.zunconfiguration"
-ZUN_HOME="$second_home" run zunV2 config import -p "$exported"
-ZUN_HOME="$second_home" run zunV2 config get threadcount
-ZUN_HOME="$second_home" run zunV2 plan list
+run ZUN_HOME="$second_home" zunV2 config import -p "$exported"
+run ZUN_HOME="$second_home" zunV2 config get threadcount
+run ZUN_HOME="$second_home" zunV2 plan list -b
 echo "# zun follows a run of the plan made above: a JSON line per change, until SIGINT ends it"
 run zunV2 plan start -n "Demo projects"
 echo "\$ zun status -json -r 1    # SIGINT after 5 s"
