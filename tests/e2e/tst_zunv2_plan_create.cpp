@@ -391,6 +391,15 @@ void TestZunV2PlanCreate::refusals_data() {
         << words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/", "-c",
                   "--pre-action-command", "\"/no/such/program\" now"})
         << QStringLiteral("The file does not exist.\nCould not create plan.\n\n") << 2 << accountAndType;
+    QTest::newRow("create_backup with a monthly day no week has, without a monthly type")
+        << words({"plan", "create_backup", "-a", "Local", "-f", "cbf", "-s", "/", "-c", "--monthly-day", "8"})
+        << QStringLiteral("Option [monthly-day] must be in range [1-7]\nCould not create plan.\n\n") << 2
+        << accountAndType;
+    QTest::newRow("create_backup with a full monthly day no week has, without a monthly type")
+        << words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/", "-c", "--schedule", "true",
+                  "--full-schedule", "true", "--full-monthly-day", "9"})
+        << QStringLiteral("Option [full-monthly-day] must be in range [1-7]\nCould not create plan.\n\n") << 2
+        << accountAndType;
     QTest::newRow("create_restore without --latest-version or --restore-point")
         << words({"plan", "create_restore", "-a", "Local", "-s", "/"})
         << QStringLiteral("Options [ latest-version ] or [ restore-point ] is mandatory\n") << 2 << none;
