@@ -5,6 +5,7 @@
 #include "cli-classic/Outputs.h"
 #include "cli-classic/RunResult.h"
 #include "cli-classic/Settings.h"
+#include "common/CommandLineText.h"
 #include "common/ExitStatus.h"
 #include "common/StartUp.h"
 #include "common/UnixSignalHandler.h"
@@ -26,6 +27,12 @@ constexpr int StartDelayMs = 100;
 
 bool consoleAllowed() {
     return ZUN::Defines::Rebranding::instance()->value(ZUN::Defines::RebrandingKeys::GUI::Enabled).toBool();
+}
+
+QString undecodableText(const ZUN::CLI::CommandLineText::Undecodable& undecodable) {
+    if (!undecodable.option.isEmpty())
+        return QObject::tr("Value of option %1 is not valid UTF-8 text\n").arg(undecodable.option);
+    return QObject::tr("Argument %1 is not valid UTF-8 text\n").arg(undecodable.word);
 }
 } // namespace
 
@@ -92,10 +99,15 @@ void Application::onStarted() {
     }
     if (Settings::outputType() == Settings::JsonOutput)
         console << "Content-Type: application/json; charset=UTF-8\n\n";
+    // A word that is not UTF-8 text would reach the command as another word: the run is refused
+    // before anything is asked or stored.
+    const ZUN::CLI::CommandLineText::Undecodable undecodable = ZUN::CLI::CommandLineText::firstUndecodable();
     const QByteArray word = m_arguments.takeFirst().toLower().toUtf8();
     const _private::Handlers handlers = allowed ? _private::get_handlers() : _private::get_limited_handlers();
     const auto handler = handlers.constFind(word);
-    if (handler != handlers.constEnd()) {
+    if (undecodable.position > 0) {
+        Output::printError() << undecodableText(undecodable);
+    } else if (handler != handlers.constEnd()) {
         console.flush();
         handler.value()(m_arguments);
     } else {

@@ -1,6 +1,7 @@
 #include "cli-classic/Program.h"
 
 #include "cli-classic/Application.h"
+#include "common/CommandLineText.h"
 #include "common/ExitStatus.h"
 #include "common/StartUp.h"
 #include "platform/core/KorDebug.h"
@@ -15,6 +16,7 @@ namespace Cli {
 
 int runProgram(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    ZUN::CLI::CommandLineText::keep(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     ZUN::Service::init_environment();
     const QString stateProblem = ZUN::CLI::StartUp::stateFolderProblem();

@@ -2,6 +2,7 @@
 
 #include "cli-gen2/AccountEditLookup.h"
 #include "cli-gen2/account/AccountList.h"
+#include "common/CommandLineText.h"
 #include "common/ExitStatus.h"
 #include "common/StartUp.h"
 #include "common/UnixSignalHandler.h"
@@ -22,6 +23,12 @@ namespace ZUN::CLI {
 namespace {
 // The pause before the command line runs, shortened for tests like every fixed wait.
 constexpr int StartDelayMs = 100;
+
+QString undecodableText(const CommandLineText::Undecodable& undecodable) {
+    if (!undecodable.option.isEmpty())
+        return QObject::tr("Value of option '%1' is not valid UTF-8 text.").arg(undecodable.option);
+    return QObject::tr("Argument '%1' is not valid UTF-8 text.").arg(undecodable.word);
+}
 } // namespace
 
 Application::Application(const QStringList& arguments, QObject* parent)
@@ -79,6 +86,16 @@ void Application::checkAndProcess() {
     // Interrupted during the start-up, before the event loop ran: that loop dropped the quit.
     if (m_state != RunState::Running) {
         emit finished();
+        return;
+    }
+    // A word that is not UTF-8 text would reach the command as another word: the command line is
+    // not understood, and nothing is asked or stored for it.
+    const CommandLineText::Undecodable undecodable = CommandLineText::firstUndecodable();
+    if (undecodable.position > 0) {
+        KOR::KorDebug("").output() << undecodableText(undecodable) << "\nUnknown command.\n"
+                                   << "\n";
+        m_result = exitStatusOf(CommandBase::ProcessUnknownCommand);
+        endRun(RunState::Over);
         return;
     }
     if (m_arguments.isEmpty() || (m_arguments.size() == 1 && m_arguments.constFirst() == CommandBase::Help)) {

@@ -2,6 +2,7 @@
 
 #include "cli-gen2/ApplicationStandalone.h"
 #include "cli-gen2/ApplicationTav.h"
+#include "common/CommandLineText.h"
 #include "common/ExitStatus.h"
 #include "common/StartUp.h"
 #include "platform/core/KorDebug.h"
@@ -18,6 +19,7 @@ namespace ZUN::CLI {
 int runProgram(int argc, char* argv[], const ApplicationMaker& make) {
     qRegisterMetaType<ZUN::CLI::CommandBase::ShowSuccess>("ZUN::CLI::CommandBase::ShowSuccess");
     QCoreApplication app(argc, argv);
+    CommandLineText::keep(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     ZUN::Service::init_environment();
     // Nothing can be logged, stored or asked without the state folder: stop before any command.

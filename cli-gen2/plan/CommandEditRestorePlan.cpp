@@ -25,19 +25,35 @@ int CommandEditRestorePlan::process(const QStringList& args) {
     const int code = CommandPlanBase::process(args);
     if (code != ProcessDone)
         return code;
-    // The options are applied once; a resend after need-retry sends what they made then.
-    return lookUpPlanToEdit(ZUN::Info::Plan::Base::RestoreSubType, [this] {
-        if (changePlan() && !runEnded())
-            editPlan();
-    });
+    return lookUpPlanToEdit(ZUN::Info::Plan::Base::RestoreSubType, [this] { changeAndSendPlan(); });
+}
+
+// The EditPlan command is made before the options are applied: a plan that could not be sent is
+// neither changed nor asked about. The options are applied once; a resend after need-retry sends
+// what they made then.
+void CommandEditRestorePlan::changeAndSendPlan() {
+    V2::Command* command = editCommand();
+    if (!command)
+        return;
+    if (!changePlan() || runEnded()) {
+        command->deleteLater();
+        return;
+    }
+    PlanEdit::send(command, m_planId, m_planXml, this, &CommandEditRestorePlan::onEditPlanResult);
 }
 
 void CommandEditRestorePlan::editPlan() {
+    if (V2::Command* command = editCommand())
+        PlanEdit::send(command, m_planId, m_planXml, this, &CommandEditRestorePlan::onEditPlanResult);
+}
+
+V2::Command* CommandEditRestorePlan::editCommand() {
     try {
-        PlanEdit::send(m_planId, m_planXml, this, &CommandEditRestorePlan::onEditPlanResult);
+        return PlanEdit::create(this);
     } catch (const QString& failure) {
         KOR::KorDebug("ZUN").warning() << failure;
         emit error(failure);
+        return nullptr;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli-gen2/plan/CommandPlanBase.h"
+#include "platform/communication/V2Command.h"
 
 #include <QSharedPointer>
 
@@ -21,7 +22,11 @@ private slots:
     void onEditPlanResult();
 
 private:
+    void changeAndSendPlan();
+    // Sends the plan XML as it is; the target of a resend.
     void editPlan();
+    // The EditPlan command; null after the run was failed with the reason.
+    ZUN::Common::Communication::V2::Command* editCommand();
     // True when the plan XML holds the changed plan; false after the reason was reported.
     bool changePlan();
     // Throws the text to report.

@@ -337,9 +337,11 @@ bool CommandPlanBase::applyMonthly(Schedule& schedule, const ScheduleGroup& grou
         int day = 1;
         if (typeGiven && type != 0)
             week = Schedule::WeekNumber(type - 1);
+        // Without a monthly type the day is not applied, but a day no week has is refused rather
+        // than dropped in silence.
         if (isSet(group.monthlyDay)) {
             day = value(group.monthlyDay).toInt(nullptr, 10);
-            if (typeGiven && !dayInRange(day, type == 0))
+            if (!dayInRange(day, typeGiven && type == 0))
                 return false;
         }
         if (typeGiven) {

@@ -26,18 +26,22 @@ LoadPlanObject* createLookup(QObject* owner, bool byId, const QString& idText, c
     return new LoadPlanObject(id, owner);
 }
 
-V2::Command* create(const QUuid& planId, const QByteArray& planXml) {
+V2::Command* create(QObject* owner) {
     if (Manager::instance().isNull())
         throw QObject::tr("Communication manager is 0x00");
     V2::Command* command = Manager::instance()->commandFactoryV2(V2::Plan::EditPlan::CommandId);
     if (!command)
         throw QObject::tr("Communication command not registrated");
+    command->setParent(owner);
+    return command;
+}
+
+void setRequest(V2::Command* command, const QUuid& planId, const QByteArray& planXml) {
     auto request = QSharedPointer<V2::Plan::EditPlan::Request>::create();
     request->setPlanId(planId);
     request->setData(planXml);
     request->setUserProfile(ZUN::INFO::UserProfiles::currentName());
     command->setRequest(request);
-    return command;
 }
 
 Refusal refusal(const ZUN::Info::Plan::PlanObject& plan, int subtype) {

@@ -18,19 +18,31 @@ namespace PlanEdit {
 // the id text is no id, after printing so.
 LoadPlanObject* createLookup(QObject* owner, bool byId, const QString& idText, const QString& nameText);
 
-// Makes the EditPlan command for the plan. Throws "Communication manager is 0x00" or
-// "Communication command not registrated".
-ZUN::Common::Communication::V2::Command* create(const QUuid& planId, const QByteArray& planXml);
+// Makes the EditPlan command, owned by `owner`; the plan is given to it when it is sent. Throws
+// "Communication manager is 0x00" or "Communication command not registrated".
+ZUN::Common::Communication::V2::Command* create(QObject* owner);
 
-// Sends the changed plan; the outcome comes queued to `slot` of `receiver`.
+// Gives the command made by create() its request for the plan.
+void setRequest(ZUN::Common::Communication::V2::Command* command, const QUuid& planId,
+                const QByteArray& planXml);
+
+// Sends the changed plan through the command made by create(); the outcome comes queued to `slot`
+// of `receiver`.
 template <class Receiver>
-void send(const QUuid& planId, const QByteArray& planXml, Receiver* receiver, void (Receiver::*slot)()) {
+void send(ZUN::Common::Communication::V2::Command* command, const QUuid& planId, const QByteArray& planXml,
+          Receiver* receiver, void (Receiver::*slot)()) {
     using ZUN::Common::Communication::V2::Command;
-    Command* command = create(planId, planXml);
+    setRequest(command, planId, planXml);
     QObject::connect(command, &Command::complite, receiver, slot, Qt::QueuedConnection);
     QObject::connect(command, &Command::error, receiver, slot, Qt::QueuedConnection);
     QObject::connect(command, &Command::timeout, receiver, slot, Qt::QueuedConnection);
     command->exec();
+}
+
+// Makes the command and sends the changed plan; throws what create() throws.
+template <class Receiver>
+void send(const QUuid& planId, const QByteArray& planXml, Receiver* receiver, void (Receiver::*slot)()) {
+    send(create(receiver), planId, planXml, receiver, slot);
 }
 
 // Why the stored plan cannot be edited as a plan of the wanted kind (type 0 and the given

@@ -61,8 +61,10 @@ bool CommandStorageDeepSync::storageDeepSync() {
     request->setConnectionId(m_connectionId);
     request->setBunchId(m_bunchId);
     request->setGenerationId(QUuid(m_generationValue.toString()));
+    // As typed, blanks at the ends included: a plan keeps its encryption password so, and the
+    // generation's password is checked against that.
     if (parser().isSet(m_passwordOption))
-        request->setPassword(parser().value(m_passwordOption).trimmed());
+        request->setPassword(parser().value(m_passwordOption));
     return send(Repo::StartDeepSync::CommandId, request, &CommandStorageDeepSync::onStorageDeepSyncResult,
                 tr("Communication manager is 0x00"), tr("Communication command don't registered"));
 }

@@ -24,9 +24,11 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Platform {
@@ -60,8 +62,12 @@ struct Entry {
     StateDigest::PlanFigures record;
 };
 
-// Names the plan file that cannot be read on the console; the other plans still list.
+// Names the plan file that cannot be read on the console; the other plans still list. A file that
+// is not there (no plan of that id, or one removed meanwhile) is no damaged plan and is not named.
 void reportUnreadablePlan(const QString& path, bool opened) {
+    struct stat status {};
+    if (!opened && ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT)
+        return;
     const QString reason =
         opened ? QStringLiteral("not the plan its file names") : QStringLiteral("the file cannot be opened");
     KOR::KorDebug("ZUN").warning() << "The stored plan cannot be read:" << path << reason;

@@ -1,5 +1,7 @@
 #include "CliRun.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -145,6 +147,40 @@ private slots:
         QCOMPARE(result.stdoutText(), Welcome + "\n");
         QCOMPARE(result.status, 0);
         QCOMPARE(serviceRequests(run), QStringList());
+    }
+
+    void wordsThatAreNotTextAreRefused_data() {
+        QTest::addColumn<QList<QByteArray>>("words");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("a source folder")
+            << QList<QByteArray>{"addbackupplan", "-n", "Docs", "-a", "files", "-f", "src/\xff\xfe"}
+            << Welcome + "Value of option -f is not valid UTF-8 text\n\n";
+        QTest::newRow("a plan name") << QList<QByteArray>{"addbackupplan", "-n", "Do\xe9s", "-a",
+                                                          "files",         "-f", "/d"}
+                                     << Welcome + "Value of option -n is not valid UTF-8 text\n\n";
+        QTest::newRow("in JSON mode, among the errors")
+            << QList<QByteArray>{"addbackupplan", "-json", "-n", "Docs", "-a", "files", "-f", "\xed\xa0\x80"}
+            << ContentType +
+                   "{\"Errors\":[\"Value of option -f is not valid UTF-8 text\\n\"],\"Result\":\"Fail\"}";
+        QTest::newRow("the command word") << QList<QByteArray>{"vers\xffion"}
+                                          << Welcome + "Argument vers\uFFFDion is not valid UTF-8 text\n\n";
+    }
+
+    // Qt reads such a word with U+FFFD in place of its bytes, which would make another path or name
+    // of it: the run is refused before the service is asked anything.
+    void wordsThatAreNotTextAreRefused() {
+        QFETCH(QList<QByteArray>, words);
+        QFETCH(QString, output);
+        CliRun run;
+        run.setScript(QJsonObject());
+        run.addAccount(QStringLiteral("files"));
+        const CliRun::Result result = run.zunBytes(words);
+        QVERIFY(result.finished);
+        QCOMPARE(result.stdoutText().split('\n'), output.split('\n'));
+        QCOMPARE(result.status, 1);
+        QCOMPARE(serviceRequests(run), QStringList());
+        QVERIFY(!QFile::exists(run.path(QStringLiteral("plans"))) ||
+                QDir(run.path(QStringLiteral("plans"))).isEmpty());
     }
 
     void unusableStateFolderStopsTheRun() {

@@ -54,6 +54,8 @@ private slots:
     void backupPlanListsStartsAndDeletes();
     void refusals_data();
     void refusals();
+    void wordsThatAreNotTextAreRefused_data();
+    void wordsThatAreNotTextAreRefused();
     void commandLineIsLoggedAsGiven();
 
 private:
@@ -391,6 +393,15 @@ void TestZunV2PlanCreate::refusals_data() {
         << words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/", "-c",
                   "--pre-action-command", "\"/no/such/program\" now"})
         << QStringLiteral("The file does not exist.\nCould not create plan.\n\n") << 2 << accountAndType;
+    QTest::newRow("create_backup with a monthly day no week has, without a monthly type")
+        << words({"plan", "create_backup", "-a", "Local", "-f", "cbf", "-s", "/", "-c", "--monthly-day", "8"})
+        << QStringLiteral("Option [monthly-day] must be in range [1-7]\nCould not create plan.\n\n") << 2
+        << accountAndType;
+    QTest::newRow("create_backup with a full monthly day no week has, without a monthly type")
+        << words({"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/", "-c", "--schedule", "true",
+                  "--full-schedule", "true", "--full-monthly-day", "9"})
+        << QStringLiteral("Option [full-monthly-day] must be in range [1-7]\nCould not create plan.\n\n") << 2
+        << accountAndType;
     QTest::newRow("create_restore without --latest-version or --restore-point")
         << words({"plan", "create_restore", "-a", "Local", "-s", "/"})
         << QStringLiteral("Options [ latest-version ] or [ restore-point ] is mandatory\n") << 2 << none;
@@ -456,6 +467,48 @@ void TestZunV2PlanCreate::refusals() {
         compareOutput(r, expected);
     QCOMPARE(r.status, status);
     QCOMPARE(run.planRequestNames(), requests);
+}
+
+void TestZunV2PlanCreate::wordsThatAreNotTextAreRefused_data() {
+    QTest::addColumn<QList<QByteArray>>("words");
+    QTest::addColumn<QString>("expected");
+
+    const QString valueOf = QStringLiteral("Value of option '%1' is not valid UTF-8 text.") + UnknownCommand;
+    QTest::newRow("a source path") << QList<QByteArray>{"plan", "create_backup", "-a", "Local", "-f", "nbf",
+                                                        "-s",   "src/\xff\xfe",  "-c"}
+                                   << valueOf.arg(QStringLiteral("-s"));
+    QTest::newRow("a name given with its option")
+        << QList<QByteArray>{"plan", "create_backup",         "-a", "Local", "-f", "nbf", "-s",
+                             "/",    "--name=Docs \xe9t\xe9", "-c"}
+        << valueOf.arg(QStringLiteral("--name"));
+    QTest::newRow("an overlong form on edit")
+        << QList<QByteArray>{"plan", "edit_backup", "-n", "Docs", "-c", "--subject", "\xc0\xaf"}
+        << valueOf.arg(QStringLiteral("--subject"));
+    QTest::newRow("the account to edit, before it is looked up")
+        << QList<QByteArray>{"account", "edit", "-n", "\xffLocal"} << valueOf.arg(QStringLiteral("-n"));
+    QTest::newRow("a word that follows no option")
+        << QList<QByteArray>{"plan", "li\xffst"}
+        << QStringLiteral("Argument 'li\uFFFDst' is not valid UTF-8 text.") + UnknownCommand;
+}
+
+// Qt reads such a word with U+FFFD in place of its bytes, which would make another path or name of
+// it: the run is refused before the service is asked anything.
+void TestZunV2PlanCreate::wordsThatAreNotTextAreRefused() {
+    QFETCH(QList<QByteArray>, words);
+    QFETCH(QString, expected);
+    CliRun run;
+    run.setScript(QJsonObject());
+    run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
+    PlanFixture(run).add(QStringLiteral("Docs"), PlanFixture::NbfBackup);
+    const QByteArray stored = run.readFile(QStringLiteral("service/state.json"));
+    const CliRun::Result r = run.zunV2Bytes(words);
+    compareOutput(r, expected);
+    QCOMPARE(r.status, 2);
+    QStringList asked = run.journalNames();
+    asked.removeAll(QStringLiteral("ReadFromSslStorage"));
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(QDir(run.path(QStringLiteral("plans"))).entryList(QDir::Files).size(), 1);
+    QCOMPARE(run.readFile(QStringLiteral("service/state.json")), stored);
 }
 
 // The log line shows every option as it was given, the name too, and masks the secrets.

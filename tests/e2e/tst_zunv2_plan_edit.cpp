@@ -112,6 +112,7 @@ private slots:
     void editBackupUnderEncryptionLockKeepsEncryption();
     void editRestoreKeepsEverySettingNotNamed();
     void editRestoreRefusesBackupPlan();
+    void editRestoreWithoutEditPlanAppliesAndAsksNothing();
 };
 
 void TestZunV2PlanEdit::restoreRoundTrip() {
@@ -425,6 +426,31 @@ void TestZunV2PlanEdit::editRestoreRefusesBackupPlan() {
                   QStringLiteral("The plan \"Other\" is not a file restore plan; nothing was changed.\n\n"));
     QCOMPARE(r.status, 2);
     QCOMPARE(run.planRequestNames(), QStringList{GetPlanList});
+}
+
+// Without the EditPlan command the changed plan could not be sent: after the lookup nothing is
+// applied and the service is asked nothing more, and the stored plan stays as it was.
+void TestZunV2PlanEdit::editRestoreWithoutEditPlanAppliesAndAsksNothing() {
+    CliRun run;
+    run.setEnv(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+    addRepository(run, TwoPoints);
+    run.setScript(QJsonObject());
+    QCOMPARE(run.zunV2(words({"plan", "create_restore", "-a", "Local", "--bunch", "Docs set",
+                              "--restore-point", "05.03.2023 14:07", "-n", "R1", "-c", "-s", "/data/sub"}))
+                 .status,
+             0);
+    const int before = run.planRequestNames().size();
+    const QDir plans(run.path(QStringLiteral("plans")));
+    const QStringList files = plans.entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QByteArray stored = run.readFile(QStringLiteral("plans/") + files.first());
+    run.script(EditPlan, QJsonArray{QJsonObject{{QStringLiteral("notRegistered"), true}}});
+    const CliRun::Result r = run.zunV2(words(
+        {"plan", "edit_restore", "-n", "R1", "-c", "-a", "Local", "--subject", "Changed", "-s", "/data"}));
+    compareOutput(r, QStringLiteral("Communication command not registrated\n"));
+    QCOMPARE(r.status, 255);
+    QCOMPARE(run.planRequestNames().mid(before), QStringList{GetPlanList});
+    QCOMPARE(run.readFile(QStringLiteral("plans/") + files.first()), stored);
 }
 
 QTEST_MAIN(TestZunV2PlanEdit)

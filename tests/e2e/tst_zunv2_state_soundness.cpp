@@ -76,6 +76,8 @@ private slots:
     void unreadableStateFails();
     void unreadablePlanFileIsNamed_data();
     void unreadablePlanFileIsNamed();
+    void planAskedForByIdIsNamedOnlyWhenDamaged_data();
+    void planAskedForByIdIsNamedOnlyWhenDamaged();
     void figuresPastRangeReadAsMissing();
     void runDueFarAheadKeepsRunning_data();
     void runDueFarAheadKeepsRunning();
@@ -189,6 +191,34 @@ void TestZunV2StateSoundness::unreadablePlanFileIsNamed() {
                          shortText(2, QStringLiteral("Photos"), PhotosId) + Success);
     QCOMPARE(r.status, 0);
     QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("zunV2: cannot read %1: %2\n").arg(planPath, reason));
+}
+
+void TestZunV2StateSoundness::planAskedForByIdIsNamedOnlyWhenDamaged_data() {
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no file of that id") << false << QString();
+    QTest::newRow("a file cut short") << true << QStringLiteral("not the plan its file names");
+}
+
+// An id no plan has is unknown; only a plan file that is there and cannot be read is named.
+void TestZunV2StateSoundness::planAskedForByIdIsNamedOnlyWhenDamaged() {
+    QFETCH(bool, fileThere);
+    QFETCH(QString, reason);
+
+    CliRun run;
+    PlanFixture(run).add(QStringLiteral("Docs"), PlanFixture::NbfBackup, false, DocsId);
+    const QString planFile = QStringLiteral("plans/%1.zun").arg(PlanFixture::idText(BrokenId));
+    if (fileThere)
+        run.writeFile(planFile, QByteArray("<Plan><Name>half"));
+
+    const CliRun::Result r = run.zunV2(
+        {QStringLiteral("plan"), QStringLiteral("details"), QStringLiteral("-i"), BrokenId.toString()});
+    compareOutput(r, QStringLiteral("Unknown plan ID: %1\n\n").arg(BrokenId.toString()));
+    QCOMPARE(r.status, 255);
+    QCOMPARE(QString::fromUtf8(r.err),
+             reason.isEmpty()
+                 ? QString()
+                 : QStringLiteral("zunV2: cannot read %1: %2\n").arg(run.path(planFile), reason));
 }
 
 // Figures past every integer read as missing: nothing prints the lowest 64-bit value.

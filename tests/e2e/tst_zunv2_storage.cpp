@@ -73,10 +73,10 @@ QJsonArray manyFiles(int count) {
 }
 
 // The account "Local" holds two bunches: "Docs set" with a generation that carries every flag (its
-// points of each kind, a verifier of the password "secret"), a plain one and one of 1,300 files;
-// "Other set" holds no generation. The account "Empty" holds nothing. The service moves this
-// state-file form into its tables.
-void addRepository(CliRun& run) {
+// points of each kind, a verifier of `password`), a plain one and one of 1,300 files; "Other set"
+// holds no generation. The account "Empty" holds nothing. The service moves this state-file form
+// into its tables.
+void addRepository(CliRun& run, const QString& password = QStringLiteral("secret")) {
     run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
     run.addAccount(QStringLiteral("Empty"), 1, QJsonObject(), EmptyAccountId);
     const QJsonObject flagged{
@@ -89,7 +89,7 @@ void addRepository(CliRun& run) {
         {QStringLiteral("IsEncrypted"), true},
         {QStringLiteral("Hint"), QString::fromLatin1(QStringLiteral("Grüße, Katze").toUtf8().toBase64())},
         {QStringLiteral("PasswordVerifier"),
-         ZUN::Info::Repository::PasswordVerifier::derive(QStringLiteral("secret")).toJson()},
+         ZUN::Info::Repository::PasswordVerifier::derive(password).toJson()},
         {QStringLiteral("restorePoints"),
          QJsonArray{point(FlaggedId, FullStart, 0, 0, 0, false, 0, SmallContent),
                     point(FlaggedId, IncrementalStart, 2, 1, 1, true),
@@ -169,6 +169,7 @@ private slots:
     void deepSync();
     void deepSyncDoneIsNoLongerNeeded();
     void deepSyncWithAWrongPasswordLeavesItNeeded();
+    void deepSyncTakesThePasswordAsThePlanKeepsIt();
     void deleteListing_data();
     void deleteListing();
     void deleteWithUnknownGenerationRemovesNothing_data();
@@ -480,8 +481,13 @@ void TestZunV2Storage::deepSync_data() {
         << QStringLiteral("Need password.\nHint: Grüße, Katze\n") + Success << 0 << notSent;
     QTest::newRow("encrypted with password")
         << words({"storage", "deep-sync", "-a", "Local", "--bunch-id", DocsId.toUtf8().constData(), "-g",
-                  FlaggedId.toUtf8().constData(), "-p", "  secret  "})
+                  FlaggedId.toUtf8().constData(), "-p", "secret"})
         << QStringLiteral("Deep sync success.\n") + Success << 0 << QJsonValue(QStringLiteral("****"));
+    QTest::newRow("blanks around the password are part of it")
+        << words({"storage", "deep-sync", "-a", "Local", "-b", "Docs set", "-g",
+                  FlaggedId.toUtf8().constData(), "-p", "  secret  "})
+        << QStringLiteral("The password does not match the generation's encryption\n") << 255
+        << QJsonValue(QStringLiteral("****"));
     QTest::newRow("encrypted with a wrong password")
         << words({"storage", "deep-sync", "-a", "Local", "-b", "Docs set", "-g", FlaggedId.toUtf8().constData(),
                   "-p", "Secret!"})
@@ -567,6 +573,23 @@ void TestZunV2Storage::deepSyncWithAWrongPasswordLeavesItNeeded() {
     const CliRun::Result done = deepSync("secret");
     compareOutput(done, QStringLiteral("Deep sync success.\n") + Success);
     QCOMPARE(done.status, 0);
+}
+
+// A plan keeps its encryption password as typed, blanks at its ends included, and its generations'
+// verifier is made from that: the same password, typed the same way, passes deep-sync.
+void TestZunV2Storage::deepSyncTakesThePasswordAsThePlanKeepsIt() {
+    CliRun run;
+    addRepository(run, QStringLiteral("  two words "));
+    const auto deepSync = [&](const char* password) {
+        return run.zunV2(words({"storage", "deep-sync", "-a", "Local", "-b", "Docs set", "-g",
+                                FlaggedId.toUtf8().constData(), "-p", password}));
+    };
+    const CliRun::Result trimmed = deepSync("two words");
+    compareOutput(trimmed, QStringLiteral("The password does not match the generation's encryption\n"));
+    QCOMPARE(trimmed.status, 255);
+    const CliRun::Result typed = deepSync("  two words ");
+    compareOutput(typed, QStringLiteral("Deep sync success.\n") + Success);
+    QCOMPARE(typed.status, 0);
 }
 
 void TestZunV2Storage::deleteListing_data() {

@@ -173,6 +173,32 @@ CliRun::Result CliRun::run(const QString& program, const QStringList& arguments,
     return result;
 }
 
+namespace {
+// The word as bash reads it back byte for byte: every byte written as \xHH inside $'...'.
+QString bashBytes(const QByteArray& bytes) {
+    QString quoted = QStringLiteral("$'");
+    for (const char byte : bytes)
+        quoted += QStringLiteral("\\x%1").arg(uint(uchar(byte)), 2, 16, QLatin1Char('0'));
+    return quoted + QLatin1Char('\'');
+}
+} // namespace
+
+CliRun::Result CliRun::zunV2Bytes(const QList<QByteArray>& words, const QByteArray& input, int timeoutMs) {
+    return runBytes(programPath(QStringLiteral("zunV2")), words, input, timeoutMs);
+}
+
+CliRun::Result CliRun::zunBytes(const QList<QByteArray>& words, const QByteArray& input, int timeoutMs) {
+    return runBytes(programPath(QStringLiteral("zun")), words, input, timeoutMs);
+}
+
+CliRun::Result CliRun::runBytes(const QString& program, const QList<QByteArray>& words,
+                                const QByteArray& input, int timeoutMs) {
+    QString script = QStringLiteral("exec ") + bashBytes(QFile::encodeName(program));
+    for (const QByteArray& word : words)
+        script += QLatin1Char(' ') + bashBytes(word);
+    return run(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), script}, input, timeoutMs);
+}
+
 CliRun::Result CliRun::zunInterrupted(const QStringList& arguments,
                                       const std::function<bool(const QByteArray&)>& enough, int timeoutMs) {
     QProcess process;

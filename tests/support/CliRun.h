@@ -49,6 +49,14 @@ public:
     Result zunV2(const QStringList& arguments, const QByteArray& input = QByteArray(), int timeoutMs = 30000);
     Result zun(const QStringList& arguments, const QByteArray& input = QByteArray(), int timeoutMs = 30000);
     Result run(const QString& program, const QStringList& arguments, const QByteArray& input, int timeoutMs);
+    // As zunV2() and zun(), with words given as bytes that need not be UTF-8 text. QProcess passes
+    // only text, so bash puts each word together again from $'\xHH' escapes and execs the program.
+    Result zunV2Bytes(const QList<QByteArray>& words, const QByteArray& input = QByteArray(),
+                      int timeoutMs = 30000);
+    Result zunBytes(const QList<QByteArray>& words, const QByteArray& input = QByteArray(),
+                    int timeoutMs = 30000);
+    Result runBytes(const QString& program, const QList<QByteArray>& words, const QByteArray& input,
+                    int timeoutMs);
     // Runs zun until its standard output satisfies `enough` (checked at each new output), then
     // sends it SIGINT and waits for its end, as a user ends a command that follows the service.
     Result zunInterrupted(const QStringList& arguments, const std::function<bool(const QByteArray&)>& enough,

@@ -301,6 +301,12 @@ void TestPlanOptions::schedule_data() {
         QStringLiteral("frequency=0"));
     row("create: monthly day alone is not applied", false, QStringLiteral("--monthly-day 4"), 0, true,
         QString(), QStringLiteral("monthly=0/1"));
+    row("create: monthly day alone is still range-checked", false, QStringLiteral("--monthly-day 8"), 0,
+        false, QStringLiteral("Option [monthly-day] must be in range [1-7]\n"),
+        QStringLiteral("monthly=0/1"));
+    row("create: monthly day 0 alone", false, QStringLiteral("--frequency-value Monthly --monthly-day 0"), 0,
+        false, QStringLiteral("Option [monthly-day] must be in range [1-7]\n"),
+        QStringLiteral("frequency=2"));
     row("edit: monthly day alone is applied", true, QStringLiteral("--monthly-day 4"), 0, true, QString(),
         QStringLiteral("monthly=0/4"));
     row("DayOfMonth changes nothing", false, QStringLiteral("--frequency-value DayOfMonth"), 0, true,
