@@ -227,8 +227,8 @@ void sendRun(const QString& nameOrId, int mode, bool forceFull) {
         checkedData(command);
         KOR::KorDebug("").output() << "Success\n";
     } catch (const QString& failure) {
-        // A start or stop that did not happen is shown, not only logged.
-        qWarning().noquote() << failure;
+        // A start or stop that did not happen is shown, not only logged: on the console alone,
+        // as every outcome of the facade.
         KOR::KorDebug("ZUN").warning() << failure;
         KOR::KorDebug("").output() << failure << "\n";
         Cli::RunResult::markFailed();

@@ -271,6 +271,9 @@ private slots:
         QTest::newRow("stop refused") << QStringList{"-s", "Photos"} << "PlanExecuteStop"
                                       << QJsonArray{refused} << "Plan is already running\n"
                                       << QStringList{"PlanExecuteStop"};
+        QTest::newRow("start of a running plan") << QStringList{"-r", "Photos"} << "PlanExecuteStart"
+                                                 << QJsonArray() << "The plan is already running\n"
+                                                 << QStringList{"PlanExecuteStart"};
         QTest::newRow("start unanswered") << QStringList{"-r", "Photos"} << "PlanExecuteStart"
                                           << QJsonArray{silent} << "Local command reply format error\n"
                                           << QStringList{"PlanExecuteStart"};
@@ -288,7 +291,8 @@ private slots:
             << retries + "Error on get plan uidWrong plan name specified!" << QStringList();
     }
 
-    // A start or stop that did not happen is printed and fails the run; nothing else is asked.
+    // A start or stop that did not happen is printed, on the console only, and fails the run;
+    // nothing else is asked.
     void planStartStopFailures() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, command);
@@ -301,6 +305,7 @@ private slots:
         const CliRun::Result result = run.zun(QStringList{"plan"} + arguments);
         QVERIFY(result.finished);
         QCOMPARE(result.stdoutText().split('\n'), (Welcome + output + "\n").split('\n'));
+        QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.status, 1);
         QCOMPARE(run.journalNames().filter(QStringLiteral("PlanExecute")), sent);
     }
