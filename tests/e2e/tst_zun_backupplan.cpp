@@ -103,6 +103,21 @@ private slots:
         QTest::newRow("schedule refused")
             << QStringList{"addbackupplan", "-n", "New", "-a", "files", "-f", "/d", "-every", "day"}
             << Welcome + "-worktime or -at must be specified.\n\n" << 1;
+        QTest::newRow("day of the month 32")
+            << QStringList{"addbackupplan", "-n",         "New",  "-a", "files", "-f",   "/d",
+                           "-every",        "dayofmonth", "-day", "32", "-at",   "10:00"}
+            << Welcome + "Wrong -day specified: 32\n\n"
+            << 1;
+        QTest::newRow("day of the month 32 beside a weekly schedule")
+            << QStringList{"editbackupplan", "-n",   "Mine", "-every", "week", "-weekday", "mo", "-at",
+                           "10:00",          "-day", "32"}
+            << Welcome + "Wrong -day specified: 32\n\n"
+            << 1;
+        QTest::newRow("every 13 months beside a daily full-backup schedule")
+            << QStringList{"editbackupplan",   "-n", "Mine", "-everyFull", "day", "-atFull", "1:00",
+                           "-repeateveryFull", "13"}
+            << Welcome + "Wrong -repeatEveryFull specified: 13\n\n"
+            << 1;
         QTest::newRow("password alone on a new plan")
             << QStringList{"addbackupplan", "-n", "New", "-a", "files", "-f", "/d", "-ep", "secret"}
             << Welcome + "Encryption algorithm need to be specified\n\n" << 1;
