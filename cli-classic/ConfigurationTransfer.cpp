@@ -31,14 +31,15 @@ void reportFailure(const QString& failure) {
     Cli::RunResult::markFailed();
 }
 
-// Sends the request with the profile; the reply's "data", or throws why there is none.
-QJsonObject request(const QString& name, QJsonObject params) {
+// Sends the request with the profile; the reply's "data", or throws why there is none. The two
+// commands name a missing command each in their own words.
+QJsonObject request(const QString& name, const QString& notRegistered, QJsonObject params) {
     using ZUN::Common::Communication::Manager;
     if (Manager::instance().isNull())
         throw QStringLiteral("Commnunication manager is 0x00");
     ZUN::Common::Communication::ICommand* command = Manager::instance()->commandFactory(name);
     if (!command)
-        throw QStringLiteral("Commnunication command does not registrate");
+        throw notRegistered;
     params.insert(System::ExportConfiguration::Request::Profile, qEnvironmentVariable("USER"));
     QJsonObject document = command->request().object();
     document.insert(ZUN::Common::Communication::Commands::Format::Header::Params, params);
@@ -89,9 +90,10 @@ void exportConfiguration(const QStringList& args) {
     }
     const QString path = exportPath(file);
     try {
-        const QJsonObject data = request(System::ExportConfiguration::Name,
-                                         {{System::ExportConfiguration::Request::Path, path},
-                                          {System::ExportConfiguration::Request::RemovePasswords, removePasswords}});
+        const QJsonObject data =
+            request(System::ExportConfiguration::Name, tr("Commnunication command does not registrate"),
+                    {{System::ExportConfiguration::Request::Path, path},
+                     {System::ExportConfiguration::Request::RemovePasswords, removePasswords}});
         const QString error = data.value(System::ExportConfiguration::Reply::Error).toString();
         if (!error.isEmpty())
             throw error;
@@ -128,8 +130,9 @@ void importConfiguration(const QStringList& args) {
             throw tr("filePath parameter is empty");
         if (!QFileInfo(file).isFile())
             throw tr("file does not exist %1").arg(file);
-        const QJsonObject data =
-            request(Import::Name, {{Import::Request::FilePath, file}, {Import::Request::ReplaceBackupPrefix, replacePrefix}});
+        const QJsonObject data = request(
+            Import::Name, tr("Commnunication command does not registered"),
+            {{Import::Request::FilePath, file}, {Import::Request::ReplaceBackupPrefix, replacePrefix}});
         const int result = data.value(Import::Reply::Result::Key).toInt(-1);
         if (result == 2 || result == 1)
             ZUN::CLI::printResult(data);

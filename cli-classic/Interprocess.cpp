@@ -1,6 +1,7 @@
 #include "cli-classic/Interprocess.h"
 
 #include "cli-classic/RunResult.h"
+#include "common/BlockingRequest.h"
 #include "common/LogsHelpers.h"
 #include "definitions/ClassicCommands.h"
 #include "platform/communication/Manager.h"
@@ -9,10 +10,8 @@
 #include "platform/plan/PlanResult.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QScopedPointer>
-#include <QTimer>
 
 #include <functional>
 
@@ -41,24 +40,21 @@ void setParams(ICommand* command, const QJsonObject& params) {
     command->setRequest(QJsonDocument(request));
 }
 
-// Sends the command and runs a local loop until its first signal; `handler`, when given, runs
-// before the loop ends.
+// The run ended while a request waited for its answer (an interrupt): no answer came, so the
+// operation stops without reporting one.
+struct RunEnding {};
+
+// Sends the command and waits for its first signal; `handler`, when given, runs before the wait
+// ends. Throws RunEnding when the run ended the wait.
 void execAndWait(ICommand* command, const std::function<void()>& handler = {}) {
-    QEventLoop loop;
+    QObject duringWait;
     if (handler) {
-        QObject::connect(command, &ICommand::complite, &loop, handler);
-        QObject::connect(command, &ICommand::error, &loop, handler);
-        QObject::connect(command, &ICommand::timeout, &loop, handler);
+        QObject::connect(command, &ICommand::complite, &duringWait, handler);
+        QObject::connect(command, &ICommand::error, &duringWait, handler);
+        QObject::connect(command, &ICommand::timeout, &duringWait, handler);
     }
-    QObject::connect(command, &ICommand::complite, &loop, &QEventLoop::quit);
-    QObject::connect(command, &ICommand::error, &loop, &QEventLoop::quit);
-    QObject::connect(command, &ICommand::timeout, &loop, &QEventLoop::quit);
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    command->exec();
-    bound.start(ReplyBoundMs);
-    loop.exec();
+    if (!ZUN::CLI::BlockingRequest::wait(command, ReplyBoundMs))
+        throw RunEnding();
 }
 
 bool usable(const ICommand* command) {
@@ -124,6 +120,8 @@ void show_states(int view) {
     } catch (const QString& failure) {
         KOR::KorDebug("ZUN").warning() << failure;
         Cli::RunResult::markFailed();
+    } catch (const RunEnding&) {
+        // Nothing was answered; the application ends the run with the interrupt's status.
     }
 }
 
@@ -157,7 +155,10 @@ void get_list_result(ICommand* command, int view) {
     command->deleteLater();
 }
 
-QString get_plan_uid(const QString& nameOrId) {
+namespace {
+
+// get_plan_uid, but a run that ends while it waits throws RunEnding.
+QString planUid(const QString& nameOrId) {
     KOR::KorDebug("ZUN").debug() << "QString get_plan_uid(QString)";
     try {
         if (Manager::instance().isNull())
@@ -203,11 +204,21 @@ QString get_plan_uid(const QString& nameOrId) {
     }
 }
 
+} // namespace
+
+QString get_plan_uid(const QString& nameOrId) {
+    try {
+        return planUid(nameOrId);
+    } catch (const RunEnding&) {
+        return QString();
+    }
+}
+
 void sendRun(const QString& nameOrId, int mode, bool forceFull) {
     try {
         if (Manager::instance().isNull())
             throw QStringLiteral("Commnunication manager is 0x00");
-        const QString id = get_plan_uid(nameOrId);
+        const QString id = planUid(nameOrId);
         if (id.isEmpty()) {
             KOR::KorDebug("ZUN").error() << "Wrong plan name specified!";
             KOR::KorDebug("").output() << "Wrong plan name specified!";
@@ -227,10 +238,12 @@ void sendRun(const QString& nameOrId, int mode, bool forceFull) {
         checkedData(command);
         KOR::KorDebug("").output() << "Success\n";
     } catch (const QString& failure) {
-        // A start or stop that did not happen is shown, not only logged.
-        qWarning().noquote() << failure;
+        // A start or stop that did not happen is shown, not only logged: on the console alone,
+        // as every outcome of the facade.
         KOR::KorDebug("ZUN").warning() << failure;
         KOR::KorDebug("").output() << failure << "\n";
         Cli::RunResult::markFailed();
+    } catch (const RunEnding&) {
+        // Nothing was answered; the application ends the run with the interrupt's status.
     }
 }

@@ -8,7 +8,7 @@ class ICommand;
 
 // The classic program's road to the service for the plan list, start and stop. Each call waits
 // for its answer and prints its outcome on the console (also in JSON mode); a failure also fails
-// the run.
+// the run. A wait that the end of the run cuts short (an interrupt) has no outcome to print.
 namespace interprocess {
 
 enum ViewType { TextView = 0, JsonView = 1 };
@@ -24,6 +24,6 @@ void stop_plan(const QString& nameOrId);
 void get_list_result(ZUN::Common::Communication::ICommand* command, int view);
 // Mode 0 starts the plan, 1 stops it.
 void sendRun(const QString& nameOrId, int mode, bool forceFull);
-// The "ID" text of the plan of that exact name, or of that full id text; empty when none or when
-// the service did not answer after five retries.
+// The "ID" text of the plan of that exact name, or of that full id text; empty when none, when
+// the service did not answer after five retries, or when the run ended while it waited.
 QString get_plan_uid(const QString& nameOrId);

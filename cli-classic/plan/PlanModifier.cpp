@@ -88,24 +88,23 @@ void PlanModifier::initNotification() {
         }
     }
     const QString kind = value(Options::NotificationEnable).toLower();
-    if (kind.isEmpty()) {
-        m_failed = false;
-        return;
-    }
     if (kind == QLatin1String("on")) {
         notification.setType(Notification::On);
     } else if (kind == QLatin1String("erroronly")) {
         notification.setType(Notification::ErrorOnly);
     } else if (kind == QLatin1String("off")) {
         notification.setType(Notification::Off);
-    } else {
+    } else if (!kind.isEmpty()) {
         print(QObject::tr("Wrong -notification specified.") + kind + QStringLiteral("\n"));
         return;
     }
+    // The subject belongs to the plan's notification whatever its kind, so it is taken with or
+    // without -notification, as the detailed report is: a subject given is never dropped.
     const QString subject = value(Options::NotificationSubject);
     if (!subject.isEmpty())
         notification.setSubject(subject);
-    if (SHARED::defines::common::is_standalone() && ZUN::DefaultSettings::getNotifEmail().isEmpty())
+    if (!kind.isEmpty() && SHARED::defines::common::is_standalone() &&
+        ZUN::DefaultSettings::getNotifEmail().isEmpty())
         print(QObject::tr("Warning: Notification email is not set. You will not receive notifications until you "
                           "specify your email with the following command: option -set n -e \"email\" -u "
                           "\"username\"") +

@@ -41,7 +41,8 @@ public:
     // plan's account: its id is filed under -a and looked up like a given one. The flag accepts a
     // plan without a name.
     void initCommon(bool allowEmptyName);
-    // Notification kind, subject and detailed report.
+    // Notification kind, subject and detailed report; the subject and the report are taken also
+    // without a kind.
     void initNotification();
     // The run-missed switch and the plan's ordinary schedule.
     void initSchedule();

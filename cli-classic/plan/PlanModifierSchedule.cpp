@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QObject>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <functional>
 
 namespace {
 namespace RecurringType = ParseCommand::BackupPlan::Schedule::RecurringType;
@@ -23,6 +26,107 @@ QString wrong(const QString& word, const QString& value) {
 
 QString mustBeSpecified(const QString& word) {
     return QObject::tr("%1 must be specified\n").arg(word);
+}
+
+// Every value of a schedule has one reader: it gives the message that refuses the value, or an
+// empty text when it takes it. A form reads the values it uses where it needs them; the values it
+// does not use are read afterwards all the same, so that a wrong one is refused whatever else
+// stands beside it instead of being kept or dropped in silence.
+
+QString readWindow(const QString& value, const QString& word, QTime* from, QTime* till) {
+    const QStringList window = value.split(QLatin1Char('-'));
+    if (window.size() != 2)
+        return wrong(word, value);
+    *from = QTime::fromString(window.at(0), QStringLiteral("h:m"));
+    if (!from->isValid())
+        return QObject::tr("Wrong %1 from specified: ").arg(word) + window.at(0) + QStringLiteral("\n");
+    *till = QTime::fromString(window.at(1), QStringLiteral("h:m"));
+    if (!till->isValid())
+        return QObject::tr("Wrong %1 till specified: ").arg(word) + window.at(1) + QStringLiteral("\n");
+    return QString();
+}
+
+// Minutes between the runs of a window.
+QString readPeriod(const QString& value, const QString& word, int* period) {
+    *period = value.toInt();
+    return *period > 0 ? QString() : wrong(word, QString::number(*period));
+}
+
+QString readTime(const QString& value, const QString& word, QTime* time) {
+    *time = QTime::fromString(value, QStringLiteral("h:m"));
+    return time->isValid() ? QString() : wrong(word, value);
+}
+
+// A day of the month: no month has more than 31.
+QString readDayOfMonth(const QString& value, const QString& word, int* day) {
+    *day = value.toInt();
+    return *day >= 1 && *day <= 31 ? QString() : wrong(word, value);
+}
+
+// A list of day words, spaces anywhere.
+QString readWeekDays(const QString& value, const QString& word, QBitArray* days) {
+    *days = QBitArray(7);
+    const QStringList parts = QString(value).remove(QLatin1Char(' ')).split(QLatin1Char(','));
+    for (const QString& part : parts) {
+        const int day = dayWords.indexOf(part);
+        if (day < 0)
+            return wrong(word, part);
+        days->setBit(day);
+    }
+    return QString();
+}
+
+QString readWeekNumber(const QString& value, const QString& word, int* week) {
+    *week = weekWords.indexOf(value);
+    if (*week >= 0)
+        return QString();
+    return QObject::tr("Wrong %1 specifed: ").arg(word) + value + QStringLiteral("\n");
+}
+
+// Every so many months: 1 to 12.
+QString readMonths(const QString& value, const QString& word, int* months) {
+    *months = value.toInt();
+    return *months >= 1 && *months <= 12 ? QString() : wrong(word, value);
+}
+
+QString readRepeatFrom(const QString& value, const QString& word, QDate* from) {
+    *from = QDate::fromString(value, QStringLiteral("dd.MM.yyyy"));
+    if (from->isValid())
+        return QString();
+    return QObject::tr("Wrong %1 value specified: ").arg(word) + value + QStringLiteral("\n");
+}
+
+// The first refusal among the given values that the chosen form left unread, in the order of the
+// schedule's fields. A weekday is read as the list a weekly schedule takes, a time of day as the
+// one a daily run takes.
+QString unreadRefusal(const PlanModifier::ScheduleData& data, const QSet<int>& read,
+                      const std::function<QString(int)>& word) {
+    const auto unread = [&read](int key, const QString& value) {
+        return !read.contains(key) && !value.isEmpty();
+    };
+    QTime from;
+    QTime till;
+    int number = 0;
+    QBitArray days;
+    QDate date;
+    QString refusal;
+    if (unread(Options::ScheduleWorkTime, data.worktime))
+        refusal = readWindow(data.worktime, word(Options::ScheduleWorkTime), &from, &till);
+    if (refusal.isEmpty() && unread(Options::ScheduleRecurrencePeriod, data.recurrencePeriod))
+        refusal = readPeriod(data.recurrencePeriod, word(Options::ScheduleRecurrencePeriod), &number);
+    if (refusal.isEmpty() && unread(Options::ScheduleAt, data.at))
+        refusal = readTime(data.at, word(Options::ScheduleAt), &from);
+    if (refusal.isEmpty() && unread(Options::ScheduleDay, data.day))
+        refusal = readDayOfMonth(data.day, word(Options::ScheduleDay), &number);
+    if (refusal.isEmpty() && unread(Options::ScheduleWeekDay, data.weekday))
+        refusal = readWeekDays(data.weekday, word(Options::ScheduleWeekDay), &days);
+    if (refusal.isEmpty() && unread(Options::ScheduleWeekNumber, data.weeknumber))
+        refusal = readWeekNumber(data.weeknumber, word(Options::ScheduleWeekNumber), &number);
+    if (refusal.isEmpty() && unread(Options::ScheduleRepeatFrom, data.repeatFrom))
+        refusal = readRepeatFrom(data.repeatFrom, word(Options::ScheduleRepeatFrom), &date);
+    if (refusal.isEmpty() && unread(Options::ScheduleRepeatEvery, data.repeatEvery))
+        refusal = readMonths(data.repeatEvery, word(Options::ScheduleRepeatEvery), &number);
+    return refusal;
 }
 } // namespace
 
@@ -93,7 +197,20 @@ void PlanModifier::initSchedule() {
 
 void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, QString> optionWords) {
     m_failed = true;
-    const auto word = [&optionWords](int key) { return optionWords.value(key); };
+    const std::function<QString(int)> word = [&optionWords](int key) { return optionWords.value(key); };
+    // The values a form has read; the others are read before the step succeeds.
+    QSet<int> read;
+    // Prints the refusal, if there is one; true when there is none.
+    const auto accepted = [](const QString& refusal) {
+        if (refusal.isEmpty())
+            return true;
+        print(refusal);
+        return false;
+    };
+    const auto succeed = [&] {
+        if (accepted(unreadRefusal(data, read, word)))
+            m_failed = false;
+    };
 
     if (!data.forceStop.isEmpty()) {
         static const QRegularExpression duration(QRegularExpression::anchoredPattern("[0-9][0-9]:[0-5][0-9]"));
@@ -123,6 +240,7 @@ void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, 
     }
 
     if (data.every.isEmpty() && !data.at.isEmpty()) {
+        read.insert(Options::ScheduleAt);
         if (schedule.scheduleType() == Schedule::PlanSchedule) {
             schedule.setType(Schedule::Once);
             const QDateTime date = QDateTime::fromString(data.at, QStringLiteral("dd.MM.yyyy h:m"));
@@ -136,7 +254,7 @@ void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, 
             print(QObject::tr("Full schedule backup does not support specific date\n"));
             return;
         }
-        m_failed = false;
+        succeed();
         return;
     }
     if (data.every.isEmpty()) {
@@ -147,23 +265,16 @@ void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, 
     schedule.setType(Schedule::Recurring);
     // Every so many months from a date; the month forms only.
     const auto monthRepeat = [&]() {
+        read.insert(Options::ScheduleRepeatEvery);
+        read.insert(Options::ScheduleRepeatFrom);
         int months = 1;
         QDate from = QDateTime::fromMSecsSinceEpoch(Platform::Clock::instance().now()).date();
-        if (!data.repeatEvery.isEmpty()) {
-            months = data.repeatEvery.toInt();
-            if (months < 1 || months > 12) {
-                print(wrong(word(Options::ScheduleRepeatEvery), data.repeatEvery));
-                return false;
-            }
-        }
-        if (!data.repeatFrom.isEmpty()) {
-            from = QDate::fromString(data.repeatFrom, QStringLiteral("dd.MM.yyyy"));
-            if (!from.isValid()) {
-                print(QObject::tr("Wrong %1 value specified: ").arg(word(Options::ScheduleRepeatFrom)) +
-                      data.repeatFrom + QStringLiteral("\n"));
-                return false;
-            }
-        }
+        if (!data.repeatEvery.isEmpty() &&
+            !accepted(readMonths(data.repeatEvery, word(Options::ScheduleRepeatEvery), &months)))
+            return false;
+        if (!data.repeatFrom.isEmpty() &&
+            !accepted(readRepeatFrom(data.repeatFrom, word(Options::ScheduleRepeatFrom), &from)))
+            return false;
         schedule.setMonthRepeat(months, from);
         return true;
     };
@@ -172,23 +283,19 @@ void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, 
         schedule.setFrequencyType(Schedule::Daily);
     } else if (data.every == RecurringType::Week) {
         schedule.setFrequencyType(Schedule::Weekly);
+        read.insert(Options::ScheduleWeekDay);
         if (data.weekday.isEmpty()) {
             print(mustBeSpecified(word(Options::ScheduleWeekDay)));
             return;
         }
-        QBitArray days(7);
-        const QStringList parts = QString(data.weekday).remove(QLatin1Char(' ')).split(QLatin1Char(','));
-        for (const QString& part : parts) {
-            const int day = dayWords.indexOf(part);
-            if (day < 0) {
-                print(wrong(word(Options::ScheduleWeekDay), part));
-                return;
-            }
-            days.setBit(day);
-        }
+        QBitArray days;
+        if (!accepted(readWeekDays(data.weekday, word(Options::ScheduleWeekDay), &days)))
+            return;
         schedule.setWeeklyFrequency(days);
     } else if (data.every == RecurringType::Month) {
         schedule.setFrequencyType(Schedule::Monthly);
+        read.insert(Options::ScheduleWeekNumber);
+        read.insert(Options::ScheduleWeekDay);
         if (data.weeknumber.isEmpty()) {
             print(mustBeSpecified(word(Options::ScheduleWeekNumber)));
             return;
@@ -202,22 +309,18 @@ void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, 
             print(wrong(word(Options::ScheduleWeekDay), data.weekday));
             return;
         }
-        const int week = weekWords.indexOf(data.weeknumber);
-        if (week < 0) {
-            print(QObject::tr("Wrong %1 specifed: ").arg(word(Options::ScheduleWeekNumber)) + data.weeknumber +
-                  QStringLiteral("\n"));
+        int week = 0;
+        if (!accepted(readWeekNumber(data.weeknumber, word(Options::ScheduleWeekNumber), &week)))
             return;
-        }
         schedule.setMonthlyFrequency(static_cast<Schedule::WeekNumber>(week), day + 1);
         if (!monthRepeat())
             return;
     } else if (data.every == RecurringType::DayOfManth) {
         schedule.setFrequencyType(Schedule::DayOfMonth);
-        const int day = data.day.toInt();
-        if (day == 0) {
-            print(wrong(word(Options::ScheduleDay), data.day));
+        read.insert(Options::ScheduleDay);
+        int day = 0;
+        if (!accepted(readDayOfMonth(data.day, word(Options::ScheduleDay), &day)))
             return;
-        }
         schedule.setDayOfMonthFrequency(day);
         if (!monthRepeat())
             return;
@@ -228,32 +331,19 @@ void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, 
 
     if (!data.worktime.isEmpty()) {
         schedule.setDailyRecurrence(true);
-        const QStringList window = data.worktime.split(QLatin1Char('-'));
-        if (window.size() != 2) {
-            print(wrong(word(Options::ScheduleWorkTime), data.worktime));
+        read.insert(Options::ScheduleWorkTime);
+        read.insert(Options::ScheduleRecurrencePeriod);
+        QTime from;
+        QTime till;
+        if (!accepted(readWindow(data.worktime, word(Options::ScheduleWorkTime), &from, &till)))
             return;
-        }
-        const QTime from = QTime::fromString(window.at(0), QStringLiteral("h:m"));
-        if (!from.isValid()) {
-            print(QObject::tr("Wrong %1 from specified: ").arg(word(Options::ScheduleWorkTime)) + window.at(0) +
-                  QStringLiteral("\n"));
-            return;
-        }
-        const QTime till = QTime::fromString(window.at(1), QStringLiteral("h:m"));
-        if (!till.isValid()) {
-            print(QObject::tr("Wrong %1 till specified: ").arg(word(Options::ScheduleWorkTime)) + window.at(1) +
-                  QStringLiteral("\n"));
-            return;
-        }
         if (data.recurrencePeriod.isEmpty()) {
             print(mustBeSpecified(word(Options::ScheduleRecurrencePeriod)));
             return;
         }
-        const int period = data.recurrencePeriod.toInt();
-        if (period <= 0) {
-            print(wrong(word(Options::ScheduleRecurrencePeriod), QString::number(period)));
+        int period = 0;
+        if (!accepted(readPeriod(data.recurrencePeriod, word(Options::ScheduleRecurrencePeriod), &period)))
             return;
-        }
         schedule.setOccursEvery(Schedule::OccursEvery(from, till, period));
     } else if (data.at.isEmpty()) {
         print(QObject::tr("%1 or %2 must be specified.\n")
@@ -261,12 +351,11 @@ void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, 
         return;
     } else {
         schedule.setDailyRecurrence(false);
-        const QTime at = QTime::fromString(data.at, QStringLiteral("h:m"));
-        if (!at.isValid()) {
-            print(wrong(word(Options::ScheduleAt), data.at));
+        read.insert(Options::ScheduleAt);
+        QTime at;
+        if (!accepted(readTime(data.at, word(Options::ScheduleAt), &at)))
             return;
-        }
         schedule.setOccursAt(at);
     }
-    m_failed = false;
+    succeed();
 }

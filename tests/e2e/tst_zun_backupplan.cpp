@@ -103,6 +103,21 @@ private slots:
         QTest::newRow("schedule refused")
             << QStringList{"addbackupplan", "-n", "New", "-a", "files", "-f", "/d", "-every", "day"}
             << Welcome + "-worktime or -at must be specified.\n\n" << 1;
+        QTest::newRow("day of the month 32")
+            << QStringList{"addbackupplan", "-n",         "New",  "-a", "files", "-f",   "/d",
+                           "-every",        "dayofmonth", "-day", "32", "-at",   "10:00"}
+            << Welcome + "Wrong -day specified: 32\n\n"
+            << 1;
+        QTest::newRow("day of the month 32 beside a weekly schedule")
+            << QStringList{"editbackupplan", "-n",   "Mine", "-every", "week", "-weekday", "mo", "-at",
+                           "10:00",          "-day", "32"}
+            << Welcome + "Wrong -day specified: 32\n\n"
+            << 1;
+        QTest::newRow("every 13 months beside a daily full-backup schedule")
+            << QStringList{"editbackupplan",   "-n", "Mine", "-everyFull", "day", "-atFull", "1:00",
+                           "-repeateveryFull", "13"}
+            << Welcome + "Wrong -repeatEveryFull specified: 13\n\n"
+            << 1;
         QTest::newRow("password alone on a new plan")
             << QStringList{"addbackupplan", "-n", "New", "-a", "files", "-f", "/d", "-ep", "secret"}
             << Welcome + "Encryption algorithm need to be specified\n\n" << 1;
@@ -205,6 +220,49 @@ private slots:
         const QSharedPointer<Base> after = storedPlan(run, id);
         QVERIFY(after);
         QVERIFY(*after == *before);
+    }
+
+    // A subject given without -notification is the subject of the plan's notification, whatever
+    // its kind; the kind stays.
+    void subjectAloneIsStored_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("kind"); // of the stored plan's notification; -1: the command adds a plan
+        const QStringList subject{"-subject", "Nightly run"};
+        QTest::newRow("edit of a plan that notifies")
+            << QStringList{"editbackupplan", "-n", "Mine"} + subject << 1;
+        QTest::newRow("edit of a plan that notifies of errors")
+            << QStringList{"editbackupplan", "-n", "Mine"} + subject << 2;
+        QTest::newRow("edit of a plan that does not notify")
+            << QStringList{"editbackupplan", "-n", "Mine"} + subject << 0;
+        QTest::newRow("add") << QStringList{"addbackupplan", "-n", "New", "-a", "files", "-f", "/d"} + subject
+                             << -1;
+    }
+    void subjectAloneIsStored() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, kind);
+        CliRun run;
+        run.setScript(QJsonObject());
+        const QString account = run.addAccount("files");
+        if (kind >= 0) {
+            const QUuid id = addStoredPlan(run, "Mine", account, false);
+            const auto stored = storedPlan(run, id).dynamicCast<BackupFile>();
+            QVERIFY(stored);
+            stored->notification().setType(ZUN::Info::Plan::Notification::Type(kind));
+            stored->notification().setSubject("Old subject");
+            run.writeFile("plans/" + PlanFixture::idText(id) + ".zun", stored->toXml().toUtf8());
+        }
+        const CliRun::Result result = run.zun(arguments);
+        QVERIFY(result.finished);
+        QCOMPARE(result.stdoutText(), Welcome + Success + "\n");
+        QCOMPARE(result.status, 0);
+        const QList<QJsonObject> edits = planEdits(run);
+        QCOMPARE(edits.size(), 1);
+        const auto plan =
+            storedPlan(run, QUuid(edits.first().value("ID").toString())).dynamicCast<BackupFile>();
+        QVERIFY(plan);
+        QCOMPARE(plan->notification().subject(), QString("Nightly run"));
+        QCOMPARE(int(plan->notification().type()), qMax(kind, 0));
+        QCOMPARE(plan->notification().isEnabled(), kind > 0);
     }
 
     void editRenames() {

@@ -19,31 +19,45 @@ class TestZunConfig : public QObject {
 private slots:
     void transfer_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("unregistered"); // the command the service does not know
         QTest::addColumn<QString>("output");
         QTest::addColumn<int>("status");
-        QTest::newRow("export help") << QStringList{"exportconfig"} << false << Welcome + ExportHelp + "\n\n" << 0;
-        QTest::newRow("export -h") << QStringList{"ExportConfig", "-H"} << false << Welcome + ExportHelp + "\n\n" << 0;
+        QTest::newRow("export help") << QStringList{"exportconfig"} << QString()
+                                     << Welcome + ExportHelp + "\n\n"
+                                     << 0;
+        QTest::newRow("export -h") << QStringList{"ExportConfig", "-H"} << QString()
+                                   << Welcome + ExportHelp + "\n\n"
+                                   << 0;
         QTest::newRow("export the service does not take is shown")
-            << QStringList{"exportconfig", "-rp"} << true
-            << Welcome + "Commnunication command does not registrate\n\n" << 1;
+            << QStringList{"exportconfig", "-rp"} << "ExportConfiguration"
+            << Welcome + "Commnunication command does not registrate\n\n"
+            << 1;
+        QTest::newRow("import the service does not take is shown in its own words")
+            << QStringList{"importconfig", "-f", "home/saved.zunconfiguration"} << "ImportConfiguration"
+            << Welcome + "Commnunication command does not registered\n\n"
+            << 1;
         QTest::newRow("import of a missing file is shown")
-            << QStringList{"importconfig", "-f", "missing.zunconfiguration"} << false
-            << Welcome + "file does not exist missing.zunconfiguration\n\n" << 1;
-        QTest::newRow("import of a folder is shown") << QStringList{"importconfig", "-f", "/tmp"} << false
-                                                      << Welcome + "file does not exist /tmp\n\n" << 1;
-        QTest::newRow("import without a path is shown") << QStringList{"importconfig", "-m"} << false
-                                                         << Welcome + "filePath parameter is empty\n\n" << 1;
+            << QStringList{"importconfig", "-f", "missing.zunconfiguration"} << QString()
+            << Welcome + "file does not exist missing.zunconfiguration\n\n"
+            << 1;
+        QTest::newRow("import of a folder is shown") << QStringList{"importconfig", "-f", "/tmp"} << QString()
+                                                     << Welcome + "file does not exist /tmp\n\n"
+                                                     << 1;
+        QTest::newRow("import without a path is shown")
+            << QStringList{"importconfig", "-m"} << QString() << Welcome + "filePath parameter is empty\n\n"
+            << 1;
     }
 
     void transfer() {
         QFETCH(QStringList, arguments);
-        QFETCH(bool, refused);
+        QFETCH(QString, unregistered);
         QFETCH(QString, output);
         QFETCH(int, status);
         CliRun run;
-        if (refused)
-            run.script(QStringLiteral("ExportConfiguration"), QJsonArray{QJsonObject{{"notRegistered", true}}});
+        // The programs run in the folder above the state folder.
+        run.writeFile(QStringLiteral("saved.zunconfiguration"), "{}");
+        if (!unregistered.isEmpty())
+            run.script(unregistered, QJsonArray{QJsonObject{{"notRegistered", true}}});
         const CliRun::Result result = run.zun(arguments);
         QVERIFY(result.finished);
         QCOMPARE(result.stdoutText().split('\n'), output.split('\n'));

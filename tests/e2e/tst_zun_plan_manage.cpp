@@ -1,3 +1,4 @@
+#include "ClassicPlanRun.h"
 #include "CliRun.h"
 #include "PlanFixture.h"
 
@@ -271,6 +272,9 @@ private slots:
         QTest::newRow("stop refused") << QStringList{"-s", "Photos"} << "PlanExecuteStop"
                                       << QJsonArray{refused} << "Plan is already running\n"
                                       << QStringList{"PlanExecuteStop"};
+        QTest::newRow("start of a running plan") << QStringList{"-r", "Photos"} << "PlanExecuteStart"
+                                                 << QJsonArray() << "The plan is already running\n"
+                                                 << QStringList{"PlanExecuteStart"};
         QTest::newRow("start unanswered") << QStringList{"-r", "Photos"} << "PlanExecuteStart"
                                           << QJsonArray{silent} << "Local command reply format error\n"
                                           << QStringList{"PlanExecuteStart"};
@@ -288,7 +292,8 @@ private slots:
             << retries + "Error on get plan uidWrong plan name specified!" << QStringList();
     }
 
-    // A start or stop that did not happen is printed and fails the run; nothing else is asked.
+    // A start or stop that did not happen is printed, on the console only, and fails the run;
+    // nothing else is asked.
     void planStartStopFailures() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, command);
@@ -301,8 +306,41 @@ private slots:
         const CliRun::Result result = run.zun(QStringList{"plan"} + arguments);
         QVERIFY(result.finished);
         QCOMPARE(result.stdoutText().split('\n'), (Welcome + output + "\n").split('\n'));
+        QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.status, 1);
         QCOMPARE(run.journalNames().filter(QStringLiteral("PlanExecute")), sent);
+    }
+
+    // An interrupt while the service has not answered yet ends the run with its status and
+    // nothing more: no answer came, so none is reported, not even as malformed.
+    void planStartStopInterrupted_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("unanswered");
+        QTest::newRow("start, while the plan is looked up") << QStringList{"-r", "Docs"} << "PlanGetList";
+        QTest::newRow("start, while it is sent") << QStringList{"-r", "Docs"} << "PlanExecuteStart";
+        QTest::newRow("stop, while the plan is looked up") << QStringList{"-s", "Photos"} << "PlanGetList";
+        QTest::newRow("stop, while it is sent") << QStringList{"-s", "Photos"} << "PlanExecuteStop";
+        QTest::newRow("list") << QStringList{"-l"} << "PlanGetList";
+    }
+    void planStartStopInterrupted() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, unanswered);
+        CliRun run;
+        addPlans(run);
+        // The command's own time-out: the interrupt comes long before.
+        run.script(unanswered, QJsonArray{QJsonObject{{"delay", 60000}}});
+        const CliRun::Result result =
+            run.zunInterrupted(QStringList{"plan"} + arguments,
+                               [](const QByteArray& out) { return out.startsWith(Welcome.toUtf8()); });
+        QVERIFY(result.finished);
+        QCOMPARE(result.stdoutText(), Welcome + "\n");
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.status, 130);
+        // A lookup that was cut short sends nothing further; a start the interrupt overtook may
+        // have begun a run, whose worker outlives the program.
+        if (unanswered == QLatin1String("PlanGetList"))
+            QCOMPARE(run.journalNames().filter(QStringLiteral("PlanExecute")), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(!ClassicPlanRun::workerRuns(First), 30000);
     }
 
     void planListText() {

@@ -59,6 +59,38 @@ private slots:
         QCOMPARE(data.contains(QStringLiteral("storageConnection")), answered);
         QTRY_VERIFY(command.isNull());
     }
+
+    // A wait that the command's signal or the bound ends was not cut short.
+    void waitEndsWithTheCommandOrTheBound_data() {
+        QTest::addColumn<QJsonObject>("step");
+        QTest::newRow("answer") << QJsonObject();
+        QTest::newRow("error") << QJsonObject{{"error", true}};
+        QTest::newRow("no answer within the bound") << QJsonObject{{"delay", 60000}};
+    }
+    void waitEndsWithTheCommandOrTheBound() {
+        QFETCH(QJsonObject, step);
+        scriptStep(step);
+        QScopedPointer<ICommand> command(Manager::instance()->commandFactory(Name));
+        QVERIFY(command);
+        QVERIFY(ZUN::CLI::BlockingRequest::wait(command.data(), 20));
+    }
+
+    // An interrupt ends a run by quitting every event loop of the thread: a wait it cuts short
+    // ends without an answer and tells so, and a wait begun after it ends at once the same way.
+    // Last of the tests: no event loop runs in this process after it.
+    void endOfTheRunEndsTheWait() {
+        scriptStep(QJsonObject{{"delay", 60000}});
+        QScopedPointer<ICommand> cutShort(Manager::instance()->commandFactory(Name));
+        QVERIFY(cutShort);
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(130); });
+        QVERIFY(!ZUN::CLI::BlockingRequest::wait(cutShort.data(), 60000));
+        QVERIFY(!cutShort->isComplite());
+
+        scriptStep(QJsonObject{{"delay", 60000}});
+        QScopedPointer<ICommand> later(Manager::instance()->commandFactory(Name));
+        QVERIFY(later);
+        QVERIFY(!ZUN::CLI::BlockingRequest::wait(later.data(), 60000));
+    }
 };
 
 QTEST_GUILESS_MAIN(BlockingRequestTest)

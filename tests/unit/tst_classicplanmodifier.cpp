@@ -209,7 +209,8 @@ private slots:
         QTest::newRow("on with subject") << QStringList{"ON", "New subject", "-"} << false << 1 << "New subject"
                                          << false << "";
         QTest::newRow("off") << QStringList{"off", "", "-"} << false << 0 << "old" << false << "";
-        QTest::newRow("subject alone is ignored") << QStringList{"-", "s", "-"} << false << 0 << "old" << false << "";
+        QTest::newRow("subject alone is stored")
+            << QStringList{"-", "s", "-"} << false << 0 << "s" << false << "";
         QTest::newRow("Never") << QStringList{"Never", "s", "-"} << true << 0 << "old" << false
                                << "Wrong -notification specified.never\n";
         QTest::newRow("detailed YES") << QStringList{"-", "-", "YES"} << false << 0 << "old" << true << "";

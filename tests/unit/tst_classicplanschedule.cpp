@@ -96,12 +96,78 @@ private slots:
                            "-at", "1:5"}
             << false << "" << QStringList{"frequency=3", "dayOfMonth=31", "repeat=3 from 01.02.2024", "at=01:05"}
             << QStringList{};
-        QTest::newRow("day 45 passes unchecked") << QStringList{"-every", "dayofmonth", "-day", "45", "-at", "2:00"}
-                                                 << false << "" << QStringList{"dayOfMonth=45"} << QStringList{};
+        QTest::newRow("day 32") << QStringList{"-every", "dayofmonth", "-day", "32", "-at", "2:00"} << true
+                                << "Wrong -day specified: 32\n"
+                                << QStringList{"dayOfMonth=1"} << QStringList{};
+        QTest::newRow("day -1") << QStringList{"-every", "dayofmonth", "-day", "-1", "-at", "2:00"} << true
+                                << "Wrong -day specified: -1\n"
+                                << QStringList{"dayOfMonth=1"} << QStringList{};
         QTest::newRow("day 0") << QStringList{"-every", "dayofmonth", "-day", "0", "-at", "2:00"} << true
                                << "Wrong -day specified: 0\n" << QStringList{} << QStringList{};
         QTest::newRow("day abc") << QStringList{"-every", "dayofmonth", "-day", "abc", "-at", "2:00"} << true
                                  << "Wrong -day specified: abc\n" << QStringList{} << QStringList{};
+        QTest::newRow("full-backup day 32")
+            << QStringList{"-everyFull", "dayofmonth", "-dayFull", "32", "-atFull", "2:00"} << true
+            << "Wrong -dayFull specified: 32\n"
+            << QStringList{} << QStringList{"dayOfMonth=1"};
+        // A value the chosen form does not use is read all the same, with its own message.
+        QTest::newRow("day beside a weekly schedule")
+            << QStringList{"-every", "week", "-weekday", "mo", "-at", "2:00", "-day", "32"} << true
+            << "Wrong -day specified: 32\n"
+            << QStringList{"dayOfMonth=1"} << QStringList{};
+        QTest::newRow("months beside a daily schedule")
+            << QStringList{"-every", "day", "-at", "2:00", "-repeatevery", "13"} << true
+            << "Wrong -repeatEvery specified: 13\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("start date beside a weekly schedule")
+            << QStringList{"-every", "week", "-weekday", "mo", "-at", "2:00", "-repeatfrom", "31.02.2024"}
+            << true << "Wrong -repeatFrom value specified: 31.02.2024\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("period beside a run at a time")
+            << QStringList{"-every", "day", "-at", "2:00", "-recurrenceperiod", "0"} << true
+            << "Wrong -recurrencePeriod specified: 0\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("time beside a window")
+            << QStringList{"-every", "day", "-worktime", "9:00-17:00", "-recurrenceperiod",
+                           "60",     "-at", "25:00"}
+            << true << "Wrong -at specified: 25:00\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("week number beside a day of the month")
+            << QStringList{"-every", "dayofmonth", "-day", "3", "-at", "2:00", "-weeknumber", "fifth"} << true
+            << "Wrong -weeknumber specifed: fifth\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("weekday beside a daily schedule")
+            << QStringList{"-every", "day", "-at", "2:00", "-weekday", "mo,xx"} << true
+            << "Wrong -weekday specified: xx\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("window beside a single run")
+            << QStringList{"-at", "16.08.2018 23:00", "-worktime", "9:00-25:00"} << true
+            << "Wrong -worktime till specified: 25:00\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("full-backup months beside its weekly schedule")
+            << QStringList{"-everyFull", "week", "-weekdayFull",     "sa",
+                           "-atFull",    "4:00", "-repeateveryFull", "0"}
+            << true << "Wrong -repeatEveryFull specified: 0\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("values that fit beside a weekly schedule")
+            << QStringList{"-every",
+                           "week",
+                           "-weekday",
+                           "mo",
+                           "-at",
+                           "2:00",
+                           "-day",
+                           "31",
+                           "-repeatevery",
+                           "12",
+                           "-weeknumber",
+                           "last",
+                           "-recurrenceperiod",
+                           "5",
+                           "-repeatfrom",
+                           "29.02.2024"}
+            << false << "" << QStringList{"frequency=1", "days=1000000", "dayOfMonth=1", "repeat=1 from "}
+            << QStringList{};
         QTest::newRow("repeat 13 months")
             << QStringList{"-every", "dayofmonth", "-day", "1", "-repeatevery", "13", "-at", "2:00"} << true
             << "Wrong -repeatEvery specified: 13\n" << QStringList{} << QStringList{};
