@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "PlanFixture.h"
+#include "SmallFilesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 // zunV2 config as a user meets it: settings read and changed through the real program with the
@@ -78,6 +80,7 @@ private slots:
     void exportComposesPath();
     void exportIsPrivateAndImportsIntoFreshInstallation();
     void exportWithoutPasswordsHoldsNoSecret();
+    void exportOntoFullDiskFailsAndLeavesNothing();
     void importOfDamagedOrForeignFileChangesNothing_data();
     void importOfDamagedOrForeignFileChangesNothing();
     void importNeedsAFile();
@@ -318,6 +321,24 @@ void TestZunV2Config::exportWithoutPasswordsHoldsNoSecret() {
                                     .value("DetailParams")
                                     .toObject();
     QCOMPARE(details.keys(), QStringList{QStringLiteral("Path")});
+}
+
+void TestZunV2Config::exportOntoFullDiskFailsAndLeavesNothing() {
+    CliRun run;
+    run.setScript(QJsonObject());
+    SmallFilesystem small(run.path(QStringLiteral("full")), 64);
+    if (!small.mounted())
+        QSKIP(qPrintable(QStringLiteral("no tmpfs: %1").arg(small.refusal())));
+    QVERIFY(small.fill());
+    const QString target = small.folder() + QStringLiteral("/conf.zunconfiguration");
+    const CliRun::Result r = run.zunV2(
+        {QStringLiteral("config"), QStringLiteral("export"), QStringLiteral("-p"), small.folder() + "/conf"});
+    compareLines(r.stdoutText(), Welcome + "Cannot write " + target + ": " + qt_error_string(ENOSPC) + "\n");
+    QCOMPARE(r.status, 255);
+    QVERIFY(run.journalNames().contains(QStringLiteral("ExportConfiguration")));
+    // Neither the file nor the temporary file it was written through is left.
+    QCOMPARE(QDir(small.folder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("filler")});
 }
 
 void TestZunV2Config::importOfDamagedOrForeignFileChangesNothing_data() {
