@@ -66,6 +66,38 @@ int sessionRows(const CliRun& run) {
     return rows;
 }
 
+const QString DiskId = QStringLiteral("{3d4e5f6a-7b8c-4d9e-8f0a-1b2c3d4e5f60}");
+const QString SetId = QStringLiteral("{4e5f6a7b-8c9d-4e0f-9a1b-2c3d4e5f6a70}");
+const QString GenerationId = QStringLiteral("{5f6a7b8c-9d0e-4f1a-8b2c-3d4e5f6a7b80}");
+
+// The account "Disk" holds one backup set with one restore point of a folder and a file, in the
+// older form of the state file that the service moves into its tables when it first opens them.
+void addRepository(CliRun& run) {
+    run.addAccount(QStringLiteral("Disk"), 1, QJsonObject(), DiskId);
+    const auto entry = [](const char* path, const char* type) {
+        return QJsonObject{{QStringLiteral("Path"), QString::fromLatin1(path)},
+                           {QStringLiteral("TypeName"), QString::fromLatin1(type)}};
+    };
+    const QString start = QStringLiteral("2023-03-05T13:07:12.000Z");
+    const QJsonObject point{
+        {QStringLiteral("StartDate"), start},
+        {QStringLiteral("GenerationId"), GenerationId},
+        {QStringLiteral("BackupType"), 0},
+        {QStringLiteral("Files"), QJsonArray{entry("/data", "Folder"), entry("/data/a.txt", "File")}}};
+    const QJsonObject generation{{QStringLiteral("ID"), GenerationId},
+                                 {QStringLiteral("FirstRestorePoint"), start},
+                                 {QStringLiteral("LastRestorePoint"), start},
+                                 {QStringLiteral("DeepSync"), 1},
+                                 {QStringLiteral("restorePoints"), QJsonArray{point}}};
+    const QJsonObject bunch{{QStringLiteral("ID"), SetId},
+                            {QStringLiteral("DisplayName"), QStringLiteral("Docs set")},
+                            {QStringLiteral("generations"), QJsonArray{generation}}};
+    run.writeJson(QStringLiteral("service/state.json"),
+                  QJsonObject{{QStringLiteral("repositories"),
+                               QJsonObject{{QUuid(DiskId).toString(QUuid::WithBraces).toUpper(),
+                                            QJsonObject{{QStringLiteral("bunches"), QJsonArray{bunch}}}}}}});
+}
+
 } // namespace
 
 class TestZunV2StateSoundness : public QObject {
@@ -84,6 +116,8 @@ private slots:
     void scriptedDelayOutOfRangeIsRefused();
     void noLockWhereNothingNeedsIt_data();
     void noLockWhereNothingNeedsIt();
+    void damagedRepositoryFailsEveryReader_data();
+    void damagedRepositoryFailsEveryReader();
 };
 
 void TestZunV2StateSoundness::unreadableStateFails_data() {
@@ -363,6 +397,116 @@ void TestZunV2StateSoundness::noLockWhereNothingNeedsIt() {
     QCOMPARE(QFile::exists(run.path(QStringLiteral("service/journal.jsonl.lock"))), journal);
     QCOMPARE(QFile::exists(run.path(QStringLiteral("service/journal.jsonl"))), journal);
     QCOMPARE(QFile::exists(run.path(QStringLiteral("service/script.json.lock"))), stepForTheList);
+}
+
+void TestZunV2StateSoundness::damagedRepositoryFailsEveryReader_data() {
+    QTest::addColumn<bool>("truncated");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("status");
+
+    struct Command {
+        const char* name;
+        const char* program;
+        QStringList arguments;
+        QString before;
+        QString after;
+        int status;
+    };
+    const QString storage = QStringLiteral("Storage: Disk\n");
+    const QString classicStart =
+        QStringLiteral("Content-Type: application/json; "
+                       "charset=UTF-8\n\n{\"Account\":{\"Connection\":\"Connection settings is OK\","
+                       "\"ID\":\"%1\",\"Name\":\"Disk\"},\"Errors\":[\"")
+            .arg(DiskId.mid(1, 36));
+    const Command commands[] = {
+        {"storage list", "zunV2", {"storage", "list", "-a", "Disk"}, storage, "\n", 255},
+        {"storage list of a generation",
+         "zunV2",
+         {"storage", "list", "-a", "Disk", "-b", "Docs set", "-g", GenerationId},
+         storage,
+         "\n",
+         255},
+        {"storage deep-sync",
+         "zunV2",
+         {"storage", "deep-sync", "-a", "Disk", "-b", "Docs set", "-g", GenerationId},
+         QString(),
+         "\n",
+         255},
+        {"storage delete",
+         "zunV2",
+         {"storage", "delete", "-a", "Disk", "-b", "Docs set", "-c"},
+         QString(),
+         "\n",
+         255},
+        {"plan create_restore",
+         "zunV2",
+         {"plan", "create_restore", "-a", "Disk", "--bunch", "Docs set", "--latest-version", "-s",
+          "/data/a.txt", "-n", "Back", "-c"},
+         QString(),
+         "\n\n",
+         255},
+        {"zun list",
+         "zun",
+         {"list", "-a", "Disk", "-d", "/data", "-json"},
+         classicStart,
+         "\"],\"Result\":\"Fail\"}",
+         1},
+    };
+    for (const bool truncated : {false, true}) {
+        for (const Command& command : commands)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                truncated ? QStringLiteral("truncated") : QStringLiteral("not a database"),
+                QString::fromLatin1(command.name))))
+                << truncated << QString::fromLatin1(command.program) << command.arguments << command.before
+                << command.after << command.status;
+    }
+}
+
+// A repository database that is cut short or is no database at all fails every command that reads
+// it with the name of the file and the failure status, and is left as it was.
+void TestZunV2StateSoundness::damagedRepositoryFailsEveryReader() {
+    QFETCH(bool, truncated);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, status);
+
+    CliRun run;
+    addRepository(run);
+    const QString database = run.path(QStringLiteral("db/repository.db"));
+    if (truncated) {
+        // The tables are made and filled at the first listing; the file then keeps only its first
+        // page, which holds the schema.
+        QCOMPARE(run.zunV2({QStringLiteral("storage"), QStringLiteral("list"), QStringLiteral("-a"),
+                            QStringLiteral("Disk")})
+                     .status,
+                 0);
+        QVERIFY(QFileInfo(database).size() > 4096);
+        QVERIFY(QFile::resize(database, 4096));
+    } else {
+        run.writeFile(QStringLiteral("db/repository.db"),
+                      QByteArray("Not a database, only some text.\n").repeated(64));
+    }
+    const QByteArray damaged = run.readFile(QStringLiteral("db/repository.db"));
+
+    const CliRun::Result r = program == QLatin1String("zun") ? run.zun(arguments) : run.zunV2(arguments);
+    QVERIFY2(r.finished, "the run did not end");
+    const QString reason =
+        truncated ? QStringLiteral("database disk image is malformed Unable to execute statement")
+                  : QStringLiteral("file is not a database Unable to execute statement");
+    const QString message =
+        QStringLiteral("The repository database %1 cannot be read: %2").arg(database, reason);
+    if (program == QLatin1String("zun"))
+        QCOMPARE(r.stdoutText().split(QLatin1Char('\n')),
+                 (before + message + after).split(QLatin1Char('\n')));
+    else
+        compareOutput(r, before + message + after);
+    QCOMPARE(r.status, status);
+    QCOMPARE(run.readFile(QStringLiteral("db/repository.db")), damaged);
 }
 
 QTEST_GUILESS_MAIN(TestZunV2StateSoundness)
