@@ -2,6 +2,7 @@
 #include "PlanFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlDatabase>
@@ -98,6 +99,19 @@ void addRepository(CliRun& run) {
                                             QJsonObject{{QStringLiteral("bunches"), QJsonArray{bunch}}}}}}});
 }
 
+// The worker records the end; the test waits for that record, not for a time.
+bool waitForTheRunsEnd(const CliRun& run, const QUuid& id) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        const QJsonObject plan = record(run, id);
+        if (plan.contains(QStringLiteral("LastRunStatus")) && !plan.contains(QStringLiteral("Run")))
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 } // namespace
 
 class TestZunV2StateSoundness : public QObject {
@@ -118,6 +132,8 @@ private slots:
     void noLockWhereNothingNeedsIt();
     void damagedRepositoryFailsEveryReader_data();
     void damagedRepositoryFailsEveryReader();
+    void runWhoseSessionCannotBeRecordedFails_data();
+    void runWhoseSessionCannotBeRecordedFails();
 };
 
 void TestZunV2StateSoundness::unreadableStateFails_data() {
@@ -507,6 +523,67 @@ void TestZunV2StateSoundness::damagedRepositoryFailsEveryReader() {
         compareOutput(r, before + message + after);
     QCOMPARE(r.status, status);
     QCOMPARE(run.readFile(QStringLiteral("db/repository.db")), damaged);
+}
+
+void TestZunV2StateSoundness::runWhoseSessionCannotBeRecordedFails_data() {
+    QTest::addColumn<bool>("truncated");
+    QTest::newRow("not a database") << false;
+    QTest::newRow("truncated") << true;
+}
+
+// A run whose session the product database cannot take ends as failed, says why in its last
+// result, and keeps no restore point; the database is left as it was.
+void TestZunV2StateSoundness::runWhoseSessionCannotBeRecordedFails() {
+    QFETCH(bool, truncated);
+    CliRun run;
+    run.setScript(QJsonObject{{QStringLiteral("runMs"), 0}});
+    run.addAccount(QStringLiteral("Disk"));
+    const QString data = run.path(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(data));
+    run.writeFile(QStringLiteral("data/a.txt"), QByteArray("a"));
+    QCOMPARE(
+        run.zunV2({QStringLiteral("plan"), QStringLiteral("create_backup"), QStringLiteral("-a"),
+                   QStringLiteral("Disk"), QStringLiteral("-f"), QStringLiteral("nbf"), QStringLiteral("-s"),
+                   data, QStringLiteral("-n"), QStringLiteral("Docs"), QStringLiteral("-c")})
+            .status,
+        0);
+    const QString database = run.path(QStringLiteral("db/zun.db"));
+    QVERIFY(QFileInfo(database).size() > 4096);
+    if (truncated)
+        QVERIFY(QFile::resize(database, 4096));
+    else
+        run.writeFile(QStringLiteral("db/zun.db"),
+                      QByteArray("Not a database, only some text.\n").repeated(64));
+    const QByteArray damaged = run.readFile(QStringLiteral("db/zun.db"));
+    const QUuid id(run.state().value(QStringLiteral("plans")).toObject().keys().value(0));
+    QVERIFY(!id.isNull());
+
+    const CliRun::Result start = run.zunV2(
+        {QStringLiteral("plan"), QStringLiteral("start"), QStringLiteral("-n"), QStringLiteral("Docs")});
+    compareOutput(start, Success);
+    QCOMPARE(start.status, 0);
+    QVERIFY(waitForTheRunsEnd(run, id));
+
+    const QString reason = truncated ? QStringLiteral("database disk image is malformed Unable to fetch row")
+                                     : QStringLiteral("file is not a database Unable to fetch row");
+    const QString why = QStringLiteral("The run's session cannot be recorded in the product database %1: %2")
+                            .arg(database, reason);
+    const CliRun::Result details =
+        run.zunV2({QStringLiteral("plan"), QStringLiteral("details"), QStringLiteral("-n"),
+                   QStringLiteral("Docs"), QStringLiteral("--progress")});
+    QCOMPARE(details.status, 0);
+    QVERIFY2(details.stdoutText().contains(QStringLiteral("Last run status: Failed\n")),
+             qPrintable(details.stdoutText()));
+    QVERIFY2(details.stdoutText().contains(QStringLiteral("Last run message: ") + why + QLatin1Char('\n')),
+             qPrintable(details.stdoutText()));
+    const CliRun::Result plans = run.zun({QStringLiteral("plan"), QStringLiteral("-l")});
+    QVERIFY2(plans.stdoutText().contains(QStringLiteral("\n    Last result: Failed")),
+             qPrintable(plans.stdoutText()));
+    // A failed run keeps no restore point.
+    const CliRun::Result listing = run.zunV2(
+        {QStringLiteral("storage"), QStringLiteral("list"), QStringLiteral("-a"), QStringLiteral("Disk")});
+    compareOutput(listing, QStringLiteral("Storage: Disk\n\tStorage does not contain bunches\n") + Success);
+    QCOMPARE(run.readFile(QStringLiteral("db/zun.db")), damaged);
 }
 
 QTEST_GUILESS_MAIN(TestZunV2StateSoundness)
