@@ -134,6 +134,8 @@ private slots:
     void damagedRepositoryFailsEveryReader();
     void runWhoseSessionCannotBeRecordedFails_data();
     void runWhoseSessionCannotBeRecordedFails();
+    void accountFileOfWrongTypesIsNamed_data();
+    void accountFileOfWrongTypesIsNamed();
 };
 
 void TestZunV2StateSoundness::unreadableStateFails_data() {
@@ -584,6 +586,53 @@ void TestZunV2StateSoundness::runWhoseSessionCannotBeRecordedFails() {
         {QStringLiteral("storage"), QStringLiteral("list"), QStringLiteral("-a"), QStringLiteral("Disk")});
     compareOutput(listing, QStringLiteral("Storage: Disk\n\tStorage does not contain bunches\n") + Success);
     QCOMPARE(run.readFile(QStringLiteral("db/zun.db")), damaged);
+}
+
+void TestZunV2StateSoundness::accountFileOfWrongTypesIsNamed_data() {
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("display name a list") << "DisplayName" << QJsonValue(QJsonArray{QStringLiteral("Broken")})
+                                         << "the value of DisplayName is not text";
+    QTest::newRow("no display name") << "DisplayName" << QJsonValue(QJsonValue::Undefined)
+                                     << "the value of DisplayName is not text";
+    QTest::newRow("type as text") << "Type" << QJsonValue(QStringLiteral("1"))
+                                  << "the value of Type is not a number";
+    QTest::newRow("id a number") << "ID" << QJsonValue(5) << "the value of ID is not an account id";
+    QTest::newRow("prefix an object")
+        << "Prefix" << QJsonValue(QJsonObject()) << "the value of Prefix is not text";
+    QTest::newRow("parameters as text") << "DetailParams" << QJsonValue(QStringLiteral("/store"))
+                                        << "the value of DetailParams is not an object";
+}
+
+// An account file whose members have the wrong types is named on standard error, as a plan file
+// that cannot be read is, and left out: the other accounts list, and no command finds it.
+void TestZunV2StateSoundness::accountFileOfWrongTypesIsNamed() {
+    QFETCH(QString, member);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, reason);
+    CliRun run;
+    const QString nas = run.addAccount(QStringLiteral("nas"));
+    const QString broken = run.addAccount(QStringLiteral("Broken"));
+    const QString file = QStringLiteral("accounts/%1.json").arg(broken.toLower());
+    QJsonObject account = QJsonDocument::fromJson(run.readFile(file)).object();
+    if (value.isUndefined())
+        account.remove(member);
+    else
+        account.insert(member, value);
+    run.writeJson(file, account);
+    const QString warning = QStringLiteral("zunV2: cannot read %1: %2\n").arg(run.path(file), reason);
+
+    const CliRun::Result list = run.zunV2({QStringLiteral("account"), QStringLiteral("list")});
+    compareOutput(list, QStringLiteral("Accounts list:\nnas : File System\t") + nas + "\n" + Success);
+    QCOMPARE(list.status, 0);
+    QCOMPARE(QString::fromUtf8(list.err), warning);
+
+    const CliRun::Result info =
+        run.zunV2({QStringLiteral("account"), QStringLiteral("info"), QStringLiteral("--id"), broken});
+    compareOutput(info, QStringLiteral("Account info:\nAccount not found \n\n"));
+    QCOMPARE(info.status, 255);
+    QCOMPARE(QString::fromUtf8(info.err), warning);
 }
 
 QTEST_GUILESS_MAIN(TestZunV2StateSoundness)
