@@ -55,13 +55,26 @@ QString parentOf(const QString& path) {
     return parts.join(QLatin1Char('/'));
 }
 
-// An empty listing is a folder that holds nothing only when its parent lists it.
-bool folderExists(const QUuid& account, const QString& path) {
-    const QString parent = parentOf(path);
-    const QPair<bool, QJsonArray> listing = Sync::getAccountContent(account, parent, false);
-    if (!listing.first)
+// The content under a path, or the versions of a file. A listing the service cannot give fails the
+// command with the service's reason: a repository that cannot be read is not an empty one.
+bool content(const QUuid& account, const QString& path, bool versions, QJsonArray* listing) {
+    QString error;
+    const QPair<bool, QJsonArray> answer = Sync::getAccountContent(account, path, versions, &error);
+    if (!answer.first) {
+        Cli::Output::printError() << (error.isEmpty() ? tr("Get account content error") : error);
         return false;
-    for (const QJsonValue& element : listing.second) {
+    }
+    *listing = answer.second;
+    return true;
+}
+
+// An empty listing is a folder that holds nothing only when its parent lists it; false in `read`
+// when the parent cannot be listed.
+bool folderExists(const QUuid& account, const QString& path, bool* read) {
+    const QString parent = parentOf(path);
+    QJsonArray listing;
+    *read = content(account, parent, false, &listing);
+    for (const QJsonValue& element : qAsConst(listing)) {
         if (typeOf(element) == DataType::TypeValue::Folder &&
             parent + QLatin1Char('/') + element.toObject().value(DataType::Name).toString() == path)
             return true;
@@ -163,19 +176,23 @@ void list(const QStringList& args) {
                                              {Keys::Connection, QStringLiteral("Connection settings is OK")}});
     QJsonArray directories;
     for (const QString& folder : qAsConst(folders)) {
-        const QPair<bool, QJsonArray> listing = Sync::getAccountContent(account, folder, false);
-        if (!listing.first)
-            continue;
-        QJsonObject object = convertRestoreContentDirToWin(folder, listing.second);
-        if (listing.second.isEmpty() && !folderExists(account, folder))
+        QJsonArray listing;
+        if (!content(account, folder, false, &listing))
+            return;
+        QJsonObject object = convertRestoreContentDirToWin(folder, listing);
+        bool read = true;
+        if (listing.isEmpty() && !folderExists(account, folder, &read))
             object.insert(Keys::Info, QStringLiteral("Not found"));
+        if (!read)
+            return;
         directories.append(object);
     }
     QJsonArray versions;
     for (const QString& file : qAsConst(files)) {
-        const QPair<bool, QJsonArray> listing = Sync::getAccountContent(account, file, true);
-        if (listing.first)
-            versions.append(convertRestoreContentVersionsToWin(file, listing.second));
+        QJsonArray listing;
+        if (!content(account, file, true, &listing))
+            return;
+        versions.append(convertRestoreContentVersionsToWin(file, listing));
     }
     result.insert(Keys::Directories, directories);
     result.insert(Keys::FileVersions, versions);

@@ -8,9 +8,10 @@
 
 namespace {
 // A query without a back end has no answer.
-bool query(const QString& queryKey, const QString& name, const QJsonObject& params, QJsonObject* data) {
+bool query(const QString& queryKey, const QString& name, const QJsonObject& params, QJsonObject* data,
+           QString* error = nullptr) {
     Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
-    return backend && backend->query(queryKey, name, params, data);
+    return backend && backend->query(queryKey, name, params, data, error);
 }
 
 QJsonObject withProfile(QJsonObject params = QJsonObject()) {
@@ -120,14 +121,15 @@ QPair<bool, QJsonObject> Sync::getPlansXml() {
     return {true, data};
 }
 
-QPair<bool, QJsonArray> Sync::getAccountContent(const QUuid& account, const QString& path, bool versions) {
+QPair<bool, QJsonArray> Sync::getAccountContent(const QUuid& account, const QString& path, bool versions,
+                                                QString* error) {
     namespace Content = Format::Content;
     QJsonObject data;
     if (!query(QStringLiteral("getAccountContent"), Content::Name,
                withProfile({{Content::Request::Id, account.toString()},
                             {Content::Request::Path, path},
                             {Content::Request::Versions, versions}}),
-               &data))
+               &data, error))
         return {false, QJsonArray()};
     const QJsonValue content = data.value(Content::Reply::Key);
     if (!content.isArray())

@@ -33,8 +33,9 @@ public:
     static QPair<bool, QJsonObject> getPlansXml();
     // What the account's backups hold: the folders and files directly under the path (the root
     // for an empty path), or with `versions` the stored versions of the file at the path. False
-    // when the service cannot list the account.
-    static QPair<bool, QJsonArray> getAccountContent(const QUuid& account, const QString& path, bool versions);
+    // when the service cannot list the account, with the service's reason in `error` when it gave one.
+    static QPair<bool, QJsonArray> getAccountContent(const QUuid& account, const QString& path, bool versions,
+                                                     QString* error = nullptr);
 };
 
 } // namespace ZUN::Common::Communication::Commands

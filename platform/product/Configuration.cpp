@@ -12,11 +12,20 @@ namespace ZUN::Configuration {
 
 namespace {
 
+// A file that does not read to its end says so, whatever its format: what a failed read left is
+// never taken for the file.
+struct Unreadable {
+    QString reason;
+};
+
 QByteArray readWhole(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw QStringLiteral("Can not open file %1: %2").arg(path, file.errorString());
-    return file.readAll();
+        throw Unreadable{QStringLiteral("Can not open file %1: %2").arg(path, file.errorString())};
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Unreadable{QStringLiteral("Can not read file %1: %2").arg(path, file.errorString())};
+    return data;
 }
 
 } // namespace
@@ -48,7 +57,9 @@ void RmFormat::open(const QString& path) {
     throw QStringLiteral("%1 is not an archived configuration").arg(path);
 }
 
-QSharedPointer<Manager> loadConfiguration(const QString& path) {
+namespace {
+
+QSharedPointer<Manager> firstFormatOf(const QString& path) {
     try {
         auto plain = QSharedPointer<UnixFormat>::create();
         plain->open(path);
@@ -64,6 +75,18 @@ QSharedPointer<Manager> loadConfiguration(const QString& path) {
             << QStringLiteral("Configuration open error: ") + error;
     }
     throw QCoreApplication::translate("ZUN::Configuration", "Unknown configuration format");
+}
+
+} // namespace
+
+QSharedPointer<Manager> loadConfiguration(const QString& path) {
+    try {
+        return firstFormatOf(path);
+    } catch (const Unreadable& unreadable) {
+        KOR::KorDebug(QStringLiteral("ZUN")).warning()
+            << QStringLiteral("Configuration open error: ") + unreadable.reason;
+        throw unreadable.reason;
+    }
 }
 
 } // namespace ZUN::Configuration

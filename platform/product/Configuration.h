@@ -47,7 +47,8 @@ public:
 };
 
 // Opens `path` as the first format that reads it; throws the text "Unknown configuration format"
-// when none does, after logging why the last one failed.
+// when none does, after logging why the last one failed. A file that cannot be opened or read to
+// its end throws (and logs) why instead.
 QSharedPointer<Manager> loadConfiguration(const QString& path);
 
 } // namespace ZUN::Configuration

@@ -124,6 +124,18 @@ QJsonObject exportProxy(bool removePasswords) {
     return proxy;
 }
 
+// Writes until the file has taken every byte. A write cut short (a full disk, a file size limit)
+// reports no error of its own; the next one fails and says why.
+bool writeAll(QSaveFile& file, const QByteArray& content) {
+    for (qint64 done = 0; done < content.size();) {
+        const qint64 written = file.write(content.constData() + done, content.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 // Everything an import will write, read and checked before anything is written.
 struct Parsed {
     QJsonObject settings;
@@ -328,11 +340,13 @@ void ConfigurationTransfer::exportTo(const QString& path, bool removePasswords) 
         throw ServiceError{QStringLiteral("The export path %1 is a folder").arg(path)};
     const QByteArray content = QJsonDocument(exportDocument(removePasswords)).toJson(QJsonDocument::Indented);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that write() answers what the file took: a buffered file's flush at commit()
+    // fails on a full disk without failing the commit, and puts an empty file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw ServiceError{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
     // The file carries secrets in clear: it is its owner's alone before a byte is written.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(content) != content.size() || !file.commit())
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !writeAll(file, content) ||
+        !file.commit())
         throw ServiceError{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
 }
 

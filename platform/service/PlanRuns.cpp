@@ -186,9 +186,12 @@ void scanSources(const ZUN::Info::Plan::BackupFile& plan, RunOutcome* outcome) {
     }
 }
 
-// The newest restore point of the repository that the restore plan may use.
-bool findRestorePoint(const ZUN::Info::Plan::RestoreFile& plan, QJsonObject* point) {
-    const QJsonObject repository = RepositoryStore::get(plan.storage());
+// The newest restore point of the repository that the restore plan may use; false with no reason
+// when there is none, with the reason when the repository cannot be read.
+bool findRestorePoint(const ZUN::Info::Plan::RestoreFile& plan, QJsonObject* point, QString* error) {
+    const QJsonObject repository = RepositoryStore::get(plan.storage(), error);
+    if (!error->isEmpty())
+        return false;
     // A restore point text of the new format names the backup set among its backslash-separated
     // fields; a plan without one restores from any set of the account.
     QUuid bunchId;
@@ -251,10 +254,13 @@ RunOutcome runOutcome(const QUuid& id) {
     }
     if (const auto* restore = dynamic_cast<const ZUN::Info::Plan::RestoreFile*>(plan.get())) {
         QJsonObject point;
-        if (!findRestorePoint(*restore, &point)) {
+        QString error;
+        if (!findRestorePoint(*restore, &point, &error)) {
             outcome.result = PlanResult::Failed;
             outcome.message =
-                QStringLiteral("Nothing to restore: the repository holds no restore point for the plan");
+                error.isEmpty()
+                    ? QStringLiteral("Nothing to restore: the repository holds no restore point for the plan")
+                    : error;
             return outcome;
         }
         outcome.fileCount = JsonNumber::toInt64(point, FileCount, 0, 0);
@@ -279,9 +285,11 @@ struct StoredPoint {
     QDateTime start;
 };
 
-bool addRestorePoint(const DueRun& run, StoredPoint* stored) {
+bool addRestorePoint(const DueRun& run, StoredPoint* stored, QString* error) {
     const RunOutcome& outcome = run.outcome;
-    const QJsonObject generationObject = RepositoryStore::newestGeneration(outcome.storage, run.id);
+    const QJsonObject generationObject = RepositoryStore::newestGeneration(outcome.storage, run.id, error);
+    if (!error->isEmpty())
+        return false;
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(run.started, Qt::UTC);
     const bool newGeneration = run.full || generationObject.isEmpty();
     ZUN::Info::Repository::Generation generation =
@@ -312,12 +320,9 @@ bool addRestorePoint(const DueRun& run, StoredPoint* stored) {
 
     const QJsonObject bunch{{QStringLiteral("ID"), run.id.toString()},
                             {QStringLiteral("DisplayName"), outcome.name}};
-    QString error;
-    if (!RepositoryStore::addRestorePoint(outcome.storage, bunch, generation.toJson(), pointObject, outcome.content,
-                                          &error)) {
-        KOR::KorDebug("ZUN").warning() << "The restore point cannot be stored: " << error;
+    if (!RepositoryStore::addRestorePoint(outcome.storage, bunch, generation.toJson(), pointObject,
+                                          outcome.content, error))
         return false;
-    }
     *stored = StoredPoint{generation.id(), start};
     return true;
 }
@@ -350,15 +355,25 @@ void endRun(QJsonObject& record, const DueRun& run, qint64 endedAt) {
     record.remove(QStringLiteral("Sessions"));
 }
 
-// The product database keeps every session; one that cannot be written is logged, the run's
-// record in the state stays complete. The session and the plan's name go in one transaction, so
-// that a run end costs one journal and its syncs, not two.
-void recordSession(const DueRun& run, qint64 endedAt) {
-    if (!ZUN::SQL::Database::init()) {
-        KOR::KorDebug("ZUN").warning() << "The product database cannot be opened to record a session";
-        return;
-    }
+// A run that did not get what its end needs recorded ends as failed, and says why.
+void fail(RunOutcome* outcome, const QString& why) {
+    KOR::KorDebug("ZUN").warning() << why;
+    outcome->result = PlanResult::Failed;
+    outcome->message = why;
+}
+
+bool writeSession(const DueRun& run, qint64 endedAt, qint64* row, QString* error) {
+    const auto failed = [error](const QString& reason) {
+        *error = QStringLiteral("The run's session cannot be recorded in the product database %1: %2")
+                     .arg(ZUN::SQL::Database::connectionString(), reason);
+        return false;
+    };
+    QString reason;
+    if (!ZUN::SQL::Database::init(&reason))
+        return failed(reason);
     ZUN::SQL::DatabaseConnection connection(ZUN::SQL::DatabasePool::defaultPool());
+    if (!connection.isOpen())
+        return failed(connection.lastErrorText());
     ZUN::SQL::SessionHistory session;
     const RunOutcome& outcome = run.outcome;
     session.setPlanId(run.id);
@@ -370,21 +385,43 @@ void recordSession(const DueRun& run, qint64 endedAt) {
     session.setFailedCount(quint64(outcome.failedCount));
     if (outcome.result != PlanResult::Success)
         session.setErrorMessage(outcome.message);
-    QString error;
-    if (!connection.isOpen() || !connection.beginWrite(&error) || !session.insert(connection)) {
-        KOR::KorDebug("ZUN").warning() << "The session cannot be recorded: "
-                                       << (error.isEmpty() ? connection.lastErrorText() : error);
+    if (!connection.beginWrite(&reason))
+        return failed(reason);
+    if (!session.insert(connection, row, &reason)) {
         connection.database().rollback();
-        return;
+        return failed(reason);
     }
     // A plan that came to the folder without an edit is named here, so its sessions keep a name.
     if (!outcome.name.isEmpty() && outcome.subtype != 0 &&
         !ZUN::SQL::PlanName(run.id, outcome.name, outcome.subtype).insertOrReplace(connection))
         KOR::KorDebug("ZUN").warning() << "The plan name cannot be recorded: " << connection.lastErrorText();
     if (!connection.database().commit()) {
-        KOR::KorDebug("ZUN").warning() << "The session cannot be recorded: " << connection.lastErrorText();
+        reason = connection.lastErrorText();
         connection.database().rollback();
+        return failed(reason);
     }
+    return true;
+}
+
+// The product database keeps every session, written before the run is seen to end. A session
+// that cannot be written makes the run end as failed, with the reason as its last result; the
+// session and the plan's name go in one transaction, so that a run end costs one journal and its
+// syncs, not two. `row` is the session's row, 0 when none was written.
+bool recordSession(DueRun* run, qint64 endedAt, qint64* row) {
+    *row = 0;
+    QString error;
+    if (writeSession(*run, endedAt, row, &error))
+        return true;
+    fail(&run->outcome, error);
+    return false;
+}
+
+void removeSession(qint64 row) {
+    ZUN::SQL::DatabaseConnection connection(ZUN::SQL::DatabasePool::defaultPool());
+    QString error;
+    if (!connection.isOpen() || !ZUN::SQL::SessionHistory::remove(row, connection, &error))
+        KOR::KorDebug("ZUN").warning() << "The session of a run that did not end cannot be removed: "
+                                       << (error.isEmpty() ? connection.lastErrorText() : error);
 }
 
 void announceEnd(const DueRun& run, qint64 endedAt) {
@@ -408,6 +445,27 @@ DueRun runOf(const QUuid& id, const QJsonObject& record) {
 
 bool isRunning(const QJsonObject& record) {
     return JsonNumber::toInt(record, QStringLiteral("Status")) == PlanStatus::Running && record.contains(Run);
+}
+
+// Ends the run in the plan's record, when the record still holds this run (`thisRun`). A session
+// written for an end that is not stored is taken back: the run stays as it is, and whatever ends
+// it later records it once.
+bool storeEnd(const DueRun& run, qint64 endedAt, qint64 sessionRow, bool* thisRun, QString* error) {
+    *thisRun = false;
+    const bool saved = Service::instance().state().update(
+        [&](QJsonObject& state) {
+            QJsonObject record = PlanStore::record(state, run.id);
+            if (!isRunning(record) || runOf(run.id, record).token != run.token)
+                return false;
+            *thisRun = true;
+            endRun(record, run, endedAt);
+            PlanStore::setRecord(state, run.id, record);
+            return true;
+        },
+        error);
+    if (!saved && sessionRow != 0)
+        removeSession(sessionRow);
+    return saved;
 }
 
 } // namespace
@@ -487,29 +545,24 @@ void PlanRuns::stop(const QUuid& id) {
     if (!PlanStore::find(id))
         throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
     const qint64 now = Clock::instance().now();
-    DueRun run;
-    QString failure;
+    QJsonObject state;
     QString error;
-    const bool stopped = Service::instance().state().update(
-        [&](QJsonObject& state) {
-            QJsonObject record = PlanStore::record(state, id);
-            if (!isRunning(record)) {
-                failure = QStringLiteral("The plan is not running");
-                return false;
-            }
-            run = runOf(id, record);
-            run.outcome.result = PlanResult::Interrupted;
-            run.outcome.message = QStringLiteral("Stopped on request");
-            endRun(record, run, now);
-            PlanStore::setRecord(state, id, record);
-            return true;
-        },
-        &error);
-    if (!stopped)
-        throw ServiceError{failure.isEmpty() ? QStringLiteral("The plan cannot be stopped: ") + error
-                                             : failure};
+    if (!Service::instance().state().read(&state, &error))
+        throw ServiceError{QStringLiteral("The plan cannot be stopped: ") + error};
+    const QJsonObject record = PlanStore::record(state, id);
+    if (!isRunning(record))
+        throw ServiceError{QStringLiteral("The plan is not running")};
+    DueRun run = runOf(id, record);
+    run.outcome.result = PlanResult::Interrupted;
+    run.outcome.message = QStringLiteral("Stopped on request");
+    qint64 session = 0;
+    recordSession(&run, now, &session);
+    bool thisRun = false;
+    if (!storeEnd(run, now, session, &thisRun, &error))
+        throw ServiceError{thisRun || !error.isEmpty()
+                               ? QStringLiteral("The plan cannot be stopped: ") + error
+                               : QStringLiteral("The plan is not running")};
     RunLock::remove(run.token);
-    recordSession(run, now);
     announceEnd(run, now);
 }
 
@@ -531,29 +584,24 @@ bool workerAlive(const DueRun& run) {
 }
 
 // Ends a running run whose worker is gone as failed, with its session; true when this call ended it.
-bool endAbandonedRun(const QUuid& id, const QString& token) {
+// Only the request that ends the run keeps its session, however many saw the worker gone: the
+// record must still be this run, under the state's lock.
+bool endAbandonedRun(const QUuid& id, const QJsonObject& record) {
     const qint64 now = Clock::instance().now();
-    DueRun run;
-    // Only the request that ends the run records its session, however many saw the worker gone:
-    // the record must still be this run, under the state's lock.
-    const bool ended = Service::instance().state().update([&](QJsonObject& state) {
-        QJsonObject record = PlanStore::record(state, id);
-        if (!isRunning(record) || runOf(id, record).token != token)
-            return false;
-        run = runOf(id, record);
-        // A run whose start does not read ends now, with no duration.
-        if (run.started == 0)
-            run.started = now;
-        run.outcome.result = PlanResult::Failed;
-        run.outcome.message = QStringLiteral("The run's worker process ended before the run did");
-        endRun(record, run, now);
-        PlanStore::setRecord(state, id, record);
-        return true;
-    });
-    RunLock::remove(token);
+    DueRun run = runOf(id, record);
+    // A run whose start does not read ends now, with no duration.
+    if (run.started == 0)
+        run.started = now;
+    run.outcome.result = PlanResult::Failed;
+    run.outcome.message = QStringLiteral("The run's worker process ended before the run did");
+    qint64 session = 0;
+    recordSession(&run, now, &session);
+    bool thisRun = false;
+    QString error;
+    const bool ended = storeEnd(run, now, session, &thisRun, &error);
+    RunLock::remove(run.token);
     if (!ended)
         return false;
-    recordSession(run, now);
     announceEnd(run, now);
     return true;
 }
@@ -570,7 +618,7 @@ bool PlanRuns::endAbandoned(const QJsonObject& state) {
         const QUuid id(it.key());
         const DueRun run = runOf(id, record);
         if (!id.isNull() && !workerAlive(run))
-            ended = endAbandonedRun(id, run.token) || ended;
+            ended = endAbandonedRun(id, record) || ended;
     }
     return ended;
 }
@@ -646,35 +694,36 @@ bool PlanRuns::work(const QUuid& id, const QString& token) {
     if (!waitForEnd(run))
         return false;
 
-    // The restore point goes into the repository before the run is seen to end, so whoever sees
-    // the end finds it; a run that was stopped meanwhile takes it back.
+    // The restore point and the session go in before the run is seen to end, so whoever sees the
+    // end finds them; an end that is not stored takes them back. A run whose restore point or
+    // session cannot be recorded ends as failed, and a failed run keeps no restore point.
     StoredPoint stored;
-    const bool keeps = run.outcome.result == PlanResult::Success || run.outcome.result == PlanResult::Warning;
-    const bool pointStored = run.outcome.isBackup && keeps && addRestorePoint(run, &stored);
-    bool ended = false;
+    bool pointStored = false;
+    if (run.outcome.isBackup &&
+        (run.outcome.result == PlanResult::Success || run.outcome.result == PlanResult::Warning)) {
+        QString error;
+        pointStored = addRestorePoint(run, &stored, &error);
+        if (!pointStored)
+            fail(&run.outcome, error);
+    }
+    qint64 session = 0;
+    if (!recordSession(&run, run.finishAt, &session) && pointStored) {
+        removeRestorePoint(run, stored);
+        pointStored = false;
+    }
+    bool thisRun = false;
     QString error;
-    const bool saved = Service::instance().state().update(
-        [&](QJsonObject& current) {
-            QJsonObject record = PlanStore::record(current, run.id);
-            if (!isRunning(record) || runOf(run.id, record).token != run.token)
-                return false;
-            endRun(record, run, run.finishAt);
-            PlanStore::setRecord(current, run.id, record);
-            ended = true;
-            return true;
-        },
-        &error);
-    // An end that could not be stored leaves the run running in the state: recording its session
-    // or restore point as well would leave a run that is both running and ended, and whatever ends
+    const bool saved = storeEnd(run, run.finishAt, session, &thisRun, &error);
+    // An end that could not be stored leaves the run running in the state: keeping its session or
+    // restore point as well would leave a run that is both running and ended, and whatever ends
     // it later would record it a second time.
-    if (ended && !saved)
+    if (thisRun && !saved)
         KOR::KorDebug("ZUN").warning() << "The end of a run cannot be stored: " << error;
     if (!saved) {
         if (pointStored)
             removeRestorePoint(run, stored);
         return false;
     }
-    recordSession(run, run.finishAt);
     announceEnd(run, run.finishAt);
     if (run.outcome.removeAfter && run.outcome.result == PlanResult::Success) {
         try {

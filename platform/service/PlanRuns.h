@@ -19,7 +19,8 @@ namespace Platform {
 // repository of the plan's account, listing every file and folder it scanned. A restore run
 // succeeds only when that repository holds a restore point; it writes no file, and a one-time
 // restore plan removes itself after success. Stop ends a running plan as interrupted; its worker
-// sees that and ends without recording anything.
+// sees that and ends without recording anything. However a run ends, one whose session or restore
+// point cannot be recorded ends as failed, with the reason as its last result.
 //
 // A worker holds its run's RunLock to its end. A running run whose worker has ended before the run
 // did (killed, crashed, never started) is ended as failed, with its session, by the next read of

@@ -76,7 +76,11 @@ QJsonObject restorePointPaths(const QJsonObject& fields) {
     QStringList asked;
     for (const QJsonValue& path : fields.value(Repo::Field::Paths).toArray())
         asked.append(path.toString());
-    const QStringList existing = RepositoryStore::existingPaths(account, bunchId, generationId, start, asked);
+    QString error;
+    const QStringList existing =
+        RepositoryStore::existingPaths(account, bunchId, generationId, start, asked, &error);
+    if (!error.isEmpty())
+        throw ServiceError{error};
     QList<RestorePointPath> present;
     QList<RestorePointPath> missing;
     for (const QString& path : asked)

@@ -32,7 +32,11 @@ QJsonObject RepositoryRequest::repositoryOf(const QJsonObject& fields) {
     const QUuid account = idFrom(fields, Repo::Field::ConnectionId, QStringLiteral("account"));
     if (AccountStore::find(account.toString()).isEmpty())
         throw ServiceError{QStringLiteral("Unknown account ID: ") + account.toString()};
-    return RepositoryStore::get(account);
+    QString error;
+    const QJsonObject repository = RepositoryStore::get(account, &error);
+    if (!error.isEmpty())
+        throw ServiceError{error};
+    return repository;
 }
 
 QJsonObject RepositoryRequest::bunchOf(const QJsonObject& fields) {

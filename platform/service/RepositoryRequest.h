@@ -16,8 +16,8 @@ public:
     static QUuid idFrom(const QJsonObject& fields, const QString& key, const QString& what);
     // The time in the field (UTC); refused when it is not valid.
     static QDateTime timeFrom(const QJsonObject& fields, const QString& key);
-    // The repository of the account the request names; an account the service does not know is
-    // refused.
+    // The repository of the account the request names; an account the service does not know, or
+    // a repository that cannot be read, is refused.
     static QJsonObject repositoryOf(const QJsonObject& fields);
     // The backup set the request names, with its generations.
     static QJsonObject bunchOf(const QJsonObject& fields);

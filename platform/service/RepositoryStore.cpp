@@ -71,8 +71,25 @@ const char* const schema[] = {
     "create index if not exists content_key on content (point, sort_key)",
 };
 
-QString failureText(const QSqlQuery& query) {
-    return QStringLiteral("The repository database cannot be written: ") + query.lastError().text();
+// Every failure names the database file, so that whoever reads it knows which file to look at.
+QString failure(const QString& what, const QString& reason) {
+    return QStringLiteral("The repository database %1 cannot be %2: %3")
+        .arg(RepositoryStore::databasePath(), what, reason);
+}
+
+QString writeFailure(const QString& reason) {
+    return failure(QStringLiteral("written"), reason);
+}
+
+QString readFailure(const QString& reason) {
+    return failure(QStringLiteral("read"), reason);
+}
+
+void note(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+    else
+        KOR::KorDebug("ZUN").warning() << text;
 }
 
 // A bunch or generation id as the tables keep it, so that every spelling of a UUID finds it.
@@ -138,11 +155,34 @@ DatabasePool* pool() {
     return pool;
 }
 
+// Runs a prepared statement. One that did not prepare (a file that is no database, a damaged
+// schema) keeps the reason as its error; running it would only say that there is no query.
+bool run(QSqlQuery& query) {
+    return query.lastError().type() == QSqlError::NoError && query.exec();
+}
+
 bool exec(QSqlQuery& query, QString* error) {
-    if (query.exec())
+    if (run(query))
         return true;
     if (error)
-        *error = failureText(query);
+        *error = writeFailure(query.lastError().text());
+    return false;
+}
+
+// Runs a statement that reads.
+bool read(QSqlQuery& query, QString* error) {
+    if (run(query))
+        return true;
+    note(error, readFailure(query.lastError().text()));
+    return false;
+}
+
+// Whether the rows of a statement were walked to their end: a walk that stops at a damaged page
+// is a failure, not the last row.
+bool walked(const QSqlQuery& query, QString* error) {
+    if (query.lastError().type() == QSqlError::NoError)
+        return true;
+    note(error, readFailure(query.lastError().text()));
     return false;
 }
 
@@ -184,6 +224,8 @@ qint64 upsert(DatabaseConnection& connection, const QString& table, const QStrin
         query.addBindValue(row);
         return exec(query, error) ? row : 0;
     }
+    if (!walked(query, error))
+        return 0;
     query.prepare(QStringLiteral("insert into %1 (%2, id, record) values (?, ?, ?)").arg(table, owner));
     query.addBindValue(ownerValue);
     query.addBindValue(id);
@@ -282,7 +324,7 @@ bool transaction(DatabaseConnection& connection, const std::function<bool(QStrin
     QString failure;
     if (!connection.beginWrite(&failure)) {
         if (error)
-            *error = QStringLiteral("The repository database cannot be written: ") + failure;
+            *error = writeFailure(failure);
         return false;
     }
     if (!work(error)) {
@@ -292,7 +334,7 @@ bool transaction(DatabaseConnection& connection, const std::function<bool(QStrin
     if (database.commit())
         return true;
     if (error)
-        *error = QStringLiteral("The repository database cannot be written: ") + database.lastError().text();
+        *error = writeFailure(database.lastError().text());
     database.rollback();
     return false;
 }
@@ -331,12 +373,19 @@ bool migrate(DatabaseConnection& connection, QString* error) {
 bool ready(DatabaseConnection& connection, QString* error) {
     static bool prepared = false;
     if (!connection.isOpen()) {
-        if (error)
-            *error = QStringLiteral("The repository database cannot be opened: ") + connection.lastErrorText();
+        note(error, failure(QStringLiteral("opened"), connection.lastErrorText()));
         return false;
     }
     if (prepared)
         return true;
+    // A file that is no database, or one whose schema is damaged, is told apart from one that
+    // cannot take the tables: it cannot be read at all.
+    QSqlQuery probe = connection.query();
+    probe.prepare(QStringLiteral("select count(*) from sqlite_master"));
+    if (!read(probe, error))
+        return false;
+    probe.finish();
+    QString why;
     const bool made = transaction(
         connection,
         [&](QString* reason) {
@@ -348,14 +397,16 @@ bool ready(DatabaseConnection& connection, QString* error) {
             }
             return true;
         },
-        error);
-    prepared = made && migrate(connection, error);
+        &why);
+    prepared = made && migrate(connection, &why);
+    if (!prepared)
+        note(error, why);
     return prepared;
 }
 
-// The row of the restore point, 0 when there is none.
-qint64 pointRow(DatabaseConnection& connection, const QUuid& accountId, const QUuid& bunchId,
-                const QUuid& generationId, const QDateTime& startDate) {
+// The row of the restore point in `row`, 0 when there is none; false when it cannot be read.
+bool pointRow(DatabaseConnection& connection, const QUuid& accountId, const QUuid& bunchId,
+              const QUuid& generationId, const QDateTime& startDate, qint64* row, QString* error) {
     QSqlQuery query = connection.query();
     query.prepare(QStringLiteral("select p.rid from restore_points p join generations g on p.generation = g.rid"
                                  " join bunches b on g.bunch = b.rid"
@@ -365,7 +416,10 @@ qint64 pointRow(DatabaseConnection& connection, const QUuid& accountId, const QU
     query.addBindValue(normalId(bunchId));
     query.addBindValue(normalId(generationId));
     query.addBindValue(startDate.toMSecsSinceEpoch());
-    return query.exec() && query.next() ? query.value(0).toLongLong() : 0;
+    if (!read(query, error))
+        return false;
+    *row = query.next() ? query.value(0).toLongLong() : 0;
+    return walked(query, error);
 }
 
 } // namespace
@@ -393,17 +447,14 @@ QString RepositoryStore::rangeEndStatement() {
                           " order by sort_key desc limit 1");
 }
 
-QJsonObject RepositoryStore::get(const QUuid& accountId) {
+QJsonObject RepositoryStore::get(const QUuid& accountId, QString* error) {
     DatabaseConnection connection(pool());
-    QString error;
-    if (!ready(connection, &error)) {
-        KOR::KorDebug("ZUN").warning() << error;
+    if (!ready(connection, error))
         return QJsonObject();
-    }
     QSqlQuery bunches = connection.query();
     bunches.prepare(QStringLiteral("select rid, record from bunches where account = ? order by rid"));
     bunches.addBindValue(key(accountId));
-    if (!bunches.exec())
+    if (!read(bunches, error))
         return QJsonObject();
     QSqlQuery generations = connection.query();
     generations.prepare(QStringLiteral("select rid, record from generations where bunch = ? order by rid"));
@@ -413,39 +464,45 @@ QJsonObject RepositoryStore::get(const QUuid& accountId) {
     while (bunches.next()) {
         QJsonObject bunch = recordOf(bunches.value(1));
         generations.bindValue(0, bunches.value(0));
+        if (!read(generations, error))
+            return QJsonObject();
         QJsonArray generationList;
-        if (generations.exec()) {
-            while (generations.next()) {
-                QJsonObject generation = recordOf(generations.value(1));
-                points.bindValue(0, generations.value(0));
-                QJsonArray pointList;
-                if (points.exec()) {
-                    while (points.next())
-                        pointList.append(recordOf(points.value(0)));
-                }
-                generation.insert(RestorePoints, pointList);
-                generationList.append(generation);
-            }
+        while (generations.next()) {
+            QJsonObject generation = recordOf(generations.value(1));
+            points.bindValue(0, generations.value(0));
+            if (!read(points, error))
+                return QJsonObject();
+            QJsonArray pointList;
+            while (points.next())
+                pointList.append(recordOf(points.value(0)));
+            if (!walked(points, error))
+                return QJsonObject();
+            generation.insert(RestorePoints, pointList);
+            generationList.append(generation);
         }
+        if (!walked(generations, error))
+            return QJsonObject();
         bunch.insert(Generations, generationList);
         bunchList.append(bunch);
     }
+    if (!walked(bunches, error))
+        return QJsonObject();
     return bunchList.isEmpty() ? QJsonObject() : QJsonObject{{Bunches, bunchList}};
 }
 
-QJsonObject RepositoryStore::newestGeneration(const QUuid& accountId, const QUuid& bunchId) {
+QJsonObject RepositoryStore::newestGeneration(const QUuid& accountId, const QUuid& bunchId, QString* error) {
     DatabaseConnection connection(pool());
-    QString error;
-    if (!ready(connection, &error)) {
-        KOR::KorDebug("ZUN").warning() << error;
+    if (!ready(connection, error))
         return QJsonObject();
-    }
     QSqlQuery query = connection.query();
     query.prepare(QStringLiteral("select g.record from generations g join bunches b on g.bunch = b.rid"
                                  " where b.account = ? and b.id = ? order by g.rid desc limit 1"));
     query.addBindValue(key(accountId));
     query.addBindValue(normalId(bunchId));
-    return query.exec() && query.next() ? recordOf(query.value(0)) : QJsonObject();
+    if (!read(query, error))
+        return QJsonObject();
+    const QJsonObject newest = query.next() ? recordOf(query.value(0)) : QJsonObject();
+    return walked(query, error) ? newest : QJsonObject();
 }
 
 bool RepositoryStore::put(const QUuid& accountId, const QJsonObject& repository, QString* error) {
@@ -493,7 +550,9 @@ bool RepositoryStore::removeRestorePoint(const QUuid& accountId, const QUuid& bu
     DatabaseConnection connection(pool());
     if (!ready(connection, error))
         return false;
-    const qint64 point = pointRow(connection, accountId, bunchId, generationId, startDate);
+    qint64 point = 0;
+    if (!pointRow(connection, accountId, bunchId, generationId, startDate, &point, error))
+        return false;
     if (point == 0)
         return true;
     return transaction(
@@ -623,6 +682,8 @@ bool RepositoryStore::setDeepSync(const QUuid& accountId, const QUuid& bunchId, 
             while (rows.next())
                 found.append(
                     Row{rows.value(0).toString(), rows.value(1).toLongLong(), recordOf(rows.value(2))});
+            if (!walked(rows, reason))
+                return false;
             rows.finish();
             QSqlQuery update = connection.query();
             for (Row& row : found) {
@@ -646,7 +707,9 @@ bool RepositoryStore::content(const QUuid& accountId, const QUuid& bunchId, cons
     DatabaseConnection connection(pool());
     if (!ready(connection, error))
         return false;
-    const qint64 point = pointRow(connection, accountId, bunchId, generationId, startDate);
+    qint64 point = 0;
+    if (!pointRow(connection, accountId, bunchId, generationId, startDate, &point, error))
+        return false;
     if (point == 0) {
         if (error)
             *error = QStringLiteral("The repository holds no such restore point");
@@ -659,21 +722,34 @@ bool RepositoryStore::content(const QUuid& accountId, const QUuid& bunchId, cons
     if (normalPath(path).isEmpty()) {
         query.prepare(QStringLiteral("select content_count from restore_points where rid = ?"));
         query.addBindValue(point);
-        if (query.exec() && query.next())
+        if (!read(query, error))
+            return false;
+        if (query.next())
             end = query.value(0).toLongLong();
+        if (!walked(query, error))
+            return false;
     } else {
         const QByteArray lower = sortKey(path) + QByteArray(1, '\0');
         const QByteArray upper = sortKey(path) + QByteArray(1, '\1');
         query.prepare(rangeStartStatement());
         query.addBindValue(point);
         query.addBindValue(lower);
-        if (query.exec() && query.next() && keyLess(query.value(1).toByteArray(), upper)) {
+        if (!read(query, error))
+            return false;
+        const bool under = query.next() && keyLess(query.value(1).toByteArray(), upper);
+        if (!walked(query, error))
+            return false;
+        if (under) {
             first = query.value(0).toLongLong();
             query.prepare(rangeEndStatement());
             query.addBindValue(point);
             query.addBindValue(upper);
-            if (query.exec() && query.next())
+            if (!read(query, error))
+                return false;
+            if (query.next())
                 end = query.value(0).toLongLong() + 1;
+            if (!walked(query, error))
+                return false;
         }
     }
     const qint64 start = first + qMax<qint64>(0, offset);
@@ -684,32 +760,36 @@ bool RepositoryStore::content(const QUuid& accountId, const QUuid& bunchId, cons
     query.addBindValue(start);
     query.addBindValue(end);
     query.addBindValue(limit);
-    if (!query.exec()) {
-        if (error)
-            *error = QStringLiteral("The repository database cannot be read: ") + query.lastError().text();
+    if (!read(query, error))
         return false;
-    }
     while (query.next())
         page->append(ContentObject(pathOf(query.value(0).toByteArray()), query.value(1).toInt() ? Folder : File));
-    return true;
+    if (walked(query, error))
+        return true;
+    page->clear();
+    return false;
 }
 
-QStringList RepositoryStore::existingPaths(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
-                                           const QDateTime& startDate, const QStringList& paths) {
+QStringList RepositoryStore::existingPaths(const QUuid& accountId, const QUuid& bunchId,
+                                           const QUuid& generationId, const QDateTime& startDate,
+                                           const QStringList& paths, QString* error) {
     QStringList found;
     DatabaseConnection connection(pool());
-    if (!ready(connection, nullptr))
-        return found;
-    const qint64 point = pointRow(connection, accountId, bunchId, generationId, startDate);
-    if (point == 0)
+    qint64 point = 0;
+    if (!ready(connection, error) ||
+        !pointRow(connection, accountId, bunchId, generationId, startDate, &point, error) || point == 0)
         return found;
     QSqlQuery query = connection.query();
     query.prepare(QStringLiteral("select 1 from content where point = ? and sort_key = ?"));
     for (const QString& path : paths) {
         query.bindValue(0, point);
         query.bindValue(1, sortKey(path));
-        if (query.exec() && query.next())
+        if (!read(query, error))
+            return QStringList();
+        if (query.next())
             found.append(path);
+        if (!walked(query, error))
+            return QStringList();
     }
     return found;
 }
@@ -718,11 +798,8 @@ namespace {
 
 // Reads the rows of a listing statement: the restore point's record, then the content columns.
 bool readStored(QSqlQuery& query, QList<RepositoryStore::Stored>* found, QString* error) {
-    if (!query.exec()) {
-        if (error)
-            *error = QStringLiteral("The repository database cannot be read: ") + query.lastError().text();
+    if (!read(query, error))
         return false;
-    }
     while (query.next()) {
         RepositoryStore::Stored stored;
         stored.restorePoint = recordOf(query.value(0));
@@ -732,7 +809,10 @@ bool readStored(QSqlQuery& query, QList<RepositoryStore::Stored>* found, QString
         stored.entry.modified = PlanValues::toDateTime(query.value(4).toString());
         found->append(stored);
     }
-    return true;
+    if (walked(query, error))
+        return true;
+    found->clear();
+    return false;
 }
 
 const QString AccountContent = QStringLiteral(

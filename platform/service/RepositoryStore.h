@@ -39,16 +39,20 @@ public:
         QDateTime modified;
     };
 
-    // The account's repository; an empty object when it holds nothing or cannot be read.
-    static QJsonObject get(const QUuid& accountId);
+    // The account's repository; an empty object when it holds nothing. The reading functions that
+    // answer a value (get, newestGeneration, existingPaths) answer an empty one when the database
+    // cannot be read, with the reason in `error` (logged when `error` is null). Every reason names
+    // the database file.
+    static QJsonObject get(const QUuid& accountId, QString* error = nullptr);
     // Replaces the account's repository; an empty object removes it. False (with the reason) when
     // the repository cannot be written.
     static bool put(const QUuid& accountId, const QJsonObject& repository, QString* error = nullptr);
 
     // The record of the bunch's newest generation (the last one added), without its restore
-    // points; an empty object when the account holds no such bunch or generation, or the
-    // repository cannot be read. Reads that one row, whatever else the repository holds.
-    static QJsonObject newestGeneration(const QUuid& accountId, const QUuid& bunchId);
+    // points; an empty object when the account holds no such bunch or generation. Reads that one
+    // row, whatever else the repository holds.
+    static QJsonObject newestGeneration(const QUuid& accountId, const QUuid& bunchId,
+                                        QString* error = nullptr);
 
     // Adds a restore point with its content to a generation of a bunch. The bunch and the
     // generation are added when the repository does not hold them yet (matched by their "ID"),
@@ -82,7 +86,8 @@ public:
                         QList<ZUN::Info::Repository::ContentObject>* page, QString* error = nullptr);
     // Which of the paths the restore point holds, in the order asked.
     static QStringList existingPaths(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
-                                     const QDateTime& startDate, const QStringList& paths);
+                                     const QDateTime& startDate, const QStringList& paths,
+                                     QString* error = nullptr);
 
     // One object of a restore point's content with the record of that restore point.
     struct Stored {

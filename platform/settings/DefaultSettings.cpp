@@ -2,6 +2,7 @@
 
 #include "platform/core/FileLock.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 
 #include <QJsonObject>
@@ -77,8 +78,23 @@ void DefaultSettings::load(const QMap<QString, QString>& initial) {
         for (auto it = initial.constBegin(); it != initial.constEnd(); ++it)
             file.insert(it.key(), it.value());
     }
-    for (auto it = file.constBegin(); it != file.constEnd(); ++it)
-        m_items.insert(it.key(), new Property(this, it.key(), it.value().toVariant().toString()));
+    // A number or a switch reads as its text; a value that has none (a list, an object, null) is
+    // named with the file, and its setting holds no value.
+    QStringList unreadable;
+    for (auto it = file.constBegin(); it != file.constEnd(); ++it) {
+        const QJsonValue value = it.value();
+        if (!value.isString() && !value.isDouble() && !value.isBool())
+            unreadable.append(it.key());
+        m_items.insert(it.key(), new Property(this, it.key(), value.toVariant().toString()));
+    }
+    if (unreadable.isEmpty())
+        return;
+    const QString reason =
+        unreadable.size() == 1
+            ? QStringLiteral("the value of %1 is not text").arg(unreadable.first())
+            : QStringLiteral("the values of %1 are not text").arg(unreadable.join(QStringLiteral(", ")));
+    KOR::KorDebug("ZUN").warning() << "The settings cannot be read:" << m_path << reason;
+    Platform::JsonFile::reportUnreadable(m_path, reason);
 }
 
 bool DefaultSettings::persist(const QString& key, const QString& value) {

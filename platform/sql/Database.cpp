@@ -101,50 +101,57 @@ bool setUpBefore(const QString& path) {
 
 } // namespace
 
-bool Database::init() {
+bool Database::init(QString* error) {
     const QString path = connectionString();
     if (setUpBefore(path))
         return true;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    const auto failed = [error](const QString& reason) {
+        if (error)
+            *error = reason;
         return false;
+    };
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return failed(QStringLiteral("its folder cannot be made"));
     QPointer<DatabasePool>& pool = DatabasePool::defaultPool();
     if (pool.isNull())
-        return false;
+        return failed(QStringLiteral("no connection pool"));
     DatabaseConnection connection(pool);
     if (!connection.isOpen())
-        return false;
+        return failed(connection.lastErrorText());
     QSqlDatabase database = connection.database();
-    if (!connection.beginWrite())
-        return false;
+    QString reason;
+    if (!connection.beginWrite(&reason))
+        return failed(reason);
     {
         QSqlQuery query = connection.query();
-        for (const char* statement : schema) {
-            if (!query.exec(QString::fromLatin1(statement))) {
-                database.rollback();
-                return false;
-            }
-        }
-        if (!query.exec(QStringLiteral("select count(*) from metadata")) || !query.next()) {
+        const auto rolledBack = [&] {
+            const QString text = query.lastError().text();
             database.rollback();
-            return false;
+            return failed(text);
+        };
+        for (const char* statement : schema) {
+            if (!query.exec(QString::fromLatin1(statement)))
+                return rolledBack();
         }
+        if (!query.exec(QStringLiteral("select count(*) from metadata")) || !query.next())
+            return rolledBack();
         if (query.value(0).toLongLong() == 0) {
             query.prepare(QStringLiteral("insert into metadata (repository_version, product_version, "
                                          "date_created_utc) values (?, ?, ?)"));
             query.addBindValue(RepositoryVersion);
             query.addBindValue(QStringLiteral(ZUN_VERSION));
             query.addBindValue(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")));
-            if (!query.exec()) {
-                database.rollback();
-                return false;
-            }
+            if (!query.exec())
+                return rolledBack();
         }
-        if (!query.exec(QStringLiteral("pragma user_version = %1").arg(schemaMark()))) {
-            database.rollback();
-            return false;
-        }
+        if (!query.exec(QStringLiteral("pragma user_version = %1").arg(schemaMark())))
+            return rolledBack();
     }
-    return database.commit();
+    if (database.commit())
+        return true;
+    const QString text = database.lastError().text();
+    database.rollback();
+    return failed(text);
 }
 
 QString Database::connectionString() {

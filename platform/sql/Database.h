@@ -12,9 +12,9 @@ namespace ZUN::SQL {
 class Database {
 public:
     // Creates the file and its tables when they are missing and sets up the default pool; a file
-    // set up before is known from its header, without loading SQLite. False
+    // set up before is known from its header, without loading SQLite. False (with the reason)
     // when the database cannot be opened or its tables cannot be made.
-    static bool init();
+    static bool init(QString* error = nullptr);
     // The path of the database file.
     static QString connectionString();
 };

@@ -3,6 +3,7 @@
 #include "platform/sql/Database.h"
 #include "platform/sql/PlanName.h"
 
+#include <QSqlError>
 #include <QVariant>
 
 namespace ZUN::SQL {
@@ -56,7 +57,7 @@ QList<QSharedPointer<SessionHistory>> SessionHistory::selectLast(quint64 limit, 
     return page;
 }
 
-bool SessionHistory::insert(DatabaseConnection& connection) const {
+bool SessionHistory::insert(DatabaseConnection& connection, qint64* row, QString* error) const {
     QSqlQuery query = connection.query();
     query.prepare(QStringLiteral(
         "insert into session_history (plan_id, date_start_utc, duration, result, scanned_count, "
@@ -77,7 +78,25 @@ bool SessionHistory::insert(DatabaseConnection& connection) const {
     query.addBindValue(number(m_failedCount));
     query.addBindValue(text(m_errorMessage));
     query.addBindValue(text(m_detailedReportUrl));
-    return query.exec();
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    if (row)
+        *row = query.lastInsertId().toLongLong();
+    return true;
+}
+
+bool SessionHistory::remove(qint64 row, DatabaseConnection& connection, QString* error) {
+    QSqlQuery query = connection.query();
+    query.prepare(QStringLiteral("delete from session_history where id = ?"));
+    query.addBindValue(row);
+    if (query.exec())
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
 }
 
 } // namespace ZUN::SQL

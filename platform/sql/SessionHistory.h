@@ -19,7 +19,10 @@ public:
     // `limit` rows, oldest first, so the newest session of a page is its last row.
     static QList<QSharedPointer<SessionHistory>> selectLast(quint64 limit, quint64 offset,
                                                             DatabaseConnection& connection);
-    bool insert(DatabaseConnection& connection) const;
+    // Adds the session; its row in `row`, and the reason in `error` when it cannot be written.
+    bool insert(DatabaseConnection& connection, qint64* row = nullptr, QString* error = nullptr) const;
+    // Removes the session of that row.
+    static bool remove(qint64 row, DatabaseConnection& connection, QString* error = nullptr);
 
     QUuid palnId() const { return m_planId; }
     int resultCode() const { return m_result; }

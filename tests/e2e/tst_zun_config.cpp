@@ -1,8 +1,11 @@
 #include "CliRun.h"
+#include "SmallFilesystem.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QtTest>
+
+#include <cerrno>
 
 // zun exportconfig and importconfig: help texts, the checks before a request, and refusals that
 // are shown and fail the run.
@@ -63,6 +66,26 @@ private slots:
         QCOMPARE(result.stdoutText().split('\n'), output.split('\n'));
         QCOMPARE(result.status, status);
         QVERIFY(!run.journalNames().contains(QStringLiteral("ImportConfiguration")));
+    }
+
+    void exportOntoFullDiskFailsAndLeavesNothing() {
+        CliRun run;
+        run.setScript(QJsonObject());
+        SmallFilesystem small(run.path(QStringLiteral("full")), 64);
+        if (!small.mounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs: %1").arg(small.refusal())));
+        QVERIFY(small.fill());
+        const QString target = small.folder() + QStringLiteral("/conf.zunconfiguration");
+        const CliRun::Result result =
+            run.zun({QStringLiteral("exportconfig"), QStringLiteral("-f"), small.folder() + "/conf"});
+        QVERIFY(result.finished);
+        const QString output = Welcome + "Cannot write " + target + ": " + qt_error_string(ENOSPC) + "\n\n";
+        QCOMPARE(result.stdoutText().split('\n'), output.split('\n'));
+        QCOMPARE(result.status, 1);
+        QVERIFY(run.journalNames().contains(QStringLiteral("ExportConfiguration")));
+        // Neither the file nor the temporary file it was written through is left.
+        QCOMPARE(QDir(small.folder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("filler")});
     }
 };
 

@@ -164,19 +164,31 @@ private slots:
         QCOMPARE(result.status, 0);
     }
 
-    // A listing the service cannot give leaves that path out; the others are listed.
-    void failedQueryLeavesThePathOut() {
+    // A listing the service cannot give fails the list with the service's reason: a repository
+    // that cannot be read is not an empty one.
+    void failedQueryFailsTheList_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a folder, without a reason")
+            << QStringList{"list", "-a", "Docs", "-d", "/data/sub", "-d", "/data/sub", "-json"} << QString()
+            << "Get account content error";
+        QTest::newRow("a file's versions, with the service's reason")
+            << QStringList{"list", "-a", "Docs", "-f", "/data/a.txt", "-json"} << "Repository busy"
+            << "Repository busy";
+    }
+    void failedQueryFailsTheList() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        QFETCH(QString, error);
         m_stored.script(QStringLiteral("getConnections"), QJsonArray());
-        m_stored.script(QStringLiteral("getAccountContent"), QJsonArray{QJsonObject{{"error", true}}});
-        const CliRun::Result result = m_stored.zun({"list", "-a", "Docs", "-d", "/data/sub", "-d", "/data/sub", "-json"});
-        const QJsonObject sub =
-            folderObject("/data/sub", {}, QJsonArray{fileObject("deep.txt", 5, "2019-01-31T23:59:59", false)});
-        const QJsonObject expected{{"Account", accountObject(AccountId)},
-                                   {"Directories", QJsonArray{sub}},
-                                   {"FileVersions", QJsonArray()},
-                                   {"Result", "Success"}};
+        m_stored.script(QStringLiteral("getAccountContent"),
+                        QJsonArray{QJsonObject{{"error", true}, {"message", reason}}});
+        const CliRun::Result result = m_stored.zun(arguments);
+        const QJsonObject expected{
+            {"Account", accountObject(AccountId)}, {"Errors", QJsonArray{error}}, {"Result", "Fail"}};
         QCOMPARE(result.out, ContentType + document(expected));
-        QCOMPARE(result.status, 0);
+        QCOMPARE(result.status, 1);
     }
 
     // The repository a simulated plan run made: the run scanned the folder for real.

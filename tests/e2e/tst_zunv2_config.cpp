@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "PlanFixture.h"
+#include "SmallFilesystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 // zunV2 config as a user meets it: settings read and changed through the real program with the
@@ -72,12 +74,15 @@ private slots:
     void getWithOptionEndsWithParserStatus();
     void notificationServiceUnreachable();
     void setThenGet();
+    void valueOfTheWrongTypeIsNamed_data();
+    void valueOfTheWrongTypeIsNamed();
     void refusedValueIsUsageError();
     void storeRefusalIsFailure();
     void exportComposesPath_data();
     void exportComposesPath();
     void exportIsPrivateAndImportsIntoFreshInstallation();
     void exportWithoutPasswordsHoldsNoSecret();
+    void exportOntoFullDiskFailsAndLeavesNothing();
     void importOfDamagedOrForeignFileChangesNothing_data();
     void importOfDamagedOrForeignFileChangesNothing();
     void importNeedsAFile();
@@ -146,6 +151,38 @@ void TestZunV2Config::setThenGet() {
     r = run.zunV2(words(QStringLiteral("config set threadcount 8")));
     compareLines(r.stdoutText(), Welcome + "Option [ v,value ] is mandatory.\n\nUnknown command.\n\n");
     QCOMPARE(r.status, 2);
+}
+
+void TestZunV2Config::valueOfTheWrongTypeIsNamed_data() {
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("a list") << QJsonValue(QJsonArray{1}) << "5" << true;
+    QTest::newRow("an object") << QJsonValue(QJsonObject{{QStringLiteral("count"), 7}}) << "5" << true;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "5" << true;
+    QTest::newRow("a number reads as its text") << QJsonValue(7) << "7" << false;
+}
+
+// A value that has no text shows the default, and the warning names its key and the file; the
+// other settings still read.
+void TestZunV2Config::valueOfTheWrongTypeIsNamed() {
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, shown);
+    QFETCH(bool, named);
+    CliRun run;
+    QCOMPARE(run.zunV2(words(QStringLiteral("config get threadcount"))).status, 0);
+    QJsonObject settings = settingsOf(run);
+    settings.insert(QStringLiteral("MultiThread threads count"), value);
+    run.writeJson(QStringLiteral("config/defaultSettings.conf"), settings);
+
+    const CliRun::Result r = run.zunV2(words(QStringLiteral("config get threadcount")));
+    compareLines(r.stdoutText(), Welcome + "Thread count: " + shown + "\n");
+    QCOMPARE(r.status, 0);
+    QCOMPARE(
+        QString::fromUtf8(r.err),
+        named ? QStringLiteral("zunV2: cannot read %1: the value of MultiThread threads count is not text\n")
+                    .arg(run.path(QStringLiteral("config/defaultSettings.conf")))
+              : QString());
 }
 
 void TestZunV2Config::refusedValueIsUsageError() {
@@ -318,6 +355,24 @@ void TestZunV2Config::exportWithoutPasswordsHoldsNoSecret() {
                                     .value("DetailParams")
                                     .toObject();
     QCOMPARE(details.keys(), QStringList{QStringLiteral("Path")});
+}
+
+void TestZunV2Config::exportOntoFullDiskFailsAndLeavesNothing() {
+    CliRun run;
+    run.setScript(QJsonObject());
+    SmallFilesystem small(run.path(QStringLiteral("full")), 64);
+    if (!small.mounted())
+        QSKIP(qPrintable(QStringLiteral("no tmpfs: %1").arg(small.refusal())));
+    QVERIFY(small.fill());
+    const QString target = small.folder() + QStringLiteral("/conf.zunconfiguration");
+    const CliRun::Result r = run.zunV2(
+        {QStringLiteral("config"), QStringLiteral("export"), QStringLiteral("-p"), small.folder() + "/conf"});
+    compareLines(r.stdoutText(), Welcome + "Cannot write " + target + ": " + qt_error_string(ENOSPC) + "\n");
+    QCOMPARE(r.status, 255);
+    QVERIFY(run.journalNames().contains(QStringLiteral("ExportConfiguration")));
+    // Neither the file nor the temporary file it was written through is left.
+    QCOMPARE(QDir(small.folder()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("filler")});
 }
 
 void TestZunV2Config::importOfDamagedOrForeignFileChangesNothing_data() {

@@ -2,6 +2,7 @@
 #include "PlanFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlDatabase>
@@ -66,6 +67,51 @@ int sessionRows(const CliRun& run) {
     return rows;
 }
 
+const QString DiskId = QStringLiteral("{3d4e5f6a-7b8c-4d9e-8f0a-1b2c3d4e5f60}");
+const QString SetId = QStringLiteral("{4e5f6a7b-8c9d-4e0f-9a1b-2c3d4e5f6a70}");
+const QString GenerationId = QStringLiteral("{5f6a7b8c-9d0e-4f1a-8b2c-3d4e5f6a7b80}");
+
+// The account "Disk" holds one backup set with one restore point of a folder and a file, in the
+// older form of the state file that the service moves into its tables when it first opens them.
+void addRepository(CliRun& run) {
+    run.addAccount(QStringLiteral("Disk"), 1, QJsonObject(), DiskId);
+    const auto entry = [](const char* path, const char* type) {
+        return QJsonObject{{QStringLiteral("Path"), QString::fromLatin1(path)},
+                           {QStringLiteral("TypeName"), QString::fromLatin1(type)}};
+    };
+    const QString start = QStringLiteral("2023-03-05T13:07:12.000Z");
+    const QJsonObject point{
+        {QStringLiteral("StartDate"), start},
+        {QStringLiteral("GenerationId"), GenerationId},
+        {QStringLiteral("BackupType"), 0},
+        {QStringLiteral("Files"), QJsonArray{entry("/data", "Folder"), entry("/data/a.txt", "File")}}};
+    const QJsonObject generation{{QStringLiteral("ID"), GenerationId},
+                                 {QStringLiteral("FirstRestorePoint"), start},
+                                 {QStringLiteral("LastRestorePoint"), start},
+                                 {QStringLiteral("DeepSync"), 1},
+                                 {QStringLiteral("restorePoints"), QJsonArray{point}}};
+    const QJsonObject bunch{{QStringLiteral("ID"), SetId},
+                            {QStringLiteral("DisplayName"), QStringLiteral("Docs set")},
+                            {QStringLiteral("generations"), QJsonArray{generation}}};
+    run.writeJson(QStringLiteral("service/state.json"),
+                  QJsonObject{{QStringLiteral("repositories"),
+                               QJsonObject{{QUuid(DiskId).toString(QUuid::WithBraces).toUpper(),
+                                            QJsonObject{{QStringLiteral("bunches"), QJsonArray{bunch}}}}}}});
+}
+
+// The worker records the end; the test waits for that record, not for a time.
+bool waitForTheRunsEnd(const CliRun& run, const QUuid& id) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        const QJsonObject plan = record(run, id);
+        if (plan.contains(QStringLiteral("LastRunStatus")) && !plan.contains(QStringLiteral("Run")))
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 } // namespace
 
 class TestZunV2StateSoundness : public QObject {
@@ -86,6 +132,12 @@ private slots:
     void scriptedDelayOutOfRangeIsRefused();
     void noLockWhereNothingNeedsIt_data();
     void noLockWhereNothingNeedsIt();
+    void damagedRepositoryFailsEveryReader_data();
+    void damagedRepositoryFailsEveryReader();
+    void runWhoseSessionCannotBeRecordedFails_data();
+    void runWhoseSessionCannotBeRecordedFails();
+    void accountFileOfWrongTypesIsNamed_data();
+    void accountFileOfWrongTypesIsNamed();
 };
 
 void TestZunV2StateSoundness::unreadableStateFails_data() {
@@ -393,6 +445,224 @@ void TestZunV2StateSoundness::noLockWhereNothingNeedsIt() {
     QCOMPARE(QFile::exists(run.path(QStringLiteral("service/journal.jsonl.lock"))), journal);
     QCOMPARE(QFile::exists(run.path(QStringLiteral("service/journal.jsonl"))), journal);
     QCOMPARE(QFile::exists(run.path(QStringLiteral("service/script.json.lock"))), stepForTheList);
+}
+
+void TestZunV2StateSoundness::damagedRepositoryFailsEveryReader_data() {
+    QTest::addColumn<bool>("truncated");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("status");
+
+    struct Command {
+        const char* name;
+        const char* program;
+        QStringList arguments;
+        QString before;
+        QString after;
+        int status;
+    };
+    const QString storage = QStringLiteral("Storage: Disk\n");
+    const QString classicStart =
+        QStringLiteral("Content-Type: application/json; "
+                       "charset=UTF-8\n\n{\"Account\":{\"Connection\":\"Connection settings is OK\","
+                       "\"ID\":\"%1\",\"Name\":\"Disk\"},\"Errors\":[\"")
+            .arg(DiskId.mid(1, 36));
+    const Command commands[] = {
+        {"storage list", "zunV2", {"storage", "list", "-a", "Disk"}, storage, "\n", 255},
+        {"storage list of a generation",
+         "zunV2",
+         {"storage", "list", "-a", "Disk", "-b", "Docs set", "-g", GenerationId},
+         storage,
+         "\n",
+         255},
+        {"storage deep-sync",
+         "zunV2",
+         {"storage", "deep-sync", "-a", "Disk", "-b", "Docs set", "-g", GenerationId},
+         QString(),
+         "\n",
+         255},
+        {"storage delete",
+         "zunV2",
+         {"storage", "delete", "-a", "Disk", "-b", "Docs set", "-c"},
+         QString(),
+         "\n",
+         255},
+        {"plan create_restore",
+         "zunV2",
+         {"plan", "create_restore", "-a", "Disk", "--bunch", "Docs set", "--latest-version", "-s",
+          "/data/a.txt", "-n", "Back", "-c"},
+         QString(),
+         "\n\n",
+         255},
+        {"zun list",
+         "zun",
+         {"list", "-a", "Disk", "-d", "/data", "-json"},
+         classicStart,
+         "\"],\"Result\":\"Fail\"}",
+         1},
+    };
+    for (const bool truncated : {false, true}) {
+        for (const Command& command : commands)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                truncated ? QStringLiteral("truncated") : QStringLiteral("not a database"),
+                QString::fromLatin1(command.name))))
+                << truncated << QString::fromLatin1(command.program) << command.arguments << command.before
+                << command.after << command.status;
+    }
+}
+
+// A repository database that is cut short or is no database at all fails every command that reads
+// it with the name of the file and the failure status, and is left as it was.
+void TestZunV2StateSoundness::damagedRepositoryFailsEveryReader() {
+    QFETCH(bool, truncated);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, status);
+
+    CliRun run;
+    addRepository(run);
+    const QString database = run.path(QStringLiteral("db/repository.db"));
+    if (truncated) {
+        // The tables are made and filled at the first listing; the file then keeps only its first
+        // page, which holds the schema.
+        QCOMPARE(run.zunV2({QStringLiteral("storage"), QStringLiteral("list"), QStringLiteral("-a"),
+                            QStringLiteral("Disk")})
+                     .status,
+                 0);
+        QVERIFY(QFileInfo(database).size() > 4096);
+        QVERIFY(QFile::resize(database, 4096));
+    } else {
+        run.writeFile(QStringLiteral("db/repository.db"),
+                      QByteArray("Not a database, only some text.\n").repeated(64));
+    }
+    const QByteArray damaged = run.readFile(QStringLiteral("db/repository.db"));
+
+    const CliRun::Result r = program == QLatin1String("zun") ? run.zun(arguments) : run.zunV2(arguments);
+    QVERIFY2(r.finished, "the run did not end");
+    const QString reason =
+        truncated ? QStringLiteral("database disk image is malformed Unable to execute statement")
+                  : QStringLiteral("file is not a database Unable to execute statement");
+    const QString message =
+        QStringLiteral("The repository database %1 cannot be read: %2").arg(database, reason);
+    if (program == QLatin1String("zun"))
+        QCOMPARE(r.stdoutText().split(QLatin1Char('\n')),
+                 (before + message + after).split(QLatin1Char('\n')));
+    else
+        compareOutput(r, before + message + after);
+    QCOMPARE(r.status, status);
+    QCOMPARE(run.readFile(QStringLiteral("db/repository.db")), damaged);
+}
+
+void TestZunV2StateSoundness::runWhoseSessionCannotBeRecordedFails_data() {
+    QTest::addColumn<bool>("truncated");
+    QTest::newRow("not a database") << false;
+    QTest::newRow("truncated") << true;
+}
+
+// A run whose session the product database cannot take ends as failed, says why in its last
+// result, and keeps no restore point; the database is left as it was.
+void TestZunV2StateSoundness::runWhoseSessionCannotBeRecordedFails() {
+    QFETCH(bool, truncated);
+    CliRun run;
+    run.setScript(QJsonObject{{QStringLiteral("runMs"), 0}});
+    run.addAccount(QStringLiteral("Disk"));
+    const QString data = run.path(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(data));
+    run.writeFile(QStringLiteral("data/a.txt"), QByteArray("a"));
+    QCOMPARE(
+        run.zunV2({QStringLiteral("plan"), QStringLiteral("create_backup"), QStringLiteral("-a"),
+                   QStringLiteral("Disk"), QStringLiteral("-f"), QStringLiteral("nbf"), QStringLiteral("-s"),
+                   data, QStringLiteral("-n"), QStringLiteral("Docs"), QStringLiteral("-c")})
+            .status,
+        0);
+    const QString database = run.path(QStringLiteral("db/zun.db"));
+    QVERIFY(QFileInfo(database).size() > 4096);
+    if (truncated)
+        QVERIFY(QFile::resize(database, 4096));
+    else
+        run.writeFile(QStringLiteral("db/zun.db"),
+                      QByteArray("Not a database, only some text.\n").repeated(64));
+    const QByteArray damaged = run.readFile(QStringLiteral("db/zun.db"));
+    const QUuid id(run.state().value(QStringLiteral("plans")).toObject().keys().value(0));
+    QVERIFY(!id.isNull());
+
+    const CliRun::Result start = run.zunV2(
+        {QStringLiteral("plan"), QStringLiteral("start"), QStringLiteral("-n"), QStringLiteral("Docs")});
+    compareOutput(start, Success);
+    QCOMPARE(start.status, 0);
+    QVERIFY(waitForTheRunsEnd(run, id));
+
+    const QString reason = truncated ? QStringLiteral("database disk image is malformed Unable to fetch row")
+                                     : QStringLiteral("file is not a database Unable to fetch row");
+    const QString why = QStringLiteral("The run's session cannot be recorded in the product database %1: %2")
+                            .arg(database, reason);
+    const CliRun::Result details =
+        run.zunV2({QStringLiteral("plan"), QStringLiteral("details"), QStringLiteral("-n"),
+                   QStringLiteral("Docs"), QStringLiteral("--progress")});
+    QCOMPARE(details.status, 0);
+    QVERIFY2(details.stdoutText().contains(QStringLiteral("Last run status: Failed\n")),
+             qPrintable(details.stdoutText()));
+    QVERIFY2(details.stdoutText().contains(QStringLiteral("Last run message: ") + why + QLatin1Char('\n')),
+             qPrintable(details.stdoutText()));
+    const CliRun::Result plans = run.zun({QStringLiteral("plan"), QStringLiteral("-l")});
+    QVERIFY2(plans.stdoutText().contains(QStringLiteral("\n    Last result: Failed")),
+             qPrintable(plans.stdoutText()));
+    // A failed run keeps no restore point.
+    const CliRun::Result listing = run.zunV2(
+        {QStringLiteral("storage"), QStringLiteral("list"), QStringLiteral("-a"), QStringLiteral("Disk")});
+    compareOutput(listing, QStringLiteral("Storage: Disk\n\tStorage does not contain bunches\n") + Success);
+    QCOMPARE(run.readFile(QStringLiteral("db/zun.db")), damaged);
+}
+
+void TestZunV2StateSoundness::accountFileOfWrongTypesIsNamed_data() {
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("display name a list") << "DisplayName" << QJsonValue(QJsonArray{QStringLiteral("Broken")})
+                                         << "the value of DisplayName is not text";
+    QTest::newRow("no display name") << "DisplayName" << QJsonValue(QJsonValue::Undefined)
+                                     << "the value of DisplayName is not text";
+    QTest::newRow("type as text") << "Type" << QJsonValue(QStringLiteral("1"))
+                                  << "the value of Type is not a number";
+    QTest::newRow("id a number") << "ID" << QJsonValue(5) << "the value of ID is not an account id";
+    QTest::newRow("prefix an object")
+        << "Prefix" << QJsonValue(QJsonObject()) << "the value of Prefix is not text";
+    QTest::newRow("parameters as text") << "DetailParams" << QJsonValue(QStringLiteral("/store"))
+                                        << "the value of DetailParams is not an object";
+}
+
+// An account file whose members have the wrong types is named on standard error, as a plan file
+// that cannot be read is, and left out: the other accounts list, and no command finds it.
+void TestZunV2StateSoundness::accountFileOfWrongTypesIsNamed() {
+    QFETCH(QString, member);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, reason);
+    CliRun run;
+    const QString nas = run.addAccount(QStringLiteral("nas"));
+    const QString broken = run.addAccount(QStringLiteral("Broken"));
+    const QString file = QStringLiteral("accounts/%1.json").arg(broken.toLower());
+    QJsonObject account = QJsonDocument::fromJson(run.readFile(file)).object();
+    if (value.isUndefined())
+        account.remove(member);
+    else
+        account.insert(member, value);
+    run.writeJson(file, account);
+    const QString warning = QStringLiteral("zunV2: cannot read %1: %2\n").arg(run.path(file), reason);
+
+    const CliRun::Result list = run.zunV2({QStringLiteral("account"), QStringLiteral("list")});
+    compareOutput(list, QStringLiteral("Accounts list:\nnas : File System\t") + nas + "\n" + Success);
+    QCOMPARE(list.status, 0);
+    QCOMPARE(QString::fromUtf8(list.err), warning);
+
+    const CliRun::Result info =
+        run.zunV2({QStringLiteral("account"), QStringLiteral("info"), QStringLiteral("--id"), broken});
+    compareOutput(info, QStringLiteral("Account info:\nAccount not found \n\n"));
+    QCOMPARE(info.status, 255);
+    QCOMPARE(QString::fromUtf8(info.err), warning);
 }
 
 QTEST_GUILESS_MAIN(TestZunV2StateSoundness)

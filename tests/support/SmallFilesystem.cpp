@@ -25,6 +25,19 @@ SmallFilesystem::~SmallFilesystem() {
         ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
+bool SmallFilesystem::fill(const QString& name) const {
+    QFile file(m_folder + QLatin1Char('/') + name);
+    if (!m_mounted || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'f');
+    // A write cut short says nothing; the one after it fails with "No space left on device".
+    qint64 written = 0;
+    do {
+        written = file.write(block);
+    } while (written > 0);
+    return file.error() == QFileDevice::ResourceError;
+}
+
 FileSizeLimit::FileSizeLimit(qint64 bytes) {
     rlimit limit;
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0)

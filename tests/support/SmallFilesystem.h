@@ -14,6 +14,9 @@ public:
     SmallFilesystem& operator=(const SmallFilesystem&) = delete;
 
     bool mounted() const { return m_mounted; }
+    // Takes every free byte with a file of that name, so that the next write of any size fails;
+    // false when the file system did not fill up.
+    bool fill(const QString& name = QStringLiteral("filler")) const;
     QString folder() const { return m_folder; }
     // Why the mount was refused; empty when it succeeded.
     QString refusal() const { return m_refusal; }

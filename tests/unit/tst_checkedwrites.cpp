@@ -4,6 +4,7 @@
 #include "platform/crypt/CryptNS.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/BackupFile.h"
+#include "platform/service/ConfigurationTransfer.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/PlanStore.h"
 #include "platform/service/Service.h"
@@ -17,6 +18,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -149,6 +151,18 @@ private slots:
             }
             return QStringLiteral("saved");
         }) << QStringLiteral("The plan cannot be stored: ");
+
+        const QString exported = m_work.filePath(QStringLiteral("settings.zunconfiguration"));
+        QTest::newRow("configuration export")
+            << exported << QByteArray("(missing)") << 256 << Write([exported] {
+                   try {
+                       Platform::ConfigurationTransfer::exportTo(exported, false);
+                   } catch (const Platform::ServiceError& refused) {
+                       return refused.message;
+                   }
+                   return QStringLiteral("exported");
+               })
+            << QStringLiteral("Cannot write %1: %2").arg(exported, qt_error_string(EFBIG));
     }
 
     void cutShortWriteFailsAndLeavesTheFile() {

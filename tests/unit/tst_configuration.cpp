@@ -66,33 +66,46 @@ void TestConfiguration::unreadableFilesAreRefused_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("thrown");
+    const QString unknown = QStringLiteral("Unknown configuration format");
     QTest::newRow("JSON array") << QStringLiteral("array.json") << QByteArray("[1, 2]")
-                                << QStringLiteral("is not an archived configuration");
+                                << QStringLiteral("is not an archived configuration") << unknown;
     QTest::newRow("broken JSON") << QStringLiteral("broken.json") << QByteArray("{\"settings\": ")
-                                 << QStringLiteral("is not an archived configuration");
+                                 << QStringLiteral("is not an archived configuration") << unknown;
     QTest::newRow("empty file") << QStringLiteral("empty") << QByteArray()
-                                << QStringLiteral("is not an archived configuration");
+                                << QStringLiteral("is not an archived configuration") << unknown;
     QTest::newRow("zip archive") << QStringLiteral("archive.zip")
                                  << QByteArray("PK\x03\x04\x14\x00\x00\x00", 8)
                                  << QStringLiteral(
-                                        "is an archived configuration, which this installation can not read");
-    QTest::newRow("missing file") << QString() << QByteArray() << QStringLiteral("Can not open file");
+                                        "is an archived configuration, which this installation can not read")
+                                 << unknown;
+    // A file that cannot be opened or read is not of an unknown format: the reason is the answer.
+    QTest::newRow("missing file") << QString() << QByteArray() << QStringLiteral("Can not open file")
+                                  << QStringLiteral("Can not open file PATH: No such file or directory");
+    // Reading this process's memory from its first address fails for root too, after the file
+    // opened.
+    QTest::newRow("read fails") << QStringLiteral("/proc/self/mem") << QByteArray()
+                                << QStringLiteral("Can not read file")
+                                << QStringLiteral("Can not read file PATH: Input/output error");
 }
 
 void TestConfiguration::unreadableFilesAreRefused() {
     QFETCH(QString, name);
     QFETCH(QByteArray, data);
     QFETCH(QString, logged);
-    const QString path = name.isEmpty() ? m_dir.filePath(QStringLiteral("missing")) : write(name, data);
+    QFETCH(QString, thrown);
+    const QString path = name.isEmpty()                      ? m_dir.filePath(QStringLiteral("missing"))
+                         : name.startsWith(QLatin1Char('/')) ? name
+                                                             : write(name, data);
     QVERIFY(!path.isEmpty());
 
-    QString thrown;
+    QString caught;
     try {
         loadConfiguration(path);
     } catch (const QString& error) {
-        thrown = error;
+        caught = error;
     }
-    QCOMPARE(thrown, QStringLiteral("Unknown configuration format"));
+    QCOMPARE(caught, QString(thrown).replace(QLatin1String("PATH"), path));
 
     const QStringList lines = logText().split(QLatin1Char('\n'));
     QVERIFY(!lines.isEmpty());

@@ -7,9 +7,12 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <functional>
 
 using Platform::RepositoryStore;
 using ZUN::Info::Repository::ContentObject;
@@ -69,7 +72,12 @@ QStringList queryPlan(const QString& statement, const QVariantList& values) {
     return steps;
 }
 
+// A reading of the repository; the reason it gave for failing, empty when it did not fail.
+using Reading = std::function<QString()>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Reading)
 
 // The repository tables: what plan runs and fixtures store reads back the same, content pages
 // come by index in depth-first order, and content an older state file held moves in.
@@ -287,6 +295,94 @@ private slots:
             database.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("plan-check"));
+        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+    }
+
+    void damagedDatabaseFailsEveryReading_data() {
+        QTest::addColumn<bool>("truncated");
+        QTest::addColumn<Reading>("reading");
+        const QList<QPair<const char*, Reading>> readings{
+            {"repository",
+             [] {
+                 QString error;
+                 RepositoryStore::get(Account, &error);
+                 return error;
+             }},
+            {"newest generation",
+             [] {
+                 QString error;
+                 RepositoryStore::newestGeneration(Account, Bunch, &error);
+                 return error;
+             }},
+            {"existing paths",
+             [] {
+                 QString error;
+                 RepositoryStore::existingPaths(Account, Bunch, Generation, Start, {QStringLiteral("/d/f")},
+                                                &error);
+                 return error;
+             }},
+            {"content page",
+             [] {
+                 QList<ContentObject> page;
+                 QString error;
+                 RepositoryStore::content(Account, Bunch, Generation, Start, QString(), 0, 10, &page, &error);
+                 return error;
+             }},
+            {"children",
+             [] {
+                 QList<RepositoryStore::Stored> found;
+                 QString error;
+                 RepositoryStore::children(Account, QStringLiteral("/d"), &found, &error);
+                 return error;
+             }},
+            {"occurrences",
+             [] {
+                 QList<RepositoryStore::Stored> found;
+                 QString error;
+                 RepositoryStore::occurrences(Account, QStringLiteral("/d/f"), &found, &error);
+                 return error;
+             }},
+        };
+        for (const bool truncated : {false, true}) {
+            for (const auto& reading : readings)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                    truncated ? QStringLiteral("truncated") : QStringLiteral("not a database"),
+                    QString::fromLatin1(reading.first))))
+                    << truncated << reading.second;
+        }
+    }
+
+    // A database cut short, or one that is no database, is never read as an empty repository:
+    // every reading fails with the name of the file.
+    void damagedDatabaseFailsEveryReading() {
+        QFETCH(bool, truncated);
+        QFETCH(Reading, reading);
+        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
+                                                 entries({QStringLiteral("/d/"), QStringLiteral("/d/f")})));
+        QCOMPARE(reading(), QString());
+
+        const QString path = RepositoryStore::databasePath();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray sound = file.readAll();
+        file.close();
+        QVERIFY(sound.size() > 4096);
+        const QByteArray damaged =
+            truncated ? sound.left(4096) : QByteArray("Not a database, only some text.\n").repeated(64);
+        const auto writeAs = [&path](const QByteArray& content) {
+            QSaveFile out(path);
+            return out.open(QIODevice::WriteOnly) && out.write(content) == content.size() && out.commit();
+        };
+        QVERIFY(writeAs(damaged));
+        const QString error = reading();
+        QVERIFY(writeAs(sound));
+
+        const QString reason = truncated ? QStringLiteral("database disk image is malformed")
+                                         : QStringLiteral("file is not a database");
+        QVERIFY2(error.startsWith(
+                     QStringLiteral("The repository database %1 cannot be read: %2").arg(path, reason)),
+                 qPrintable(error));
         QVERIFY(RepositoryStore::put(Account, QJsonObject()));
     }
 };
