@@ -7,10 +7,16 @@
 #include <QtTest>
 
 // The classic addaccount and editaccount of an S3-compatible account against s3rver on
-// 127.0.0.1: the bucket listing, the certificate trust prompt over TLS, what is stored.
+// 127.0.0.1, behind a server that checks every signature: the bucket listing with either signature
+// version, refused credentials, the certificate trust prompt over TLS, what is stored.
 namespace {
 const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n");
 const QString TrustQuestion = QStringLiteral("Trust the following certificate? [no]:");
+const QString Mismatch =
+    QStringLiteral("SignatureDoesNotMatch: The request signature we calculated does not "
+                   "match the signature you provided. Check your key and signing method.");
+const QString UnknownKey =
+    QStringLiteral("InvalidAccessKeyId: The AWS Access Key Id you provided does not exist in our records.");
 
 QJsonObject lastSave(const CliRun& run) {
     return lastFields(run, QStringLiteral("SaveStorage"));
@@ -43,8 +49,7 @@ private slots:
         QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorText()));
     }
 
-    // Without -sv the account signs as the cloud library's default says (version 4); s3rver
-    // checks version 2 signatures in full.
+    // Without -sv the account signs as the cloud library's default says (version 4).
     void addsAfterListingTheBuckets_data() {
         QTest::addColumn<QStringList>("extra");
         QTest::addColumn<int>("signature");
@@ -69,25 +74,39 @@ private slots:
     }
 
     void refusals_data() {
+        QTest::addColumn<QString>("access");
         QTest::addColumn<QString>("secret");
+        QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("bucket");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("bucket not listed") << QString(S3rver::SecretKey) << "missing"
+        const QString access = S3rver::AccessKey;
+        const QString secret = S3rver::SecretKey;
+        QTest::newRow("bucket not listed") << access << secret << "aws2"
+                                           << "missing"
                                            << "The specified container does not exist";
-        QTest::newRow("bucket in other letter case") << QString(S3rver::SecretKey) << "Alpha"
+        QTest::newRow("bucket in other letter case") << access << secret << "aws2"
+                                                     << "Alpha"
                                                      << "The specified container does not exist";
-        QTest::newRow("wrong secret")
-            << "wrong"
-            << "alpha"
-            << "SignatureDoesNotMatch: The request signature we calculated does not "
-               "match the signature you provided. Check your key and signing method.";
+        QTest::newRow("wrong secret") << access << "wrong"
+                                      << "aws2"
+                                      << "alpha" << Mismatch;
+        QTest::newRow("wrong secret, version 4") << access << "wrong"
+                                                 << "aws4"
+                                                 << "alpha" << Mismatch;
+        QTest::newRow("unknown access key, version 2") << "NOBODY" << secret << "aws2"
+                                                       << "alpha" << UnknownKey;
+        QTest::newRow("unknown access key, version 4") << "NOBODY" << secret << "aws4"
+                                                       << "alpha" << UnknownKey;
     }
     void refusals() {
+        QFETCH(QString, access);
         QFETCH(QString, secret);
+        QFETCH(QString, version);
         QFETCH(QString, bucket);
         QFETCH(QString, printed);
         CliRun run;
-        QStringList arguments = s3compatible(http(), bucket) + QStringList{"-ssl", "no", "-sv", "aws2"};
+        QStringList arguments = s3compatible(http(), bucket) + QStringList{"-ssl", "no", "-sv", version};
+        arguments[arguments.indexOf("-ac") + 1] = access;
         arguments[arguments.indexOf("-sk") + 1] = secret;
         const CliRun::Result result = run.zun(arguments);
         QCOMPARE(result.stdoutText(), Welcome + printed + "\nFail\n");

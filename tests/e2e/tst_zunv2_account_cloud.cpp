@@ -6,20 +6,28 @@
 #include <QUuid>
 #include <QtTest>
 
-// The cloud account commands of zunV2 against s3rver on 127.0.0.1: the S3-compatible account's
-// check, listing and save with its stored parameters, refused credentials, a missing bucket, the
-// certificate trust prompt over TLS; and the option refusals of the other cloud types.
+// The cloud account commands of zunV2 against s3rver on 127.0.0.1, behind a server that checks
+// every signature: the S3-compatible account's check, listing and save with its stored parameters,
+// refused credentials with either signature version, a missing bucket, the certificate trust prompt
+// over TLS; and the option refusals of the other cloud types.
 namespace {
 
 const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
 const QString Success = QStringLiteral("\nSuccess.\n");
 const QString SaveStorage = QStringLiteral("{38D04C66-28F5-4523-AFE1-895222149162}");
 const QString TrustQuestion = QStringLiteral("Trust the following certificate? [no]:");
+const QString Secret = QStringLiteral("Sec-ret-42");
+const QString Mismatch = QStringLiteral(
+    "Check cloud config operation finished with error:SignatureDoesNotMatch: The request signature we "
+    "calculated does not match the signature you provided. Check your key and signing method.\n");
+const QString UnknownKey = QStringLiteral("Check cloud config operation finished with "
+                                          "error:InvalidAccessKeyId: The AWS Access Key Id you provided "
+                                          "does not exist in our records.\n");
 
 QStringList s3compatible(const QString& endpoint, const QString& access, const QString& bucket,
-                         const QString& signature = "AWS4") {
-    return {"account", "add",        "s3compatible", "-n",   "s3", "-e",      endpoint, "-a",   access,
-            "-s",      "Sec-ret-42", "-b",           bucket, "-v", signature, "-p",     "host1"};
+                         const QString& signature = "AWS4", const QString& secret = Secret) {
+    return {"account", "add",  "s3compatible", "-n",   "s3", "-e",      endpoint, "-a",   access,
+            "-s",      secret, "-b",           bucket, "-v", signature, "-p",     "host1"};
 }
 
 } // namespace
@@ -42,7 +50,7 @@ private:
 };
 
 void TestZunV2AccountCloud::initTestCase() {
-    m_server.reset(new S3rver({"alpha"}));
+    m_server.reset(new S3rver({"alpha"}, false, 0, Secret));
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorText()));
 }
 
@@ -72,38 +80,38 @@ void TestZunV2AccountCloud::s3CompatibleIsCheckedAndSaved() {
 
 void TestZunV2AccountCloud::s3Refusals_data() {
     QTest::addColumn<QString>("access");
+    QTest::addColumn<QString>("secret");
     QTest::addColumn<QString>("bucket");
     QTest::addColumn<QString>("signature");
     QTest::addColumn<QString>("printed");
-    QTest::newRow("unknown access key") << "NOBODY"
-                                        << "alpha"
-                                        << "AWS4"
-                                        << "Check cloud config operation finished with "
-                                           "error:InvalidAccessKeyId: The AWS Access Key Id you provided "
-                                           "does not exist in our records.\n";
-    QTest::newRow("wrong secret, version 2")
-        << "S3RVER"
-        << "alpha"
-        << "AWS2"
-        << "Check cloud config operation finished with error:SignatureDoesNotMatch: The request signature we "
-           "calculated does not match the signature you provided. Check your key and signing method.\n";
-    QTest::newRow("missing bucket")
-        << "S3RVER"
-        << "gamma"
-        << "AWS4"
-        << "Check cloud config operation finished with error:NoSuchBucket: The specified "
-           "bucket does not exist\n";
+    QTest::newRow("unknown access key, version 4") << "NOBODY" << Secret << "alpha"
+                                                   << "AWS4" << UnknownKey;
+    QTest::newRow("unknown access key, version 2") << "NOBODY" << Secret << "alpha"
+                                                   << "AWS2" << UnknownKey;
+    QTest::newRow("wrong secret, version 4") << "S3RVER"
+                                             << "S3RVER"
+                                             << "alpha"
+                                             << "AWS4" << Mismatch;
+    QTest::newRow("wrong secret, version 2") << "S3RVER"
+                                             << "S3RVER"
+                                             << "alpha"
+                                             << "AWS2" << Mismatch;
+    QTest::newRow("missing bucket") << "S3RVER" << Secret << "gamma"
+                                    << "AWS4"
+                                    << "Check cloud config operation finished with error:NoSuchBucket: The "
+                                       "specified bucket does not exist\n";
 }
 
 void TestZunV2AccountCloud::s3Refusals() {
     QFETCH(QString, access);
+    QFETCH(QString, secret);
     QFETCH(QString, bucket);
     QFETCH(QString, signature);
     QFETCH(QString, printed);
     CliRun run;
     run.setScript(QJsonObject());
     const CliRun::Result r =
-        run.zunV2(s3compatible("http://" + m_server->endpoint(), access, bucket, signature));
+        run.zunV2(s3compatible("http://" + m_server->endpoint(), access, bucket, signature, secret));
     QCOMPARE(r.stdoutText(), Welcome + printed);
     QCOMPARE(r.status, 255);
     QVERIFY(lastFields(run, SaveStorage).isEmpty());
@@ -121,7 +129,7 @@ void TestZunV2AccountCloud::trustPrompt_data() {
 void TestZunV2AccountCloud::trustPrompt() {
     QFETCH(QByteArray, input);
     QFETCH(bool, trusted);
-    S3rver tls({"secure"}, true);
+    S3rver tls({"secure"}, true, 0, Secret);
     QVERIFY2(tls.isRunning(), qPrintable(tls.errorText()));
     CliRun run;
     run.setScript(QJsonObject());
@@ -138,7 +146,7 @@ void TestZunV2AccountCloud::trustPrompt() {
         // Trusted now: the next account on that server asks nothing.
         const CliRun::Result again =
             run.zunV2({"account", "add", "minio", "-n", "m", "-e", "https://" + tls.endpoint(), "-a",
-                       "S3RVER", "-s", "x", "-b", "secure"});
+                       "S3RVER", "-s", Secret, "-b", "secure"});
         QCOMPARE(again.stdoutText(), Welcome + Success);
     } else {
         QVERIFY2(
