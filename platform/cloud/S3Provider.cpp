@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QSet>
-#include <QUrlQuery>
 #include <QXmlStreamReader>
 
 namespace Platform::Cloud {
@@ -101,12 +100,16 @@ S3Provider::Exchange S3Provider::get(const QMap<QString, QVariant>& config, cons
     const QByteArray host =
         (base.port() > 0 ? QStringLiteral("%1:%2").arg(base.host()).arg(base.port()) : base.host()).toUtf8();
 
+    // The target goes out encoded exactly as it is signed: servers check Version 2 against the path
+    // as sent, and read a "+" left bare in the query as a blank.
     QUrl url = base;
-    url.setPath(QString::fromUtf8(path));
-    QUrlQuery urlQuery;
+    url.setPath(QString::fromLatin1(S3Signer::uriEncode(path, true)), QUrl::StrictMode);
+    QByteArrayList queryParts;
     for (const auto& pair : query)
-        urlQuery.addQueryItem(QString::fromUtf8(pair.first), QString::fromUtf8(pair.second));
-    url.setQuery(urlQuery);
+        queryParts.append(S3Signer::uriEncode(pair.first, false) + '=' +
+                          S3Signer::uriEncode(pair.second, false));
+    if (!queryParts.isEmpty())
+        url.setQuery(QString::fromLatin1(queryParts.join('&')), QUrl::StrictMode);
     QNetworkRequest request(url);
 
     const QDateTime now = QDateTime::currentDateTimeUtc();

@@ -8,10 +8,12 @@
 
 // The classic addaccount and editaccount of an S3-compatible account against s3rver on
 // 127.0.0.1, behind a server that checks every signature: the bucket listing with either signature
-// version, refused credentials, the certificate trust prompt over TLS, what is stored.
+// version, bucket names that travel encoded, refused credentials, the certificate trust prompt over
+// TLS, what is stored.
 namespace {
 const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n");
 const QString TrustQuestion = QStringLiteral("Trust the following certificate? [no]:");
+const QString Reserved = QStringLiteral("Bücher & Fotos (2024)");
 const QString Mismatch =
     QStringLiteral("SignatureDoesNotMatch: The request signature we calculated does not "
                    "match the signature you provided. Check your key and signing method.");
@@ -45,29 +47,37 @@ class TestZunAccountCloud : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        m_server.reset(new S3rver({"alpha"}));
+        m_server.reset(new S3rver({"alpha", "two words", Reserved}));
         QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorText()));
     }
 
-    // Without -sv the account signs as the cloud library's default says (version 4).
+    // Without -sv the account signs as the cloud library's default says (version 4). The bucket's
+    // name travels percent-encoded, signed as sent.
     void addsAfterListingTheBuckets_data() {
         QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("bucket");
         QTest::addColumn<int>("signature");
-        QTest::newRow("library default") << QStringList{} << 4;
-        QTest::newRow("-sv aws2") << QStringList{"-sv", "aws2"} << 2;
+        QTest::newRow("library default") << QStringList{} << "alpha" << 4;
+        QTest::newRow("-sv aws2") << QStringList{"-sv", "aws2"} << "alpha" << 2;
+        QTest::newRow("library default, a blank") << QStringList{} << "two words" << 4;
+        QTest::newRow("-sv aws2, a blank") << QStringList{"-sv", "aws2"} << "two words" << 2;
+        QTest::newRow("library default, non-ASCII and reserved characters") << QStringList{} << Reserved << 4;
+        QTest::newRow("-sv aws2, non-ASCII and reserved characters")
+            << QStringList{"-sv", "aws2"} << Reserved << 2;
     }
     void addsAfterListingTheBuckets() {
         QFETCH(QStringList, extra);
+        QFETCH(QString, bucket);
         QFETCH(int, signature);
         CliRun run;
         const CliRun::Result result =
-            run.zun(s3compatible(http(), "alpha") + QStringList{"-ssl", "no"} + extra);
+            run.zun(s3compatible(http(), bucket) + QStringList{"-ssl", "no"} + extra);
         QCOMPARE(result.stdoutText(), Welcome + "Success\n");
         QCOMPARE(result.status, 0);
         const QJsonObject params = lastSave(run).value("params").toObject();
         QCOMPARE(params.value("AccessKey").toString(), QString(S3rver::AccessKey));
         QCOMPARE(params.value("Endpoint").toString(), http());
-        QCOMPARE(params.value("ContainerName").toString(), QString("alpha"));
+        QCOMPARE(params.value("ContainerName").toString(), bucket);
         QCOMPARE(params.value("Signature").toInt(), signature);
         QCOMPARE(params.value("UseSsl"), QJsonValue(false));
         QVERIFY(SHARED::cryptNS::is_encrypted(params.value("SecretKey").toString()));

@@ -8,8 +8,9 @@
 
 // The cloud account commands of zunV2 against s3rver on 127.0.0.1, behind a server that checks
 // every signature: the S3-compatible account's check, listing and save with its stored parameters,
-// refused credentials with either signature version, a missing bucket, the certificate trust prompt
-// over TLS; and the option refusals of the other cloud types.
+// with either signature version and bucket names that travel encoded; refused
+// credentials, a missing bucket, the certificate trust prompt over TLS; and the option refusals of
+// the other cloud types.
 namespace {
 
 const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
@@ -38,6 +39,8 @@ class TestZunV2AccountCloud : public QObject {
 private slots:
     void initTestCase();
     void s3CompatibleIsCheckedAndSaved();
+    void s3SignaturesAreVerified_data();
+    void s3SignaturesAreVerified();
     void s3Refusals_data();
     void s3Refusals();
     void trustPrompt_data();
@@ -50,7 +53,8 @@ private:
 };
 
 void TestZunV2AccountCloud::initTestCase() {
-    m_server.reset(new S3rver({"alpha"}, false, 0, Secret));
+    m_server.reset(
+        new S3rver({"alpha", "two words", QStringLiteral("Bücher & Fotos (2024)")}, false, 0, Secret));
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorText()));
 }
 
@@ -76,6 +80,39 @@ void TestZunV2AccountCloud::s3CompatibleIsCheckedAndSaved() {
     QVERIFY(!stored.isEmpty());
     QVERIFY(!stored.contains("Sec-ret-42"));
     QVERIFY(!run.readFile("logs/CommandLineV2.log").contains("Sec-ret-42"));
+}
+
+// The bucket's name travels percent-encoded in the path, signed as sent.
+void TestZunV2AccountCloud::s3SignaturesAreVerified_data() {
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<QString>("bucket");
+    QTest::addColumn<int>("stored");
+    const QString reserved = QStringLiteral("Bücher & Fotos (2024)");
+    QTest::newRow("version 4") << "AWS4"
+                               << "alpha" << 4;
+    QTest::newRow("version 2") << "AWS2"
+                               << "alpha" << 2;
+    QTest::newRow("version 4, a blank") << "AWS4"
+                                        << "two words" << 4;
+    QTest::newRow("version 2, a blank") << "AWS2"
+                                        << "two words" << 2;
+    QTest::newRow("version 4, non-ASCII and reserved characters") << "AWS4" << reserved << 4;
+    QTest::newRow("version 2, non-ASCII and reserved characters") << "AWS2" << reserved << 2;
+}
+
+void TestZunV2AccountCloud::s3SignaturesAreVerified() {
+    QFETCH(QString, signature);
+    QFETCH(QString, bucket);
+    QFETCH(int, stored);
+    CliRun run;
+    run.setScript(QJsonObject());
+    const CliRun::Result r =
+        run.zunV2(s3compatible("http://" + m_server->endpoint(), "S3RVER", bucket, signature));
+    QCOMPARE(r.stdoutText(), Welcome + Success);
+    QCOMPARE(r.status, 0);
+    const QJsonObject params = lastFields(run, SaveStorage).value("params").toObject();
+    QCOMPARE(params.value("ContainerName").toString(), bucket);
+    QCOMPARE(params.value("Signature").toInt(), stored);
 }
 
 void TestZunV2AccountCloud::s3Refusals_data() {
