@@ -179,8 +179,9 @@ ProviderResult S3Provider::errorOf(const HttpResponse& response, const QString& 
         errorCode, code.isEmpty() ? message : code + QStringLiteral(": ") + message, endpoint);
 }
 
-QStringList S3Provider::bucketNames(const QByteArray& body) {
+QStringList S3Provider::bucketNames(const QByteArray& body, QString* continuationToken) {
     QStringList names;
+    continuationToken->clear();
     QXmlStreamReader xml(body);
     bool inBucket = false;
     while (!xml.atEnd()) {
@@ -191,17 +192,28 @@ QStringList S3Provider::bucketNames(const QByteArray& body) {
             inBucket = false;
         else if (inBucket && xml.isStartElement() && xml.name() == QLatin1String("Name"))
             names.append(xml.readElementText());
+        else if (!inBucket && xml.isStartElement() && xml.name() == QLatin1String("ContinuationToken"))
+            *continuationToken = xml.readElementText();
     }
     return names;
 }
 
+// The listing asks for pages: Amazon S3 lists the buckets of an account that may hold more than
+// 10,000 only page by page, and servers that do not page ignore the parameter and answer every
+// bucket at once.
 ProviderResult S3Provider::listContainers(const QMap<QString, QVariant>& config) {
-    const Exchange exchange = get(config, "/", {});
-    if (!exchange.ok)
-        return exchange.failure;
     ProviderResult result = ProviderResult::success(serviceUrl(config).toString());
-    for (const QString& name : bucketNames(exchange.response.body))
-        result.containers.append(QJsonObject{{QStringLiteral("Name"), name}});
+    QString token;
+    do {
+        QList<QPair<QByteArray, QByteArray>> query{{"max-buckets", QByteArray::number(BucketsPerPage)}};
+        if (!token.isEmpty())
+            query.append({"continuation-token", token.toUtf8()});
+        const Exchange exchange = get(config, "/", query);
+        if (!exchange.ok)
+            return exchange.failure;
+        for (const QString& name : bucketNames(exchange.response.body, &token))
+            result.containers.append(QJsonObject{{QStringLiteral("Name"), name}});
+    } while (!token.isEmpty());
     return result;
 }
 

@@ -7,9 +7,9 @@
 #include <QtTest>
 
 // The classic addaccount and editaccount of an S3-compatible account against s3rver on
-// 127.0.0.1, behind a server that checks every signature: the bucket listing with either signature
-// version, bucket names that travel encoded, refused credentials, the certificate trust prompt over
-// TLS, what is stored.
+// 127.0.0.1, behind a server that checks every signature: the bucket listing in pages with either
+// signature version, bucket names that travel encoded, refused credentials, the certificate trust
+// prompt over TLS, what is stored.
 namespace {
 const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n");
 const QString TrustQuestion = QStringLiteral("Trust the following certificate? [no]:");
@@ -46,21 +46,24 @@ QStringList s3compatible(const QString& endpoint, const QString& bucket) {
 class TestZunAccountCloud : public QObject {
     Q_OBJECT
 private slots:
+    // Two buckets a page: "two words" is on the second page of the listing.
     void initTestCase() {
-        m_server.reset(new S3rver({"alpha", "two words", Reserved}));
+        m_server.reset(new S3rver({"alpha", "two words", Reserved}, false, 2));
         QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorText()));
     }
 
     // Without -sv the account signs as the cloud library's default says (version 4). The bucket's
-    // name travels percent-encoded, signed as sent.
+    // name travels percent-encoded, signed as sent; a bucket on the second page is found by
+    // continuing the listing with its token.
     void addsAfterListingTheBuckets_data() {
         QTest::addColumn<QStringList>("extra");
         QTest::addColumn<QString>("bucket");
         QTest::addColumn<int>("signature");
         QTest::newRow("library default") << QStringList{} << "alpha" << 4;
         QTest::newRow("-sv aws2") << QStringList{"-sv", "aws2"} << "alpha" << 2;
-        QTest::newRow("library default, a blank") << QStringList{} << "two words" << 4;
-        QTest::newRow("-sv aws2, a blank") << QStringList{"-sv", "aws2"} << "two words" << 2;
+        QTest::newRow("library default, a blank, on the second page") << QStringList{} << "two words" << 4;
+        QTest::newRow("-sv aws2, a blank, on the second page")
+            << QStringList{"-sv", "aws2"} << "two words" << 2;
         QTest::newRow("library default, non-ASCII and reserved characters") << QStringList{} << Reserved << 4;
         QTest::newRow("-sv aws2, non-ASCII and reserved characters")
             << QStringList{"-sv", "aws2"} << Reserved << 2;

@@ -8,7 +8,7 @@
 
 // The cloud account commands of zunV2 against s3rver on 127.0.0.1, behind a server that checks
 // every signature: the S3-compatible account's check, listing and save with its stored parameters,
-// with either signature version and bucket names that travel encoded; refused
+// with either signature version, bucket names that travel encoded and a listing in pages; refused
 // credentials, a missing bucket, the certificate trust prompt over TLS; and the option refusals of
 // the other cloud types.
 namespace {
@@ -52,9 +52,10 @@ private:
     QScopedPointer<S3rver> m_server;
 };
 
+// Two buckets a page: "two words" is on the second page of the listing.
 void TestZunV2AccountCloud::initTestCase() {
     m_server.reset(
-        new S3rver({"alpha", "two words", QStringLiteral("Bücher & Fotos (2024)")}, false, 0, Secret));
+        new S3rver({"alpha", "two words", QStringLiteral("Bücher & Fotos (2024)")}, false, 2, Secret));
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorText()));
 }
 
@@ -82,7 +83,8 @@ void TestZunV2AccountCloud::s3CompatibleIsCheckedAndSaved() {
     QVERIFY(!run.readFile("logs/CommandLineV2.log").contains("Sec-ret-42"));
 }
 
-// The bucket's name travels percent-encoded in the path, signed as sent.
+// The bucket's name travels percent-encoded in the path, signed as sent, and the account's bucket
+// may be on a later page of the listing, which continues with a token that travels encoded too.
 void TestZunV2AccountCloud::s3SignaturesAreVerified_data() {
     QTest::addColumn<QString>("signature");
     QTest::addColumn<QString>("bucket");
@@ -92,10 +94,10 @@ void TestZunV2AccountCloud::s3SignaturesAreVerified_data() {
                                << "alpha" << 4;
     QTest::newRow("version 2") << "AWS2"
                                << "alpha" << 2;
-    QTest::newRow("version 4, a blank") << "AWS4"
-                                        << "two words" << 4;
-    QTest::newRow("version 2, a blank") << "AWS2"
-                                        << "two words" << 2;
+    QTest::newRow("version 4, a blank, on the second page") << "AWS4"
+                                                            << "two words" << 4;
+    QTest::newRow("version 2, a blank, on the second page") << "AWS2"
+                                                            << "two words" << 2;
     QTest::newRow("version 4, non-ASCII and reserved characters") << "AWS4" << reserved << 4;
     QTest::newRow("version 2, non-ASCII and reserved characters") << "AWS2" << reserved << 2;
 }

@@ -10,9 +10,11 @@
 // request's signature as S3 does (tests/support/s3-verifying-server.js): Version 4 with the AWS SDK's
 // signer, Version 2 with the documented string to sign. It knows one account, access key "S3RVER"
 // with the secret given, and the region "us-east-1". The bucket listing comes in pages when a request
-// asks for them, at most pageSize buckets a page when pageSize is set. With tls, it serves HTTPS with
-// a self-signed certificate for 127.0.0.1 made for this run. A server that cannot start leaves
-// isRunning() false and says why in errorText().
+// asks for them. With pageSize set, the account stands for one whose bucket quota was raised: pages
+// hold at most pageSize buckets, and a listing that does not ask for pages is refused, as Amazon S3
+// refuses it for such an account. With tls, it serves HTTPS with a self-signed certificate for
+// 127.0.0.1 made for this run. A server that cannot start leaves isRunning() false and says why in
+// errorText().
 class S3rver {
 public:
     static constexpr const char* AccessKey = "S3RVER";

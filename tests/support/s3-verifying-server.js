@@ -270,8 +270,10 @@ async function check(secret, request, headers, target, body) {
 
 // The bucket listing in pages, as S3 gives it when the request asks for max-buckets or continues
 // with a continuation token (s3rver always answers every bucket at once). pageSize, when set, makes
-// a page smaller than asked. The token is opaque to the client and holds characters that must
-// travel encoded in a query: "+", "/" and Base64 padding.
+// a page smaller than asked, and stands for an account whose bucket quota was raised past 10,000:
+// Amazon S3 refuses such an account every listing that does not ask for pages. The token is opaque
+// to the client and holds characters that must travel encoded in a query: "+", "/" and Base64
+// padding.
 function continuationToken(start, name) {
   return `p+${start}/${Buffer.from(name, 'utf8').toString('base64')}`;
 }
@@ -301,8 +303,13 @@ function pageOfBuckets(xml, query, pageSize) {
 }
 
 function forward(backendPort, request, headers, body, target, pageSize, response) {
-  const paged = request.method === 'GET' && target.rawPath === '/' &&
-    ('max-buckets' in target.query || 'continuation-token' in target.query);
+  const listing = request.method === 'GET' && target.rawPath === '/';
+  const paged = listing && ('max-buckets' in target.query || 'continuation-token' in target.query);
+  if (listing && !paged && pageSize > 0) {
+    refuse(response, new S3Refusal(400, 'InvalidRequest',
+      'This account lists its buckets only in pages: give max-buckets or continuation-token.'));
+    return;
+  }
   const upstream = http.request({
     host: '127.0.0.1',
     port: backendPort,
