@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QSet>
-#include <QUrlQuery>
 #include <QXmlStreamReader>
 
 namespace Platform::Cloud {
@@ -101,12 +100,16 @@ S3Provider::Exchange S3Provider::get(const QMap<QString, QVariant>& config, cons
     const QByteArray host =
         (base.port() > 0 ? QStringLiteral("%1:%2").arg(base.host()).arg(base.port()) : base.host()).toUtf8();
 
+    // The target goes out encoded exactly as it is signed: servers check Version 2 against the path
+    // as sent, and read a "+" left bare in the query as a blank.
     QUrl url = base;
-    url.setPath(QString::fromUtf8(path));
-    QUrlQuery urlQuery;
+    url.setPath(QString::fromLatin1(S3Signer::uriEncode(path, true)), QUrl::StrictMode);
+    QByteArrayList queryParts;
     for (const auto& pair : query)
-        urlQuery.addQueryItem(QString::fromUtf8(pair.first), QString::fromUtf8(pair.second));
-    url.setQuery(urlQuery);
+        queryParts.append(S3Signer::uriEncode(pair.first, false) + '=' +
+                          S3Signer::uriEncode(pair.second, false));
+    if (!queryParts.isEmpty())
+        url.setQuery(QString::fromLatin1(queryParts.join('&')), QUrl::StrictMode);
     QNetworkRequest request(url);
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -176,8 +179,9 @@ ProviderResult S3Provider::errorOf(const HttpResponse& response, const QString& 
         errorCode, code.isEmpty() ? message : code + QStringLiteral(": ") + message, endpoint);
 }
 
-QStringList S3Provider::bucketNames(const QByteArray& body) {
+QStringList S3Provider::bucketNames(const QByteArray& body, QString* continuationToken) {
     QStringList names;
+    continuationToken->clear();
     QXmlStreamReader xml(body);
     bool inBucket = false;
     while (!xml.atEnd()) {
@@ -188,17 +192,28 @@ QStringList S3Provider::bucketNames(const QByteArray& body) {
             inBucket = false;
         else if (inBucket && xml.isStartElement() && xml.name() == QLatin1String("Name"))
             names.append(xml.readElementText());
+        else if (!inBucket && xml.isStartElement() && xml.name() == QLatin1String("ContinuationToken"))
+            *continuationToken = xml.readElementText();
     }
     return names;
 }
 
+// The listing asks for pages: Amazon S3 lists the buckets of an account that may hold more than
+// 10,000 only page by page, and servers that do not page ignore the parameter and answer every
+// bucket at once.
 ProviderResult S3Provider::listContainers(const QMap<QString, QVariant>& config) {
-    const Exchange exchange = get(config, "/", {});
-    if (!exchange.ok)
-        return exchange.failure;
     ProviderResult result = ProviderResult::success(serviceUrl(config).toString());
-    for (const QString& name : bucketNames(exchange.response.body))
-        result.containers.append(QJsonObject{{QStringLiteral("Name"), name}});
+    QString token;
+    do {
+        QList<QPair<QByteArray, QByteArray>> query{{"max-buckets", QByteArray::number(BucketsPerPage)}};
+        if (!token.isEmpty())
+            query.append({"continuation-token", token.toUtf8()});
+        const Exchange exchange = get(config, "/", query);
+        if (!exchange.ok)
+            return exchange.failure;
+        for (const QString& name : bucketNames(exchange.response.body, &token))
+            result.containers.append(QJsonObject{{QStringLiteral("Name"), name}});
+    } while (!token.isEmpty());
     return result;
 }
 

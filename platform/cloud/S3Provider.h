@@ -10,7 +10,8 @@ namespace Platform::Cloud {
 // The S3 family: Amazon S3 (also its Chinese region), Wasabi, Alibaba Cloud, Minio and every
 // S3-compatible server. Requests are signed with Signature Version 4, or Version 2 when the
 // configuration's "Signature" asks for it ("V2" or "AWS2"); buckets are addressed by path. The
-// check lists the account's buckets (which proves the credentials) and reads the named bucket.
+// check lists the account's buckets, page by page (which proves the credentials), and reads the
+// named bucket.
 class S3Provider : public Provider {
 public:
     ProviderResult check(const QMap<QString, QVariant>& config) override;
@@ -32,7 +33,11 @@ private:
     static Exchange get(const QMap<QString, QVariant>& config, const QByteArray& path,
                         const QList<QPair<QByteArray, QByteArray>>& query);
     static ProviderResult errorOf(const HttpResponse& response, const QString& endpoint);
-    static QStringList bucketNames(const QByteArray& xml);
+    // The names of a page of the bucket listing; continuationToken gets the token of the next page,
+    // empty on the last one.
+    static QStringList bucketNames(const QByteArray& xml, QString* continuationToken);
+
+    static constexpr int BucketsPerPage = 1000;
 };
 
 } // namespace Platform::Cloud

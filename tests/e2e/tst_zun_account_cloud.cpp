@@ -7,10 +7,18 @@
 #include <QtTest>
 
 // The classic addaccount and editaccount of an S3-compatible account against s3rver on
-// 127.0.0.1: the bucket listing, the certificate trust prompt over TLS, what is stored.
+// 127.0.0.1, behind a server that checks every signature: the bucket listing in pages with either
+// signature version, bucket names that travel encoded, refused credentials, the certificate trust
+// prompt over TLS, what is stored.
 namespace {
 const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n");
 const QString TrustQuestion = QStringLiteral("Trust the following certificate? [no]:");
+const QString Reserved = QStringLiteral("Bücher & Fotos (2024)");
+const QString Mismatch =
+    QStringLiteral("SignatureDoesNotMatch: The request signature we calculated does not "
+                   "match the signature you provided. Check your key and signing method.");
+const QString UnknownKey =
+    QStringLiteral("InvalidAccessKeyId: The AWS Access Key Id you provided does not exist in our records.");
 
 QJsonObject lastSave(const CliRun& run) {
     return lastFields(run, QStringLiteral("SaveStorage"));
@@ -38,56 +46,80 @@ QStringList s3compatible(const QString& endpoint, const QString& bucket) {
 class TestZunAccountCloud : public QObject {
     Q_OBJECT
 private slots:
+    // Two buckets a page: "two words" is on the second page of the listing.
     void initTestCase() {
-        m_server.reset(new S3rver({"alpha"}));
+        m_server.reset(new S3rver({"alpha", "two words", Reserved}, false, 2));
         QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorText()));
     }
 
-    // Without -sv the account signs as the cloud library's default says (version 4); s3rver
-    // checks version 2 signatures in full.
+    // Without -sv the account signs as the cloud library's default says (version 4). The bucket's
+    // name travels percent-encoded, signed as sent; a bucket on the second page is found by
+    // continuing the listing with its token.
     void addsAfterListingTheBuckets_data() {
         QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("bucket");
         QTest::addColumn<int>("signature");
-        QTest::newRow("library default") << QStringList{} << 4;
-        QTest::newRow("-sv aws2") << QStringList{"-sv", "aws2"} << 2;
+        QTest::newRow("library default") << QStringList{} << "alpha" << 4;
+        QTest::newRow("-sv aws2") << QStringList{"-sv", "aws2"} << "alpha" << 2;
+        QTest::newRow("library default, a blank, on the second page") << QStringList{} << "two words" << 4;
+        QTest::newRow("-sv aws2, a blank, on the second page")
+            << QStringList{"-sv", "aws2"} << "two words" << 2;
+        QTest::newRow("library default, non-ASCII and reserved characters") << QStringList{} << Reserved << 4;
+        QTest::newRow("-sv aws2, non-ASCII and reserved characters")
+            << QStringList{"-sv", "aws2"} << Reserved << 2;
     }
     void addsAfterListingTheBuckets() {
         QFETCH(QStringList, extra);
+        QFETCH(QString, bucket);
         QFETCH(int, signature);
         CliRun run;
         const CliRun::Result result =
-            run.zun(s3compatible(http(), "alpha") + QStringList{"-ssl", "no"} + extra);
+            run.zun(s3compatible(http(), bucket) + QStringList{"-ssl", "no"} + extra);
         QCOMPARE(result.stdoutText(), Welcome + "Success\n");
         QCOMPARE(result.status, 0);
         const QJsonObject params = lastSave(run).value("params").toObject();
         QCOMPARE(params.value("AccessKey").toString(), QString(S3rver::AccessKey));
         QCOMPARE(params.value("Endpoint").toString(), http());
-        QCOMPARE(params.value("ContainerName").toString(), QString("alpha"));
+        QCOMPARE(params.value("ContainerName").toString(), bucket);
         QCOMPARE(params.value("Signature").toInt(), signature);
         QCOMPARE(params.value("UseSsl"), QJsonValue(false));
         QVERIFY(SHARED::cryptNS::is_encrypted(params.value("SecretKey").toString()));
     }
 
     void refusals_data() {
+        QTest::addColumn<QString>("access");
         QTest::addColumn<QString>("secret");
+        QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("bucket");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("bucket not listed") << QString(S3rver::SecretKey) << "missing"
+        const QString access = S3rver::AccessKey;
+        const QString secret = S3rver::SecretKey;
+        QTest::newRow("bucket not listed") << access << secret << "aws2"
+                                           << "missing"
                                            << "The specified container does not exist";
-        QTest::newRow("bucket in other letter case") << QString(S3rver::SecretKey) << "Alpha"
+        QTest::newRow("bucket in other letter case") << access << secret << "aws2"
+                                                     << "Alpha"
                                                      << "The specified container does not exist";
-        QTest::newRow("wrong secret")
-            << "wrong"
-            << "alpha"
-            << "SignatureDoesNotMatch: The request signature we calculated does not "
-               "match the signature you provided. Check your key and signing method.";
+        QTest::newRow("wrong secret") << access << "wrong"
+                                      << "aws2"
+                                      << "alpha" << Mismatch;
+        QTest::newRow("wrong secret, version 4") << access << "wrong"
+                                                 << "aws4"
+                                                 << "alpha" << Mismatch;
+        QTest::newRow("unknown access key, version 2") << "NOBODY" << secret << "aws2"
+                                                       << "alpha" << UnknownKey;
+        QTest::newRow("unknown access key, version 4") << "NOBODY" << secret << "aws4"
+                                                       << "alpha" << UnknownKey;
     }
     void refusals() {
+        QFETCH(QString, access);
         QFETCH(QString, secret);
+        QFETCH(QString, version);
         QFETCH(QString, bucket);
         QFETCH(QString, printed);
         CliRun run;
-        QStringList arguments = s3compatible(http(), bucket) + QStringList{"-ssl", "no", "-sv", "aws2"};
+        QStringList arguments = s3compatible(http(), bucket) + QStringList{"-ssl", "no", "-sv", version};
+        arguments[arguments.indexOf("-ac") + 1] = access;
         arguments[arguments.indexOf("-sk") + 1] = secret;
         const CliRun::Result result = run.zun(arguments);
         QCOMPARE(result.stdoutText(), Welcome + printed + "\nFail\n");

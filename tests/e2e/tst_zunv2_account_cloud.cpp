@@ -6,20 +6,29 @@
 #include <QUuid>
 #include <QtTest>
 
-// The cloud account commands of zunV2 against s3rver on 127.0.0.1: the S3-compatible account's
-// check, listing and save with its stored parameters, refused credentials, a missing bucket, the
-// certificate trust prompt over TLS; and the option refusals of the other cloud types.
+// The cloud account commands of zunV2 against s3rver on 127.0.0.1, behind a server that checks
+// every signature: the S3-compatible account's check, listing and save with its stored parameters,
+// with either signature version, bucket names that travel encoded and a listing in pages; refused
+// credentials, a missing bucket, the certificate trust prompt over TLS; and the option refusals of
+// the other cloud types.
 namespace {
 
 const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n\n");
 const QString Success = QStringLiteral("\nSuccess.\n");
 const QString SaveStorage = QStringLiteral("{38D04C66-28F5-4523-AFE1-895222149162}");
 const QString TrustQuestion = QStringLiteral("Trust the following certificate? [no]:");
+const QString Secret = QStringLiteral("Sec-ret-42");
+const QString Mismatch = QStringLiteral(
+    "Check cloud config operation finished with error:SignatureDoesNotMatch: The request signature we "
+    "calculated does not match the signature you provided. Check your key and signing method.\n");
+const QString UnknownKey = QStringLiteral("Check cloud config operation finished with "
+                                          "error:InvalidAccessKeyId: The AWS Access Key Id you provided "
+                                          "does not exist in our records.\n");
 
 QStringList s3compatible(const QString& endpoint, const QString& access, const QString& bucket,
-                         const QString& signature = "AWS4") {
-    return {"account", "add",        "s3compatible", "-n",   "s3", "-e",      endpoint, "-a",   access,
-            "-s",      "Sec-ret-42", "-b",           bucket, "-v", signature, "-p",     "host1"};
+                         const QString& signature = "AWS4", const QString& secret = Secret) {
+    return {"account", "add",  "s3compatible", "-n",   "s3", "-e",      endpoint, "-a",   access,
+            "-s",      secret, "-b",           bucket, "-v", signature, "-p",     "host1"};
 }
 
 } // namespace
@@ -30,6 +39,8 @@ class TestZunV2AccountCloud : public QObject {
 private slots:
     void initTestCase();
     void s3CompatibleIsCheckedAndSaved();
+    void s3SignaturesAreVerified_data();
+    void s3SignaturesAreVerified();
     void s3Refusals_data();
     void s3Refusals();
     void trustPrompt_data();
@@ -41,8 +52,10 @@ private:
     QScopedPointer<S3rver> m_server;
 };
 
+// Two buckets a page: "two words" is on the second page of the listing.
 void TestZunV2AccountCloud::initTestCase() {
-    m_server.reset(new S3rver({"alpha"}));
+    m_server.reset(
+        new S3rver({"alpha", "two words", QStringLiteral("Bücher & Fotos (2024)")}, false, 2, Secret));
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorText()));
 }
 
@@ -70,40 +83,74 @@ void TestZunV2AccountCloud::s3CompatibleIsCheckedAndSaved() {
     QVERIFY(!run.readFile("logs/CommandLineV2.log").contains("Sec-ret-42"));
 }
 
+// The bucket's name travels percent-encoded in the path, signed as sent, and the account's bucket
+// may be on a later page of the listing, which continues with a token that travels encoded too.
+void TestZunV2AccountCloud::s3SignaturesAreVerified_data() {
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<QString>("bucket");
+    QTest::addColumn<int>("stored");
+    const QString reserved = QStringLiteral("Bücher & Fotos (2024)");
+    QTest::newRow("version 4") << "AWS4"
+                               << "alpha" << 4;
+    QTest::newRow("version 2") << "AWS2"
+                               << "alpha" << 2;
+    QTest::newRow("version 4, a blank, on the second page") << "AWS4"
+                                                            << "two words" << 4;
+    QTest::newRow("version 2, a blank, on the second page") << "AWS2"
+                                                            << "two words" << 2;
+    QTest::newRow("version 4, non-ASCII and reserved characters") << "AWS4" << reserved << 4;
+    QTest::newRow("version 2, non-ASCII and reserved characters") << "AWS2" << reserved << 2;
+}
+
+void TestZunV2AccountCloud::s3SignaturesAreVerified() {
+    QFETCH(QString, signature);
+    QFETCH(QString, bucket);
+    QFETCH(int, stored);
+    CliRun run;
+    run.setScript(QJsonObject());
+    const CliRun::Result r =
+        run.zunV2(s3compatible("http://" + m_server->endpoint(), "S3RVER", bucket, signature));
+    QCOMPARE(r.stdoutText(), Welcome + Success);
+    QCOMPARE(r.status, 0);
+    const QJsonObject params = lastFields(run, SaveStorage).value("params").toObject();
+    QCOMPARE(params.value("ContainerName").toString(), bucket);
+    QCOMPARE(params.value("Signature").toInt(), stored);
+}
+
 void TestZunV2AccountCloud::s3Refusals_data() {
     QTest::addColumn<QString>("access");
+    QTest::addColumn<QString>("secret");
     QTest::addColumn<QString>("bucket");
     QTest::addColumn<QString>("signature");
     QTest::addColumn<QString>("printed");
-    QTest::newRow("unknown access key") << "NOBODY"
-                                        << "alpha"
-                                        << "AWS4"
-                                        << "Check cloud config operation finished with "
-                                           "error:InvalidAccessKeyId: The AWS Access Key Id you provided "
-                                           "does not exist in our records.\n";
-    QTest::newRow("wrong secret, version 2")
-        << "S3RVER"
-        << "alpha"
-        << "AWS2"
-        << "Check cloud config operation finished with error:SignatureDoesNotMatch: The request signature we "
-           "calculated does not match the signature you provided. Check your key and signing method.\n";
-    QTest::newRow("missing bucket")
-        << "S3RVER"
-        << "gamma"
-        << "AWS4"
-        << "Check cloud config operation finished with error:NoSuchBucket: The specified "
-           "bucket does not exist\n";
+    QTest::newRow("unknown access key, version 4") << "NOBODY" << Secret << "alpha"
+                                                   << "AWS4" << UnknownKey;
+    QTest::newRow("unknown access key, version 2") << "NOBODY" << Secret << "alpha"
+                                                   << "AWS2" << UnknownKey;
+    QTest::newRow("wrong secret, version 4") << "S3RVER"
+                                             << "S3RVER"
+                                             << "alpha"
+                                             << "AWS4" << Mismatch;
+    QTest::newRow("wrong secret, version 2") << "S3RVER"
+                                             << "S3RVER"
+                                             << "alpha"
+                                             << "AWS2" << Mismatch;
+    QTest::newRow("missing bucket") << "S3RVER" << Secret << "gamma"
+                                    << "AWS4"
+                                    << "Check cloud config operation finished with error:NoSuchBucket: The "
+                                       "specified bucket does not exist\n";
 }
 
 void TestZunV2AccountCloud::s3Refusals() {
     QFETCH(QString, access);
+    QFETCH(QString, secret);
     QFETCH(QString, bucket);
     QFETCH(QString, signature);
     QFETCH(QString, printed);
     CliRun run;
     run.setScript(QJsonObject());
     const CliRun::Result r =
-        run.zunV2(s3compatible("http://" + m_server->endpoint(), access, bucket, signature));
+        run.zunV2(s3compatible("http://" + m_server->endpoint(), access, bucket, signature, secret));
     QCOMPARE(r.stdoutText(), Welcome + printed);
     QCOMPARE(r.status, 255);
     QVERIFY(lastFields(run, SaveStorage).isEmpty());
@@ -121,7 +168,7 @@ void TestZunV2AccountCloud::trustPrompt_data() {
 void TestZunV2AccountCloud::trustPrompt() {
     QFETCH(QByteArray, input);
     QFETCH(bool, trusted);
-    S3rver tls({"secure"}, true);
+    S3rver tls({"secure"}, true, 0, Secret);
     QVERIFY2(tls.isRunning(), qPrintable(tls.errorText()));
     CliRun run;
     run.setScript(QJsonObject());
@@ -138,7 +185,7 @@ void TestZunV2AccountCloud::trustPrompt() {
         // Trusted now: the next account on that server asks nothing.
         const CliRun::Result again =
             run.zunV2({"account", "add", "minio", "-n", "m", "-e", "https://" + tls.endpoint(), "-a",
-                       "S3RVER", "-s", "x", "-b", "secure"});
+                       "S3RVER", "-s", Secret, "-b", "secure"});
         QCOMPARE(again.stdoutText(), Welcome + Success);
     } else {
         QVERIFY2(

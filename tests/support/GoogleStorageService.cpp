@@ -64,9 +64,12 @@ LocalCloudServer::Answer GoogleStorageService::token(const LocalCloudServer::Req
     if (form.value("grant_type") != QLatin1String("refresh_token"))
         return oauthError(400, QStringLiteral("unsupported_grant_type"),
                           QStringLiteral("Invalid grant_type: ") + form.value("grant_type"));
-    if (form.value("client_id") != m_clientId || form.value("client_secret") != m_clientSecret)
+    // Google tells an unknown client from a known one whose secret is wrong.
+    if (form.value("client_id") != m_clientId)
         return oauthError(401, QStringLiteral("invalid_client"),
                           QStringLiteral("The OAuth client was not found."));
+    if (form.value("client_secret") != m_clientSecret)
+        return oauthError(401, QStringLiteral("invalid_client"), QStringLiteral("Unauthorized"));
     if (form.value("refresh_token") != m_refreshToken)
         return oauthError(400, QStringLiteral("invalid_grant"),
                           QStringLiteral("Token has been expired or revoked."));

@@ -3,51 +3,49 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTcpServer>
+#include <QRegularExpression>
 
 namespace {
 
-const QString Script = QStringLiteral(ZUN_FIXTURES_DIR "/../node_modules/s3rver/bin/s3rver.js");
+const QString Script = QStringLiteral(ZUN_FIXTURES_DIR "/../support/s3-verifying-server.js");
+// What the server needs from tests/node_modules.
+const QStringList Modules{
+    QStringLiteral(ZUN_FIXTURES_DIR "/../node_modules/s3rver/package.json"),
+    QStringLiteral(ZUN_FIXTURES_DIR "/../node_modules/@smithy/signature-v4/package.json")};
 constexpr int StartTimeoutMs = 30000;
-
-quint16 freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
 
 } // namespace
 
-S3rver::S3rver(const QStringList& buckets, bool tls) {
-    if (!QFileInfo::exists(Script)) {
-        m_error = QStringLiteral("s3rver is not installed (run make deps): ") + Script;
-        return;
+S3rver::S3rver(const QStringList& buckets, bool tls, int pageSize, const QString& secretKey) {
+    for (const QString& module : Modules) {
+        if (!QFileInfo::exists(module)) {
+            m_error = QStringLiteral("A test server is not installed (run make deps): ") + module;
+            return;
+        }
     }
     if (tls && !makeCertificate())
         return;
-    m_port = freePort();
-    QStringList arguments{Script,
-                          QStringLiteral("-d"),
-                          m_dir.filePath(QStringLiteral("data")),
-                          QStringLiteral("-a"),
-                          QStringLiteral("127.0.0.1"),
-                          QStringLiteral("-p"),
-                          QString::number(m_port),
-                          QStringLiteral("--no-vhost-buckets")};
+    QStringList arguments{Script, QStringLiteral("--directory"), m_dir.filePath(QStringLiteral("data")),
+                          QStringLiteral("--secret"), secretKey};
     if (tls)
         arguments << QStringLiteral("--key") << m_dir.filePath(QStringLiteral("key.pem"))
                   << QStringLiteral("--cert") << m_dir.filePath(QStringLiteral("cert.pem"));
+    if (pageSize > 0)
+        arguments << QStringLiteral("--page-size") << QString::number(pageSize);
     for (const QString& bucket : buckets)
-        arguments << QStringLiteral("--configure-bucket") << bucket;
+        arguments << QStringLiteral("--bucket") << bucket;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(QStringLiteral("node"), arguments);
+    // The server takes a port of its own choosing and names it: "listening on 127.0.0.1:PORT".
+    const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)\n"));
     QByteArray output;
     const QDeadlineTimer deadline(StartTimeoutMs);
     while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
         m_process.waitForReadyRead(200);
         output += m_process.readAll();
-        if (output.contains("listening")) {
+        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(output));
+        if (match.hasMatch()) {
+            m_port = match.captured(1).toUShort();
             m_running = true;
             return;
         }

@@ -95,22 +95,28 @@ private slots:
         QVERIFY(!log.text().contains(GoogleStorageService::AccessToken));
     }
 
+    // The service knows the client given; the program signs in with the client of its
+    // configuration.
     void refusedCredentials_data() {
+        QTest::addColumn<QString>("clientId");
         QTest::addColumn<QString>("clientSecret");
         QTest::addColumn<QString>("refreshToken");
         QTest::addColumn<QString>("message");
-        QTest::newRow("revoked refresh token") << ClientSecret << QStringLiteral("1//0gRevoked")
+        QTest::newRow("revoked refresh token") << ClientId << ClientSecret << QStringLiteral("1//0gRevoked")
                                                << QStringLiteral("Token has been expired or revoked.");
-        QTest::newRow("unknown client") << QStringLiteral("GOCSPX-other") << RefreshToken
-                                        << QStringLiteral("The OAuth client was not found.");
+        QTest::newRow("unknown client") << QStringLiteral("5678-other.apps.example.test") << ClientSecret
+                                        << RefreshToken << QStringLiteral("The OAuth client was not found.");
+        QTest::newRow("wrong client secret")
+            << ClientId << QStringLiteral("GOCSPX-other") << RefreshToken << QStringLiteral("Unauthorized");
         QTest::newRow("no refresh token")
-            << ClientSecret << QString() << QStringLiteral("The refresh token is needed.");
+            << ClientId << ClientSecret << QString() << QStringLiteral("The refresh token is needed.");
     }
     void refusedCredentials() {
+        QFETCH(QString, clientId);
         QFETCH(QString, clientSecret);
         QFETCH(QString, refreshToken);
         QFETCH(QString, message);
-        m_service = std::make_unique<GoogleStorageService>(ClientId, clientSecret, RefreshToken, ProjectId);
+        m_service = std::make_unique<GoogleStorageService>(clientId, clientSecret, RefreshToken, ProjectId);
         QVERIFY(m_service->start());
         QVERIFY(pointAt(*m_service));
 

@@ -19,9 +19,9 @@ using KOR::Cloud::OperationManager;
 using ConfigMap = QMap<QString, QVariant>;
 namespace ErrorCode = Platform::Cloud::ErrorCode;
 
-// The S3 provider against s3rver on 127.0.0.1: listing, the check with either signature version,
-// refused credentials, a missing bucket, a server that is not there, and an untrusted certificate
-// that is trusted afterwards.
+// The S3 provider against s3rver on 127.0.0.1, behind a server that checks every signature: listing,
+// the check with either signature version, refused credentials, a missing bucket, a server that is
+// not there, and an untrusted certificate that is trusted afterwards.
 namespace {
 
 ConfigMap s3Config(const QString& endpoint, bool tls, const QString& bucket, const QString& access = "S3RVER",
@@ -79,7 +79,7 @@ void TestS3Provider::check_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("version 4") << "alpha"
                                << "S3RVER"
-                               << "any"
+                               << "S3RVER"
                                << "AWS4" << ErrorCode::None << QString();
     QTest::newRow("version 2") << "beta"
                                << "S3RVER"
@@ -91,7 +91,7 @@ void TestS3Provider::check_data() {
                                                  << "V2" << ErrorCode::None << QString();
     QTest::newRow("no bucket named") << ""
                                      << "S3RVER"
-                                     << "any"
+                                     << "S3RVER"
                                      << "AWS4" << ErrorCode::None << QString();
     QTest::newRow("unknown access key")
         << "alpha"
@@ -100,6 +100,13 @@ void TestS3Provider::check_data() {
         << "AWS4" << ErrorCode::CredentialsRefused
         << "InvalidAccessKeyId: The AWS Access Key Id you provided does not exist in "
            "our records.";
+    QTest::newRow("wrong secret, version 4")
+        << "alpha"
+        << "S3RVER"
+        << "wrong"
+        << "AWS4" << ErrorCode::CredentialsRefused
+        << "SignatureDoesNotMatch: The request signature we calculated does not "
+           "match the signature you provided. Check your key and signing method.";
     QTest::newRow("wrong secret, version 2")
         << "alpha"
         << "S3RVER"
@@ -109,7 +116,7 @@ void TestS3Provider::check_data() {
            "match the signature you provided. Check your key and signing method.";
     QTest::newRow("missing bucket") << "gamma"
                                     << "S3RVER"
-                                    << "any"
+                                    << "S3RVER"
                                     << "AWS4" << ErrorCode::Failed
                                     << "NoSuchBucket: The specified bucket does not exist";
 }
