@@ -45,6 +45,9 @@ else
     targets=("$build"/fuzz/fuzz_*)
 fi
 [ -x "${targets[0]}" ] || { echo "no fuzz targets in $build/fuzz" >&2; exit 1; }
+# A run of the command line may write files where it stands (save-log into a relative folder):
+# the targets stand in the scratch folder, not in the work tree.
+cd "$work"
 pids=()
 for target in "${targets[@]}"; do
     name=$(basename "$target")
