@@ -109,10 +109,11 @@ QString planListJson(const QJsonArray& plans) {
 namespace interprocess {
 
 void show_states(int view) {
+    ICommand* command = nullptr;
     try {
         if (Manager::instance().isNull())
             throw QStringLiteral("Commnunication manager is 0x00");
-        ICommand* command = Manager::instance()->commandFactory(Format::Plan::GetList::Name);
+        command = Manager::instance()->commandFactory(Format::Plan::GetList::Name);
         if (!command)
             throw QStringLiteral("Commnunication command don't registrate");
         setParams(command, withProfile());
@@ -121,7 +122,9 @@ void show_states(int view) {
         KOR::KorDebug("ZUN").warning() << failure;
         Cli::RunResult::markFailed();
     } catch (const RunEnding&) {
-        // Nothing was answered; the application ends the run with the interrupt's status.
+        // Nothing was answered, so the reply slot that frees the command never ran; the
+        // application ends the run with the interrupt's status.
+        command->deleteLater();
     }
 }
 
