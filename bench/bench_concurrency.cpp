@@ -2,12 +2,12 @@
 // on ten plans) and prints their latencies next to an anchor measured in the same run: as many
 // minimal Qt programs at once that wait as long as zunV2 waits before its command
 // (bench/anchor/qt_wait), which is what the machine's load alone costs 100 program starts, and
-// the same program linked with every library zunV2 links. It also shows one command alone and as many plan lists at once on an empty state folder (where no
-// command waits for another). Once every run's worker has recorded its end, every start must have
-// exactly one session row, every successful run one restore point, each plan's record the result
-// of its last session, and every file of the state folder must still read. The commands of the
-// mix record their lock times (ZUN_LOCK_TIMES): the bench prints how long each kind of command and
-// the runs' workers waited for the state's lock and held it, and what the slowest commands spent
+// the same program linked with every library zunV2 links. It also shows one command alone and as many plan
+// lists at once on an empty state folder (where no command waits for another). Once every run's worker has
+// recorded its end, every start must have exactly one session row, every successful run one restore point,
+// each plan's record the result of its last session, and every file of the state folder must still read. The
+// commands of the mix record their lock times (ZUN_LOCK_TIMES): the bench prints how long each kind of
+// command and the runs' workers waited for the state's lock and held it, and what the slowest commands spent
 // waiting in line, so that the figures show whether the lock or the machine sets the p99. It also
 // prints the processor time a process of each group took (the runs' workers, which outlive their
 // commands, included: the bench is the subreaper of its descendants).
@@ -162,8 +162,8 @@ void runTogether(std::vector<Command>& commands, const QString& program, const Q
                          [&, i](int code, QProcess::ExitStatus exit) {
                              commands[i].seconds = clocks[i].nsecsElapsed() / 1e9;
                              commands[i].status = exit == QProcess::NormalExit ? code : -1;
-                             commands[i].out = processes[i]->readAllStandardOutput() +
-                                               processes[i]->readAllStandardError();
+                             commands[i].out =
+                                 processes[i]->readAllStandardOutput() + processes[i]->readAllStandardError();
                              if (--running == 0)
                                  loop.quit();
                          });
@@ -219,7 +219,8 @@ rusage childrenUsage() {
 // The user and system time of the children reaped between the two usages.
 double cpuSeconds(const rusage& after, const rusage& before) {
     const auto seconds = [](const timeval& time) { return double(time.tv_sec) + time.tv_usec / 1e6; };
-    return seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+    return seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+           seconds(before.ru_stime);
 }
 
 struct Figures {
@@ -258,7 +259,8 @@ QHash<QString, int> lastResults(const QString& home) {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
         database.setDatabaseName(home + QStringLiteral("/db/zun.db"));
         if (database.open()) {
-            QSqlQuery query(QStringLiteral("select plan_id, result from session_history order by id"), database);
+            QSqlQuery query(QStringLiteral("select plan_id, result from session_history order by id"),
+                            database);
             while (query.next())
                 results.insert(QUuid(query.value(0).toString()).toString().toLower(), query.value(1).toInt());
         }
@@ -382,8 +384,8 @@ void printKinds(const std::vector<Command>& commands) {
             succeeded += command.status == 0 ? 1 : 0;
         }
         if (!seconds.empty())
-            std::printf(" %s %d (%d succeeded, median %.3f s);", qPrintable(kind), int(seconds.size()), succeeded,
-                        percentile(seconds, 0.5));
+            std::printf(" %s %d (%d succeeded, median %.3f s);", qPrintable(kind), int(seconds.size()),
+                        succeeded, percentile(seconds, 0.5));
     }
     std::printf("\n");
 }
@@ -406,7 +408,8 @@ std::vector<LockTime> readLockTimes(const QString& path) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() != 4)
             continue;
-        times.push_back(LockTime{words.at(0).toLongLong(), QFileInfo(QFile::decodeName(words.at(1))).fileName(),
+        times.push_back(LockTime{words.at(0).toLongLong(),
+                                 QFileInfo(QFile::decodeName(words.at(1))).fileName(),
                                  words.at(2).toLongLong() / 1e6,
                                  words.at(3).toLongLong() < 0 ? -1.0 : words.at(3).toLongLong() / 1e6});
     }
@@ -428,8 +431,9 @@ void printLockTimes(const std::vector<LockTime>& times, const std::vector<Comman
     for (const Command& command : commands)
         byPid.insert(command.pid, &command);
     const QStringList locks{QStringLiteral("state.json.lock"), QStringLiteral("notifications.jsonl.lock")};
-    const QStringList kinds{QStringLiteral("plan start"), QStringLiteral("plan stop"), QStringLiteral("plan list"),
-                            QStringLiteral("plan details"), QStringLiteral("run worker")};
+    const QStringList kinds{QStringLiteral("plan start"), QStringLiteral("plan stop"),
+                            QStringLiteral("plan list"), QStringLiteral("plan details"),
+                            QStringLiteral("run worker")};
     for (const QString& lock : locks) {
         double heldInAll = 0;
         int takes = 0;
@@ -461,10 +465,11 @@ void printLockTimes(const std::vector<LockTime>& times, const std::vector<Comman
             }
             if (waited.empty())
                 continue;
-            std::printf("    %-13s %5d  %7.1f / %7.1f / %7.1f        %6.1f / %6.1f / %6.1f\n", qPrintable(kind),
-                        int(waited.size()), percentile(waited, 0.5), percentile(waited, 0.99),
-                        *std::max_element(waited.begin(), waited.end()), percentile(held, 0.5),
-                        percentile(held, 0.99), *std::max_element(held.begin(), held.end()));
+            std::printf("    %-13s %5d  %7.1f / %7.1f / %7.1f        %6.1f / %6.1f / %6.1f\n",
+                        qPrintable(kind), int(waited.size()), percentile(waited, 0.5),
+                        percentile(waited, 0.99), *std::max_element(waited.begin(), waited.end()),
+                        percentile(held, 0.5), percentile(held, 0.99),
+                        *std::max_element(held.begin(), held.end()));
         }
     }
     std::vector<const Command*> slowest;
@@ -483,8 +488,8 @@ void printLockTimes(const std::vector<LockTime>& times, const std::vector<Comman
                 held += std::max(0.0, time.held);
             }
         }
-        std::printf("    %-13s %.3f s: %.3f s / %.3f s\n", qPrintable(kindOf(command->pid, byPid)), command->seconds,
-                    waited, held);
+        std::printf("    %-13s %.3f s: %.3f s / %.3f s\n", qPrintable(kindOf(command->pid, byPid)),
+                    command->seconds, waited, held);
     }
 }
 
@@ -603,11 +608,13 @@ int main(int argc, char* argv[]) {
             record.value(QStringLiteral("LastRunStatus")).toInt() != last.value(it.key()))
             ++recordsBehind;
     }
-    const int rows = count(home + QStringLiteral("/db/zun.db"), QStringLiteral("select count(*) from session_history"));
-    const int successes = count(home + QStringLiteral("/db/zun.db"),
-                                QStringLiteral("select count(*) from session_history where result in (1, 2)"));
-    const int points =
-        count(home + QStringLiteral("/db/repository.db"), QStringLiteral("select count(*) from restore_points"));
+    const int rows =
+        count(home + QStringLiteral("/db/zun.db"), QStringLiteral("select count(*) from session_history"));
+    const int successes =
+        count(home + QStringLiteral("/db/zun.db"),
+              QStringLiteral("select count(*) from session_history where result in (1, 2)"));
+    const int points = count(home + QStringLiteral("/db/repository.db"),
+                             QStringLiteral("select count(*) from restore_points"));
     const QStringList unreadable = unreadableFiles(home);
 
     std::printf("%d concurrent zunV2 commands on one state folder (%d plans)\n", options.commands,
@@ -619,23 +626,28 @@ int main(int argc, char* argv[]) {
                 linkedFigures.median, linkedFigures.p99, linkedFigures.max);
     std::printf("  %d plan lists at once on an empty folder:  median %.3f s, p99 %.3f s, max %.3f s\n",
                 options.commands, listFigures.median, listFigures.p99, listFigures.max);
-    std::printf("  median:             %.3f s  (%.2fx the anchor's)\n", mix.median, mix.median / anchorFigures.median);
+    std::printf("  median:             %.3f s  (%.2fx the anchor's)\n", mix.median,
+                mix.median / anchorFigures.median);
     std::printf("  p99:                %.3f s  (%.2fx the anchor's)  goal <= 1 s   %s\n", mix.p99,
                 mix.p99 / anchorFigures.p99, mix.p99 <= 1.0 ? "met" : "MISSED");
     std::printf("  max:                %.3f s  (%.2fx the anchor's)  goal <= 2 s   %s\n", mix.max,
                 mix.max / anchorFigures.max, mix.max <= 2.0 ? "met" : "MISSED");
     const double count = double(commands.size());
-    std::printf("  CPU (user + system) a process: anchor %.0f ms, linked anchor %.0f ms, empty-folder list %.0f ms, "
-                "mix command %.0f ms, run worker %.0f ms (%d workers)\n",
-                anchorCpu * 1000 / count, linkedCpu * 1000 / count, listsCpu * 1000 / count, commandsCpu * 1000 / count,
-                workers > 0 ? workersCpu * 1000 / workers : 0.0, workers);
-    std::printf("  CPU in all: anchor %.1f s, empty-folder lists %.1f s, mix %.1f s (commands %.1f s, workers %.1f s) "
+    std::printf(
+        "  CPU (user + system) a process: anchor %.0f ms, linked anchor %.0f ms, empty-folder list %.0f ms, "
+        "mix command %.0f ms, run worker %.0f ms (%d workers)\n",
+        anchorCpu * 1000 / count, linkedCpu * 1000 / count, listsCpu * 1000 / count,
+        commandsCpu * 1000 / count, workers > 0 ? workersCpu * 1000 / workers : 0.0, workers);
+    std::printf("  CPU in all: anchor %.1f s, empty-folder lists %.1f s, mix %.1f s (commands %.1f s, "
+                "workers %.1f s) "
                 "on %d processors\n",
-                anchorCpu, listsCpu, commandsCpu + workersCpu, commandsCpu, workersCpu, QThread::idealThreadCount());
+                anchorCpu, listsCpu, commandsCpu + workersCpu, commandsCpu, workersCpu,
+                QThread::idealThreadCount());
     printKinds(commands);
     printLockTimes(readLockTimes(lockTimesPath), commands);
     std::printf("  commands killed after %d s: %d\n", CommandLimitMs / 1000, failed);
-    const bool noLoss = settled && starts == rows && successes == points && stillRunning == 0 && recordsBehind == 0;
+    const bool noLoss =
+        settled && starts == rows && successes == points && stillRunning == 0 && recordsBehind == 0;
     std::printf("  starts %d, session rows %d; successful runs %d, restore points %d; records behind their "
                 "last session %d; runs left running %d: %s\n",
                 starts, rows, successes, points, recordsBehind, stillRunning,

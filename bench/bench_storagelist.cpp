@@ -236,7 +236,8 @@ int main(int argc, char* argv[]) {
         const QStringList anchor = listCommand(bin, size, false);
         const int listed = listedObjects(list);
         if (listed != size.objects) {
-            std::fprintf(stderr, "bench_storagelist: the listing showed %d of %d objects\n", listed, size.objects);
+            std::fprintf(stderr, "bench_storagelist: the listing showed %d of %d objects\n", listed,
+                         size.objects);
             return 1;
         }
         const int turns = size.objects > 100000 ? 1 : rounds;
@@ -253,7 +254,8 @@ int main(int argc, char* argv[]) {
         const double megabytes = Bench::median(memory);
         const double anchorMs = Bench::median(anchors);
         perObject[index] = (Bench::median(times) - anchorMs) * 1000 / size.objects;
-        std::printf("%d objects, pages of %d, %d round%s\n", size.objects, PageSize, turns, turns == 1 ? "" : "s");
+        std::printf("%d objects, pages of %d, %d round%s\n", size.objects, PageSize, turns,
+                    turns == 1 ? "" : "s");
         std::printf("  storage list -r --limit %-8d %7.2f s  %6.1f MB", size.objects, seconds, megabytes);
         if (size.megabytes > 0)
             std::printf("  (goal <= %g s, <= %g MB: %s)\n", size.seconds, size.megabytes,
@@ -261,8 +263,8 @@ int main(int argc, char* argv[]) {
         else
             std::printf("  (goal <= %g s: %s)\n", size.seconds, Bench::verdict(seconds <= size.seconds));
         std::printf("  anchor, the same without -r      %7.1f ms\n", anchorMs);
-        std::printf("  per object over the anchor       %7.2f us   (%.2f us with the start-up)\n", perObject[index],
-                    Bench::median(times) * 1000 / size.objects);
+        std::printf("  per object over the anchor       %7.2f us   (%.2f us with the start-up)\n",
+                    perObject[index], Bench::median(times) * 1000 / size.objects);
     }
     std::printf("per object, 1,000,000 to 100,000: %.2f (linear: about 1)\n",
                 perObject[0] > 0 ? perObject[1] / perObject[0] : 0.0);

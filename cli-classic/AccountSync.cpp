@@ -60,9 +60,8 @@ void syncronize_account(const QString& nameOrId) {
         return;
     }
     QJsonObject request = command->request().object();
-    request.insert(Format::Header::Params,
-                   QJsonObject{{Format::Storage::SynchronizeRepository::Request::Id,
-                                id.toString(QUuid::WithBraces).toLower()}});
+    request.insert(Format::Header::Params, QJsonObject{{Format::Storage::SynchronizeRepository::Request::Id,
+                                                        id.toString(QUuid::WithBraces).toLower()}});
     command->setRequest(QJsonDocument(request));
     QJsonObject data;
     QString failure;

@@ -37,7 +37,9 @@ QString undecodableText(const ZUN::CLI::CommandLineText::Undecodable& undecodabl
 } // namespace
 
 QString welcome_string() {
-    return ZUN::Defines::Rebranding::instance()->value(ZUN::Defines::RebrandingKeys::General::ProductName).toString() +
+    return ZUN::Defines::Rebranding::instance()
+               ->value(ZUN::Defines::RebrandingKeys::General::ProductName)
+               .toString() +
            QObject::tr(" Command Line Interface started\n");
 }
 

@@ -30,7 +30,8 @@ CheckNewVersion::CheckNewVersion(const QStringList& args)
     : m_args(args) {}
 
 bool CheckNewVersion::isHelpNeeded() const {
-    return m_args.isEmpty() || m_args.contains(QStringLiteral("-h")) || m_args.contains(QStringLiteral("--help"));
+    return m_args.isEmpty() || m_args.contains(QStringLiteral("-h")) ||
+           m_args.contains(QStringLiteral("--help"));
 }
 
 QString CheckNewVersion::helpMessage() const {

@@ -1,6 +1,5 @@
 #include "cli-classic/CommandBase.h"
 
-
 namespace Cli::Command {
 
 Base::Base(const QStringList& args)

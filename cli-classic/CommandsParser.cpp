@@ -34,7 +34,8 @@ void commands_parser::register_node(const QString& name, Setter setter, bool isF
     register_node(name.toStdString(), std::move(setter), isFlag, id, parentId);
 }
 
-void commands_parser::register_node(const std::string& name, Setter setter, bool isFlag, int id, int parentId) {
+void commands_parser::register_node(const std::string& name, Setter setter, bool isFlag, int id,
+                                    int parentId) {
     if (parentId == -1) {
         m_nodes.append(new node(name, std::move(setter), isFlag, id));
         return;
@@ -42,8 +43,9 @@ void commands_parser::register_node(const std::string& name, Setter setter, bool
     node* parent = findNode(m_nodes, parentId);
     if (!parent) {
         text_generator_new::show_error(text_generator_new::error_unregistered_node,
-                                       QStringLiteral("Can't find optional node enum:") + QString::number(id) +
-                                           QStringLiteral(" arg = ") + QString::fromStdString(name));
+                                       QStringLiteral("Can't find optional node enum:") +
+                                           QString::number(id) + QStringLiteral(" arg = ") +
+                                           QString::fromStdString(name));
     }
     parent->append_node(name, std::move(setter), isFlag, id);
 }

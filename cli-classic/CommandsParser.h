@@ -38,7 +38,8 @@ public:
     bool getIsError() const { return m_isError; }
 
     // Finds the flag in the tokens by exact text, with the token after it when a value is wanted.
-    static bool get_existing_flag(QString* value, const QString& flag, const QStringList& tokens, bool withValue);
+    static bool get_existing_flag(QString* value, const QString& flag, const QStringList& tokens,
+                                  bool withValue);
 
 private:
     bool m_isError = false;

@@ -94,11 +94,11 @@ QString planListJson(const QJsonArray& plans) {
     for (const QJsonValue& value : plans) {
         const QJsonObject plan = value.toObject();
         const QString id = plan.value(Info::ID).toString();
-        list.append(QJsonObject{
-            {QStringLiteral("ID"), id.mid(1, id.size() - 2)},
-            {QStringLiteral("Name"), plan.value(Info::Name).toString()},
-            {QStringLiteral("Result"),
-             ZUN::Info::Plan::PlanResult(plan.value(Info::LastRunStatus).toInt()).toString()}});
+        list.append(
+            QJsonObject{{QStringLiteral("ID"), id.mid(1, id.size() - 2)},
+                        {QStringLiteral("Name"), plan.value(Info::Name).toString()},
+                        {QStringLiteral("Result"),
+                         ZUN::Info::Plan::PlanResult(plan.value(Info::LastRunStatus).toInt()).toString()}});
     }
     return QString::fromUtf8(
         QJsonDocument(QJsonObject{{QStringLiteral("Plans"), list}}).toJson(QJsonDocument::Compact));
@@ -178,8 +178,8 @@ QString planUid(const QString& nameOrId) {
             execAndWait(command);
             KOR::KorDebug("ZUN").debug() << "Command execed";
             if (!usable(command)) {
-                KOR::KorDebug("ZUN").debug() << "Error on exec, Complite" << command->isComplite() << " is error "
-                                             << command->isError();
+                KOR::KorDebug("ZUN").debug() << "Error on exec, Complite" << command->isComplite()
+                                             << " is error " << command->isError();
                 if (++failures > 5)
                     throw QStringLiteral("Local command reply format error");
                 KOR::KorDebug("ZUN").debug() << " Retry > 5";

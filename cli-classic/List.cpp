@@ -107,10 +107,11 @@ QJsonObject convertRestoreContentDirToWin(const QString& path, const QJsonArray&
             files.append(file);
         }
     }
-    return QJsonObject{{Keys::Path, path},
-                       {Keys::Folders, folders},
-                       {Keys::Files, files},
-                       {Keys::Info, QStringLiteral("Folders: %1, Files: %2").arg(folders.size()).arg(files.size())}};
+    return QJsonObject{
+        {Keys::Path, path},
+        {Keys::Folders, folders},
+        {Keys::Files, files},
+        {Keys::Info, QStringLiteral("Folders: %1, Files: %2").arg(folders.size()).arg(files.size())}};
 }
 
 QJsonObject convertRestoreContentVersionsToWin(const QString& path, const QJsonArray& listing) {
@@ -121,8 +122,9 @@ QJsonObject convertRestoreContentVersionsToWin(const QString& path, const QJsonA
     }
     return QJsonObject{{Keys::Path, path},
                        {Keys::Versions, versions},
-                       {Keys::Info, versions.isEmpty() ? QStringLiteral("Not found")
-                                                       : QStringLiteral("Versions: %1").arg(versions.size())}};
+                       {Keys::Info, versions.isEmpty()
+                                        ? QStringLiteral("Not found")
+                                        : QStringLiteral("Versions: %1").arg(versions.size())}};
 }
 
 void list(const QStringList& args) {
@@ -171,9 +173,10 @@ void list(const QStringList& args) {
         return;
     }
     QJsonObject& result = Cli::Json::OutputObject::instance()->object();
-    result.insert(Keys::Account, QJsonObject{{Keys::Name, name},
-                                             {Keys::ID, account.toString(QUuid::WithoutBraces)},
-                                             {Keys::Connection, QStringLiteral("Connection settings is OK")}});
+    result.insert(Keys::Account,
+                  QJsonObject{{Keys::Name, name},
+                              {Keys::ID, account.toString(QUuid::WithoutBraces)},
+                              {Keys::Connection, QStringLiteral("Connection settings is OK")}});
     QJsonArray directories;
     for (const QString& folder : qAsConst(folders)) {
         QJsonArray listing;
@@ -196,7 +199,8 @@ void list(const QStringList& args) {
     }
     result.insert(Keys::Directories, directories);
     result.insert(Keys::FileVersions, versions);
-    result.insert(Cli::Commands::Json::BaseObject::Result, Cli::Commands::Json::BaseObject::ResultValue::Success);
+    result.insert(Cli::Commands::Json::BaseObject::Result,
+                  Cli::Commands::Json::BaseObject::ResultValue::Success);
 }
 
 } // namespace ParseCommand

@@ -14,11 +14,13 @@ using SHARED::Templates::get_func_to_save;
 
 QString get_help_string() {
     if (SHARED::defines::common::is_standalone())
-        return QStringLiteral("sendLog -u user_name -e user_email [-l] -m message\n\t-u user_name    : user name\n\t-e "
-                              "user_email   : user email\n\t-m message      : message\n\t-l              : save logs in "
-                              "temporary directory\n\t-h show help");
-    return QStringLiteral("sendLog -u user_name [-l] -m message\n\t-u user_name    : user name\n\t-m message      : "
-                          "message\n\t-l              : save logs in temporary directory\n\t-h show help");
+        return QStringLiteral(
+            "sendLog -u user_name -e user_email [-l] -m message\n\t-u user_name    : user name\n\t-e "
+            "user_email   : user email\n\t-m message      : message\n\t-l              : save logs in "
+            "temporary directory\n\t-h show help");
+    return QStringLiteral(
+        "sendLog -u user_name [-l] -m message\n\t-u user_name    : user name\n\t-m message      : "
+        "message\n\t-l              : save logs in temporary directory\n\t-h show help");
 }
 
 void sendLog(const QStringList& args) {
@@ -54,7 +56,8 @@ void sendLog(const QStringList& args) {
 
 void saveLog(const QStringList& args) {
     QTextStream& console = KOR::KorDebug("").output();
-    const QString help = QCoreApplication::translate("ParseCommand", "saveLog -p Path\n\t-p Path: path to save logs");
+    const QString help =
+        QCoreApplication::translate("ParseCommand", "saveLog -p Path\n\t-p Path: path to save logs");
     if (args.isEmpty()) {
         console << help << "\n";
         return;

@@ -90,29 +90,36 @@ QString actionUsage(const QString& enable, const QString& path, const QString& o
 }
 
 QString backupUsage(const PlanHelpOffer& offer, bool edit) {
-    QString usage = edit ? QStringLiteral("editBackupPlan -n oldPlanName -nn NewPlanName -a <accountName | accountID> ")
-                         : QStringLiteral("addBackupPlan -n planName -a <accountName | accountID> ");
+    QString usage =
+        edit ? QStringLiteral("editBackupPlan -n oldPlanName -nn NewPlanName -a <accountName | accountID> ")
+             : QStringLiteral("addBackupPlan -n planName -a <accountName | accountID> ");
     if (offer.storageClassVisible)
         usage += QStringLiteral("[-amazonStorageClass class] ");
     if (offer.sseVisible)
         usage += QStringLiteral("[-sse <yes | no>] ");
     if (offer.accelerationVisible)
         usage += QStringLiteral("[-sta <yes | no>] ");
-    usage += QStringLiteral("[-azureBlobTier tier] -sy [yes|no] -f <pathToFile | pathToDir> -ef <pathToFile | "
-                            "pathToDir> [-es <yes | no>] [-sp <yes, no>] [-useBlockLevelBackup <yes, no>]");
+    usage +=
+        QStringLiteral("[-azureBlobTier tier] -sy [yes|no] -f <pathToFile | pathToDir> -ef <pathToFile | "
+                       "pathToDir> [-es <yes | no>] [-sp <yes, no>] [-useBlockLevelBackup <yes, no>]");
     if (offer.compressionVisible)
         usage += QStringLiteral("[-c <yes | no>] ");
     usage += QStringLiteral("[-ifm Filters | -efm Filters] [%1 filters] ").arg(Words::SkipFolders);
     if (offer.encryptionVisible)
         usage += QStringLiteral("[-ea <AES_128 | AES_192 | AES_256 | no > -ep password] ");
     usage += QStringLiteral(
-        "[-bef <yes | no>] [-purge delete_after_time -purgeBy <modifiedDate | backupDate> -keepLastVersion <yes | "
-        "no> -keep keep_versions_number] [-dl <yes -dld delete_locally_deleted_delay | no >] [-en <yes | no>] "
+        "[-bef <yes | no>] [-purge delete_after_time -purgeBy <modifiedDate | backupDate> -keepLastVersion "
+        "<yes | "
+        "no> -keep keep_versions_number] [-dl <yes -dld delete_locally_deleted_delay | no >] [-en <yes | "
+        "no>] "
         "[[[-every [day, week, month, dayofmonth] <-workTime xx:xx-xx:xx -recurrencePeriod period | -at "
-        "timeOfDay>] [-day [1..31]] [-weekday list ofWeekDays] [-weeknumber weeknumber] ] | -at onceDateTime] "
-        "[-repeateEvery NumOfMonthes -repeatFrom FromDate] [-forceStop <no, \"hh:mm\">] [-runMissed <yes, no>] ");
-    usage += QStringLiteral("[-notification [errorOnly | on | off]] [-subject Subject] [-detailedReport <yes | "
-                            "no>] ");
+        "timeOfDay>] [-day [1..31]] [-weekday list ofWeekDays] [-weeknumber weeknumber] ] | -at "
+        "onceDateTime] "
+        "[-repeateEvery NumOfMonthes -repeatFrom FromDate] [-forceStop <no, \"hh:mm\">] [-runMissed <yes, "
+        "no>] ");
+    usage +=
+        QStringLiteral("[-notification [errorOnly | on | off]] [-subject Subject] [-detailedReport <yes | "
+                       "no>] ");
     usage += QStringLiteral(
         "[-enFull <yes | no>] [ [-everyFull [day, week, month, dayofmonth] <-workTimeFull xx:xx-xx:xx "
         "-recurrencePeriodFull period | -atFull timeOfDay>] [-dayFull [1..31]] [-weekdayFull listofWeekDays] "
@@ -157,8 +164,9 @@ void planNameLines(OptionLines& lines, bool edit) {
 
 void accelerationLine(OptionLines& lines, const PlanHelpOffer& offer) {
     if (offer.accelerationVisible)
-        lines.add(QStringLiteral("-sta"), QStringLiteral("Use Amazon S3 Transfer Acceleration. Possible values: ") +
-                                              yesNo(offer.accelerationDefault));
+        lines.add(QStringLiteral("-sta"),
+                  QStringLiteral("Use Amazon S3 Transfer Acceleration. Possible values: ") +
+                      yesNo(offer.accelerationDefault));
 }
 
 void backupStorageLines(OptionLines& lines, const PlanHelpOffer& offer) {
@@ -167,11 +175,13 @@ void backupStorageLines(OptionLines& lines, const PlanHelpOffer& offer) {
                   QStringLiteral("Specify Amazon S3 Storage Class. Possible values: %1.")
                       .arg(storageClasses(offer.storageClassDefault)));
     if (offer.sseVisible)
-        lines.add(QStringLiteral("-sse"), QStringLiteral("Use SSE. Possible values: ") + yesNo(offer.sseDefault));
+        lines.add(QStringLiteral("-sse"),
+                  QStringLiteral("Use SSE. Possible values: ") + yesNo(offer.sseDefault));
     accelerationLine(lines, offer);
-    lines.add(QStringLiteral("-azureBlobTier"),
-              QStringLiteral("Specify Microsoft Azure Blob Storage tier. Possible values: hot(default), cool, "
-                             "archive"));
+    lines.add(
+        QStringLiteral("-azureBlobTier"),
+        QStringLiteral("Specify Microsoft Azure Blob Storage tier. Possible values: hot(default), cool, "
+                       "archive"));
 }
 
 void backupSourceLines(OptionLines& lines, const PlanHelpOffer& offer, bool edit) {
@@ -219,9 +229,10 @@ void backupRetentionLines(OptionLines& lines) {
 
 void backupScheduleLines(OptionLines& lines) {
     commonScheduleLines(lines);
-    lines.add(QStringLiteral("-at"),
-              QStringLiteral("Specify datetime or time of schedule, format \"dd.mm.yyyy hh::mm\" or \"hh:mm\". "
-                             "Example: \"16.02.2015 12:32\" or \"12:32\" for each recurring schedule"));
+    lines.add(
+        QStringLiteral("-at"),
+        QStringLiteral("Specify datetime or time of schedule, format \"dd.mm.yyyy hh::mm\" or \"hh:mm\". "
+                       "Example: \"16.02.2015 12:32\" or \"12:32\" for each recurring schedule"));
     weekLines(lines);
     lines.add({
         {"-repeatEvery", "Specify repeat period for Week/Month/DayOfMonth recurrence schedule type"},
@@ -236,9 +247,10 @@ void backupScheduleLines(OptionLines& lines) {
         {"-subject", "Specify subject of notification email. "},
     });
     lines.subjectMacros();
-    lines.add(QStringLiteral("-detailedReport"),
-              QStringLiteral("Specify to generate detailed report(for file backup plans only): Possible values: "
-                             "yes, no(default) "));
+    lines.add(
+        QStringLiteral("-detailedReport"),
+        QStringLiteral("Specify to generate detailed report(for file backup plans only): Possible values: "
+                       "yes, no(default) "));
 }
 
 void backupFullScheduleLines(OptionLines& lines) {
@@ -286,10 +298,13 @@ void backupActionLines(OptionLines& lines) {
 QString backupExamples() {
     return QStringLiteral(
         "\nExamples:\n1. Backup all files from \"/home/NAME/Documents/\" directory and exclude "
-        "\"/home/NAME/Documents/books/\" directory with compression, every work day at 23:00:\n zunCommandLine "
-        "addBackupPlan -n \"Backup my docs\" -a myaccount -f /home/NAME/Documents/ -ef /home/NAME/Documents/books/ "
+        "\"/home/NAME/Documents/books/\" directory with compression, every work day at 23:00:\n "
+        "zunCommandLine "
+        "addBackupPlan -n \"Backup my docs\" -a myaccount -f /home/NAME/Documents/ -ef "
+        "/home/NAME/Documents/books/ "
         "-c yes -every week -at \"23:00\" -weekday \"mo, tu, we, th, fr\"\n"
-        "\n2. Run the script \"/path/to the/script.sh\" before the backup plan, continue backup even if the script "
+        "\n2. Run the script \"/path/to the/script.sh\" before the backup plan, continue backup even if the "
+        "script "
         "fails\n zunCommandLine editBackupPlan -n 'Backup my docs' -preAction yes -preActionPath '\"/path/to "
         "the/script.sh\" \"multiple word argument\" singleWordArgument' -PreActionExitOnFail no\n");
 }
@@ -297,16 +312,19 @@ QString backupExamples() {
 QString restoreUsage(const PlanHelpOffer& offer, bool edit) {
     QString usage = edit ? QStringLiteral("editRestorePlan ") : QStringLiteral("addRestorePlan ");
     usage += edit ? QStringLiteral("-n oldPlanName -nn newPlanName ") : QStringLiteral("-n planName ");
-    usage += QStringLiteral("a <accountName | accountID> -sy [yes|no] -rt [LatestVersion|[PointInTime -pointintime "
-                            "date]] <-f file/dir/shareName> <-vol file/dir> [-ep password] ");
+    usage += QStringLiteral(
+        "a <accountName | accountID> -sy [yes|no] -rt [LatestVersion|[PointInTime -pointintime "
+        "date]] <-f file/dir/shareName> <-vol file/dir> [-ep password] ");
     if (offer.accelerationVisible)
         usage += QStringLiteral("[-sta <yes | no>] ");
     if (offer.standalone)
         usage += QStringLiteral("[-grt GlacierRestoreType ] ");
     usage += QStringLiteral(
         "[-se yes|no] [-ol yes|[no -de location] [-on yes|no] -en [yes|no] [[[-every [day, week, month, "
-        "dayofmonth] <-workTime xx:xx-xx:xx -recurrencePeriod period | -at timeOfDay>] [-day [1..31]] [-weekday "
-        "list OfWeekDays] [-weeknumber weeknumber] ] | -at onceDateTime] ] [-repeateEvery NumOfMonthes -repeatFrom "
+        "dayofmonth] <-workTime xx:xx-xx:xx -recurrencePeriod period | -at timeOfDay>] [-day [1..31]] "
+        "[-weekday "
+        "list OfWeekDays] [-weeknumber weeknumber] ] | -at onceDateTime] ] [-repeateEvery NumOfMonthes "
+        "-repeatFrom "
         "FromDate] ");
     usage += QStringLiteral("[-notification [errorOnly | on | off]] [-subject Subject] ");
     return usage + QStringLiteral("\n");
@@ -318,12 +336,14 @@ void restoreSourceLines(OptionLines& lines, const PlanHelpOffer& offer) {
         {"-rt", "Restore type LastVersion(default)|PointInTime, if PointInTime must be specified time point, "
                 "Example: -rt PointInTime -pointintime \"16.02.2015 12:32\" "},
     });
-    lines.continuation(QStringLiteral("\t\t -pointintime \"16.02.2015 12:32\", to be used with -rt PointInTime "));
+    lines.continuation(
+        QStringLiteral("\t\t -pointintime \"16.02.2015 12:32\", to be used with -rt PointInTime "));
     lines.add(QStringLiteral("-f"), QStringLiteral("Restore file or directory"));
     accelerationLine(lines, offer);
     if (offer.standalone)
         lines.add(QStringLiteral("-grt"),
-                  QStringLiteral("Glacier restore type. Possible values: Expedited, Standard, Bulk, Skip(default)"));
+                  QStringLiteral(
+                      "Glacier restore type. Possible values: Expedited, Standard, Bulk, Skip(default)"));
     lines.add({
         {"-vol", "Restore file or directory from USB flash drive"},
         {"-ep", "Encryption password"},
@@ -337,8 +357,9 @@ void restoreSourceLines(OptionLines& lines, const PlanHelpOffer& offer) {
 
 void restoreScheduleLines(OptionLines& lines) {
     commonScheduleLines(lines);
-    lines.add(QStringLiteral("-at"), QStringLiteral("Specify datetime or time of schedule. Example \"16.02.2015 "
-                                                    "12:32\" , or \"12:32\" for each recurring schedule"));
+    lines.add(QStringLiteral("-at"),
+              QStringLiteral("Specify datetime or time of schedule. Example \"16.02.2015 "
+                             "12:32\" , or \"12:32\" for each recurring schedule"));
     weekLines(lines);
     lines.add({
         {"-repeatEvery", "Specify repeat period for Month/DayOfMonth recurrence schedule type"},
@@ -356,9 +377,12 @@ void restoreScheduleLines(OptionLines& lines) {
 
 QString restoreExample() {
     return QStringLiteral(
-        "Examples:\n1. Restore all files from \"/\" directory with sync before restore, with decryption AES128 "
-        "pass=wazpum no skip existing, only new files. restore to /home/tovel/workspace/testRestore/ every day at "
-        "11:40 UTC                   zunCommandLine addRestorePlan -n RestPlan -a \"Destination Name\" -sy yes -f / "
+        "Examples:\n1. Restore all files from \"/\" directory with sync before restore, with decryption "
+        "AES128 "
+        "pass=wazpum no skip existing, only new files. restore to /home/tovel/workspace/testRestore/ every "
+        "day at "
+        "11:40 UTC                   zunCommandLine addRestorePlan -n RestPlan -a \"Destination Name\" -sy "
+        "yes -f / "
         "-ep wazpum -se no -ol no -de /home/tovel/workspace/testRestore/ -on yes -every day -at 11:40\n");
 }
 

@@ -19,12 +19,14 @@ using NotFound = QPair<bool, QUuid>;
 bool plans(QJsonArray* list) {
     const QPair<bool, QJsonArray> answer = ZUN::Common::Communication::Commands::Sync::getPlansList();
     if (!answer.first) {
-        KOR::KorDebug("").output() << "Get plan list error" << "\n";
+        KOR::KorDebug("").output() << "Get plan list error"
+                                   << "\n";
         Cli::RunResult::markFailed();
         return false;
     }
     if (answer.second.isEmpty()) {
-        KOR::KorDebug("").output() << "Plan list is empty" << "\n";
+        KOR::KorDebug("").output() << "Plan list is empty"
+                                   << "\n";
         Cli::RunResult::markFailed();
         return false;
     }

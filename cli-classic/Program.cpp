@@ -29,7 +29,8 @@ int runProgram(int argc, char* argv[]) {
     Application application(QCoreApplication::arguments(), nullptr);
     application.init();
     application.start();
-    QObject::connect(&application, &Application::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&application, &Application::finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     app.exec();
     QThreadPool::globalInstance()->waitForDone(1000);
     return application.result();

@@ -21,9 +21,10 @@ using ZUN::Common::Communication::Commands::Sync;
 
 constexpr qint64 DefaultPeriodMs = 5000;
 
-const char* const IntegerKeys[] = {"Progress",         "Speed",           "BytesSent",       "UploadedFileSize",
-                                   "UploadedFileCount", "ScannedFileCount", "ScannedFileSize", "DataSize",
-                                   "TotalFileCount",   "FailedFileCount", "FilesInProgress"};
+const char* const IntegerKeys[] = {
+    "Progress",         "Speed",           "BytesSent", "UploadedFileSize", "UploadedFileCount",
+    "ScannedFileCount", "ScannedFileSize", "DataSize",  "TotalFileCount",   "FailedFileCount",
+    "FilesInProgress"};
 } // namespace
 
 StatusOutput::StatusOutput(QObject* parent)
@@ -124,8 +125,9 @@ int statusPeriodMs(const QString& seconds) {
 }
 
 void statusHelpOutput() {
-    KOR::KorDebug("").output() << "    -r(-refresh) Refresh time in seconds, default: 5 seconds\n    -json        JSON "
-                                  "status to stdout";
+    KOR::KorDebug("").output()
+        << "    -r(-refresh) Refresh time in seconds, default: 5 seconds\n    -json        JSON "
+           "status to stdout";
 }
 
 } // namespace ParseCommand

@@ -46,7 +46,8 @@ void show_help(const QStringList& args, help_enumerator which) {
 }
 
 void show_error(error_enumerator which, const QString& detail) {
-    SHARED::functions::custom_exit(QStringLiteral("\nError:") + error_text(which) + detail + QStringLiteral("\n"),
+    SHARED::functions::custom_exit(QStringLiteral("\nError:") + error_text(which) + detail +
+                                       QStringLiteral("\n"),
                                    ZUN::CLI::ExitStatus::Classic::Failure);
 }
 
@@ -59,29 +60,40 @@ QString edit_common() {
 }
 
 QString plan() {
-    return QStringLiteral("plan < -r PlanName | -s PlanName| -l >\n\t-r PlanName  run plan PlanName now.\n\t-s "
-                          "PlanName  stop plan PlanName now.\n\t-l list all plan names and ids \n\t-f specify to run "
-                          "backup plan in force full mode.\n\t-h show help");
+    return QStringLiteral(
+        "plan < -r PlanName | -s PlanName| -l >\n\t-r PlanName  run plan PlanName now.\n\t-s "
+        "PlanName  stop plan PlanName now.\n\t-l list all plan names and ids \n\t-f specify to run "
+        "backup plan in force full mode.\n\t-h show help");
 }
 
 QString add_account() {
     if (SHARED::defines::common::is_standalone()) {
         return QStringLiteral(
             "addAccount -st StorageType\n\t -st storageType: for more info select one storage type\n\t     "
-            "storageTypes:\n\t       - AmazonS3\n\t       - AmazonS3Chinese\n\t       - S3Compatible\n\t       - "
-            "CenturyLink\n\t       - Cloudian\n\t       - DreamObjects\n\t       - Scality\n\t       - ThinkOn\n\t  "
-            "     - Verizon\n\t       - Minio\n\t       - Wasabi\n\t       - Azure\n\t       - Openstack\n\t       "
-            "- HPCloud\n\t       - Rackspace\n\t       - OracleCloud\n\t       - SoftLayer\n\t       - Google\n\t   "
-            "    - BackBlaze\n\t       - AlibabaCloud\n\t       - FileSystem\n\t       - SFTP\n\nTo see the help "
+            "storageTypes:\n\t       - AmazonS3\n\t       - AmazonS3Chinese\n\t       - S3Compatible\n\t     "
+            "  - "
+            "CenturyLink\n\t       - Cloudian\n\t       - DreamObjects\n\t       - Scality\n\t       - "
+            "ThinkOn\n\t  "
+            "     - Verizon\n\t       - Minio\n\t       - Wasabi\n\t       - Azure\n\t       - Openstack\n\t "
+            "      "
+            "- HPCloud\n\t       - Rackspace\n\t       - OracleCloud\n\t       - SoftLayer\n\t       - "
+            "Google\n\t   "
+            "    - BackBlaze\n\t       - AlibabaCloud\n\t       - FileSystem\n\t       - SFTP\n\nTo see the "
+            "help "
             "info about any command, input:\n  zun <command> -h");
     }
-    QString text = QStringLiteral("addAccount -d DisplayName -st StorageType [-bp backup_prefix] [-ssl <yes(default) | no>]");
-    text += QStringLiteral("\n\t -bp backupPrefix   : Backup prefix to differentiate between backups from different "
-                           "computers. Optional, by default is computer name");
+    QString text = QStringLiteral(
+        "addAccount -d DisplayName -st StorageType [-bp backup_prefix] [-ssl <yes(default) | no>]");
+    text += QStringLiteral(
+        "\n\t -bp backupPrefix   : Backup prefix to differentiate between backups from different "
+        "computers. Optional, by default is computer name");
     text += QStringLiteral("\n\t -ssl <yes | no>    : Use SSL. Possible values: yes(default), no");
-    if (ZUN::Defines::Rebranding::instance()->value(ZUN::Defines::RebrandingKeys::FileSystemAccount::Enabled).toBool())
-        text += QStringLiteral("\n\t -st Storage type   : for more info select one storage type\n\t     StorageTypes "
-                               "  :\n\t       - FileSystem");
+    if (ZUN::Defines::Rebranding::instance()
+            ->value(ZUN::Defines::RebrandingKeys::FileSystemAccount::Enabled)
+            .toBool())
+        text += QStringLiteral(
+            "\n\t -st Storage type   : for more info select one storage type\n\t     StorageTypes "
+            "  :\n\t       - FileSystem");
     text += QStringLiteral("\n\t -h                 : Show help");
     return text;
 }

@@ -38,15 +38,11 @@ public:
     // the item is made with, its own helpLine().
     void addPendingItem(const HelpLine& line, ItemMaker make);
     // Makes an item whose constructor takes its parent alone.
-    template <typename Item>
-    static ItemMaker maker() {
+    template <typename Item> static ItemMaker maker() {
         return [] { return QSharedPointer<CommandBase>(new Item(nullptr)); };
     }
     // Registers such an item under its own help line, listed without being made.
-    template <typename Item>
-    void addPendingItem() {
-        addPendingItem(Item::helpLine(), maker<Item>());
-    }
+    template <typename Item> void addPendingItem() { addPendingItem(Item::helpLine(), maker<Item>()); }
 
     // Whether the group holds items, made or pending, without making any.
     bool hasSubItems() const;

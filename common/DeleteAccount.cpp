@@ -57,8 +57,7 @@ bool DeleteAccount::exec() {
         const QUuid id(account.value(Format::Storage::GetConnection::Reply::ID).toString());
         const QJsonObject params{
             {Format::Storage::DeleteFileSystem::Request::ID, id.toString(QUuid::WithBraces)},
-            {Format::Storage::DeleteFileSystem::Request::Profile,
-             ZUN::INFO::UserProfiles::currentName()}};
+            {Format::Storage::DeleteFileSystem::Request::Profile, ZUN::INFO::UserProfiles::currentName()}};
         connect(command.data(), &ICommand::complite, this, &DeleteAccount::onDeleteAccountResult,
                 Qt::QueuedConnection);
         connect(command.data(), &ICommand::error, this, &DeleteAccount::onDeleteAccountResult,

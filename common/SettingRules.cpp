@@ -84,7 +84,8 @@ ProxyPort checkProxyPort(const QString& text, int* port) {
     return ProxyPort::Accepted;
 }
 
-QString webAccessPortRefusal(const QString& httpText, const QString& httpsText, int* httpPort, int* httpsPort) {
+QString webAccessPortRefusal(const QString& httpText, const QString& httpsText, int* httpPort,
+                             int* httpsPort) {
     *httpPort = givenPort(httpText);
     *httpsPort = givenPort(httpsText);
     if (*httpPort != -1) {
@@ -128,7 +129,8 @@ bool confirmAddresses(const QString& userName, const QString& list) {
     }
     if (sent)
         out << tr("Confirmation email is sent to \"") << list
-            << tr("\". Please check your email to confirm your registration. \nYou will not receive notification "
+            << tr("\". Please check your email to confirm your registration. \nYou will not receive "
+                  "notification "
                   "until you confirm your email address.\n");
     return true;
 }

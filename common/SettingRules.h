@@ -31,7 +31,8 @@ ProxyPort checkProxyPort(const QString& text, int* port);
 // the http port from 1 to 65535 and the https port from 1 to 65534, each free on this machine,
 // neither equal to the other nor to the stored port of the other connection. Returns the reason
 // of the first refusal, without line end, or an empty text.
-QString webAccessPortRefusal(const QString& httpText, const QString& httpsText, int* httpPort, int* httpsPort);
+QString webAccessPortRefusal(const QString& httpText, const QString& httpsText, int* httpPort,
+                             int* httpsPort);
 
 // A notification address list as it is stored: blanks removed, ";" turned into ",".
 QString normalisedAddresses(const QString& list);

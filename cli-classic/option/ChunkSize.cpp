@@ -23,8 +23,9 @@ void ChunkSize::Get() {
 
 void ChunkSize::Set(QHash<int, QString> values) {
     if (wantsHelp(values, OptionKey::Value)) {
-        console() << "zun option -set cs -v value\n\t-v value: default chunk size in multipart upload. Possible "
-                     "values: 1048576...\n";
+        console()
+            << "zun option -set cs -v value\n\t-v value: default chunk size in multipart upload. Possible "
+               "values: 1048576...\n";
         return;
     }
     const QString text = values.value(OptionKey::Value);

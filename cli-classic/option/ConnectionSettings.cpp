@@ -41,21 +41,24 @@ bool ConnectionSettings::store(const QString& text, const QString& notANumber, c
 
 void ConnectionSettings::Set(QHash<int, QString> values) {
     if (values.contains(OptionKey::Help) || values.isEmpty()) {
-        console() << "zun option -set connection [-retryCount <value>] [-retryInterval <mseconds>]\n\t-retryCount "
-                     "<value>:       Retry count\n\t-retryInterval <mseconds>: Retry interval, milliseconds\n";
+        console()
+            << "zun option -set connection [-retryCount <value>] [-retryInterval <mseconds>]\n\t-retryCount "
+               "<value>:       Retry count\n\t-retryInterval <mseconds>: Retry interval, milliseconds\n";
         return;
     }
     if (values.contains(OptionKey::RetryCount) &&
         !store(values.value(OptionKey::RetryCount),
                tr("Connection retry count exceeds maximum value or is not a number"),
                tr("Connection retry count must be greater than zero"),
-               &ZUN::DefaultSettings::setConnectionRetryAttempts, tr("Connection retry count is set to: %1\n")))
+               &ZUN::DefaultSettings::setConnectionRetryAttempts,
+               tr("Connection retry count is set to: %1\n")))
         return;
     if (values.contains(OptionKey::RetryInterval))
         store(values.value(OptionKey::RetryInterval),
               tr("Connection retry interval exceeds maximum value or is not a number"),
               tr("Connection retry interval must be greater than zero"),
-              &ZUN::DefaultSettings::setConnectionRetryInterval, tr("Connection retry interval is set to: %1\n"));
+              &ZUN::DefaultSettings::setConnectionRetryInterval,
+              tr("Connection retry interval is set to: %1\n"));
 }
 
 } // namespace ParseCommand

@@ -25,7 +25,8 @@ void LoggingMode::Set(QHash<int, QString> values) {
     if (values.contains(OptionKey::Help) || values.isEmpty()) {
         QStringList names;
         for (int level = Level::Disable; level <= Level::Debug; ++level)
-            names.append(Level::toString(level) + (level == Level::Low ? QStringLiteral(" (default)") : QString()));
+            names.append(Level::toString(level) +
+                         (level == Level::Low ? QStringLiteral(" (default)") : QString()));
         console() << tr("zun option -set logging -mode <%1> -rotation <days> -path <path>\n\t-mode <value>:  "
                         "Possible values: %2\n\t-rotation <days>: Number of days to purge log files\n\t-path "
                         "<value>: Path to logs\n")

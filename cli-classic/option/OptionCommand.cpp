@@ -77,10 +77,11 @@ void option(const QStringList& args) {
     OptionHandler handler;
     addSettings(handler);
     const bool named = args.contains(QStringLiteral("-set")) || args.contains(QStringLiteral("-get"));
-    if (!named && (args.isEmpty() || args.contains(QStringLiteral("-h")) || args.contains(QStringLiteral("--help")))) {
-        console << QCoreApplication::translate("ParseCommand",
-                                               "option <-set option | -get option>\n\t-set option: Set option "
-                                               "value\n\t-get option: Get option value\n");
+    if (!named &&
+        (args.isEmpty() || args.contains(QStringLiteral("-h")) || args.contains(QStringLiteral("--help")))) {
+        console << QCoreApplication::translate(
+            "ParseCommand", "option <-set option | -get option>\n\t-set option: Set option "
+                            "value\n\t-get option: Get option value\n");
         return;
     }
     QString setName;
@@ -92,8 +93,8 @@ void option(const QStringList& args) {
     parser.register_node("-get", SHARED::Templates::get_func_to_save(getName), false);
     for (const auto& valueOption : valueOptions()) {
         const int key = valueOption.second;
-        parser.register_node(valueOption.first, [&values, key](const QString& value) { values.insert(key, value); },
-                             false);
+        parser.register_node(
+            valueOption.first, [&values, key](const QString& value) { values.insert(key, value); }, false);
     }
     parser.register_node("-h", SHARED::Templates::get_func_to_save(help), true);
     parser.set_str_list_to_parse(args);

@@ -43,7 +43,8 @@ bool ProxySettings::readManual(const OptionValues& values, ProxyDefines::ProxySe
     const QString portText = values.value(OptionKey::ProxyPort);
     if (portText.isEmpty())
         return refusal(QStringLiteral("Port must be specified.\n"));
-    if (ZUN::CLI::SettingRules::checkProxyPort(portText, &proxy.port) != ZUN::CLI::SettingRules::ProxyPort::Accepted)
+    if (ZUN::CLI::SettingRules::checkProxyPort(portText, &proxy.port) !=
+        ZUN::CLI::SettingRules::ProxyPort::Accepted)
         return refusal(QStringLiteral("Wrong port specified\n"));
     const QString user = values.value(OptionKey::ProxyUser);
     if (!user.isEmpty()) {
@@ -81,10 +82,11 @@ void ProxySettings::Get() {
 
 void ProxySettings::Set(QHash<int, QString> values) {
     if (values.contains(OptionKey::Help) || !givenAny(values)) {
-        console() << tr("zun option -set ps <-pt type> <-pa proxyAddress> <-pp proxyPort> [-pu proxyUser] [-ps "
-                        "proxyPassword]\n\t-pt    type          : Proxy type. Possible values: no, manual\n\t-pa    "
-                        "proxyAddress  : Address\n\t-pp    proxyPort     : Port\n\t-pu    proxyUser     : User\n\t-ps "
-                        "   proxyPassword : Password\n");
+        console() << tr(
+            "zun option -set ps <-pt type> <-pa proxyAddress> <-pp proxyPort> [-pu proxyUser] [-ps "
+            "proxyPassword]\n\t-pt    type          : Proxy type. Possible values: no, manual\n\t-pa    "
+            "proxyAddress  : Address\n\t-pp    proxyPort     : Port\n\t-pu    proxyUser     : User\n\t-ps "
+            "   proxyPassword : Password\n");
         return;
     }
     ProxyDefines::ProxySettings proxy = ProxyDefines::proxySettings();

@@ -16,7 +16,8 @@ void QueueSize::Get() {
 
 void QueueSize::Set(QHash<int, QString> values) {
     if (wantsHelp(values, OptionKey::Value)) {
-        console() << "zun option -set qs -v value\n\t-v value: default queue size in waiting mode. Possible values: "
+        console() << "zun option -set qs -v value\n\t-v value: default queue size in waiting mode. Possible "
+                     "values: "
                      "0...\n";
         return;
     }

@@ -16,8 +16,9 @@ void ThreadCount::Get() {
 
 void ThreadCount::Set(QHash<int, QString> values) {
     if (wantsHelp(values, OptionKey::Value)) {
-        console() << "zun option -set tc -v value\n\t-v value: count of threads used in backup/restore. Possible "
-                     "values: 1..100\n";
+        console()
+            << "zun option -set tc -v value\n\t-v value: count of threads used in backup/restore. Possible "
+               "values: 1..100\n";
         return;
     }
     const QString text = values.value(OptionKey::Value);

@@ -10,11 +10,13 @@ namespace ParseCommand {
 namespace Rules = ZUN::CLI::SettingRules;
 
 TmpChunkPath::TmpChunkPath()
-    : Option(QStringLiteral("cp"), QStringLiteral("-chunkpath"), tr("Temporary chunks path, used on multipart upload")) {}
+    : Option(QStringLiteral("cp"), QStringLiteral("-chunkpath"),
+             tr("Temporary chunks path, used on multipart upload")) {}
 
 void TmpChunkPath::Get() {
     const QString path = ZUN::DefaultSettings::getTmpChunkPath();
-    console() << tr("Path for temporary chunks: ") << (path.isEmpty() ? Rules::defaultChunkFolder() : path) << "\n";
+    console() << tr("Path for temporary chunks: ") << (path.isEmpty() ? Rules::defaultChunkFolder() : path)
+              << "\n";
 }
 
 void TmpChunkPath::Set(QHash<int, QString> values) {

@@ -33,9 +33,10 @@ const QMap<QString, StorageInfo::AmazonS3StorageClass> amazonClasses{
     {QStringLiteral("deeparchive"), StorageInfo::DeepArchive},
     {QStringLiteral("glacierir"), StorageInfo::GlacierIR}};
 
-const QMap<QString, StorageInfo::AzureBlobStorageClass> azureTiers{{QStringLiteral("hot"), StorageInfo::Hot},
-                                                                   {QStringLiteral("cool"), StorageInfo::Cool},
-                                                                   {QStringLiteral("archive"), StorageInfo::Archive}};
+const QMap<QString, StorageInfo::AzureBlobStorageClass> azureTiers{
+    {QStringLiteral("hot"), StorageInfo::Hot},
+    {QStringLiteral("cool"), StorageInfo::Cool},
+    {QStringLiteral("archive"), StorageInfo::Archive}};
 
 // The action words are compared as written.
 bool actionSwitch(const QString& word, bool current) {
@@ -68,8 +69,9 @@ void BackupPlanModifier::initStorageSpecific() {
     if (!branding(Accelerate::Visible).toBool()) {
         storage.setUseS3Accelerated(branding(Accelerate::DefaultValue).toBool());
         if (contains(Options::UseS3Accelerate))
-            print(QObject::tr("Warning: Amazon S3 Transfer Acceleration cannot be changed, please contact your "
-                              "service provider\n"));
+            print(
+                QObject::tr("Warning: Amazon S3 Transfer Acceleration cannot be changed, please contact your "
+                            "service provider\n"));
     } else if (!value(Options::UseS3Accelerate).isEmpty()) {
         storage.setUseS3Accelerated(
             yesNo(value(Options::UseS3Accelerate), branding(Accelerate::DefaultValue).toBool(), &ok));
@@ -80,8 +82,9 @@ void BackupPlanModifier::initStorageSpecific() {
         storage.setStorageClassAmazonS3(
             StorageInfo::AmazonS3StorageClassFromString(branding(StorageClass::DefaultValue).toString()));
         if (contains(Options::AmazonStorageClass))
-            print(QObject::tr("Warning: Amazon S3 Storage Class cannot be changed, please contact your service "
-                              "provider\n"));
+            print(
+                QObject::tr("Warning: Amazon S3 Storage Class cannot be changed, please contact your service "
+                            "provider\n"));
     } else if (!value(Options::AmazonStorageClass).isEmpty()) {
         const QString word = value(Options::AmazonStorageClass).toLower();
         if (!amazonClasses.contains(word)) {
@@ -233,7 +236,8 @@ void BackupPlanModifier::initPreAction() {
                      QObject::tr("Pre action value can not be empty\n")))
         return;
     if (contains(Options::PreActionExitOnFail))
-        action.setTerminateOnFailure(actionSwitch(value(Options::PreActionExitOnFail), action.terminateOnFailure()));
+        action.setTerminateOnFailure(
+            actionSwitch(value(Options::PreActionExitOnFail), action.terminateOnFailure()));
     m_failed = false;
 }
 
@@ -244,7 +248,8 @@ void BackupPlanModifier::initPostAction() {
                      QObject::tr("Post action value can not be empty\n")))
         return;
     if (contains(Options::PostActionRunOnFail))
-        action.setRunOnBackupFailure(actionSwitch(value(Options::PostActionRunOnFail), action.runOnBackupFailure()));
+        action.setRunOnBackupFailure(
+            actionSwitch(value(Options::PostActionRunOnFail), action.runOnBackupFailure()));
     m_failed = false;
 }
 
@@ -279,8 +284,9 @@ void BackupPlanModifier::initScheduleFull() {
             const int percent = force.toInt(&number);
             if (!number) {
                 m_failed = true;
-                print(QStringLiteral("Wrong \"-forceFull\" value specified. The value should either be set to "
-                                     "\"no\" or lie in the range from 10 to 99"));
+                print(
+                    QStringLiteral("Wrong \"-forceFull\" value specified. The value should either be set to "
+                                   "\"no\" or lie in the range from 10 to 99"));
                 return;
             }
             if (percent < 10 || percent > 99) {

@@ -40,7 +40,8 @@ public:
 private:
     // The program and the switch of one action, in that order; false after the message of an
     // action that would run without a program.
-    bool applyAction(ZUN::Info::Plan::Action& action, int pathKey, int enableKey, const QString& emptyMessage);
+    bool applyAction(ZUN::Info::Plan::Action& action, int pathKey, int enableKey,
+                     const QString& emptyMessage);
     // -dlv and -keeplastversion: false after the message of a refused word or of a last version
     // that may not go.
     bool setKeepLastVersion(int key, bool wordKeeps, const QString& wrongWord, const QString& refusal);

@@ -75,11 +75,13 @@ void BackupPlanModifier::initRetentionPolicy() {
         }
     }
 
-    if (!setKeepLastVersion(Options::DeleteLastVersion, false, QObject::tr("Wrong delete last version specified\n"),
-                            QObject::tr("You can not turn off the -keepLastVersion option if the -purgeBy option "
-                                        "is modifiedDate\n")))
+    if (!setKeepLastVersion(
+            Options::DeleteLastVersion, false, QObject::tr("Wrong delete last version specified\n"),
+            QObject::tr("You can not turn off the -keepLastVersion option if the -purgeBy option "
+                        "is modifiedDate\n")))
         return;
-    if (!setKeepLastVersion(Options::KeepLastVersion, true, QObject::tr("Wrong keep last version specified\n"),
+    if (!setKeepLastVersion(Options::KeepLastVersion, true,
+                            QObject::tr("Wrong keep last version specified\n"),
                             QObject::tr("You can not turn off the keepLastVersion if the purgeBy is "
                                         "modifiedDate\n")))
         return;

@@ -38,7 +38,8 @@ bool PlanEditRequest::save(const ZUN::Info::Plan::Base& plan, const Texts& texts
         return fail(QStringLiteral("Fail\n"));
     if (Manager::instance().isNull())
         return fail(texts.noManager);
-    QScopedPointer<ICommand, QScopedPointerDeleteLater> command(Manager::instance()->commandFactory(Format::Plan::Update::Name));
+    QScopedPointer<ICommand, QScopedPointerDeleteLater> command(
+        Manager::instance()->commandFactory(Format::Plan::Update::Name));
     if (!command)
         return fail(texts.notRegistered);
 

@@ -25,8 +25,8 @@ bool keepsEmptyFolders(int storageType) {
 
 bool PlanModifier::ScheduleData::isEmpty() const {
     return enable.isEmpty() && every.isEmpty() && worktime.isEmpty() && recurrencePeriod.isEmpty() &&
-           at.isEmpty() && day.isEmpty() && weekday.isEmpty() && weeknumber.isEmpty() && repeatFrom.isEmpty() &&
-           repeatEvery.isEmpty() && forceStop.isEmpty();
+           at.isEmpty() && day.isEmpty() && weekday.isEmpty() && weeknumber.isEmpty() &&
+           repeatFrom.isEmpty() && repeatEvery.isEmpty() && forceStop.isEmpty();
 }
 
 PlanModifier::PlanModifier(Options::ValueTable& values, ZUN::Info::Plan::Base& plan)
@@ -65,7 +65,8 @@ void PlanModifier::initCommon(bool allowEmptyName) {
     bool ok = true;
     const QString sync = value(Options::SyncBeforeRun);
     if (!sync.isEmpty())
-        m_plan.setSyncBeforeRun(ZUN::CLI::CommonHelpers::GetBoolFromString(sync, false, &ok, QStringLiteral("-sy")));
+        m_plan.setSyncBeforeRun(
+            ZUN::CLI::CommonHelpers::GetBoolFromString(sync, false, &ok, QStringLiteral("-sy")));
     if (ok)
         m_failed = false;
 }
@@ -105,9 +106,10 @@ void PlanModifier::initNotification() {
         notification.setSubject(subject);
     if (!kind.isEmpty() && SHARED::defines::common::is_standalone() &&
         ZUN::DefaultSettings::getNotifEmail().isEmpty())
-        print(QObject::tr("Warning: Notification email is not set. You will not receive notifications until you "
-                          "specify your email with the following command: option -set n -e \"email\" -u "
-                          "\"username\"") +
+        print(QObject::tr(
+                  "Warning: Notification email is not set. You will not receive notifications until you "
+                  "specify your email with the following command: option -set n -e \"email\" -u "
+                  "\"username\"") +
               QStringLiteral("\n"));
     m_failed = false;
 }

@@ -15,8 +15,9 @@ namespace {
 namespace RecurringType = ParseCommand::BackupPlan::Schedule::RecurringType;
 using ZUN::Info::Plan::Schedule;
 
-const QStringList dayWords{QStringLiteral("mo"), QStringLiteral("tu"), QStringLiteral("we"), QStringLiteral("th"),
-                           QStringLiteral("fr"), QStringLiteral("sa"), QStringLiteral("su")};
+const QStringList dayWords{QStringLiteral("mo"), QStringLiteral("tu"), QStringLiteral("we"),
+                           QStringLiteral("th"), QStringLiteral("fr"), QStringLiteral("sa"),
+                           QStringLiteral("su")};
 const QStringList weekWords{QStringLiteral("first"),  QStringLiteral("second"),      QStringLiteral("third"),
                             QStringLiteral("fourth"), QStringLiteral("penultimate"), QStringLiteral("last")};
 
@@ -183,7 +184,8 @@ void PlanModifier::initSchedule() {
             m_plan.setRunMissedPlan(true);
         } else {
             m_failed = true;
-            print(QStringLiteral("Wrong \"-runMissed\" value specified. The value should be \"yes\" or \"no\""));
+            print(QStringLiteral(
+                "Wrong \"-runMissed\" value specified. The value should be \"yes\" or \"no\""));
             return;
         }
     }
@@ -213,7 +215,8 @@ void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, 
     };
 
     if (!data.forceStop.isEmpty()) {
-        static const QRegularExpression duration(QRegularExpression::anchoredPattern("[0-9][0-9]:[0-5][0-9]"));
+        static const QRegularExpression duration(
+            QRegularExpression::anchoredPattern("[0-9][0-9]:[0-5][0-9]"));
         if (data.forceStop == QLatin1String("no")) {
             schedule.setStopAfter(0);
         } else if (duration.match(data.forceStop).hasMatch()) {
@@ -221,8 +224,9 @@ void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, 
             const quint64 minutes = data.forceStop.midRef(3, 2).toULongLong();
             schedule.setStopAfter(hours * 3600 + minutes * 60);
         } else {
-            print(QObject::tr("Wrong %1 value specified. The value should either be set to \"no\" or string with "
-                              "time \"hh:mm\"\n")
+            print(QObject::tr(
+                      "Wrong %1 value specified. The value should either be set to \"no\" or string with "
+                      "time \"hh:mm\"\n")
                       .arg(word(Options::ScheduleForceStop)));
             return;
         }
@@ -245,8 +249,9 @@ void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, 
             schedule.setType(Schedule::Once);
             const QDateTime date = QDateTime::fromString(data.at, QStringLiteral("dd.MM.yyyy h:m"));
             if (!date.isValid()) {
-                print(QObject::tr("Incorrect specific date format. To set it use following parameters: -en yes -at "
-                                  "\"16.08.2018 23:00\"\n"));
+                print(QObject::tr(
+                    "Incorrect specific date format. To set it use following parameters: -en yes -at "
+                    "\"16.08.2018 23:00\"\n"));
                 return;
             }
             schedule.setSpecificDate(date);

@@ -89,7 +89,8 @@ std::function<void(QString)> saveTo(ValueTable& values, int key) {
 void registerBackupPlanOptions(zun::PARSER::commands_parser& parser, ValueTable& values, bool isEdit) {
     QList<Word> words = backupWords();
     if (isEdit) {
-        words << Word(QStringLiteral("-nn"), PlanName) << Word(QStringLiteral("-forceStop"), ScheduleForceStop)
+        words << Word(QStringLiteral("-nn"), PlanName)
+              << Word(QStringLiteral("-forceStop"), ScheduleForceStop)
               << Word(QStringLiteral("-runMissed"), ScheduleRunMissed)
               << Word(QStringLiteral("-forceStopFull"), ScheduleFullForceStop);
     } else {
@@ -138,7 +139,8 @@ void registerRestorePlanOptions(zun::PARSER::commands_parser& parser, ValueTable
 
 void registerEditSelection(zun::PARSER::commands_parser& parser, bool& help) {
     parser.register_node("-h", SHARED::Templates::get_func_to_save(help), true, -1, -1);
-    parser.register_node("-n", [](const QString&) {}, false, -1, -1);
+    parser.register_node(
+        "-n", [](const QString&) {}, false, -1, -1);
 }
 
 } // namespace Options

@@ -67,14 +67,22 @@ struct PlanObject::Labels {
 };
 
 const PlanObject::Labels& PlanObject::labels() {
-    static const Labels labels{tr("Display name: "),   tr("Id: "),
-                               tr("Type: "),           tr("Status: "),
-                               tr("Last run status: "), tr("Last run time: "),
-                               tr("Last duration: "),  tr("Last file count: "),
-                               tr("Last file size: "), tr("Last upload count: "),
-                               tr("Last failed count: "), tr("Last run message: "),
-                               tr("Progress steps: "), tr("Schedule: "),
-                               tr("Unknown"),          tr("Plan never run")};
+    static const Labels labels{tr("Display name: "),
+                               tr("Id: "),
+                               tr("Type: "),
+                               tr("Status: "),
+                               tr("Last run status: "),
+                               tr("Last run time: "),
+                               tr("Last duration: "),
+                               tr("Last file count: "),
+                               tr("Last file size: "),
+                               tr("Last upload count: "),
+                               tr("Last failed count: "),
+                               tr("Last run message: "),
+                               tr("Progress steps: "),
+                               tr("Schedule: "),
+                               tr("Unknown"),
+                               tr("Plan never run")};
     return labels;
 }
 
@@ -87,9 +95,10 @@ void PlanObject::initShortInfo(QString& text, int indexWidth) const {
     const QString runStatus = m_plan->lastRunStatus().toString();
     const bool neverRun = runStatus == label.unknown;
     text += label.displayName % m_plan->displayName() % QLatin1Char('\n') % indent % label.id %
-            IdText(m_plan->id()).text() % QLatin1Char('\n') % indent % label.type % m_plan->type().toString() %
-            QLatin1Char('\n') % indent % label.status % m_plan->status().toString() % QLatin1Char('\n') %
-            indent % label.lastRunStatus % (neverRun ? label.neverRun : runStatus) % QLatin1Char('\n');
+            IdText(m_plan->id()).text() % QLatin1Char('\n') % indent % label.type %
+            m_plan->type().toString() % QLatin1Char('\n') % indent % label.status %
+            m_plan->status().toString() % QLatin1Char('\n') % indent % label.lastRunStatus %
+            (neverRun ? label.neverRun : runStatus) % QLatin1Char('\n');
     if (!neverRun)
         text += indent % label.lastRunTime % m_plan->lastRunTime().toString(Qt::TextDate) % QLatin1Char('\n');
 }

@@ -13,7 +13,8 @@ TmpChunkPathSetting::TmpChunkPathSetting(const QString& name, const QString& des
 bool TmpChunkPathSetting::getOption() {
     const QString path = ZUN::DefaultSettings::getTmpChunkPath();
     if (path.isEmpty())
-        KOR::KorDebug("").output() << tr("Path for temporary chunks: ") << SettingRules::defaultChunkFolder() << "\n";
+        KOR::KorDebug("").output() << tr("Path for temporary chunks: ") << SettingRules::defaultChunkFolder()
+                                   << "\n";
     else
         KOR::KorDebug("").output() << tr("Path for temporary chunks: ") << path << ".\n";
     return true;

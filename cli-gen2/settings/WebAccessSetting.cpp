@@ -77,7 +77,8 @@ bool WebAccessSetting::setOption() {
     const QString httpsPortText = m_httpsPort.toString();
     int httpPort = -1;
     int httpsPort = -1;
-    const QString refusal = SettingRules::webAccessPortRefusal(httpPortText, httpsPortText, &httpPort, &httpsPort);
+    const QString refusal =
+        SettingRules::webAccessPortRefusal(httpPortText, httpsPortText, &httpPort, &httpsPort);
     if (!refusal.isEmpty())
         return fail(refusal);
     bool http = DefaultSettings::getWebAccessUseHttp() == QLatin1String("true");

@@ -20,7 +20,7 @@ struct Outcome {
     // program's own process may answer so, and a long answer (a list of many plans) is then neither
     // written as JSON nor read back; the command takes it only when it is the record it reads.
     QSharedPointer<ZUN::Common::Communication::V2::Command::Response> record;
-    int delayMs = 0;   // how long after exec() the answer arrives
+    int delayMs = 0; // how long after exec() the answer arrives
 };
 
 // The backup service as the communication library sees it: requests go out as a classic name or a

@@ -105,8 +105,7 @@ private:
 };
 
 // A blocking lock call, repeated when a signal other than the timer's ended it; the error, or 0.
-template <typename Call>
-int retried(const WaitTimer& timer, Call call) {
+template <typename Call> int retried(const WaitTimer& timer, Call call) {
     int error = 0;
     do {
         error = call() == 0 ? 0 : errno;

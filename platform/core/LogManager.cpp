@@ -72,7 +72,8 @@ void LogManager::rotate() {
     struct stat open {};
     if (::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(m_file.handle(), &open) == 0 &&
         named.st_dev == open.st_dev && named.st_ino == open.st_ino)
-        std::rename(QFile::encodeName(path).constData(), QFile::encodeName(path + QStringLiteral(".1")).constData());
+        std::rename(QFile::encodeName(path).constData(),
+                    QFile::encodeName(path + QStringLiteral(".1")).constData());
     m_file.close();
     m_file.setFileName(path);
     m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);

@@ -61,7 +61,8 @@ public:
     // program's image replaces it), and into a session of its own. A program of this size takes
     // far longer to fork, and a fork twice over, to detach through a parent that exits at once,
     // held every start for tens of milliseconds on a busy machine.
-    bool startDetached(const QString& program, const QStringList& arguments, int kept, QString* error) override {
+    bool startDetached(const QString& program, const QStringList& arguments, int kept,
+                       QString* error) override {
         const QFileInfo file(program);
         if (!file.isFile() || !file.isExecutable()) {
             if (error)
@@ -100,7 +101,8 @@ public:
         sigset_t all;
         sigfillset(&all);
         posix_spawnattr_setsigdefault(&attributes, &all);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setflags(&attributes,
+                                 POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         pid_t pid = 0;
         const int failure = ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
         posix_spawnattr_destroy(&attributes);

@@ -21,7 +21,8 @@ QString PlanType::toString() const {
         QMap<int, QString> all;
         for (auto type = types.begin(); type != types.end(); ++type) {
             for (auto subtype = subtypes.begin(); subtype != subtypes.end(); ++subtype)
-                all.insert(type.key() * 16 + subtype.key(), type.value() + QLatin1Char(' ') + subtype.value());
+                all.insert(type.key() * 16 + subtype.key(),
+                           type.value() + QLatin1Char(' ') + subtype.value());
         }
         return all;
     }();

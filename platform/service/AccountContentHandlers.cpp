@@ -25,10 +25,12 @@ QJsonObject element(int type, const RepositoryStore::Stored& stored) {
         return element;
     element.insert(DataType::Size, stored.entry.size);
     element.insert(DataType::DateModifiedUtc,
-                   stored.entry.modified.isValid() ? stored.entry.modified.toUTC().toString(DataType::DatePattern)
-                                                   : QString());
+                   stored.entry.modified.isValid()
+                       ? stored.entry.modified.toUTC().toString(DataType::DatePattern)
+                       : QString());
     element.insert(DataType::IsCompressed, 0);
-    element.insert(DataType::IsEncrypted, stored.restorePoint.value(QStringLiteral("IsEncrypted")).toBool() ? 1 : 0);
+    element.insert(DataType::IsEncrypted,
+                   stored.restorePoint.value(QStringLiteral("IsEncrypted")).toBool() ? 1 : 0);
     return element;
 }
 
@@ -40,7 +42,8 @@ QJsonArray folderListing(const QList<RepositoryStore::Stored>& children) {
         newest.insert(child.entry.path, &child);
     QJsonArray listing;
     for (const RepositoryStore::Stored* child : qAsConst(newest))
-        listing.append(element(child->entry.folder ? DataType::TypeValue::Folder : DataType::TypeValue::File, *child));
+        listing.append(
+            element(child->entry.folder ? DataType::TypeValue::Folder : DataType::TypeValue::File, *child));
     return listing;
 }
 

@@ -300,8 +300,7 @@ bool addRestorePoint(const DueRun& run, StoredPoint* stored, QString* error) {
         generation.setIsEncrypted(outcome.encrypted);
         generation.setHint(outcome.hint);
         if (outcome.encrypted)
-            generation.setPasswordVerifier(
-                ZUN::Info::Repository::PasswordVerifier::derive(outcome.password));
+            generation.setPasswordVerifier(ZUN::Info::Repository::PasswordVerifier::derive(outcome.password));
     }
     generation.setLastRestorePoint(start);
     if (outcome.result == PlanResult::Warning)
@@ -329,7 +328,8 @@ bool addRestorePoint(const DueRun& run, StoredPoint* stored, QString* error) {
 
 void removeRestorePoint(const DueRun& run, const StoredPoint& stored) {
     QString error;
-    if (!RepositoryStore::removeRestorePoint(run.outcome.storage, run.id, stored.generation, stored.start, &error))
+    if (!RepositoryStore::removeRestorePoint(run.outcome.storage, run.id, stored.generation, stored.start,
+                                             &error))
         KOR::KorDebug("ZUN").warning() << "The restore point of an ended run cannot be removed: " << error;
 }
 
@@ -426,8 +426,9 @@ void removeSession(qint64 row) {
 
 void announceEnd(const DueRun& run, qint64 endedAt) {
     const qint64 seconds = qMax<qint64>(0, (endedAt - run.started) / 1000);
-    Service::instance().post({{PlanNotification::ReportProgress2, progressMessage(run.id, 100, run.outcome, seconds)},
-                              {PlanNotification::Update, QJsonObject{{PlanNotification::Id, PlanStore::idText(run.id)}}}});
+    Service::instance().post(
+        {{PlanNotification::ReportProgress2, progressMessage(run.id, 100, run.outcome, seconds)},
+         {PlanNotification::Update, QJsonObject{{PlanNotification::Id, PlanStore::idText(run.id)}}}});
 }
 
 DueRun runOf(const QUuid& id, const QJsonObject& record) {
@@ -513,7 +514,9 @@ void PlanRuns::start(const QUuid& id, bool full) {
                     PlanValues::fromDateTime(QFileInfo(PlanStore::fileFor(id)).lastModified().toUTC()));
             record.insert(QStringLiteral("Status"), int(PlanStatus::Running));
             record.insert(QStringLiteral("ProgressSteps"), QStringLiteral("Scanning the sources"));
-            record.insert(Run, QJsonObject{{Token, token}, {Started, double(now)}, {FinishAt, double(finishAt)}, {Full, full}});
+            record.insert(
+                Run, QJsonObject{
+                         {Token, token}, {Started, double(now)}, {FinishAt, double(finishAt)}, {Full, full}});
             PlanStore::setRecord(state, id, record);
             return true;
         },
@@ -525,8 +528,8 @@ void PlanRuns::start(const QUuid& id, bool full) {
     }
     // The worker reads the run from the state, so it starts once the run is stored; a run whose
     // worker cannot start is taken back.
-    if (!ProcessRunner::instance().startDetached(workerProgram(), {workerCommand(), PlanStore::idText(id), token},
-                                                 runLock.descriptor(), &error)) {
+    if (!ProcessRunner::instance().startDetached(
+            workerProgram(), {workerCommand(), PlanStore::idText(id), token}, runLock.descriptor(), &error)) {
         Service::instance().state().update([&](QJsonObject& state) {
             const QJsonObject record = PlanStore::record(state, id);
             if (!isRunning(record) || runOf(id, record).token != token)
@@ -537,8 +540,9 @@ void PlanRuns::start(const QUuid& id, bool full) {
         RunLock::remove(token);
         throw ServiceError{QStringLiteral("The plan cannot be started: ") + error};
     }
-    Service::instance().post({{PlanNotification::Update, QJsonObject{{PlanNotification::Id, PlanStore::idText(id)}}},
-                              {PlanNotification::ReportProgress2, progressMessage(id, 0, RunOutcome(), 0)}});
+    Service::instance().post(
+        {{PlanNotification::Update, QJsonObject{{PlanNotification::Id, PlanStore::idText(id)}}},
+         {PlanNotification::ReportProgress2, progressMessage(id, 0, RunOutcome(), 0)}});
 }
 
 void PlanRuns::stop(const QUuid& id) {
@@ -659,8 +663,9 @@ bool waitForEnd(const DueRun& run) {
         const int progress = int(qBound<qint64>(0, (now - run.started) * 100 / length, 99));
         if (progress / 10 > reported / 10) {
             reported = progress;
-            Service::instance().post(PlanNotification::ReportProgress2,
-                                     progressMessage(run.id, progress, run.outcome, (now - run.started) / 1000));
+            Service::instance().post(
+                PlanNotification::ReportProgress2,
+                progressMessage(run.id, progress, run.outcome, (now - run.started) / 1000));
         }
         clock.wait(int(qMin<qint64>(Slice, run.finishAt - now)));
     }
@@ -729,7 +734,8 @@ bool PlanRuns::work(const QUuid& id, const QString& token) {
         try {
             PlanStore::remove(run.id);
         } catch (const ServiceError& refused) {
-            KOR::KorDebug("ZUN").warning() << "The one-time restore plan cannot be removed: " << refused.message;
+            KOR::KorDebug("ZUN").warning()
+                << "The one-time restore plan cannot be removed: " << refused.message;
         }
     }
     return true;

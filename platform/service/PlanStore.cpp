@@ -233,7 +233,8 @@ std::vector<Entry> entries(const QString& name = QString()) {
     std::vector<Place> places;
     places.reserve(found.size());
     for (int i = 0; i < int(found.size()); ++i)
-        places.push_back(Place{ranks.value(found[size_t(i)].record.created), found[size_t(i)].record.order, i});
+        places.push_back(
+            Place{ranks.value(found[size_t(i)].record.created), found[size_t(i)].record.order, i});
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
         return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
     });

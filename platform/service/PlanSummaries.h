@@ -82,8 +82,8 @@ private:
     // The remembered summary when `current` is the stamp it was read at (its position in the file,
     // or -1 when it was read again), else the one read from the file `path` (followed by `name`
     // when there is one): the path is made only when needed.
-    bool summaryAt(const QUuid& id, const Stamp& current, const QString& path, const char* name, Summary* summary,
-                   int* stored);
+    bool summaryAt(const QUuid& id, const Stamp& current, const QString& path, const char* name,
+                   Summary* summary, int* stored);
 
     // The remembered summaries as the file holds them, and which of them were asked for.
     PackedIndex m_stored;

@@ -211,8 +211,8 @@ bool clear(DatabaseConnection& connection, const QString& account, QString* erro
 qint64 upsert(DatabaseConnection& connection, const QString& table, const QString& owner,
               const QVariant& ownerValue, const QString& id, const QString& record, QString* error) {
     QSqlQuery query = connection.query();
-    query.prepare(QStringLiteral("select rid from %1 where %2 = ? and id = ? order by rid limit 1")
-                      .arg(table, owner));
+    query.prepare(
+        QStringLiteral("select rid from %1 where %2 = ? and id = ? order by rid limit 1").arg(table, owner));
     query.addBindValue(ownerValue);
     query.addBindValue(id);
     if (!exec(query, error))
@@ -245,8 +245,10 @@ bool insertPoint(DatabaseConnection& connection, qint64 generation, const QJsonO
         if (!normalPath(entry.path).isEmpty())
             keyed.append(Keyed{sortKey(entry.path), &entry});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return keyLess(a.key, b.key); });
-    keyed.erase(std::unique(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key == b.key; }),
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return keyLess(a.key, b.key); });
+    keyed.erase(std::unique(keyed.begin(), keyed.end(),
+                            [](const Keyed& a, const Keyed& b) { return a.key == b.key; }),
                 keyed.end());
 
     QSqlQuery query = connection.query();
@@ -289,13 +291,15 @@ QList<RepositoryStore::Entry> entriesOf(const QJsonArray& files) {
     return entries;
 }
 
-bool store(DatabaseConnection& connection, const QString& account, const QJsonObject& repository, QString* error) {
+bool store(DatabaseConnection& connection, const QString& account, const QJsonObject& repository,
+           QString* error) {
     if (!clear(connection, account, error))
         return false;
     for (const QJsonValue& bunchValue : repository.value(Bunches).toArray()) {
         const QJsonObject bunch = bunchValue.toObject();
-        const qint64 bunchRow = upsert(connection, QStringLiteral("bunches"), QStringLiteral("account"), account,
-                                       normalId(bunch.value(Id).toString()), recordText(bunch, Generations), error);
+        const qint64 bunchRow =
+            upsert(connection, QStringLiteral("bunches"), QStringLiteral("account"), account,
+                   normalId(bunch.value(Id).toString()), recordText(bunch, Generations), error);
         if (bunchRow == 0)
             return false;
         for (const QJsonValue& generationValue : bunch.value(Generations).toArray()) {
@@ -354,7 +358,8 @@ bool migrate(DatabaseConnection& connection, QString* error) {
                 connection,
                 [&](QString* reason) {
                     for (auto it = repositories.constBegin(); it != repositories.constEnd(); ++it) {
-                        if (!store(connection, RepositoryStore::key(QUuid(it.key())), it.value().toObject(), reason))
+                        if (!store(connection, RepositoryStore::key(QUuid(it.key())), it.value().toObject(),
+                                   reason))
                             return false;
                     }
                     return true;
@@ -408,10 +413,11 @@ bool ready(DatabaseConnection& connection, QString* error) {
 bool pointRow(DatabaseConnection& connection, const QUuid& accountId, const QUuid& bunchId,
               const QUuid& generationId, const QDateTime& startDate, qint64* row, QString* error) {
     QSqlQuery query = connection.query();
-    query.prepare(QStringLiteral("select p.rid from restore_points p join generations g on p.generation = g.rid"
-                                 " join bunches b on g.bunch = b.rid"
-                                 " where b.account = ? and b.id = ? and g.id = ? and p.start_ms = ?"
-                                 " order by p.rid desc limit 1"));
+    query.prepare(
+        QStringLiteral("select p.rid from restore_points p join generations g on p.generation = g.rid"
+                       " join bunches b on g.bunch = b.rid"
+                       " where b.account = ? and b.id = ? and g.id = ? and p.start_ms = ?"
+                       " order by p.rid desc limit 1"));
     query.addBindValue(RepositoryStore::key(accountId));
     query.addBindValue(normalId(bunchId));
     query.addBindValue(normalId(generationId));
@@ -515,11 +521,13 @@ bool RepositoryStore::put(const QUuid& accountId, const QJsonObject& repository,
     if (!ready(connection, error))
         return false;
     return transaction(
-        connection, [&](QString* reason) { return store(connection, key(accountId), repository, reason); }, error);
+        connection, [&](QString* reason) { return store(connection, key(accountId), repository, reason); },
+        error);
 }
 
-bool RepositoryStore::addRestorePoint(const QUuid& accountId, const QJsonObject& bunch, const QJsonObject& generation,
-                                      const QJsonObject& restorePoint, const QList<Entry>& content, QString* error) {
+bool RepositoryStore::addRestorePoint(const QUuid& accountId, const QJsonObject& bunch,
+                                      const QJsonObject& generation, const QJsonObject& restorePoint,
+                                      const QList<Entry>& content, QString* error) {
     if (accountId.isNull()) {
         if (error)
             *error = QStringLiteral("The account id is not valid");
@@ -536,17 +544,19 @@ bool RepositoryStore::addRestorePoint(const QUuid& accountId, const QJsonObject&
                        normalId(bunch.value(Id).toString()), recordText(bunch, Generations), reason);
             if (bunchRow == 0)
                 return false;
-            const qint64 generationRow =
-                upsert(connection, QStringLiteral("generations"), QStringLiteral("bunch"), bunchRow,
-                       normalId(generation.value(Id).toString()), recordText(generation, RestorePoints), reason);
+            const qint64 generationRow = upsert(
+                connection, QStringLiteral("generations"), QStringLiteral("bunch"), bunchRow,
+                normalId(generation.value(Id).toString()), recordText(generation, RestorePoints), reason);
             qint64 row = 0;
-            return generationRow != 0 && insertPoint(connection, generationRow, restorePoint, content, &row, reason);
+            return generationRow != 0 &&
+                   insertPoint(connection, generationRow, restorePoint, content, &row, reason);
         },
         error);
 }
 
-bool RepositoryStore::removeRestorePoint(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
-                                         const QDateTime& startDate, QString* error) {
+bool RepositoryStore::removeRestorePoint(const QUuid& accountId, const QUuid& bunchId,
+                                         const QUuid& generationId, const QDateTime& startDate,
+                                         QString* error) {
     DatabaseConnection connection(pool());
     if (!ready(connection, error))
         return false;
@@ -572,7 +582,8 @@ bool RepositoryStore::removeRestorePoint(const QUuid& accountId, const QUuid& bu
                 {"delete from generations where rid = ?"
                  " and not exists (select 1 from restore_points where generation = ?)",
                  generation},
-                {"delete from bunches where rid = ? and not exists (select 1 from generations where bunch = ?)",
+                {"delete from bunches where rid = ? and not exists (select 1 from generations where bunch = "
+                 "?)",
                  bunch},
             };
             for (const auto& statement : statements) {
@@ -763,7 +774,8 @@ bool RepositoryStore::content(const QUuid& accountId, const QUuid& bunchId, cons
     if (!read(query, error))
         return false;
     while (query.next())
-        page->append(ContentObject(pathOf(query.value(0).toByteArray()), query.value(1).toInt() ? Folder : File));
+        page->append(
+            ContentObject(pathOf(query.value(0).toByteArray()), query.value(1).toInt() ? Folder : File));
     if (walked(query, error))
         return true;
     page->clear();
@@ -822,7 +834,8 @@ const QString AccountContent = QStringLiteral(
 
 } // namespace
 
-bool RepositoryStore::children(const QUuid& accountId, const QString& path, QList<Stored>* found, QString* error) {
+bool RepositoryStore::children(const QUuid& accountId, const QString& path, QList<Stored>* found,
+                               QString* error) {
     found->clear();
     DatabaseConnection connection(pool());
     if (!ready(connection, error))

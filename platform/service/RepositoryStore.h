@@ -57,9 +57,9 @@ public:
     // Adds a restore point with its content to a generation of a bunch. The bunch and the
     // generation are added when the repository does not hold them yet (matched by their "ID"),
     // and their records replaced when it does; a new one comes after those already there.
-    static bool addRestorePoint(const QUuid& accountId, const QJsonObject& bunch, const QJsonObject& generation,
-                                const QJsonObject& restorePoint, const QList<Entry>& content,
-                                QString* error = nullptr);
+    static bool addRestorePoint(const QUuid& accountId, const QJsonObject& bunch,
+                                const QJsonObject& generation, const QJsonObject& restorePoint,
+                                const QList<Entry>& content, QString* error = nullptr);
 
     // Removes a restore point with its content, and its generation and bunch when they hold
     // nothing else then.

@@ -18,8 +18,8 @@ QString RunLock::pathFor(const QString& token) {
     const QUuid id(token);
     if (id.isNull())
         return QString();
-    return ZUN::Defines::AppPath::to().service() + QStringLiteral("/runs/") + id.toString(QUuid::WithoutBraces) +
-           QStringLiteral(".lock");
+    return ZUN::Defines::AppPath::to().service() + QStringLiteral("/runs/") +
+           id.toString(QUuid::WithoutBraces) + QStringLiteral(".lock");
 }
 
 RunLock::Worker RunLock::probe(const QString& token) {

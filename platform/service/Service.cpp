@@ -316,9 +316,10 @@ void Service::post(const QVector<Notification>& notifications) {
 void Service::journal(const QString& kind, const QString& name, const QJsonObject& fields) {
     if (!m_script.journalEnabled())
         return;
-    appendLines(QStringLiteral("journal.jsonl"), {QJsonObject{{QStringLiteral("kind"), kind},
-                                                              {QStringLiteral("name"), name},
-                                                              {QStringLiteral("fields"), maskSecrets(fields)}}});
+    appendLines(QStringLiteral("journal.jsonl"),
+                {QJsonObject{{QStringLiteral("kind"), kind},
+                             {QStringLiteral("name"), name},
+                             {QStringLiteral("fields"), maskSecrets(fields)}}});
 }
 
 } // namespace Platform

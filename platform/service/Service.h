@@ -28,8 +28,8 @@ public:
     using SecondGenerationHandler = std::function<QJsonObject(const QJsonObject& fields)>;
     // One that answers with the response record itself (Outcome::record), for answers too long to
     // be worth writing as JSON for a reader in the same process.
-    using RecordHandler =
-        std::function<QSharedPointer<ZUN::Common::Communication::V2::Command::Response>(const QJsonObject& fields)>;
+    using RecordHandler = std::function<QSharedPointer<ZUN::Common::Communication::V2::Command::Response>(
+        const QJsonObject& fields)>;
     // A notification handler gets the message of a notification that a program sent.
     using NotificationHandler = std::function<void(const QJsonObject& message)>;
 

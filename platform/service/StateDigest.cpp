@@ -95,7 +95,7 @@ struct Stamp {
 };
 
 timespec clockNow() {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return now;
 }
@@ -175,9 +175,10 @@ bool sameVersion(const QString& path, const RunMemory& memory) {
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return !known.exists && errno == ENOENT;
     return known.exists && S_ISREG(status.st_mode) && qint64(status.st_dev) == memory.device &&
-           qint64(status.st_ino) == known.inode &&
-           qint64(status.st_size) == known.size && qint64(status.st_mtim.tv_sec) == known.modified &&
-           qint64(status.st_mtim.tv_nsec) == known.modifiedNs && qint64(status.st_ctim.tv_sec) == known.changed &&
+           qint64(status.st_ino) == known.inode && qint64(status.st_size) == known.size &&
+           qint64(status.st_mtim.tv_sec) == known.modified &&
+           qint64(status.st_mtim.tv_nsec) == known.modifiedNs &&
+           qint64(status.st_ctim.tv_sec) == known.changed &&
            qint64(status.st_ctim.tv_nsec) == known.changedNs;
 }
 
@@ -258,7 +259,8 @@ struct StateDigest::Packed {
     };
 
     // The digest of the state of `stamp` in its packed form; `plans` in the order of their ids.
-    static QByteArray make(const Stamp& stamp, bool settled, const QJsonObject& rest, const std::vector<Plan>& plans) {
+    static QByteArray make(const Stamp& stamp, bool settled, const QJsonObject& rest,
+                           const std::vector<Plan>& plans) {
         bool running = false;
         for (const Plan& plan : plans)
             running = running || plan.figures.status == ZUN::Info::Plan::PlanStatus::Running;
@@ -272,7 +274,8 @@ struct StateDigest::Packed {
         out.add(quint32(plans.size()));
         PackedIndex::write(
             out, int(plans.size()), RecordSize, [&](int i) { return plans[size_t(i)].id; },
-            [](PackedWriter&, int) {}, [&](PackedWriter& body, int i) { writeFigures(body, plans[size_t(i)].figures); });
+            [](PackedWriter&, int) {},
+            [&](PackedWriter& body, int i) { writeFigures(body, plans[size_t(i)].figures); });
         return out.bytes();
     }
 

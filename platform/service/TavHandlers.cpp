@@ -56,8 +56,9 @@ QJsonObject submitLog(Service& service, const QJsonObject& fields) {
     if (!QDir().mkpath(casesFolder()))
         throw ServiceError{QStringLiteral("Can not store the support case")};
     QSaveFile file(casesFolder() + QStringLiteral("/%1.zip").arg(id));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
-        file.write(archive) != archive.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || file.write(archive) != archive.size() ||
+        !file.commit())
         throw ServiceError{QStringLiteral("Can not store the support case")};
     return QJsonObject{{QStringLiteral("state"), 3}, {QStringLiteral("supportCaseId"), QString::number(id)}};
 }

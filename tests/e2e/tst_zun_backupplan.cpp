@@ -11,11 +11,11 @@
 #include <QScopedPointer>
 #include <QtTest>
 
-using ZUN::Info::Plan::Base;
-using ZUN::Info::Plan::BackupFile;
 using ClassicPlanRun::planEdits;
 using ClassicPlanRun::shareKey;
 using ClassicPlanRun::storedPlan;
+using ZUN::Info::Plan::BackupFile;
+using ZUN::Info::Plan::Base;
 
 // zun addbackupplan and editbackupplan against the stand-in service: the requests they send, the
 // plans the service then keeps, and every refusal that ends them without sending.
@@ -54,8 +54,8 @@ private slots:
         CliRun run;
         run.setScript(QJsonObject());
         const QString account = run.addAccount("files");
-        const CliRun::Result result = run.zun({"addbackupplan", "-n", "Docs", "-a", "files", "-f", "/data", "-f",
-                                               "/more", "-every", "day", "-at", "10:00", "-c", "no"});
+        const CliRun::Result result = run.zun({"addbackupplan", "-n", "Docs", "-a", "files", "-f", "/data",
+                                               "-f", "/more", "-every", "day", "-at", "10:00", "-c", "no"});
         QVERIFY(result.finished);
         QCOMPARE(result.stdoutText(), Welcome + Success + "\n");
         QCOMPARE(result.status, 0);
@@ -67,7 +67,8 @@ private slots:
         const QString id = edits.first().value("ID").toString();
         QVERIFY(id.startsWith('{') && id.endsWith('}'));
         QCOMPARE(id, id.toLower());
-        QScopedPointer<Base> sent(ZUN::Info::Plan::Factory::create(edits.first().value("planXML").toString()));
+        QScopedPointer<Base> sent(
+            ZUN::Info::Plan::Factory::create(edits.first().value("planXML").toString()));
         QVERIFY(sent);
         QCOMPARE(sent->id(), QUuid(id));
 
@@ -87,22 +88,29 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("name another plan has")
             << QStringList{"addbackupplan", "-n", "Taken", "-a", "files", "-f", "/d"}
-            << Welcome + "Plan with name \"Taken\" already exists\n" << 1;
+            << Welcome + "Plan with name \"Taken\" already exists\n"
+            << 1;
         QTest::newRow("no account") << QStringList{"addbackupplan", "-n", "New", "-f", "/d"}
-                                    << Welcome + "Error: account name/id must be specified\n\n" << 1;
+                                    << Welcome + "Error: account name/id must be specified\n\n"
+                                    << 1;
         QTest::newRow("name as the last word") << QStringList{"addbackupplan", "-a", "files", "-n"}
-                                               << Welcome + "Plan name must be specified\n\n" << 1;
+                                               << Welcome + "Plan name must be specified\n\n"
+                                               << 1;
         QTest::newRow("unknown word") << QStringList{"addbackupplan", "-n", "New", "-bogus", "x"}
-                                      << Welcome + "Unexpected node : -bogus\n\n" << 1;
+                                      << Welcome + "Unexpected node : -bogus\n\n"
+                                      << 1;
         QTest::newRow("no folder") << QStringList{"addbackupplan", "-n", "New", "-a", "files"}
-                                   << Welcome + "At least one file or directory for backup should be specified.\n\n"
+                                   << Welcome +
+                                          "At least one file or directory for backup should be specified.\n\n"
                                    << 1;
         QTest::newRow("negative keep")
             << QStringList{"addbackupplan", "-n", "New", "-a", "files", "-f", "/d", "-keep", "-3"}
-            << Welcome + "Wrong keep number of version specified\n\n" << 1;
+            << Welcome + "Wrong keep number of version specified\n\n"
+            << 1;
         QTest::newRow("schedule refused")
             << QStringList{"addbackupplan", "-n", "New", "-a", "files", "-f", "/d", "-every", "day"}
-            << Welcome + "-worktime or -at must be specified.\n\n" << 1;
+            << Welcome + "-worktime or -at must be specified.\n\n"
+            << 1;
         QTest::newRow("day of the month 32")
             << QStringList{"addbackupplan", "-n",         "New",  "-a", "files", "-f",   "/d",
                            "-every",        "dayofmonth", "-day", "32", "-at",   "10:00"}
@@ -120,31 +128,44 @@ private slots:
             << 1;
         QTest::newRow("password alone on a new plan")
             << QStringList{"addbackupplan", "-n", "New", "-a", "files", "-f", "/d", "-ep", "secret"}
-            << Welcome + "Encryption algorithm need to be specified\n\n" << 1;
-        QTest::newRow("edit without -n") << QStringList{"editbackupplan", "-N", "Taken"}
-                                         << Welcome + "Plan name must be specified!\n\n" << 1;
-        QTest::newRow("edit with -n last") << QStringList{"editbackupplan", "-c", "no", "-n"}
-                                           << Welcome + "Plan name must be specified!\n\n" << 1;
-        QTest::newRow("edit of an unknown plan") << QStringList{"editbackupplan", "-n", "Nobody"}
-                                                 << Welcome + "Wrong plan name specified\n\n" << 1;
-        QTest::newRow("edit of a disk image plan") << QStringList{"editbackupplan", "-n", "Image"}
-                                                   << Welcome + "Wrong plan type specified!1\n\n" << 1;
-        QTest::newRow("edit of a restore plan") << QStringList{"editbackupplan", "-n", "Restore"}
-                                                << Welcome + "Wrong plan subtype specified!\n\n" << 1;
-        QTest::newRow("edit of a synchronisation plan") << QStringList{"editbackupplan", "-n", "Sync"}
-                                                        << Welcome + "Wrong plan subtype specified!\n\n" << 1;
-        QTest::newRow("new name another plan has") << QStringList{"editbackupplan", "-n", "Mine", "-nn", "Taken"}
-                                                   << Welcome + "Plan with name \"Taken\" already exists\n" << 1;
+            << Welcome + "Encryption algorithm need to be specified\n\n"
+            << 1;
+        QTest::newRow("edit without -n")
+            << QStringList{"editbackupplan", "-N", "Taken"} << Welcome + "Plan name must be specified!\n\n"
+            << 1;
+        QTest::newRow("edit with -n last")
+            << QStringList{"editbackupplan", "-c", "no", "-n"} << Welcome + "Plan name must be specified!\n\n"
+            << 1;
+        QTest::newRow("edit of an unknown plan")
+            << QStringList{"editbackupplan", "-n", "Nobody"} << Welcome + "Wrong plan name specified\n\n"
+            << 1;
+        QTest::newRow("edit of a disk image plan")
+            << QStringList{"editbackupplan", "-n", "Image"} << Welcome + "Wrong plan type specified!1\n\n"
+            << 1;
+        QTest::newRow("edit of a restore plan")
+            << QStringList{"editbackupplan", "-n", "Restore"} << Welcome + "Wrong plan subtype specified!\n\n"
+            << 1;
+        QTest::newRow("edit of a synchronisation plan")
+            << QStringList{"editbackupplan", "-n", "Sync"} << Welcome + "Wrong plan subtype specified!\n\n"
+            << 1;
+        QTest::newRow("new name another plan has")
+            << QStringList{"editbackupplan", "-n", "Mine", "-nn", "Taken"}
+            << Welcome + "Plan with name \"Taken\" already exists\n"
+            << 1;
         QTest::newRow("new password on a plan without encryption")
             << QStringList{"editbackupplan", "-n", "Mine", "-ep", "new"}
-            << Welcome + "Encryption algorithm need to be specified\n\n" << 1;
+            << Welcome + "Encryption algorithm need to be specified\n\n"
+            << 1;
         QTest::newRow("negative delay") << QStringList{"editbackupplan", "-n", "Mine", "-dld", "-1"}
-                                        << Welcome + "Wrong delete locally deleted delay specified\n\n" << 1;
+                                        << Welcome + "Wrong delete locally deleted delay specified\n\n"
+                                        << 1;
         QTest::newRow("negative purge") << QStringList{"editbackupplan", "-n", "Mine", "-purge", "-5d"}
-                                        << Welcome + "Wrong purge period specified\n\n" << 1;
-        QTest::newRow("edit of a plan whose account is gone") << QStringList{"editbackupplan", "-n", "Orphan"}
-                                                              << Welcome + "Wrong account name/id specified\n\n"
-                                                              << 1;
+                                        << Welcome + "Wrong purge period specified\n\n"
+                                        << 1;
+        QTest::newRow("edit of a plan whose account is gone")
+            << QStringList{"editbackupplan", "-n", "Orphan"}
+            << Welcome + "Wrong account name/id specified\n\n"
+            << 1;
     }
     void refusals() {
         QFETCH(QStringList, arguments);
@@ -160,7 +181,8 @@ private slots:
         fixture.add("Image", PlanFixture::DiskImageBackup);
         fixture.add("Restore", PlanFixture::Restore);
         const QUuid sync = fixture.add("Sync");
-        const QString syncXml = QString::fromUtf8(run.readFile("plans/" + PlanFixture::idText(sync) + ".zun"));
+        const QString syncXml =
+            QString::fromUtf8(run.readFile("plans/" + PlanFixture::idText(sync) + ".zun"));
         QVERIFY(syncXml.contains("<SubType>1</SubType>"));
         run.writeFile("plans/" + PlanFixture::idText(sync) + ".zun",
                       QString(syncXml).replace("<SubType>1</SubType>", "<SubType>3</SubType>").toUtf8());
@@ -188,7 +210,8 @@ private slots:
             selector = id.toString();
         else if (selector == "id")
             selector = id.toString(QUuid::WithoutBraces);
-        const CliRun::Result result = run.zun({"editbackupplan", "-n", selector, "-keep", "4", "-ep", "new secret"});
+        const CliRun::Result result =
+            run.zun({"editbackupplan", "-n", selector, "-keep", "4", "-ep", "new secret"});
         QVERIFY(result.finished);
         QCOMPARE(result.stdoutText(), Welcome + Success + "\n");
         QCOMPARE(result.status, 0);
@@ -285,8 +308,8 @@ private slots:
         QTest::newRow("add with -h as a value") << QStringList{"addbackupplan", "-subject", "-h"} << false;
         QTest::newRow("add with --help") << QStringList{"AddBackupPlan", "-n", "x", "--help"} << false;
         QTest::newRow("edit without words") << QStringList{"editbackupplan"} << true;
-        QTest::newRow("edit with -H after reading the plan") << QStringList{"editbackupplan", "-n", "Mine", "-H"}
-                                                            << true;
+        QTest::newRow("edit with -H after reading the plan")
+            << QStringList{"editbackupplan", "-n", "Mine", "-H"} << true;
     }
     void helpScreens() {
         QFETCH(QStringList, arguments);
@@ -360,17 +383,19 @@ private slots:
                                                           {"AllowEncryption", false}});
         const QString account = run.addAccount("azure", 3);
         const CliRun::Result result =
-            run.zun({"addbackupplan", "-n", "Locked", "-a", account, "-f", "/d", "-c", "yes", "-sse", "no", "-ea",
-                     "aes_256", "-ep", "x", "-bef", "yes"});
+            run.zun({"addbackupplan", "-n", "Locked", "-a", account, "-f", "/d", "-c", "yes", "-sse", "no",
+                     "-ea", "aes_256", "-ep", "x", "-bef", "yes"});
         QCOMPARE(result.stdoutText().split('\n'),
-                 (Welcome + "Warning: SSE cannot be changed, please contact your service provider\n"
-                            "Warning: Compression cannot be changed, please contact your service provider\n"
-                            "Warning: Encryption cannot be changed, please contact your service provider\n" +
+                 (Welcome +
+                  "Warning: SSE cannot be changed, please contact your service provider\n"
+                  "Warning: Compression cannot be changed, please contact your service provider\n"
+                  "Warning: Encryption cannot be changed, please contact your service provider\n" +
                   Success + "\n")
                      .split('\n'));
         const QList<QJsonObject> edits = planEdits(run);
         QCOMPARE(edits.size(), 1);
-        const auto plan = storedPlan(run, QUuid(edits.first().value("ID").toString())).dynamicCast<BackupFile>();
+        const auto plan =
+            storedPlan(run, QUuid(edits.first().value("ID").toString())).dynamicCast<BackupFile>();
         QVERIFY(plan);
         QVERIFY(!plan->useCompression());
         QVERIFY(plan->storageInfo().useSSE());

@@ -35,7 +35,8 @@ private slots:
         QTest::addColumn<QByteArray>("output");
         QTest::newRow("alone") << QStringList{"checknewversion"} << Welcome + Help + "\n";
         QTest::newRow("-h") << QStringList{"checknewversion", "-h"} << Welcome + Help + "\n";
-        QTest::newRow("--help beside -i") << QStringList{"CheckNewVersion", "-i", "--help"} << Welcome + Help + "\n";
+        QTest::newRow("--help beside -i")
+            << QStringList{"CheckNewVersion", "-i", "--help"} << Welcome + Help + "\n";
         QTest::newRow("another word only") << QStringList{"checknewversion", "-x"} << Welcome + "\n";
         QTest::newRow("-I is not -i") << QStringList{"checknewversion", "-I"} << Welcome + "\n";
     }
@@ -62,12 +63,13 @@ private slots:
         QTest::newRow("Y") << check << QByteArray("Y\n") << true << true;
         QTest::newRow("yEs after empty lines") << check << QByteArray("\n\n  yEs\n") << true << true;
         QTest::newRow("no") << check << QByteArray("no\n") << true << false;
-        QTest::newRow("a longer word that begins with yes") << check << QByteArray("yesplease\n") << true << false;
+        QTest::newRow("a longer word that begins with yes")
+            << check << QByteArray("yesplease\n") << true << false;
         QTest::newRow("end of input") << check << QByteArray() << true << false;
-        QTest::newRow("-i -f: no question") << QStringList{"checknewversion", "-i", "-f"} << QByteArray() << false
-                                           << true;
-        QTest::newRow("-f alone: no question") << QStringList{"checknewversion", "-f"} << QByteArray("no\n")
-                                              << false << true;
+        QTest::newRow("-i -f: no question")
+            << QStringList{"checknewversion", "-i", "-f"} << QByteArray() << false << true;
+        QTest::newRow("-f alone: no question")
+            << QStringList{"checknewversion", "-f"} << QByteArray("no\n") << false << true;
     }
     void answers() {
         QFETCH(QStringList, arguments);
@@ -97,11 +99,13 @@ private slots:
         QTest::addColumn<int>("buildStatus");
         QTest::addColumn<QByteArray>("start");
         QTest::addColumn<int>("status");
-        QTest::newRow("up to date") << "0.0.1" << 200 << 200 << Welcome + "Current version is up to date." << 0;
-        QTest::newRow("the feed fails") << "99.0.0" << 500 << 200 << Welcome + "Check new version error. " << 1;
+        QTest::newRow("up to date") << "0.0.1" << 200 << 200 << Welcome + "Current version is up to date."
+                                    << 0;
+        QTest::newRow("the feed fails")
+            << "99.0.0" << 500 << 200 << Welcome + "Check new version error. " << 1;
         QTest::newRow("the build is missing")
-            << "99.0.0" << 200 << 404 << Welcome + Newer + Started + "[" + QByteArray(50, ' ') + "] 0 %\rDownload error. "
-            << 1;
+            << "99.0.0" << 200 << 404
+            << Welcome + Newer + Started + "[" + QByteArray(50, ' ') + "] 0 %\rDownload error. " << 1;
     }
     // A failed check or download is told, with the reason, and fails the run.
     void outcomes() {
@@ -116,7 +120,8 @@ private slots:
         QVERIFY(result.finished);
         QVERIFY2(result.out.startsWith(start), result.out);
         if (status != 0)
-            QVERIFY2(result.out.size() > start.size() + 1 && result.out.endsWith("\n") && !result.out.endsWith("\n\n"),
+            QVERIFY2(result.out.size() > start.size() + 1 && result.out.endsWith("\n") &&
+                         !result.out.endsWith("\n\n"),
                      result.out);
         else
             QCOMPARE(result.out, start + "\n");

@@ -12,7 +12,8 @@
 namespace {
 const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n");
 const QString ExportHelp = QStringLiteral(
-    "exportConfig -f <filePath> [-rp]\n\t-f   Specify path to export file\n\t-rp  specify to remove encryption "
+    "exportConfig -f <filePath> [-rp]\n\t-f   Specify path to export file\n\t-rp  specify to remove "
+    "encryption "
     "passwords (should be specified during import via the Import Configuration dialog. Not supported in "
     "importConfig command.)\n\t-h   show help\n");
 } // namespace

@@ -14,9 +14,10 @@ const QString ContentType = QStringLiteral("Content-Type: application/json; char
 const QString Locked = QStringLiteral("Warning! Command line interface has been disabled by provider.\n\n");
 
 QString limitedHelp() {
-    return QStringLiteral("Zun Backup Commands Help:\n\nLogging\n sendLog            - Send Error Report\n saveLog         "
-                          "   - Save Error Report\n\n version            - Version\n\n\nTo see the help info about any "
-                          "command, input:\n zun <command> -h\n");
+    return QStringLiteral(
+        "Zun Backup Commands Help:\n\nLogging\n sendLog            - Send Error Report\n saveLog         "
+        "   - Save Error Report\n\n version            - Version\n\n\nTo see the help info about any "
+        "command, input:\n zun <command> -h\n");
 }
 
 QStringList serviceRequests(const CliRun& run) {
@@ -38,34 +39,43 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<int>("status");
         const QString version = QStringLiteral("Zun Backup 1.0.0\n");
-        QTest::newRow("version") << "standalone" << false << QStringList{"version"} << Welcome + version + "\n" << 0;
+        QTest::newRow("version") << "standalone" << false << QStringList{"version"}
+                                 << Welcome + version + "\n"
+                                 << 0;
         QTest::newRow("-v") << "standalone" << false << QStringList{"-v"} << Welcome + version + "\n" << 0;
         QTest::newRow("the word in upper case reaches the same command")
-            << "standalone" << false << QStringList{"VERSION", "Extra"} << Welcome + version + "\n" << 0;
+            << "standalone" << false << QStringList{"VERSION", "Extra"} << Welcome + version + "\n"
+            << 0;
         QTest::newRow("-V") << "managed" << false << QStringList{"-V"} << Welcome + version + "\n" << 0;
         QTest::newRow("version in JSON mode still shows the version, no welcome")
             << "standalone" << false << QStringList{"version", "-json"} << ContentType + version << 0;
         QTest::newRow("unknown word, lower-cased in the message")
             << "standalone" << false << QStringList{"NoSuch", "-x"}
-            << Welcome + "Error: wrong parameter nosuch\n\n" << 2;
+            << Welcome + "Error: wrong parameter nosuch\n\n"
+            << 2;
         QTest::newRow("unknown word in JSON mode shows only the content type")
             << "standalone" << false << QStringList{"nosuch", "-json"} << ContentType << 2;
-        QTest::newRow("-json alone is looked up as a word") << "standalone" << false << QStringList{"-json"}
-                                                             << ContentType << 2;
+        QTest::newRow("-json alone is looked up as a word")
+            << "standalone" << false << QStringList{"-json"} << ContentType << 2;
         QTest::newRow("-JSON is not the JSON switch")
-            << "standalone" << false << QStringList{"-JSON"} << Welcome + "Error: wrong parameter -json\n\n" << 2;
+            << "standalone" << false << QStringList{"-JSON"} << Welcome + "Error: wrong parameter -json\n\n"
+            << 2;
         QTest::newRow("removeapplication does nothing")
-            << "standalone" << false << QStringList{"removeapplication"} << Welcome + "\n" << 0;
+            << "standalone" << false << QStringList{"removeapplication"} << Welcome + "\n"
+            << 0;
         QTest::newRow("console lock: limited overview")
-            << "standalone" << true << QStringList() << Welcome + Locked + limitedHelp() + "\n" << 0;
+            << "standalone" << true << QStringList() << Welcome + Locked + limitedHelp() + "\n"
+            << 0;
         QTest::newRow("console lock: version is not in the limited set")
             << "standalone" << true << QStringList{"version"}
-            << Welcome + Locked + "Error: wrong parameter version\n\n" << 2;
+            << Welcome + Locked + "Error: wrong parameter version\n\n"
+            << 2;
         QTest::newRow("console lock: the warning shows in JSON mode too")
             << "standalone" << true << QStringList{"version", "-json"} << Locked + ContentType << 2;
         QTest::newRow("console lock: savelog still works")
             << "standalone" << true << QStringList{"SaveLog"}
-            << Welcome + Locked + "saveLog -p Path\n\t-p Path: path to save logs\n\n" << 0;
+            << Welcome + Locked + "saveLog -p Path\n\t-p Path: path to save logs\n\n"
+            << 0;
     }
 
     void commandLine() {
@@ -77,7 +87,8 @@ private slots:
         CliRun run;
         run.setEnv(QStringLiteral("ZUN_MODE"), mode);
         if (locked)
-            run.writeJson(QStringLiteral("config/branding.json"), QJsonObject{{QStringLiteral("AllowConsole"), false}});
+            run.writeJson(QStringLiteral("config/branding.json"),
+                          QJsonObject{{QStringLiteral("AllowConsole"), false}});
         const CliRun::Result result = run.zun(arguments);
         QVERIFY(result.finished);
         QCOMPARE(result.stdoutText().split('\n'), output.split('\n'));
@@ -107,13 +118,15 @@ private slots:
         const CliRun::Result result = run.zun({});
         QCOMPARE(result.status, 0);
         const QString out = result.stdoutText();
-        QVERIFY(out.startsWith(Welcome + QStringLiteral("Zun Backup Commands Help:\n\nPlan commands:\n plan     ")));
+        QVERIFY(out.startsWith(Welcome +
+                               QStringLiteral("Zun Backup Commands Help:\n\nPlan commands:\n plan     ")));
         QCOMPARE(out.contains(QLatin1String("\n addAccount         - Add backup destination storage\n")),
                  addAccountLine);
         QCOMPARE(out.contains(QLatin1String("\n checkNewVersion    - Check for a new version of program\n")),
                  checkNewVersionLine);
-        QVERIFY(out.endsWith(QLatin1String("\n version            - Version\n\n\nTo see the help info about any "
-                                           "command, input:\n zun <command> -h\n\n")));
+        QVERIFY(
+            out.endsWith(QLatin1String("\n version            - Version\n\n\nTo see the help info about any "
+                                       "command, input:\n zun <command> -h\n\n")));
     }
 
     void uninstallNotificationReachesTheService() {

@@ -29,7 +29,8 @@ const QString AccountId = QStringLiteral("{0f1e2d3c-4b5a-4968-8776-a5b4c3d2e1f0}
 const QDateTime Jan31(QDate(2019, 1, 31), QTime(23, 59, 59), Qt::UTC);
 
 QString notValid(const QString& name) {
-    return QStringLiteral("Account name '%1' is not valid. Use 'zun account -l' to list available accounts").arg(name);
+    return QStringLiteral("Account name '%1' is not valid. Use 'zun account -l' to list available accounts")
+        .arg(name);
 }
 
 QByteArray document(const QJsonObject& object) {
@@ -50,7 +51,8 @@ RepositoryStore::Entry entry(const QString& path, qint64 size = -1, const QDateT
 }
 
 QJsonObject fileObject(const QString& name, qint64 size, const QString& date, bool encrypted) {
-    return {{"Name", name}, {"Size", size}, {"Date", date}, {"IsCompressed", false}, {"IsEncrypted", encrypted}};
+    return {
+        {"Name", name}, {"Size", size}, {"Date", date}, {"IsCompressed", false}, {"IsEncrypted", encrypted}};
 }
 
 QJsonObject versionObject(qint64 size, const QString& date, bool encrypted) {
@@ -62,12 +64,15 @@ QJsonObject folderObject(const QString& path, const QJsonArray& folders, const Q
     return {{"Path", path},
             {"Folders", folders},
             {"Files", files},
-            {"Info", info.isEmpty() ? QStringLiteral("Folders: %1, Files: %2").arg(folders.size()).arg(files.size())
-                                    : info}};
+            {"Info", info.isEmpty()
+                         ? QStringLiteral("Folders: %1, Files: %2").arg(folders.size()).arg(files.size())
+                         : info}};
 }
 
 QJsonObject accountObject(const QString& id) {
-    return {{"Name", "Docs"}, {"ID", QUuid(id).toString(QUuid::WithoutBraces)}, {"Connection", "Connection settings is OK"}};
+    return {{"Name", "Docs"},
+            {"ID", QUuid(id).toString(QUuid::WithoutBraces)},
+            {"Connection", "Connection settings is OK"}};
 }
 
 } // namespace
@@ -85,15 +90,15 @@ private slots:
         const QJsonObject bunch{{"ID", QUuid::createUuid().toString()}, {"DisplayName", "Docs"}};
         const QJsonObject generation{{"ID", QUuid::createUuid().toString()}};
         const QDateTime start(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC);
-        QVERIFY(RepositoryStore::addRestorePoint(
-            QUuid(AccountId), bunch, generation, {{"StartDate", start.toString(Qt::ISODateWithMs)}},
-            {entry("/data"), entry("/data/a.txt", 3), entry("/data/sub"), entry("/data/sub/deep.txt", 5),
-             entry("/data/empty")}));
+        QVERIFY(RepositoryStore::addRestorePoint(QUuid(AccountId), bunch, generation,
+                                                 {{"StartDate", start.toString(Qt::ISODateWithMs)}},
+                                                 {entry("/data"), entry("/data/a.txt", 3), entry("/data/sub"),
+                                                  entry("/data/sub/deep.txt", 5), entry("/data/empty")}));
         QVERIFY(RepositoryStore::addRestorePoint(
             QUuid(AccountId), bunch, generation,
             {{"StartDate", start.addDays(1).toString(Qt::ISODateWithMs)}, {"IsEncrypted", true}},
-            {entry("/data"), entry("/data/a.txt", 4, Jan31.addSecs(60)), entry("/data/sub"), entry("/data/empty"),
-             entry("/data/new.txt", 2)}));
+            {entry("/data"), entry("/data/a.txt", 4, Jan31.addSecs(60)), entry("/data/sub"),
+             entry("/data/empty"), entry("/data/new.txt", 2)}));
     }
 
     void usageAndRefusals_data() {
@@ -102,21 +107,26 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("alone") << QStringList{"list"} << Welcome + Usage + "\n" << 0;
         QTest::newRow("-h") << QStringList{"list", "-a", "Docs", "-h"} << Welcome + Usage + "\n" << 0;
-        QTest::newRow("--help in JSON mode") << QStringList{"list", "--help", "-json"} << ContentType + Usage << 0;
-        QTest::newRow("no name, text mode") << QStringList{"list", "-d", "/data"}
-                                            << Welcome + notValid(QString()).toUtf8() + "\n" << 1;
+        QTest::newRow("--help in JSON mode")
+            << QStringList{"list", "--help", "-json"} << ContentType + Usage << 0;
+        QTest::newRow("no name, text mode")
+            << QStringList{"list", "-d", "/data"} << Welcome + notValid(QString()).toUtf8() + "\n"
+            << 1;
         QTest::newRow("no name, JSON mode: before the missing account")
             << QStringList{"list", "-json"} << failure({notValid(QString())}) << 1;
         QTest::newRow("no -json") << QStringList{"list", "-a", "Docs", "-d", "/data"}
-                                  << Welcome + "Use -json. Other output formats are not supported now\n\n" << 1;
+                                  << Welcome + "Use -json. Other output formats are not supported now\n\n"
+                                  << 1;
         QTest::newRow("no -json, even for an account that does not exist")
-            << QStringList{"list", "-a", "Nobody"} << Welcome + "Use -json. Other output formats are not supported now\n\n"
+            << QStringList{"list", "-a", "Nobody"}
+            << Welcome + "Use -json. Other output formats are not supported now\n\n"
             << 1;
         QTest::newRow("names are exact: docs is not Docs")
             << QStringList{"list", "-a", "docs", "-d", "/data", "-json"}
             << failure({notValid("docs"), QStringLiteral("Selected account 'docs' not found")}) << 1;
-        QTest::newRow("an unknown option") << QStringList{"list", "-a", "Docs", "-x", "-json"}
-                                           << ContentType + "Unexpected node : -x\n" << 1;
+        QTest::newRow("an unknown option")
+            << QStringList{"list", "-a", "Docs", "-x", "-json"} << ContentType + "Unexpected node : -x\n"
+            << 1;
     }
     void usageAndRefusals() {
         QFETCH(QStringList, arguments);
@@ -138,27 +148,31 @@ private slots:
     // Folders in the order given (one twice), an empty folder, one that does not exist, one with a
     // final slash, and the versions of a changed file and of one never stored.
     void listsFoldersAndVersions() {
-        const CliRun::Result result =
-            m_stored.zun({"list", "-a", "Docs", "-d", "/data", "-d", "/data/empty", "-d", "/data/missing", "-d",
-                          "/data/empty/", "-d", "/data/sub", "-d", "/data", "-f", "/data/a.txt", "-f",
-                          "/data/none.txt", "-json"});
+        const CliRun::Result result = m_stored.zun(
+            {"list",          "-a", "Docs",           "-d",   "/data",     "-d", "/data/empty", "-d",
+             "/data/missing", "-d", "/data/empty/",   "-d",   "/data/sub", "-d", "/data",       "-f",
+             "/data/a.txt",   "-f", "/data/none.txt", "-json"});
         QVERIFY(result.finished);
-        const QJsonObject data = folderObject(
-            "/data", QJsonArray{QJsonObject{{"Name", "empty"}}, QJsonObject{{"Name", "sub"}}},
-            QJsonArray{fileObject("a.txt", 4, "2019-02-01T00:00:59", true), fileObject("new.txt", 2, "2019-01-31T23:59:59", true)});
+        const QJsonObject data =
+            folderObject("/data", QJsonArray{QJsonObject{{"Name", "empty"}}, QJsonObject{{"Name", "sub"}}},
+                         QJsonArray{fileObject("a.txt", 4, "2019-02-01T00:00:59", true),
+                                    fileObject("new.txt", 2, "2019-01-31T23:59:59", true)});
         const QJsonObject expected{
             {"Account", accountObject(AccountId)},
             {"Directories",
-             QJsonArray{data, folderObject("/data/empty", {}, {}), folderObject("/data/missing", {}, {}, "Not found"),
+             QJsonArray{data, folderObject("/data/empty", {}, {}),
+                        folderObject("/data/missing", {}, {}, "Not found"),
                         folderObject("/data/empty/", {}, {}, "Not found"),
-                        folderObject("/data/sub", {}, QJsonArray{fileObject("deep.txt", 5, "2019-01-31T23:59:59", false)}),
+                        folderObject("/data/sub", {},
+                                     QJsonArray{fileObject("deep.txt", 5, "2019-01-31T23:59:59", false)}),
                         data}},
             {"FileVersions",
-             QJsonArray{QJsonObject{{"Path", "/data/a.txt"},
-                                    {"Versions", QJsonArray{versionObject(3, "2019-01-31T23:59:59", false),
-                                                            versionObject(4, "2019-02-01T00:00:59", true)}},
-                                    {"Info", "Versions: 2"}},
-                        QJsonObject{{"Path", "/data/none.txt"}, {"Versions", QJsonArray()}, {"Info", "Not found"}}}},
+             QJsonArray{
+                 QJsonObject{{"Path", "/data/a.txt"},
+                             {"Versions", QJsonArray{versionObject(3, "2019-01-31T23:59:59", false),
+                                                     versionObject(4, "2019-02-01T00:00:59", true)}},
+                             {"Info", "Versions: 2"}},
+                 QJsonObject{{"Path", "/data/none.txt"}, {"Versions", QJsonArray()}, {"Info", "Not found"}}}},
             {"Result", "Success"}};
         QCOMPARE(result.out, ContentType + document(expected));
         QCOMPARE(result.status, 0);
@@ -206,11 +220,14 @@ private slots:
             made.flush();
             QVERIFY(made.setFileTime(Jan31, QFileDevice::FileModificationTime));
         }
-        QCOMPARE(run.zunV2({"plan", "create_backup", "-a", "Docs", "-f", "nbf", "-s", data, "-n", "Made", "-c"}).status, 0);
+        QCOMPARE(
+            run.zunV2({"plan", "create_backup", "-a", "Docs", "-f", "nbf", "-s", data, "-n", "Made", "-c"})
+                .status,
+            0);
         QCOMPARE(run.zunV2({"plan", "start", "-n", "Made"}).status, 0);
         QVERIFY(waitForTheRunsEnd(run));
-        const CliRun::Result result =
-            run.zun({"list", "-a", "Docs", "-d", data, "-d", data + "/inner", "-f", data + "/one.txt", "-json"});
+        const CliRun::Result result = run.zun(
+            {"list", "-a", "Docs", "-d", data, "-d", data + "/inner", "-f", data + "/one.txt", "-json"});
         const QJsonObject expected{
             {"Account", QJsonObject{{"Name", "Docs"},
                                     {"ID", QUuid(id).toString(QUuid::WithoutBraces)},
@@ -220,9 +237,10 @@ private slots:
                                      QJsonArray{fileObject("one.txt", 1, "2019-01-31T23:59:59", false)}),
                         folderObject(data + "/inner", {},
                                      QJsonArray{fileObject("two.txt", 2, "2019-01-31T23:59:59", false)})}},
-            {"FileVersions", QJsonArray{QJsonObject{{"Path", data + "/one.txt"},
-                                                    {"Versions", QJsonArray{versionObject(1, "2019-01-31T23:59:59", false)}},
-                                                    {"Info", "Versions: 1"}}}},
+            {"FileVersions",
+             QJsonArray{QJsonObject{{"Path", data + "/one.txt"},
+                                    {"Versions", QJsonArray{versionObject(1, "2019-01-31T23:59:59", false)}},
+                                    {"Info", "Versions: 1"}}}},
             {"Result", "Success"}};
         QCOMPARE(result.out, ContentType + document(expected));
         QCOMPARE(result.status, 0);
@@ -235,7 +253,8 @@ private:
         waited.start();
         while (waited.elapsed() < 60000) {
             const QJsonObject plans = run.state().value(QStringLiteral("plans")).toObject();
-            if (!plans.isEmpty() && plans.begin().value().toObject().value(QStringLiteral("Status")).toInt() == 2)
+            if (!plans.isEmpty() &&
+                plans.begin().value().toObject().value(QStringLiteral("Status")).toInt() == 2)
                 return true;
             QTest::qWait(20);
         }

@@ -11,20 +11,20 @@
 namespace {
 
 const QString Welcome = QStringLiteral("Zun Backup Command Line Interface started\n");
-const QString ManagedSetList = QStringLiteral(
-    "option -set <default_option>\n\t -set <default_option>: Possible values:\n"
-    "\t\tbw(-bandwidth)        Bandwidth on backup to cloud storages\n"
-    "\t\tbwl(-bandwidthLocal)  Bandwidth on backup to local storages\n"
-    "\t\tmu(-memoryusage)      Max allowed memory usage for multi threaded operations\n"
-    "\t\ttc(-threadcount)      Thread count\n"
-    "\t\tcs(-chunksize)        Default chunk size\n"
-    "\t\tqs(-queuesize)        Queue size for Glacier restores\n"
-    "\t\tps(-proxy)            Proxy settings\n"
-    "\t\tcp(-chunkpath)        Temporary chunks path, used on multipart upload\n"
-    "\t\twa(-webaccess)        Web Interface settings\n"
-    "\t\tsb(symlinkbackup)     Symlinks backup mode\n"
-    "\t\tl(logging)            Logging settings\n"
-    "\t\tc(connection)         Connection settings\n");
+const QString ManagedSetList =
+    QStringLiteral("option -set <default_option>\n\t -set <default_option>: Possible values:\n"
+                   "\t\tbw(-bandwidth)        Bandwidth on backup to cloud storages\n"
+                   "\t\tbwl(-bandwidthLocal)  Bandwidth on backup to local storages\n"
+                   "\t\tmu(-memoryusage)      Max allowed memory usage for multi threaded operations\n"
+                   "\t\ttc(-threadcount)      Thread count\n"
+                   "\t\tcs(-chunksize)        Default chunk size\n"
+                   "\t\tqs(-queuesize)        Queue size for Glacier restores\n"
+                   "\t\tps(-proxy)            Proxy settings\n"
+                   "\t\tcp(-chunkpath)        Temporary chunks path, used on multipart upload\n"
+                   "\t\twa(-webaccess)        Web Interface settings\n"
+                   "\t\tsb(symlinkbackup)     Symlinks backup mode\n"
+                   "\t\tl(logging)            Logging settings\n"
+                   "\t\tc(connection)         Connection settings\n");
 
 QString storedSetting(const CliRun& run, const QString& key) {
     return QJsonDocument::fromJson(run.readFile(QStringLiteral("config/defaultSettings.conf")))
@@ -55,39 +55,56 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("usage") << "standalone" << QStringList{"option"}
-                               << Welcome +
-                                      "option <-set option | -get option>\n\t-set option: Set option value\n\t-get "
-                                      "option: Get option value\n\n"
-                               << 0 << "MultiThread threads count" << "5";
-        QTest::newRow("managed set list") << "managed" << QStringList{"Option", "-set"} << Welcome + ManagedSetList + "\n"
-                                          << 0 << "MultiThread threads count" << "5";
-        QTest::newRow("managed: no ignoressl") << "managed" << QStringList{"option", "-get", "is"}
-                                               << Welcome + "Unknown option specified is\n\n" << 1 << "IgnoreSSL"
-                                               << "false";
-        QTest::newRow("managed: no notification") << "managed" << QStringList{"option", "-set", "n", "-e", "a@b.c"}
-                                                  << Welcome + "Unknown option specified n\n\n" << 1
-                                                  << "Notification email" << "";
-        QTest::newRow("threads 0 refused") << "standalone" << QStringList{"option", "-set", "tc", "-v", "0"}
-                                           << Welcome + "Wrong thread count value specified\nCan't save values\n\n"
-                                           << 1 << "MultiThread threads count" << "5";
+        QTest::newRow("usage")
+            << "standalone" << QStringList{"option"}
+            << Welcome + "option <-set option | -get option>\n\t-set option: Set option value\n\t-get "
+                         "option: Get option value\n\n"
+            << 0 << "MultiThread threads count"
+            << "5";
+        QTest::newRow("managed set list")
+            << "managed" << QStringList{"Option", "-set"} << Welcome + ManagedSetList + "\n"
+            << 0 << "MultiThread threads count"
+            << "5";
+        QTest::newRow("managed: no ignoressl")
+            << "managed" << QStringList{"option", "-get", "is"} << Welcome + "Unknown option specified is\n\n"
+            << 1 << "IgnoreSSL"
+            << "false";
+        QTest::newRow("managed: no notification")
+            << "managed" << QStringList{"option", "-set", "n", "-e", "a@b.c"}
+            << Welcome + "Unknown option specified n\n\n"
+            << 1 << "Notification email"
+            << "";
+        QTest::newRow("threads 0 refused")
+            << "standalone" << QStringList{"option", "-set", "tc", "-v", "0"}
+            << Welcome + "Wrong thread count value specified\nCan't save values\n\n"
+            << 1 << "MultiThread threads count"
+            << "5";
         QTest::newRow("threads below 1 refused")
             << "managed" << QStringList{"option", "-set", "tc", "-v", "-3"}
-            << Welcome + "Wrong thread count value specified\nCan't save values\n\n" << 1 << "MultiThread threads count"
+            << Welcome + "Wrong thread count value specified\nCan't save values\n\n"
+            << 1 << "MultiThread threads count"
             << "5";
         QTest::newRow("threads 12") << "managed" << QStringList{"option", "-set", "-threadcount", "-v", "12"}
-                                    << Welcome + "Success\n\n" << 0 << "MultiThread threads count" << "12";
+                                    << Welcome + "Success\n\n"
+                                    << 0 << "MultiThread threads count"
+                                    << "12";
         QTest::newRow("proxy port out of range")
-            << "standalone" << QStringList{"option", "-set", "ps", "-pt", "manual", "-pa", "proxy.example", "-pp", "70000"}
-            << Welcome + "Wrong port specified\n\n" << 1 << "MultiThread threads count" << "5";
+            << "standalone"
+            << QStringList{"option", "-set", "ps", "-pt", "manual", "-pa", "proxy.example", "-pp", "70000"}
+            << Welcome + "Wrong port specified\n\n"
+            << 1 << "MultiThread threads count"
+            << "5";
         // The command knows no -json word: JSON mode shows the console lines, then the parser's refusal.
         QTest::newRow("JSON mode, -json is no option of the command")
             << "standalone" << QStringList{"option", "-get", "tc", "-json"}
-            << "Content-Type: application/json; charset=UTF-8\n\nUnexpected node : -json\n" << 1
-            << "MultiThread threads count" << "5";
+            << "Content-Type: application/json; charset=UTF-8\n\nUnexpected node : -json\n"
+            << 1 << "MultiThread threads count"
+            << "5";
         QTest::newRow("an option word it does not know")
             << "standalone" << QStringList{"option", "-set", "tc", "--value", "3"}
-            << Welcome + "Unexpected node : --value\n\n" << 1 << "MultiThread threads count" << "5";
+            << Welcome + "Unexpected node : --value\n\n"
+            << 1 << "MultiThread threads count"
+            << "5";
     }
 
     void runs() {
@@ -117,20 +134,25 @@ private slots:
         QCOMPARE(run.zun({"option", "-set", "bw", "-b", "0"}).stdoutText(), Welcome + "Success\n\n");
         QCOMPARE(run.zun({"option", "-get", "bw"}).stdoutText(), Welcome + "Unlimited\n\n");
         QCOMPARE(run.zun({"option", "-set", "bwl", "-b", "640"}).status, 0);
-        QCOMPARE(run.zun({"option", "-get", "-bandwidthlocal"}).stdoutText(), Welcome + "Local bandwith: 640 KB/sec\n\n");
+        QCOMPARE(run.zun({"option", "-get", "-bandwidthlocal"}).stdoutText(),
+                 Welcome + "Local bandwith: 640 KB/sec\n\n");
         QCOMPARE(run.zun({"option", "-set", "c", "-retryCount", "4", "-retryInterval", "900"}).stdoutText(),
-                 Welcome + "Connection retry count is set to: 4\nConnection retry interval is set to: 900\n\n");
+                 Welcome +
+                     "Connection retry count is set to: 4\nConnection retry interval is set to: 900\n\n");
         QCOMPARE(run.zun({"option", "-get", "connection"}).stdoutText(),
-                 Welcome + "Connection settings:\n    retry count:     4\n    retry interval:  900(msecs)\n\n");
-        QCOMPARE(run.zun({"option", "-set", "ps", "-pt", "manual", "-pa", "proxy.example", "-pp", "3128", "-pu", "ann",
-                          "-ps", "proxy-secret-5"})
+                 Welcome +
+                     "Connection settings:\n    retry count:     4\n    retry interval:  900(msecs)\n\n");
+        QCOMPARE(run.zun({"option", "-set", "ps", "-pt", "manual", "-pa", "proxy.example", "-pp", "3128",
+                          "-pu", "ann", "-ps", "proxy-secret-5"})
                      .stdoutText(),
                  Welcome + "Success\n\n");
         QVERIFY(!run.readFile(QStringLiteral("config/proxy.json")).contains("proxy-secret-5"));
-        QCOMPARE(run.zun({"option", "-get", "ps"}).stdoutText(),
-                 Welcome + "Proxy settings:\nState               : enabled\nAddress             : proxy.example\nPort "
-                           "               : 3128\nUse authentication  : yes\nUser                : ann\nPassword      "
-                           "      : ******\n\n");
+        QCOMPARE(
+            run.zun({"option", "-get", "ps"}).stdoutText(),
+            Welcome +
+                "Proxy settings:\nState               : enabled\nAddress             : proxy.example\nPort "
+                "               : 3128\nUse authentication  : yes\nUser                : ann\nPassword      "
+                "      : ******\n\n");
     }
 
     void refusedStoreFailsTheRun() {

@@ -40,11 +40,10 @@ private slots:
         CliRun run(QStringLiteral("demo-plans"));
         run.setScript(QJsonObject{
             {QStringLiteral("notifications"),
-             QJsonArray{QJsonObject{{"type", "{08e30daa-82eb-4da9-aff9-aa3d88199386}"},
-                                    {"message", QJsonObject{{"PlanID", PlanId},
-                                                            {"Progress", 64},
-                                                            {"ElapsedTime", "00:00:09"}}},
-                                    {"delay", 10}}}}});
+             QJsonArray{QJsonObject{
+                 {"type", "{08e30daa-82eb-4da9-aff9-aa3d88199386}"},
+                 {"message", QJsonObject{{"PlanID", PlanId}, {"Progress", 64}, {"ElapsedTime", "00:00:09"}}},
+                 {"delay", 10}}}}});
         const QString expected = head + line(0, QString()) + line(64, QStringLiteral("00:00:09"));
         const CliRun::Result result = run.zunInterrupted(arguments, [&expected](const QByteArray& out) {
             return QString::fromUtf8(out).size() >= expected.size();
@@ -60,12 +59,14 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("output");
         QTest::addColumn<int>("status");
-        const QString usage = QStringLiteral("    -r(-refresh) Refresh time in seconds, default: 5 seconds\n    "
-                                             "-json        JSON status to stdout");
+        const QString usage =
+            QStringLiteral("    -r(-refresh) Refresh time in seconds, default: 5 seconds\n    "
+                           "-json        JSON status to stdout");
         QTest::newRow("no option: the usage") << QStringList{"status"} << Welcome + usage + "\n" << 0;
         QTest::newRow("-h") << QStringList{"status", "-r", "1", "-h"} << Welcome + usage + "\n" << 0;
         QTest::newRow("an unknown option")
-            << QStringList{"status", "-r", "1", "-x"} << Welcome + "Unexpected node : -x\n\n" << 1;
+            << QStringList{"status", "-r", "1", "-x"} << Welcome + "Unexpected node : -x\n\n"
+            << 1;
     }
 
     void usageAndRefusedOptions() {

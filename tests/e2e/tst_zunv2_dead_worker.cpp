@@ -23,7 +23,11 @@ const QString GetBackupPlanList = QStringLiteral("{3D9D0F5B-B6B4-4E7F-A4A2-7F2AE
 const QUuid DocsId(QStringLiteral("{0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d}"));
 
 QJsonObject record(const CliRun& run) {
-    return run.state().value(QStringLiteral("plans")).toObject().value(PlanFixture::idText(DocsId)).toObject();
+    return run.state()
+        .value(QStringLiteral("plans"))
+        .toObject()
+        .value(PlanFixture::idText(DocsId))
+        .toObject();
 }
 
 QString runToken(const CliRun& run) {
@@ -126,7 +130,8 @@ void TestZunV2DeadWorker::killedWorkerEndsTheRunAsFailed() {
 
     // Alive, the worker keeps its run going whatever reads the plans.
     CliRun::Result listed = run.zunV2(list);
-    compareOutput(listed, docsListed(QStringLiteral("Running"), QStringLiteral("Plan never run")) + listEnd());
+    compareOutput(listed,
+                  docsListed(QStringLiteral("Running"), QStringLiteral("Plan never run")) + listEnd());
     QCOMPARE(listed.status, 0);
     QCOMPARE(record(run).value(QStringLiteral("Status")).toInt(), 1);
     QVERIFY(sessions(run).isEmpty());
@@ -136,10 +141,12 @@ void TestZunV2DeadWorker::killedWorkerEndsTheRunAsFailed() {
     const int before = v2Names(run).size();
     listed = run.zunV2(list);
     const QJsonObject ended = record(run);
-    const QString lastRunTime = Platform::PlanValues::toDateTime(ended.value(QStringLiteral("LastRunTime")).toString())
-                                    .toString(Qt::TextDate);
+    const QString lastRunTime =
+        Platform::PlanValues::toDateTime(ended.value(QStringLiteral("LastRunTime")).toString())
+            .toString(Qt::TextDate);
     compareOutput(listed, docsListed(QStringLiteral("Stopped"), QStringLiteral("Failed")) +
-                              QStringLiteral("\tLast run time: ") + lastRunTime + QStringLiteral("\n") + listEnd());
+                              QStringLiteral("\tLast run time: ") + lastRunTime + QStringLiteral("\n") +
+                              listEnd());
     QCOMPARE(listed.status, 0);
     // Ending the run is the service's own business: the list sent its one plan request.
     QCOMPARE(v2Names(run).mid(before), QStringList{GetBackupPlanList});
@@ -148,7 +155,8 @@ void TestZunV2DeadWorker::killedWorkerEndsTheRunAsFailed() {
     QCOMPARE(ended.value(QStringLiteral("LastRunMessage")).toString(),
              QStringLiteral("The run's worker process ended before the run did"));
     QVERIFY(!ended.contains(QStringLiteral("Run")));
-    const QList<QPair<int, QString>> one{{3, QStringLiteral("The run's worker process ended before the run did")}};
+    const QList<QPair<int, QString>> one{
+        {3, QStringLiteral("The run's worker process ended before the run did")}};
     QCOMPARE(sessions(run), one);
 
     const CliRun::Result stop = run.zunV2(

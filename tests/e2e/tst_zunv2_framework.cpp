@@ -224,9 +224,8 @@ QString wholeTree(const QString& mode) {
            "\tget                  - get the current value for a setting\n" +
            "\timport               - import backup configuration from the file\n" +
            "\tset                  - set a new value for a setting\n" + "\n" +
-           "feedback <command> - feedback commands: \n" +
-           "\tsave-log             - save error report\n" + "\tsend-log             - send error report\n" +
-           "\n" + "plan <command> - plan commands: \n" +
+           "feedback <command> - feedback commands: \n" + "\tsave-log             - save error report\n" +
+           "\tsend-log             - send error report\n" + "\n" + "plan <command> - plan commands: \n" +
            "\tcreate_backup        - create a new plan to backup files to storage\n" +
            "\tcreate_restore       - create a new plan to restore files from storage\n" +
            "\tdelete               - delete plan\n" + "\tdetails              - get plan details\n" +
@@ -235,8 +234,9 @@ QString wholeTree(const QString& mode) {
            "\tlist                 - list all plan names and ids \n" +
            "\tstart                - run custom plan now\n" + "\tstop                 - stop plan now\n" +
            "\n" + "storage <command> - storage commands: \n" + "\tdeep-sync            - storage deepsync\n" +
-           "\tdelete               - storage delete backup data\n" + "\tlist                 - storage list\n" +
-           "\n" + "version" + QString(13, ' ') + " - Show product version\n" + "\n";
+           "\tdelete               - storage delete backup data\n" +
+           "\tlist                 - storage list\n" + "\n" + "version" + QString(13, ' ') +
+           " - Show product version\n" + "\n";
 }
 
 QString commandLogLine(const CliRun& run) {

@@ -149,8 +149,8 @@ void TestZunV2PlanEdit::restoreRoundTrip() {
                                               "pw"}));
     compareOutput(r, QStringLiteral("/data/missing - nothing to restore.\n") + Success);
     QCOMPARE(r.status, 0);
-    QCOMPARE(run.planRequestNames(), (QStringList{GetConnection, GetBunchList, GetRestorePoints, GetGenerations,
-                                             GetPaths, CommonPlanEdit}));
+    QCOMPARE(run.planRequestNames(), (QStringList{GetConnection, GetBunchList, GetRestorePoints,
+                                                  GetGenerations, GetPaths, CommonPlanEdit}));
     const QJsonObject paths = fieldsOf(run, GetPaths);
     QCOMPARE(paths.value(QStringLiteral("restorePoint")).toString(),
              QStringLiteral("2023-03-05T13:07:12.000Z"));
@@ -237,8 +237,9 @@ void TestZunV2PlanEdit::restoreOnceStartsThePlanFoundById() {
                          "-n", "Once", "--restore-once", "true", "-s", "/data", "-c"}));
     compareOutput(r, Success);
     QCOMPARE(r.status, 0);
-    QCOMPARE(run.planRequestNames(), (QStringList{GetConnection, GetBunchList, GetRestorePoints, GetGenerations,
-                                             GetPaths, CommonPlanEdit, GetPlanList, StartPlan}));
+    QCOMPARE(run.planRequestNames(),
+             (QStringList{GetConnection, GetBunchList, GetRestorePoints, GetGenerations, GetPaths,
+                          CommonPlanEdit, GetPlanList, StartPlan}));
     const ZUN::Info::Plan::RestoreFile plan = sentRestorePlan(run);
     QCOMPARE(plan.deletePlan(), ZUN::Info::Plan::Restore::OnSucceeds);
     QCOMPARE(QUuid(fieldsOf(run, StartPlan).value(QStringLiteral("planId")).toString()), plan.id());

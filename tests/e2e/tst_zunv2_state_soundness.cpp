@@ -215,7 +215,8 @@ void TestZunV2StateSoundness::unreadablePlanFileIsNamed_data() {
     QTest::newRow("another plan's XML")
         << PlanFixture::xmlFor(PhotosId, QStringLiteral("Copy"), PlanFixture::NbfBackup).toUtf8() << false
         << notThePlan;
-    QTest::newRow("a folder in its place") << QByteArray() << true << QStringLiteral("the file cannot be opened");
+    QTest::newRow("a folder in its place")
+        << QByteArray() << true << QStringLiteral("the file cannot be opened");
 }
 
 // The other plans still list; the one that cannot be read is named on the console.
@@ -402,8 +403,8 @@ void TestZunV2StateSoundness::scriptedDelayOutOfRangeIsRefused() {
     PlanFixture(run).add(QStringLiteral("Docs"), PlanFixture::NbfBackup, false, DocsId);
     const QString getBackupPlanList = QStringLiteral("{3D9D0F5B-B6B4-4E7F-A4A2-7F2AE1718209}");
     run.script(getBackupPlanList, QJsonArray{QJsonObject{{QStringLiteral("delay"), delay}}});
-    const CliRun::Result r =
-        run.zunV2({QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")}, QByteArray(), 20000);
+    const CliRun::Result r = run.zunV2({QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")},
+                                       QByteArray(), 20000);
     if (!refused) {
         compareOutput(r, QStringLiteral("Backup plan list\n") + shortText(1, QStringLiteral("Docs"), DocsId) +
                              Success);
@@ -439,8 +440,10 @@ void TestZunV2StateSoundness::noLockWhereNothingNeedsIt() {
     const QString getBackupPlanList = QStringLiteral("{3D9D0F5B-B6B4-4E7F-A4A2-7F2AE1718209}");
     run.script(stepForTheList ? getBackupPlanList : QStringLiteral("{00000000-0000-4000-8000-000000000001}"),
                QJsonArray{QJsonObject{{QStringLiteral("delay"), 0}}});
-    const CliRun::Result r = run.zunV2({QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")});
-    compareOutput(r, QStringLiteral("Backup plan list\n") + shortText(1, QStringLiteral("Docs"), DocsId) + Success);
+    const CliRun::Result r =
+        run.zunV2({QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")});
+    compareOutput(r, QStringLiteral("Backup plan list\n") + shortText(1, QStringLiteral("Docs"), DocsId) +
+                         Success);
     QCOMPARE(r.status, 0);
     QCOMPARE(QFile::exists(run.path(QStringLiteral("service/journal.jsonl.lock"))), journal);
     QCOMPARE(QFile::exists(run.path(QStringLiteral("service/journal.jsonl"))), journal);

@@ -489,8 +489,8 @@ void TestZunV2Storage::deepSync_data() {
         << QStringLiteral("The password does not match the generation's encryption\n") << 255
         << QJsonValue(QStringLiteral("****"));
     QTest::newRow("encrypted with a wrong password")
-        << words({"storage", "deep-sync", "-a", "Local", "-b", "Docs set", "-g", FlaggedId.toUtf8().constData(),
-                  "-p", "Secret!"})
+        << words({"storage", "deep-sync", "-a", "Local", "-b", "Docs set", "-g",
+                  FlaggedId.toUtf8().constData(), "-p", "Secret!"})
         << QStringLiteral("The password does not match the generation's encryption\n") << 255
         << QJsonValue(QStringLiteral("****"));
     QTest::newRow("generation that names none")
@@ -567,9 +567,8 @@ void TestZunV2Storage::deepSyncWithAWrongPasswordLeavesItNeeded() {
     QCOMPARE(refused.status, 255);
     const CliRun::Result listed = run.zunV2(
         words({"storage", "list", "-a", "Local", "-b", "Docs set", "-g", FlaggedId.toUtf8().constData()}));
-    compareOutput(listed,
-                  AccountLine + DocsLine + FlaggedLine + QLatin1Char('\n') + FullPoint + IncrementalPoint +
-                      OtherTypePoint + Success);
+    compareOutput(listed, AccountLine + DocsLine + FlaggedLine + QLatin1Char('\n') + FullPoint +
+                              IncrementalPoint + OtherTypePoint + Success);
     const CliRun::Result done = deepSync("secret");
     compareOutput(done, QStringLiteral("Deep sync success.\n") + Success);
     QCOMPARE(done.status, 0);

@@ -67,11 +67,10 @@ QUuid PlanFixture::add(const Plan& plan) {
         const double now = double(QDateTime::currentMSecsSinceEpoch());
         const QString token = QUuid::createUuid().toString();
         m_run.holdRunLock(token);
-        record.insert(QStringLiteral("Run"),
-                      QJsonObject{{QStringLiteral("Token"), token},
-                                  {QStringLiteral("Started"), now},
-                                  {QStringLiteral("FinishAt"), now + 3600e3},
-                                  {QStringLiteral("Full"), false}});
+        record.insert(QStringLiteral("Run"), QJsonObject{{QStringLiteral("Token"), token},
+                                                         {QStringLiteral("Started"), now},
+                                                         {QStringLiteral("FinishAt"), now + 3600e3},
+                                                         {QStringLiteral("Full"), false}});
     }
     plans.insert(idText(id), record);
     state.insert(QStringLiteral("plans"), plans);

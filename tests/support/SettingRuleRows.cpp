@@ -36,10 +36,8 @@ QList<SettingRuleRow> positiveNumber() {
 
 QList<SettingRuleRow> proxyPort() {
     return {
-        {"0", QStringLiteral("0"), true},
-        {"65535", QStringLiteral("65535"), true},
-        {"-1", QStringLiteral("-1"), false},
-        {"65536", QStringLiteral("65536"), false},
+        {"0", QStringLiteral("0"), true},        {"65535", QStringLiteral("65535"), true},
+        {"-1", QStringLiteral("-1"), false},     {"65536", QStringLiteral("65536"), false},
         {"word", QStringLiteral("http"), false},
     };
 }

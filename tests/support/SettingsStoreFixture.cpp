@@ -79,12 +79,14 @@ bool placeWebAccessPorts(QString* line, QStringList* stored) {
     const QString https = QString::number(freePort());
     const QString free = QString::number(freePort());
     // HTTPS before HTTP, which it contains.
-    for (const auto& [token, port] : {std::pair{QStringLiteral("FREE"), free}, {QStringLiteral("HTTPS"), https},
+    for (const auto& [token, port] : {std::pair{QStringLiteral("FREE"), free},
+                                      {QStringLiteral("HTTPS"), https},
                                       {QStringLiteral("HTTP"), http}}) {
         line->replace(token, port);
         stored->replaceInStrings(token, port);
     }
-    return ZUN::DefaultSettings::setWebAccessHttpPort(http) && ZUN::DefaultSettings::setWebAccessHttpsPort(https);
+    return ZUN::DefaultSettings::setWebAccessHttpPort(http) &&
+           ZUN::DefaultSettings::setWebAccessHttpsPort(https);
 }
 
 } // namespace SettingsStoreFixture

@@ -30,8 +30,10 @@ RepositoryStore::Entry entry(const QString& path, qint64 size = -1, const QDateT
     return made;
 }
 
-bool addPoint(const QUuid& account, const QDateTime& start, bool encrypted, const QList<RepositoryStore::Entry>& content) {
-    const QJsonObject bunch{{QStringLiteral("ID"), Bunch.toString()}, {QStringLiteral("DisplayName"), "Docs"}};
+bool addPoint(const QUuid& account, const QDateTime& start, bool encrypted,
+              const QList<RepositoryStore::Entry>& content) {
+    const QJsonObject bunch{{QStringLiteral("ID"), Bunch.toString()},
+                            {QStringLiteral("DisplayName"), "Docs"}};
     const QJsonObject generation{{QStringLiteral("ID"), Generation.toString()}};
     const QJsonObject point{{QStringLiteral("StartDate"), start.toString(Qt::ISODateWithMs)},
                             {QStringLiteral("GenerationId"), Generation.toString()},
@@ -40,10 +42,11 @@ bool addPoint(const QUuid& account, const QDateTime& start, bool encrypted, cons
 }
 
 bool addAccount(const QUuid& id) {
-    return Platform::JsonFile::writeAtomic(
-        Platform::AccountStore::fileFor(id.toString()),
-        QJsonObject{{QStringLiteral("ID"), id.toString()}, {QStringLiteral("DisplayName"), id.toString()},
-                    {QStringLiteral("Type"), 1}, {QStringLiteral("DetailParams"), QJsonObject()}});
+    return Platform::JsonFile::writeAtomic(Platform::AccountStore::fileFor(id.toString()),
+                                           QJsonObject{{QStringLiteral("ID"), id.toString()},
+                                                       {QStringLiteral("DisplayName"), id.toString()},
+                                                       {QStringLiteral("Type"), 1},
+                                                       {QStringLiteral("DetailParams"), QJsonObject()}});
 }
 
 QJsonObject folder(const QString& name) {
@@ -51,8 +54,9 @@ QJsonObject folder(const QString& name) {
 }
 
 QJsonObject file(int type, const QString& name, qint64 size, const QString& date, int encrypted) {
-    return {{"Type", type}, {"Name", name},          {"size", size},
-            {"date_modified_utc", date}, {"is_compressed", 0}, {"is_encrypted", encrypted}};
+    return {{"Type", type},       {"Name", name},
+            {"size", size},       {"date_modified_utc", date},
+            {"is_compressed", 0}, {"is_encrypted", encrypted}};
 }
 
 } // namespace
@@ -68,9 +72,9 @@ private slots:
         QVERIFY(addAccount(Other));
         const QDateTime first(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC);
         QVERIFY(addPoint(Account, first, false,
-                         {entry("/data"), entry("/data/a.txt", 3), entry("/data/sub"), entry("/data/sub/deep.txt", 5),
-                          entry("/data/empty"), entry("/data/old.txt", 1), entry("/data2"),
-                          entry("/data2/beside.txt", 7), entry("/data.txt", 9)}));
+                         {entry("/data"), entry("/data/a.txt", 3), entry("/data/sub"),
+                          entry("/data/sub/deep.txt", 5), entry("/data/empty"), entry("/data/old.txt", 1),
+                          entry("/data2"), entry("/data2/beside.txt", 7), entry("/data.txt", 9)}));
         QVERIFY(addPoint(Account, first.addDays(1), true,
                          {entry("/data"), entry("/data/a.txt", 4, Feb1), entry("/data/sub"),
                           entry("/data/sub/deep.txt", 5), entry("/data/empty"), entry("/data/new.txt", 2)}));
@@ -83,11 +87,11 @@ private slots:
         QTest::addColumn<bool>("versions");
         QTest::addColumn<QJsonArray>("expected");
         const QJsonArray data{file(0, "a.txt", 3, "20190131235959", 0), folder("empty"),
-                              file(0, "new.txt", 2, "20190131235959", 1), file(0, "old.txt", 1, "20190131235959", 0),
-                              folder("sub")};
-        QTest::newRow("the top level") << "" << false
-                                       << QJsonArray{folder("data"), file(0, "data.txt", 9, "20190131235959", 0),
-                                                     folder("data2")};
+                              file(0, "new.txt", 2, "20190131235959", 1),
+                              file(0, "old.txt", 1, "20190131235959", 0), folder("sub")};
+        QTest::newRow("the top level")
+            << "" << false
+            << QJsonArray{folder("data"), file(0, "data.txt", 9, "20190131235959", 0), folder("data2")};
         QTest::newRow("a folder: every name once, as the newest point has it") << "/data" << false << data;
         QTest::newRow("a final slash lists the same") << "/data/" << false << data;
         QTest::newRow("a deeper folder")
@@ -99,8 +103,8 @@ private slots:
             << "/data/a.txt" << true
             << QJsonArray{file(1, "a.txt", 3, "20190131235959", 0), file(1, "a.txt", 4, "20190201080000", 1),
                           file(1, "a.txt", 3, "20190131235959", 0)};
-        QTest::newRow("versions of an unchanged file") << "/data/sub/deep.txt" << true
-                                                       << QJsonArray{file(1, "deep.txt", 5, "20190131235959", 0)};
+        QTest::newRow("versions of an unchanged file")
+            << "/data/sub/deep.txt" << true << QJsonArray{file(1, "deep.txt", 5, "20190131235959", 0)};
         QTest::newRow("versions of a folder") << "/data/sub" << true << QJsonArray();
         QTest::newRow("versions of a file no point holds") << "/data/none.txt" << true << QJsonArray();
     }

@@ -22,11 +22,12 @@ QString queuePath() {
 }
 
 QByteArray line(int number, int size) {
-    const QByteArray head = QJsonDocument(QJsonObject{{QStringLiteral("type"), Type.toString()},
-                                                      {QStringLiteral("message"),
-                                                       QJsonObject{{QStringLiteral("n"), number},
-                                                                   {QStringLiteral("pad"), QString()}}}})
-                                .toJson(QJsonDocument::Compact);
+    const QByteArray head =
+        QJsonDocument(
+            QJsonObject{{QStringLiteral("type"), Type.toString()},
+                        {QStringLiteral("message"),
+                         QJsonObject{{QStringLiteral("n"), number}, {QStringLiteral("pad"), QString()}}}})
+            .toJson(QJsonDocument::Compact);
     // Pads the message so that the line, its end included, has the size asked for.
     QByteArray padded = head;
     padded.replace("\"pad\":\"\"", "\"pad\":\"" + QByteArray(qMax(0, size - head.size() - 1), 'x') + "\"");
@@ -77,7 +78,8 @@ private slots:
         Platform::Service& service = Platform::Service::instance();
         service.post(Type, QJsonObject{{QStringLiteral("n"), 1}});
         QVERIFY(QFileInfo(queuePath()).size() < limit);
-        service.post(Type, QJsonObject{{QStringLiteral("n"), 2}, {QStringLiteral("pad"), QString(2000, 'y')}});
+        service.post(Type,
+                     QJsonObject{{QStringLiteral("n"), 2}, {QStringLiteral("pad"), QString(2000, 'y')}});
         QVERIFY(QFileInfo(queuePath()).size() >= limit);
         service.post(Type, QJsonObject{{QStringLiteral("n"), 3}});
         QCOMPARE(numbersIn(queuePath()), QList<int>{3});

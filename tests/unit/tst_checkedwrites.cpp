@@ -47,7 +47,7 @@ public:
     SizeLimit& operator=(const SizeLimit&) = delete;
 
 private:
-    rlimit m_before {};
+    rlimit m_before{};
     void (*m_handler)(int) = nullptr;
 };
 
@@ -87,10 +87,11 @@ private slots:
         QProcess openssl;
         openssl.setWorkingDirectory(m_work.path());
         openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("ca.key"),
-                       QStringLiteral("-out"), QStringLiteral("ca.pem"), QStringLiteral("-subj"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                       QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                       QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
+                       QStringLiteral("ca.pem"), QStringLiteral("-subj"),
                        QStringLiteral("/CN=Checked writes"), QStringLiteral("-days"), QStringLiteral("2")});
         QVERIFY(openssl.waitForFinished(30000));
         QCOMPARE(openssl.exitCode(), 0);
@@ -132,7 +133,8 @@ private slots:
         QTest::newRow("certificate store") << store << QByteArray("(missing)") << 256 << Write([pem] {
             const Platform::Outcome outcome = Platform::Service::instance().classic(
                 QStringLiteral("AppendToSslStorage"),
-                QJsonObject{{QStringLiteral("params"), QJsonObject{{QStringLiteral("pem"), QString::fromLatin1(pem)}}}});
+                QJsonObject{{QStringLiteral("params"),
+                             QJsonObject{{QStringLiteral("pem"), QString::fromLatin1(pem)}}}});
             return outcome.reply.value(QStringLiteral("status")).toString() + QLatin1Char(' ') +
                    outcome.reply.value(QStringLiteral("error_string")).toString();
         }) << QStringLiteral("error Cannot write the certificate store: ");
@@ -142,15 +144,18 @@ private slots:
         plan.setId(id);
         plan.setName(QString(8192, QLatin1Char('n')));
         const QString xml = plan.toXml();
-        QTest::newRow("plan file") << Platform::PlanStore::fileFor(id) << QByteArray("(missing)") << 4096 << Write([xml] {
-            try {
-                Platform::PlanStore::save(xml, QUuid(), QStringLiteral("tester"),
-                                          Platform::PlanStore::SaveMode::CreateOrReplace);
-            } catch (const Platform::ServiceError& refused) {
-                return refused.message;
-            }
-            return QStringLiteral("saved");
-        }) << QStringLiteral("The plan cannot be stored: ");
+        QTest::newRow("plan file") << Platform::PlanStore::fileFor(id) << QByteArray("(missing)") << 4096
+                                   << Write([xml] {
+                                          try {
+                                              Platform::PlanStore::save(
+                                                  xml, QUuid(), QStringLiteral("tester"),
+                                                  Platform::PlanStore::SaveMode::CreateOrReplace);
+                                          } catch (const Platform::ServiceError& refused) {
+                                              return refused.message;
+                                          }
+                                          return QStringLiteral("saved");
+                                      })
+                                   << QStringLiteral("The plan cannot be stored: ");
 
         const QString exported = m_work.filePath(QStringLiteral("settings.zunconfiguration"));
         QTest::newRow("configuration export")

@@ -22,20 +22,22 @@ QString decrypt(const QVariant& value) {
 }
 
 // The lines that end the SFTP help, the add form's and the edit form's alike.
-const QString sftpTail = QStringLiteral(
-    "-user      User            : User name\n\t"
-    "-pass      Password        : Password\n\t"
-    "-pk        PrivateKey      : Private Key\n\t"
-    "-server    ServerAddress   : Server address: hostname or IP\n\t"
-    "-c         Container path  : Server container path\n\t"
-    "-port      Port            : Server port. Default: 22\n\t"
-    "-keepAlive <yes|no>        : Keep alive. Default: yes\n\t"
-    "-useProxy  <yes|no>        : Use proxy. Default: yes\n\t"
-    "-bp        BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
-    "-h show help");
+const QString sftpTail =
+    QStringLiteral("-user      User            : User name\n\t"
+                   "-pass      Password        : Password\n\t"
+                   "-pk        PrivateKey      : Private Key\n\t"
+                   "-server    ServerAddress   : Server address: hostname or IP\n\t"
+                   "-c         Container path  : Server container path\n\t"
+                   "-port      Port            : Server port. Default: 22\n\t"
+                   "-keepAlive <yes|no>        : Keep alive. Default: yes\n\t"
+                   "-useProxy  <yes|no>        : Use proxy. Default: yes\n\t"
+                   "-bp        BackupPrefix    : Backup prefix to differentiate between backups from "
+                   "different computers. Optional, by default is computer name.\n\t"
+                   "-h show help");
 // The lines that end every OpenStack family help, after its endpoint.
 const QString keystoneTail = QStringLiteral(
-    "-bp  BackupPrefix    : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
+    "-bp  BackupPrefix    : Backup prefix to differentiate between backups from different computers. "
+    "Optional, by default is computer name.\n\t"
     "-kv  Keystone Version: Keystone version. Possible values 2, 3, no.\n\t"
     "-pn  project_name    : Project name. Use only with keystone version 3.\n\t"
     "-pi  project_id      : Project id. Use only with keystone version 3.\n\t"
@@ -90,18 +92,26 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("sftp add")
             << "sftp" << false
-            << QString("addAccount -st SFTP -d <displayName> -user <User> <-pass <Password> | -pk <PrivateKey>> -server <ServerAddress> -c <ContainerPath> [-port <Port>] [-keepAlive <yes/no>] [-bp <backupPrefix>] [-useProxy <yes/no>]\n\t"
+            << QString("addAccount -st SFTP -d <displayName> -user <User> <-pass <Password> | -pk "
+                       "<PrivateKey>> -server <ServerAddress> -c <ContainerPath> [-port <Port>] [-keepAlive "
+                       "<yes/no>] [-bp <backupPrefix>] [-useProxy <yes/no>]\n\t"
                        "-d         DisplayName     : Account name to edit.\n\t") +
                    sftpTail;
         QTest::newRow("sftp edit")
             << "sftp" << true
-            << QString("editAccount -d <displayName> [-n <newDisplayName>] [-user <User>] [-pass <Password>] [-pk <PrivateKey>] [-server <ServerAddress>] [-c <ContainerPath>] [-port <Port>] [-keepAlive <yes/no>] [-bp <backupPrefix>]  [-useProxy <yes/no>]\n\t"
+            << QString("editAccount -d <displayName> [-n <newDisplayName>] [-user <User>] [-pass <Password>] "
+                       "[-pk <PrivateKey>] [-server <ServerAddress>] [-c <ContainerPath>] [-port <Port>] "
+                       "[-keepAlive <yes/no>] [-bp <backupPrefix>]  [-useProxy <yes/no>]\n\t"
                        "-d         DisplayName     : Account name to edit.\n\t"
                        "-n   newDisplayName : New display name.\n\t") +
                    sftpTail;
         QTest::newRow("rackspace add")
             << "rackspace" << false
-            << QString("addAccount -st Rackspace -d <displayName> -un <UserName> -ak <ApiKey> -c <BackupContainer> -ep <Endpoint> [-useInternalUrl <yes/no(default)>] [-reg <Region>] <-kv <no> | <-kv 2 -tn <TenantName> | -ti <TenantID>> | <-kv 3 [-us <yes|no> -pn <project_name> | -pi <project_id>] -dn <DomainName> | -di DomainID>> [-bp <BackupPrefix>]\n\t"
+            << QString("addAccount -st Rackspace -d <displayName> -un <UserName> -ak <ApiKey> -c "
+                       "<BackupContainer> -ep <Endpoint> [-useInternalUrl <yes/no(default)>] [-reg <Region>] "
+                       "<-kv <no> | <-kv 2 -tn <TenantName> | -ti <TenantID>> | <-kv 3 [-us <yes|no> -pn "
+                       "<project_name> | -pi <project_id>] -dn <DomainName> | -di DomainID>> [-bp "
+                       "<BackupPrefix>]\n\t"
                        "-d   displayName     : Display name.\n\t"
                        "-un  UserName        : User name.\n\t"
                        "-ak  ApiKey          : Api key.\n\t"
@@ -113,7 +123,10 @@ private slots:
                    keystoneTail;
         QTest::newRow("openstack edit")
             << "openstack" << true
-            << QString("editAccount -d <displayName> [-un <UserName>] [-ak <ApiKey>] [-c <BackupContainer>] [-ep <Endpoint>] [-useInternalUrl <yes/no(default)>] [-reg <Region>] [-kv <no> | <-kv 2 -tn <TenantName> | -ti <TenantID>> | <-kv 3 [-us <yes|no> -pn <project_name> | -pi <project_id>] -dn <DomainName> | -di DomainID>] [-bp <BackupPrefix>]\n\t"
+            << QString("editAccount -d <displayName> [-un <UserName>] [-ak <ApiKey>] [-c <BackupContainer>] "
+                       "[-ep <Endpoint>] [-useInternalUrl <yes/no(default)>] [-reg <Region>] [-kv <no> | "
+                       "<-kv 2 -tn <TenantName> | -ti <TenantID>> | <-kv 3 [-us <yes|no> -pn <project_name> "
+                       "| -pi <project_id>] -dn <DomainName> | -di DomainID>] [-bp <BackupPrefix>]\n\t"
                        "-d   displayName     : Display name.\n\t"
                        "-n   newDisplayName  : New display name.\n\t"
                        "-un  UserName        : User name.\n\t"
@@ -124,36 +137,44 @@ private slots:
                    keystoneTail;
         QTest::newRow("s3compatible add")
             << "s3compatible" << false
-            << QString("addAccount -st S3Compatible -d <displayName> -ac <accessKey> -sk <secretKey> -c <bucket> -ep <endpoint> [-bp <backupPrefix>] [-ssl <yes(default)|no>] [-sv <SignatureVersion>]\n\t"
-                       "-d   displayName      : Account name to edit.\n\t"
-                       "-ac  accessKey        : AccessKey.\n\t"
-                       "-sk  secretKey        : SecretKey.\n\t"
-                       "-c   bucket           : Bucket name.\n\t"
-                       "-ep  endpoint         : Endpoint.\n\t"
-                       "-bp  backupPrefix     : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
-                       "-ssl <yes|no>         : Use SSL.\n\t"
-                       "-sv  SignatureVersion : Signature version . Possible values: aws2(default), aws4.\n\t"
-                       "-h show help");
+            << QString(
+                   "addAccount -st S3Compatible -d <displayName> -ac <accessKey> -sk <secretKey> -c <bucket> "
+                   "-ep <endpoint> [-bp <backupPrefix>] [-ssl <yes(default)|no>] [-sv <SignatureVersion>]\n\t"
+                   "-d   displayName      : Account name to edit.\n\t"
+                   "-ac  accessKey        : AccessKey.\n\t"
+                   "-sk  secretKey        : SecretKey.\n\t"
+                   "-c   bucket           : Bucket name.\n\t"
+                   "-ep  endpoint         : Endpoint.\n\t"
+                   "-bp  backupPrefix     : Backup prefix to differentiate between backups from different "
+                   "computers. Optional, by default is computer name.\n\t"
+                   "-ssl <yes|no>         : Use SSL.\n\t"
+                   "-sv  SignatureVersion : Signature version . Possible values: aws2(default), aws4.\n\t"
+                   "-h show help");
         QTest::newRow("minio edit")
             << "minio" << true
-            << QString("editAccount -d <displayName> [-n <newDisplayName>] [-ac <accessKey>] [-sk <secretKey>] [-c <bucket>] [-ep <endpoint>] [-bp <backupPrefix>] [-ssl <yes(default)|no>] \n\t"
-                       "-d   displayName      : Account name to edit.\n\t"
-                       "-n   newDisplayName   : New display name.\n\t"
-                       "-ac  accessKey        : AccessKey.\n\t"
-                       "-sk  secretKey        : SecretKey.\n\t"
-                       "-c   bucket           : Bucket name.\n\t"
-                       "-ep  endpoint         : Endpoint.\n\t"
-                       "-bp  backupPrefix     : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
-                       "-ssl <yes|no>         : Use SSL.\n\t"
-                       "-h show help");
+            << QString(
+                   "editAccount -d <displayName> [-n <newDisplayName>] [-ac <accessKey>] [-sk <secretKey>] "
+                   "[-c <bucket>] [-ep <endpoint>] [-bp <backupPrefix>] [-ssl <yes(default)|no>] \n\t"
+                   "-d   displayName      : Account name to edit.\n\t"
+                   "-n   newDisplayName   : New display name.\n\t"
+                   "-ac  accessKey        : AccessKey.\n\t"
+                   "-sk  secretKey        : SecretKey.\n\t"
+                   "-c   bucket           : Bucket name.\n\t"
+                   "-ep  endpoint         : Endpoint.\n\t"
+                   "-bp  backupPrefix     : Backup prefix to differentiate between backups from different "
+                   "computers. Optional, by default is computer name.\n\t"
+                   "-ssl <yes|no>         : Use SSL.\n\t"
+                   "-h show help");
         QTest::newRow("amazons3 add")
             << "amazons3" << false
-            << QString("addAccount -st AmazonS3 -d <displayName> -ac <accessKey> -sk <secretKey> -c <bucket> [-bp <backupPrefix>] [-ssl <yes(default)|no>] \n\t"
+            << QString("addAccount -st AmazonS3 -d <displayName> -ac <accessKey> -sk <secretKey> -c <bucket> "
+                       "[-bp <backupPrefix>] [-ssl <yes(default)|no>] \n\t"
                        "-d   displayName      : Account name to edit.\n\t"
                        "-ac  accessKey        : AccessKey.\n\t"
                        "-sk  secretKey        : SecretKey.\n\t"
                        "-c   bucket           : Bucket name.\n\t"
-                       "-bp  backupPrefix     : Backup prefix to differentiate between backups from different computers. Optional, by default is computer name.\n\t"
+                       "-bp  backupPrefix     : Backup prefix to differentiate between backups from "
+                       "different computers. Optional, by default is computer name.\n\t"
                        "-ssl <yes|no>         : Use SSL.\n\t"
                        "-h show help");
     }

@@ -56,13 +56,14 @@ private slots:
     void planListText() {
         const QString out = captured([] { interprocess::show_states(interprocess::TextView); });
         const QString expected =
-            QStringLiteral("Existing plans list:"
-                           "\n1. Name: 'Documents'\n    Id: %1\n    Type: File Backup\n    State: Stopped\n    Last "
-                           "result: %4"
-                           "\n2. Name: 'Photos'\n    Id: %2\n    Type: File Restore\n    State: Running\n    Last "
-                           "result: %5"
-                           "\n3. Name: 'Doc'\n    Id: %3\n    Type: File Backup\n    State: Stopped\n    Last "
-                           "result: %5")
+            QStringLiteral(
+                "Existing plans list:"
+                "\n1. Name: 'Documents'\n    Id: %1\n    Type: File Backup\n    State: Stopped\n    Last "
+                "result: %4"
+                "\n2. Name: 'Photos'\n    Id: %2\n    Type: File Restore\n    State: Running\n    Last "
+                "result: %5"
+                "\n3. Name: 'Doc'\n    Id: %3\n    Type: File Backup\n    State: Stopped\n    Last "
+                "result: %5")
                 .arg(bare(First), bare(Second), bare(Third), ZUN::Info::Plan::PlanResult(1).displayName(),
                      ZUN::Info::Plan::PlanResult(0).displayName());
         QCOMPARE(out.split('\n'), expected.split('\n'));
@@ -70,11 +71,12 @@ private slots:
 
     void planListJson() {
         const QString out = captured([] { interprocess::show_states(interprocess::JsonView); });
-        QCOMPARE(out, QStringLiteral("{\"Plans\":[{\"ID\":\"%1\",\"Name\":\"Documents\",\"Result\":\"%4\"},"
-                                     "{\"ID\":\"%2\",\"Name\":\"Photos\",\"Result\":\"%5\"},"
-                                     "{\"ID\":\"%3\",\"Name\":\"Doc\",\"Result\":\"%5\"}]}\n")
-                          .arg(bare(First), bare(Second), bare(Third), ZUN::Info::Plan::PlanResult(1).toString(),
-                               ZUN::Info::Plan::PlanResult(0).toString()));
+        QCOMPARE(out,
+                 QStringLiteral("{\"Plans\":[{\"ID\":\"%1\",\"Name\":\"Documents\",\"Result\":\"%4\"},"
+                                "{\"ID\":\"%2\",\"Name\":\"Photos\",\"Result\":\"%5\"},"
+                                "{\"ID\":\"%3\",\"Name\":\"Doc\",\"Result\":\"%5\"}]}\n")
+                     .arg(bare(First), bare(Second), bare(Third), ZUN::Info::Plan::PlanResult(1).toString(),
+                          ZUN::Info::Plan::PlanResult(0).toString()));
     }
 
     void findPlanById_data() {
@@ -92,7 +94,8 @@ private slots:
         QTest::newRow("name prefix matches an earlier plan first") << "Docu" << First << "";
         QTest::newRow("two characters are no prefix")
             << "Ph" << QUuid() << "Wrong plan name specified! plan name: Ph\n";
-        QTest::newRow("case matters") << "photos" << QUuid() << "Wrong plan name specified! plan name: photos\n";
+        QTest::newRow("case matters")
+            << "photos" << QUuid() << "Wrong plan name specified! plan name: photos\n";
     }
 
     void findPlanById() {
@@ -122,7 +125,8 @@ private slots:
         QPair<bool, QUuid> result;
         const QString out = captured([&] { result = ParseCommand::Utility::findPlanIdByShortId(text); });
         QCOMPARE(result.second, found);
-        QCOMPARE(out, found.isNull() ? QStringLiteral("Wrong plan id specified! plan id: ") + text + "\n" : QString());
+        QCOMPARE(out, found.isNull() ? QStringLiteral("Wrong plan id specified! plan id: ") + text + "\n"
+                                     : QString());
     }
 
     void planUid_data() {
@@ -130,7 +134,8 @@ private slots:
         QTest::addColumn<QString>("uid");
         QTest::newRow("name") << "Photos" << Second.toString();
         QTest::newRow("the id as listed") << Third.toString() << Third.toString();
-        QTest::newRow("no prefixes here") << "Phot" << "";
+        QTest::newRow("no prefixes here") << "Phot"
+                                          << "";
         QTest::newRow("an id without braces is no listed id") << bare(Third) << "";
     }
 

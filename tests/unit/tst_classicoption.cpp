@@ -74,9 +74,10 @@ private slots:
     void initTestCase() {
         useTemporaryHome();
         QVERIFY(m_confirmation.isListening());
-        QVERIFY(Platform::JsonFile::writeAtomic(
-            ZUN::Defines::AppPath::to().zunDataConf(),
-            QJsonObject{{QStringLiteral("emailConfirmUrl"), m_confirmation.url(QStringLiteral("/confirm"))}}));
+        QVERIFY(
+            Platform::JsonFile::writeAtomic(ZUN::Defines::AppPath::to().zunDataConf(),
+                                            QJsonObject{{QStringLiteral("emailConfirmUrl"),
+                                                         m_confirmation.url(QStringLiteral("/confirm"))}}));
     }
     void init() { resetStore(); }
 
@@ -113,45 +114,55 @@ void TestClassicOption::usage_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("out");
     QTest::addColumn<bool>("failed");
-    const QString general = QStringLiteral(
-        "option <-set option | -get option>\n\t-set option: Set option value\n\t-get option: Get option value\n");
-    const QString entries = QStringLiteral(
-        "\t\tn(-notification)      Notification email and user name\n"
-        "\t\tis(ignoressl)         Ignore SSL certificates\n"
-        "\t\tbw(-bandwidth)        Bandwidth on backup to cloud storages\n"
-        "\t\tbwl(-bandwidthLocal)  Bandwidth on backup to local storages\n"
-        "\t\tmu(-memoryusage)      Max allowed memory usage for multi threaded operations\n"
-        "\t\ttc(-threadcount)      Thread count\n"
-        "\t\tcs(-chunksize)        Default chunk size\n"
-        "\t\tqs(-queuesize)        Queue size for Glacier restores\n"
-        "\t\tps(-proxy)            Proxy settings\n"
-        "\t\tcp(-chunkpath)        Temporary chunks path, used on multipart upload\n"
-        "\t\twa(-webaccess)        Web Interface settings\n"
-        "\t\tsb(symlinkbackup)     Symlinks backup mode\n"
-        "\t\tl(logging)            Logging settings\n"
-        "\t\tc(connection)         Connection settings\n");
-    const QString bandwidthHelp = QStringLiteral(
-        "zun option -set bw -b limit\n\t-b Bandwidth for a plan. Possible values: u(unlimited), value in KB/sec\n");
+    const QString general = QStringLiteral("option <-set option | -get option>\n\t-set option: Set option "
+                                           "value\n\t-get option: Get option value\n");
+    const QString entries =
+        QStringLiteral("\t\tn(-notification)      Notification email and user name\n"
+                       "\t\tis(ignoressl)         Ignore SSL certificates\n"
+                       "\t\tbw(-bandwidth)        Bandwidth on backup to cloud storages\n"
+                       "\t\tbwl(-bandwidthLocal)  Bandwidth on backup to local storages\n"
+                       "\t\tmu(-memoryusage)      Max allowed memory usage for multi threaded operations\n"
+                       "\t\ttc(-threadcount)      Thread count\n"
+                       "\t\tcs(-chunksize)        Default chunk size\n"
+                       "\t\tqs(-queuesize)        Queue size for Glacier restores\n"
+                       "\t\tps(-proxy)            Proxy settings\n"
+                       "\t\tcp(-chunkpath)        Temporary chunks path, used on multipart upload\n"
+                       "\t\twa(-webaccess)        Web Interface settings\n"
+                       "\t\tsb(symlinkbackup)     Symlinks backup mode\n"
+                       "\t\tl(logging)            Logging settings\n"
+                       "\t\tc(connection)         Connection settings\n");
+    const QString bandwidthHelp = QStringLiteral("zun option -set bw -b limit\n\t-b Bandwidth for a plan. "
+                                                 "Possible values: u(unlimited), value in KB/sec\n");
     QTest::newRow("no words") << "" << general << false;
     QTest::newRow("-h alone") << "-h" << general << false;
     QTest::newRow("--help alone") << "--help" << general << false;
-    QTest::newRow("set list") << "-set"
-                              << "option -set <default_option>\n\t -set <default_option>: Possible values:\n" + entries
-                              << false;
-    QTest::newRow("get list") << "-get"
-                              << "option -get <default_option>\n\t -get <default_option>: Possible values:\n" + entries
-                              << false;
+    QTest::newRow("set list")
+        << "-set"
+        << "option -set <default_option>\n\t -set <default_option>: Possible values:\n" + entries << false;
+    QTest::newRow("get list")
+        << "-get"
+        << "option -get <default_option>\n\t -get <default_option>: Possible values:\n" + entries << false;
     QTest::newRow("-h with -set bw: the setting's help") << "-h -set bw" << bandwidthHelp << false;
     QTest::newRow("-set bw -h") << "-set bw -h" << bandwidthHelp << false;
-    QTest::newRow("name in capitals is unknown") << "-set BW -b 10" << "Unknown option specified BW\n" << true;
+    QTest::newRow("name in capitals is unknown") << "-set BW -b 10"
+                                                 << "Unknown option specified BW\n"
+                                                 << true;
     QTest::newRow("long name in lower case") << "-set -bandwidthlocal -b 10" << Success << false;
-    QTest::newRow("long name as listed is unknown")
-        << "-set -bandwidthLocal -b 10" << "Unknown option specified -bandwidthLocal\n" << true;
+    QTest::newRow("long name as listed is unknown") << "-set -bandwidthLocal -b 10"
+                                                    << "Unknown option specified -bandwidthLocal\n"
+                                                    << true;
     QTest::newRow("-SET matches -set") << "-SET bwl -b 10" << Success << false;
-    QTest::newRow("get unknown") << "-get nothing" << "Unknown option specified nothing\n" << true;
-    QTest::newRow("neither -set nor -get") << "-v 3" << "-set or -get must be specifed!\n" << true;
-    QTest::newRow("an unknown option word") << "-set bw -x 3" << "Unexpected node : -x\n" << true;
-    QTest::newRow("a value map without the setting's values") << "-set c -v 3" << "" << false;
+    QTest::newRow("get unknown") << "-get nothing"
+                                 << "Unknown option specified nothing\n"
+                                 << true;
+    QTest::newRow("neither -set nor -get") << "-v 3"
+                                           << "-set or -get must be specifed!\n"
+                                           << true;
+    QTest::newRow("an unknown option word") << "-set bw -x 3"
+                                            << "Unexpected node : -x\n"
+                                            << true;
+    QTest::newRow("a value map without the setting's values") << "-set c -v 3"
+                                                              << "" << false;
 }
 
 void TestClassicOption::usage() {
@@ -170,70 +181,103 @@ void TestClassicOption::set_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("bandwidth u") << "-set bw -b u" << Success << false << "Cloud Bandwidth" << "-1";
-    QTest::newRow("bandwidth unlimited") << "-set bwl -b unlimited" << Success << false << "Local Bandwidth" << "-1";
+    QTest::newRow("bandwidth u") << "-set bw -b u" << Success << false << "Cloud Bandwidth"
+                                 << "-1";
+    QTest::newRow("bandwidth unlimited") << "-set bwl -b unlimited" << Success << false << "Local Bandwidth"
+                                         << "-1";
     QTest::newRow("bandwidth Unlimited is no word it knows")
-        << "-set bw -b Unlimited" << "Wrong Bandwidth specified!\n" + CantSave << true << "Cloud Bandwidth" << "-1";
-    QTest::newRow("bandwidth 0") << "-set bw -b 0" << Success << false << "Cloud Bandwidth" << "0";
-    QTest::newRow("bandwidth as typed") << "-set bw -b 0512" << Success << false << "Cloud Bandwidth" << "0512";
-    QTest::newRow("bandwidth -5") << "-set bw -b -5" << "Wrong Bandwidth specified!\n" + CantSave << true
-                                  << "Cloud Bandwidth" << "-1";
-    QTest::newRow("bandwidth without -b: help")
-        << "-set bwl"
-        << "zun option -set bwl -b limit\n\t-b Bandwidth for a plan. Possible values: u(unlimited), value in KB/sec\n"
-        << false << "Local Bandwidth" << "-1";
+        << "-set bw -b Unlimited"
+        << "Wrong Bandwidth specified!\n" + CantSave << true << "Cloud Bandwidth"
+        << "-1";
+    QTest::newRow("bandwidth 0") << "-set bw -b 0" << Success << false << "Cloud Bandwidth"
+                                 << "0";
+    QTest::newRow("bandwidth as typed") << "-set bw -b 0512" << Success << false << "Cloud Bandwidth"
+                                        << "0512";
+    QTest::newRow("bandwidth -5") << "-set bw -b -5"
+                                  << "Wrong Bandwidth specified!\n" + CantSave << true << "Cloud Bandwidth"
+                                  << "-1";
+    QTest::newRow("bandwidth without -b: help") << "-set bwl"
+                                                << "zun option -set bwl -b limit\n\t-b Bandwidth for a plan. "
+                                                   "Possible values: u(unlimited), value in KB/sec\n"
+                                                << false << "Local Bandwidth"
+                                                << "-1";
 
     QTest::newRow("memory in bytes, as typed")
-        << "-set mu -v 2048" << Success << false << "MultiThread memory usage" << "2048";
+        << "-set mu -v 2048" << Success << false << "MultiThread memory usage"
+        << "2048";
     QTest::newRow("memory largest") << "-set mu -v 18446744073709551615" << Success << false
-                                    << "MultiThread memory usage" << "18446744073709551615";
+                                    << "MultiThread memory usage"
+                                    << "18446744073709551615";
     QTest::newRow("memory overflow") << "-set mu -v 18446744073709551616"
                                      << "Wrong memory usage value specified\n" + CantSave << true
-                                     << "MultiThread memory usage" << "1073741824";
-    QTest::newRow("memory help") << "-set mu" << "zun option -set mu -v value\n\t-v value: value in bytes\n" << false
-                                 << "MultiThread memory usage" << "1073741824";
+                                     << "MultiThread memory usage"
+                                     << "1073741824";
+    QTest::newRow("memory help") << "-set mu"
+                                 << "zun option -set mu -v value\n\t-v value: value in bytes\n"
+                                 << false << "MultiThread memory usage"
+                                 << "1073741824";
 
-    QTest::newRow("chunk below 5 MiB") << "-set cs -v 5242879" << "Wrong chunk size value specified\n" + CantSave
-                                       << true << "DefaultChunkSize" << "10485760";
-    QTest::newRow("chunk 5 MiB") << "-set cs -v 5242880" << Success << false << "DefaultChunkSize" << "5242880";
+    QTest::newRow("chunk below 5 MiB")
+        << "-set cs -v 5242879"
+        << "Wrong chunk size value specified\n" + CantSave << true << "DefaultChunkSize"
+        << "10485760";
+    QTest::newRow("chunk 5 MiB") << "-set cs -v 5242880" << Success << false << "DefaultChunkSize"
+                                 << "5242880";
     QTest::newRow("chunk 5 GiB") << "-set cs -v 5368709120" << Success << false << "DefaultChunkSize"
                                  << "5368709120";
-    QTest::newRow("chunk above 5 GiB") << "-set cs -v 5368709121" << "Wrong chunk size value specified\n" + CantSave
-                                       << true << "DefaultChunkSize" << "10485760";
-    QTest::newRow("chunk word") << "-set cs -v big" << "Wrong chunk size value specified\n" + CantSave << true
-                                << "DefaultChunkSize" << "10485760";
+    QTest::newRow("chunk above 5 GiB")
+        << "-set cs -v 5368709121"
+        << "Wrong chunk size value specified\n" + CantSave << true << "DefaultChunkSize"
+        << "10485760";
+    QTest::newRow("chunk word") << "-set cs -v big"
+                                << "Wrong chunk size value specified\n" + CantSave << true
+                                << "DefaultChunkSize"
+                                << "10485760";
 
     QTest::newRow("threads help") << "-set tc -h -v 3"
                                   << "zun option -set tc -v value\n\t-v value: count of threads used in "
                                      "backup/restore. Possible values: 1..100\n"
-                                  << false << "MultiThread threads count" << "5";
-    QTest::newRow("queue -1: the line alone") << "-set qs -v -1" << "Wrong queue size value specified\n" << true
-                                              << "Glacier queue size" << "2000";
+                                  << false << "MultiThread threads count"
+                                  << "5";
+    QTest::newRow("queue -1: the line alone") << "-set qs -v -1"
+                                              << "Wrong queue size value specified\n"
+                                              << true << "Glacier queue size"
+                                              << "2000";
 
-    QTest::newRow("ignoressl YES") << "-set is -v YES" << "Ignore SSl certificates: yes\n" + Success << false
-                                   << "IgnoreSSL" << "true";
-    QTest::newRow("ignoressl no") << "-set ignoressl -v no" << "Ignore SSl certificates: no\n" + Success << false
-                                  << "IgnoreSSL" << "false";
-    QTest::newRow("ignoressl true") << "-set is -v true" << "Wrong value specified\n" + CantSave << true
-                                    << "IgnoreSSL" << "false";
+    QTest::newRow("ignoressl YES") << "-set is -v YES"
+                                   << "Ignore SSl certificates: yes\n" + Success << false << "IgnoreSSL"
+                                   << "true";
+    QTest::newRow("ignoressl no") << "-set ignoressl -v no"
+                                  << "Ignore SSl certificates: no\n" + Success << false << "IgnoreSSL"
+                                  << "false";
+    QTest::newRow("ignoressl true") << "-set is -v true"
+                                    << "Wrong value specified\n" + CantSave << true << "IgnoreSSL"
+                                    << "false";
 
-    QTest::newRow("connection count") << "-set c -retryCount 007" << "Connection retry count is set to: 7\n" << false
-                                      << "RetryAttempts" << "7";
+    QTest::newRow("connection count") << "-set c -retryCount 007"
+                                      << "Connection retry count is set to: 7\n"
+                                      << false << "RetryAttempts"
+                                      << "7";
     QTest::newRow("connection interval") << "-set connection -retryInterval 250"
-                                         << "Connection retry interval is set to: 250\n" << false << "RetryInterval"
+                                         << "Connection retry interval is set to: 250\n"
+                                         << false << "RetryInterval"
                                          << "250";
     QTest::newRow("connection count then bad interval")
         << "-set c -retryCount 3 -retryInterval 0"
         << "Connection retry count is set to: 3\nConnection retry interval must be greater than zero" << true
-        << "RetryAttempts" << "3";
+        << "RetryAttempts"
+        << "3";
     QTest::newRow("connection bad count stops")
         << "-set c -retryCount x -retryInterval 9"
-        << "Connection retry count exceeds maximum value or is not a number" << true << "RetryInterval" << "30";
+        << "Connection retry count exceeds maximum value or is not a number" << true << "RetryInterval"
+        << "30";
     QTest::newRow("connection help")
         << "-set c"
-        << "zun option -set connection [-retryCount <value>] [-retryInterval <mseconds>]\n\t-retryCount <value>:  "
+        << "zun option -set connection [-retryCount <value>] [-retryInterval <mseconds>]\n\t-retryCount "
+           "<value>:  "
            "     Retry count\n\t-retryInterval <mseconds>: Retry interval, milliseconds\n"
-        << false << "RetryAttempts" << "10";
+        << false << "RetryAttempts"
+        << "10";
 }
 
 void TestClassicOption::set() {
@@ -254,14 +298,16 @@ void TestClassicOption::sharedRules_data() {
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("refusal");
-    auto rows = [](const char* setting, const QList<SettingRuleRow>& list, const char* key, const QString& refusal) {
+    auto rows = [](const char* setting, const QList<SettingRuleRow>& list, const char* key,
+                   const QString& refusal) {
         for (const SettingRuleRow& row : list)
-            QTest::addRow("%s %s", setting, row.name)
-                << QString::fromLatin1(setting) << row.value << row.accepted << QString::fromLatin1(key) << refusal;
+            QTest::addRow("%s %s", setting, row.name) << QString::fromLatin1(setting) << row.value
+                                                      << row.accepted << QString::fromLatin1(key) << refusal;
     };
     rows("tc -v", SettingRuleRows::threadCount(), "MultiThread threads count",
          "Wrong thread count value specified\n" + CantSave);
-    rows("qs -v", SettingRuleRows::queueSize(), "Glacier queue size", QStringLiteral("Wrong queue size value specified\n"));
+    rows("qs -v", SettingRuleRows::queueSize(), "Glacier queue size",
+         QStringLiteral("Wrong queue size value specified\n"));
     rows("c -retryCount", SettingRuleRows::positiveNumber(), "RetryAttempts", QString());
     rows("l -rotation", SettingRuleRows::positiveNumber(), "Logs Rotate TimeOut", QString());
 }
@@ -290,37 +336,43 @@ void TestClassicOption::get_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Values>("values");
     QTest::addColumn<QString>("out");
-    QTest::newRow("bandwidth, the typo kept") << "bw" << Values{{"Cloud Bandwidth", "512"}}
-                                              << "Cloud bandwith: 512 KB/sec\n";
-    QTest::newRow("local bandwidth") << "bwl" << Values{{"Local Bandwidth", "64"}} << "Local bandwith: 64 KB/sec\n";
+    QTest::newRow("bandwidth, the typo kept")
+        << "bw" << Values{{"Cloud Bandwidth", "512"}} << "Cloud bandwith: 512 KB/sec\n";
+    QTest::newRow("local bandwidth") << "bwl" << Values{{"Local Bandwidth", "64"}}
+                                     << "Local bandwith: 64 KB/sec\n";
     QTest::newRow("bandwidth 0") << "-bandwidth" << Values{{"Cloud Bandwidth", "0"}} << "Unlimited\n";
     QTest::newRow("bandwidth -1") << "bwl" << Values{{"Local Bandwidth", "-1"}} << "Unlimited\n";
-    QTest::newRow("memory with its readable size") << "mu" << Values{{"MultiThread memory usage", "1073741824"}}
-                                                   << "Memory usage: 1073741824 (1.00 GB)\n";
+    QTest::newRow("memory with its readable size")
+        << "mu" << Values{{"MultiThread memory usage", "1073741824"}}
+        << "Memory usage: 1073741824 (1.00 GB)\n";
     QTest::newRow("chunk size") << "cs" << Values{{"DefaultChunkSize", "5242880"}}
                                 << "Chunk size: 5242880 (5.00 MB)\n";
     QTest::newRow("threads") << "tc" << Values{{"MultiThread threads count", "12"}} << "Thread count: 12\n";
     QTest::newRow("queue") << "qs" << Values{{"Glacier queue size", "0"}} << "Queue size: 0\n";
-    QTest::newRow("chunk path default") << "cp" << Values{{"TmpChunkPath", ""}}
-                                        << "Path for temporary chunks: /tmp/Zun Backup/Plans/\n";
-    QTest::newRow("chunk path stored") << "cp" << Values{{"TmpChunkPath", "/var/chunks"}}
-                                       << "Path for temporary chunks: /var/chunks\n";
+    QTest::newRow("chunk path default")
+        << "cp" << Values{{"TmpChunkPath", ""}} << "Path for temporary chunks: /tmp/Zun Backup/Plans/\n";
+    QTest::newRow("chunk path stored")
+        << "cp" << Values{{"TmpChunkPath", "/var/chunks"}} << "Path for temporary chunks: /var/chunks\n";
     QTest::newRow("ignoressl") << "is" << Values{{"IgnoreSSL", "TRUE"}} << "Ignore SSl certificates: yes\n";
     QTest::newRow("ignoressl unset") << "is" << Values{{"IgnoreSSL", ""}} << "Ignore SSl certificates: no\n";
     QTest::newRow("connection, as stored")
         << "c" << Values{{"RetryAttempts", "x7"}, {"RetryInterval", "250"}}
         << "Connection settings:\n    retry count:     x7\n    retry interval:  250(msecs)\n";
-    QTest::newRow("notification") << "n" << Values{{"Notification email", "a@b.c"}, {"Notification user name", "Ann"}}
+    QTest::newRow("notification") << "n"
+                                  << Values{{"Notification email", "a@b.c"},
+                                            {"Notification user name", "Ann"}}
                                   << "Email     : a@b.c\nUser Name : Ann\n";
     QTest::newRow("web access, no host")
-        << "wa" << Values{{"WebAccessEnabled", "true"}, {"WebAccessPort", "8080"}, {"WebAccessUseHttps", "TRUE"}}
+        << "wa"
+        << Values{{"WebAccessEnabled", "true"}, {"WebAccessPort", "8080"}, {"WebAccessUseHttps", "TRUE"}}
         << "Web Interface:\n    http connection:\n        port:    8080\n        state:   enabled\n    https "
            "connection:\n        port:    43211\n        state:   disabled\n";
-    QTest::newRow("logging") << "l" << Values{{"Logs Rotate TimeOut", "14"}, {"LogPath", "/var/log/zun"}}
-                             << "Logging settings:\n    mode:     Low\n    rotation: 14 day(s)\n    location: "
-                                "/var/log/zun\n";
-    QTest::newRow("symlinks") << "sb" << Values{}
-                              << "Symlinks backup mode:\n    Back up the link itself, not what it points to\n";
+    QTest::newRow("logging")
+        << "l" << Values{{"Logs Rotate TimeOut", "14"}, {"LogPath", "/var/log/zun"}}
+        << "Logging settings:\n    mode:     Low\n    rotation: 14 day(s)\n    location: "
+           "/var/log/zun\n";
+    QTest::newRow("symlinks")
+        << "sb" << Values{} << "Symlinks backup mode:\n    Back up the link itself, not what it points to\n";
 }
 
 void TestClassicOption::get() {
@@ -340,9 +392,21 @@ void TestClassicOption::getReplacesUnusableCounts_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("threads -3") << "tc" << "MultiThread threads count" << "-3" << "Thread count: 5\n" << "5";
-    QTest::newRow("threads word") << "tc" << "MultiThread threads count" << "abc" << "Thread count: 5\n" << "5";
-    QTest::newRow("queue -3") << "qs" << "Glacier queue size" << "-3" << "Queue size: 2000\n" << "2000";
+    QTest::newRow("threads -3") << "tc"
+                                << "MultiThread threads count"
+                                << "-3"
+                                << "Thread count: 5\n"
+                                << "5";
+    QTest::newRow("threads word") << "tc"
+                                  << "MultiThread threads count"
+                                  << "abc"
+                                  << "Thread count: 5\n"
+                                  << "5";
+    QTest::newRow("queue -3") << "qs"
+                              << "Glacier queue size"
+                              << "-3"
+                              << "Queue size: 2000\n"
+                              << "2000";
 }
 
 void TestClassicOption::getReplacesUnusableCounts() {
@@ -369,13 +433,19 @@ void TestClassicOption::storeRefusal_data() {
     QTest::newRow("chunk size") << "-set cs -v 5242880" << CantSave << int(Settings);
     QTest::newRow("queue") << "-set qs -v 10" << CantSave << int(Settings);
     QTest::newRow("connection") << "-set c -retryCount 4" << CantSave << int(Settings);
-    QTest::newRow("web access port") << "-set wa -http_port FREE" << "Can't save values\nFail\n" << int(Settings);
-    QTest::newRow("web access switch") << "-set wa -https on" << "Can't save values\nFail\n" << int(Settings);
+    QTest::newRow("web access port") << "-set wa -http_port FREE"
+                                     << "Can't save values\nFail\n"
+                                     << int(Settings);
+    QTest::newRow("web access switch") << "-set wa -https on"
+                                       << "Can't save values\nFail\n"
+                                       << int(Settings);
     QTest::newRow("logging rotation") << "-set l -rotation 4" << CantSave << int(Settings);
     QTest::newRow("logging mode") << "-set l -mode high -rotation 4" << CantSave << int(Product);
     QTest::newRow("symlinks") << "-set sb -mode ignore" << CantSave << int(Product);
     QTest::newRow("notification") << "-set n -e a@example.com -u Ann" << CantSave << int(Settings);
-    QTest::newRow("proxy") << "-set ps -pt no" << "Fail\n" << int(Proxy);
+    QTest::newRow("proxy") << "-set ps -pt no"
+                           << "Fail\n"
+                           << int(Proxy);
 }
 
 void TestClassicOption::storeRefusal() {
@@ -415,7 +485,8 @@ void TestClassicOption::chunkPathMakesStickyFolderAbsolute() {
 void TestClassicOption::chunkPathKeepsExistingFolder() {
     QTemporaryDir work;
     QVERIFY(QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    Outcome outcome = option({QStringLiteral("-set"), QStringLiteral("cp"), QStringLiteral("-v"), work.path()});
+    Outcome outcome =
+        option({QStringLiteral("-set"), QStringLiteral("cp"), QStringLiteral("-v"), work.path()});
     QCOMPARE(outcome.out, Success);
     struct stat info {};
     QCOMPARE(::stat(QFile::encodeName(work.path()).constData(), &info), 0);
@@ -438,28 +509,37 @@ void TestClassicOption::notification_data() {
     QTest::addColumn<QString>("mail");
     QTest::addColumn<QString>("user");
     const QString sent = QStringLiteral(
-        "Confirmation email is sent to \"a@example.com,b@example.org\". Please check your email to confirm your "
+        "Confirmation email is sent to \"a@example.com,b@example.org\". Please check your email to confirm "
+        "your "
         "registration. \nYou will not receive notification until you confirm your email address.\n");
-    QTest::newRow("two addresses cleaned") << "-e a@example.com;_b@example.org -u Ann" << 200
-                                           << QByteArray("{\"allowed\": true}") << sent + Success << false
-                                           << "a@example.com,b@example.org" << "Ann";
-    QTest::newRow("known list, no mail sent") << "-e a@example.com -u Ann" << 200
-                                              << QByteArray("{\"allowed\": false}") << Success << false
-                                              << "a@example.com" << "Ann";
+    QTest::newRow("two addresses cleaned")
+        << "-e a@example.com;_b@example.org -u Ann" << 200 << QByteArray("{\"allowed\": true}")
+        << sent + Success << false << "a@example.com,b@example.org"
+        << "Ann";
+    QTest::newRow("known list, no mail sent")
+        << "-e a@example.com -u Ann" << 200 << QByteArray("{\"allowed\": false}") << Success << false
+        << "a@example.com"
+        << "Ann";
     QTest::newRow("no user") << "-e a@example.com" << 200 << QByteArray("{}")
-                             << "User name must be specified!\n" + CantSave << true << "old@example.com" << "old user";
-    QTest::newRow("no mail") << "-u Bob" << 200 << QByteArray("{}") << "Email must be specified!\n" + CantSave << true
-                             << "old@example.com" << "old user";
+                             << "User name must be specified!\n" + CantSave << true << "old@example.com"
+                             << "old user";
+    QTest::newRow("no mail") << "-u Bob" << 200 << QByteArray("{}") << "Email must be specified!\n" + CantSave
+                             << true << "old@example.com"
+                             << "old user";
     QTest::newRow("refused address, not cleaned")
-        << "-e not_an-address;_x -u Ann" << 200 << QByteArray("{}") << "Email is not valid!\n" + CantSave << true
-        << "old@example.com" << "old user";
-    QTest::newRow("service unreachable") << "-e a@example.com -u Ann" << 500 << QByteArray("down")
-                                         << "Cannot reach Zun email service, check connection and try again" << true
-                                         << "old@example.com" << "old user";
-    QTest::newRow("help") << "-h" << 200 << QByteArray("{}")
-                          << "option -set notification <-e email> <-u user_name>\n\t-e email: user email.\n\t-u "
-                             "user_name: user name.\n"
-                          << false << "old@example.com" << "old user";
+        << "-e not_an-address;_x -u Ann" << 200 << QByteArray("{}") << "Email is not valid!\n" + CantSave
+        << true << "old@example.com"
+        << "old user";
+    QTest::newRow("service unreachable")
+        << "-e a@example.com -u Ann" << 500 << QByteArray("down")
+        << "Cannot reach Zun email service, check connection and try again" << true << "old@example.com"
+        << "old user";
+    QTest::newRow("help")
+        << "-h" << 200 << QByteArray("{}")
+        << "option -set notification <-e email> <-u user_name>\n\t-e email: user email.\n\t-u "
+           "user_name: user name.\n"
+        << false << "old@example.com"
+        << "old user";
 }
 
 void TestClassicOption::notification() {
@@ -488,30 +568,44 @@ void TestClassicOption::proxy_data() {
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("get");
     const QString stored = QStringLiteral(
-        "Proxy settings:\nState               : enabled\nAddress             : old.example\nPort                : "
+        "Proxy settings:\nState               : enabled\nAddress             : old.example\nPort             "
+        "   : "
         "3128\nUse authentication  : yes\nUser                : olduser\nPassword            : ******\n");
-    QTest::newRow("NO keeps the rest") << "-pt NO -pa new.example -pp 1" << Success
-                                       << QString(stored).replace("enabled", "disabled");
+    QTest::newRow("NO keeps the rest")
+        << "-pt NO -pa new.example -pp 1" << Success << QString(stored).replace("enabled", "disabled");
     QTest::newRow("manual without user drops authentication")
         << "-pt manual -pa p.example -pp 8080" << Success
         << QString(stored)
                .replace("old.example", "p.example")
                .replace("3128", "8080")
                .replace("authentication  : yes", "authentication  : no");
-    QTest::newRow("no type") << "-pa p.example" << "Proxy type must be specified\n" << stored;
-    QTest::newRow("wrong type") << "-pt auto -pa p.example" << "Wrong proxy type specified.\n" << stored;
-    QTest::newRow("no address") << "-pt manual -pp 8080" << "Host name must be specified.\n" << stored;
-    QTest::newRow("no port") << "-pt manual -pa p.example" << "Port must be specified.\n" << stored;
+    QTest::newRow("no type") << "-pa p.example"
+                             << "Proxy type must be specified\n"
+                             << stored;
+    QTest::newRow("wrong type") << "-pt auto -pa p.example"
+                                << "Wrong proxy type specified.\n"
+                                << stored;
+    QTest::newRow("no address") << "-pt manual -pp 8080"
+                                << "Host name must be specified.\n"
+                                << stored;
+    QTest::newRow("no port") << "-pt manual -pa p.example"
+                             << "Port must be specified.\n"
+                             << stored;
     for (const SettingRuleRow& row : SettingRuleRows::proxyPort()) {
         QTest::addRow("port %s", row.name)
             << "-pt manual -pa old.example -pu olduser -pp " + row.value
             << (row.accepted ? Success : QStringLiteral("Wrong port specified\n"))
             << (row.accepted ? QString(stored).replace("3128", row.value) : stored);
     }
-    QTest::newRow("help") << "-h" << QStringLiteral(
-        "zun option -set ps <-pt type> <-pa proxyAddress> <-pp proxyPort> [-pu proxyUser] [-ps proxyPassword]\n\t-pt  "
-        "  type          : Proxy type. Possible values: no, manual\n\t-pa    proxyAddress  : Address\n\t-pp    "
-        "proxyPort     : Port\n\t-pu    proxyUser     : User\n\t-ps    proxyPassword : Password\n") << stored;
+    QTest::newRow("help")
+        << "-h"
+        << QStringLiteral(
+               "zun option -set ps <-pt type> <-pa proxyAddress> <-pp proxyPort> [-pu proxyUser] [-ps "
+               "proxyPassword]\n\t-pt  "
+               "  type          : Proxy type. Possible values: no, manual\n\t-pa    proxyAddress  : "
+               "Address\n\t-pp    "
+               "proxyPort     : Port\n\t-pu    proxyUser     : User\n\t-ps    proxyPassword : Password\n")
+        << stored;
 }
 
 void TestClassicOption::proxy() {
@@ -528,9 +622,10 @@ void TestClassicOption::proxy() {
 void TestClassicOption::proxyPasswordEncryptedAndNeverShown() {
     QVERIFY(ZUN::defines::ProxyDefines::setProxySettings({}));
     QCOMPARE(option(words(QStringLiteral("-get -proxy"))).out,
-             QStringLiteral("Proxy settings:\nState               : disabled\nAddress             : \nPort         "
-                            "       : 0\nUse authentication  : no\nUser                : \nPassword            : "
-                            "******\n"));
+             QStringLiteral(
+                 "Proxy settings:\nState               : disabled\nAddress             : \nPort         "
+                 "       : 0\nUse authentication  : no\nUser                : \nPassword            : "
+                 "******\n"));
     Outcome outcome = option(words(QStringLiteral("-set ps -pt manual -pa p -pp 8080 -ps pw-1")));
     QCOMPARE(outcome.out, QStringLiteral("User name must be specified.\n"));
     QVERIFY(outcome.failed);
@@ -555,30 +650,38 @@ void TestClassicOption::webAccess_data() {
     QTest::addColumn<QStringList>("stored");
     const QString fail = QStringLiteral("Fail\n");
     const QStringList unchanged{"false", "HTTP", "false", "HTTPS"};
-    QTest::newRow("same ports") << "-http_port FREE -https_port FREE" << "The ports you specify are the same\n" + fail
-                                << unchanged;
-    QTest::newRow("https 65535") << "-https_port 65535" << "Port number 65535 is invalid\n" + fail << unchanged;
-    QTest::newRow("http 0") << "-http_port 0" << "Port 0 is invalid\n" + fail << unchanged;
-    QTest::newRow("http word") << "-http_port web" << "Port 0 is invalid\n" + fail << unchanged;
+    QTest::newRow("same ports") << "-http_port FREE -https_port FREE"
+                                << "The ports you specify are the same\n" + fail << unchanged;
+    QTest::newRow("https 65535") << "-https_port 65535"
+                                 << "Port number 65535 is invalid\n" + fail << unchanged;
+    QTest::newRow("http 0") << "-http_port 0"
+                            << "Port 0 is invalid\n" + fail << unchanged;
+    QTest::newRow("http word") << "-http_port web"
+                               << "Port 0 is invalid\n" + fail << unchanged;
     QTest::newRow("http on the stored https port")
-        << "-http_port HTTPS" << "The port you specify is the same as the https connection port\n" + fail << unchanged;
+        << "-http_port HTTPS"
+        << "The port you specify is the same as the https connection port\n" + fail << unchanged;
     QTest::newRow("https on the stored http port")
-        << "-https_port HTTP" << "The port you specify is the same as the http connection port\n" + fail << unchanged;
+        << "-https_port HTTP"
+        << "The port you specify is the same as the http connection port\n" + fail << unchanged;
     QTest::newRow("http maybe: the port stays stored")
-        << "-http_port FREE -http maybe" << "-http parameter is invalid\n" + fail
-        << QStringList{"false", "FREE", "false", "HTTPS"};
-    QTest::newRow("https true is no switch") << "-https true" << "-https parameter is invalid\n" + fail << unchanged;
+        << "-http_port FREE -http maybe"
+        << "-http parameter is invalid\n" + fail << QStringList{"false", "FREE", "false", "HTTPS"};
+    QTest::newRow("https true is no switch") << "-https true"
+                                             << "-https parameter is invalid\n" + fail << unchanged;
     QTest::newRow("http ON") << "-http ON" << Success << QStringList{"true", "HTTP", "false", "HTTPS"};
     QTest::newRow("both switches") << "-http off -https on" << Success
                                    << QStringList{"false", "HTTP", "true", "HTTPS"};
-    QTest::newRow("a port alone") << "-https_port FREE" << Success << QStringList{"false", "HTTP", "false", "FREE"};
-    QTest::newRow("help") << "-h"
-                          << "zun option -set wa [-http on|off] [-http_port port] [-https on|off] [-https_port "
-                             "port]\n    -http on|off        turn on/off http connection to web interface\n    "
-                             "-http_port port     set http connection port, default: 43210\n    -https on|off       "
-                             "turn on/off secure connection to web interface\n    -https_port port    set secure "
-                             "connection port, default: 43211\n"
-                          << unchanged;
+    QTest::newRow("a port alone") << "-https_port FREE" << Success
+                                  << QStringList{"false", "HTTP", "false", "FREE"};
+    QTest::newRow("help")
+        << "-h"
+        << "zun option -set wa [-http on|off] [-http_port port] [-https on|off] [-https_port "
+           "port]\n    -http on|off        turn on/off http connection to web interface\n    "
+           "-http_port port     set http connection port, default: 43210\n    -https on|off       "
+           "turn on/off secure connection to web interface\n    -https_port port    set secure "
+           "connection port, default: 43211\n"
+        << unchanged;
 }
 
 void TestClassicOption::webAccess() {
@@ -589,8 +692,8 @@ void TestClassicOption::webAccess() {
     const Outcome outcome = option(QStringList{QStringLiteral("-set"), QStringLiteral("wa")} + words(line));
     QCOMPARE(outcome.out, out);
     QCOMPARE(outcome.failed, out.endsWith(QLatin1String("Fail\n")));
-    QCOMPARE((QStringList{storedText("WebAccessEnabled"), storedText("WebAccessPort"), storedText("WebAccessUseHttps"),
-                          storedText("WebAccessHttpsPort")}),
+    QCOMPARE((QStringList{storedText("WebAccessEnabled"), storedText("WebAccessPort"),
+                          storedText("WebAccessUseHttps"), storedText("WebAccessHttpsPort")}),
              stored);
 }
 
@@ -599,7 +702,8 @@ void TestClassicOption::webAccessRefusesPortInUse() {
     QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
     const QString port = QString::number(taken.serverPort());
     QCOMPARE(option({"-set", "wa", "-http_port", port}).out, "Port " + port + " is already in use\nFail\n");
-    QCOMPARE(option({"-set", "wa", "-https_port", port}).out, "Port number " + port + " is already in use\nFail\n");
+    QCOMPARE(option({"-set", "wa", "-https_port", port}).out,
+             "Port number " + port + " is already in use\nFail\n");
     QCOMPARE(storedText("WebAccessPort"), QStringLiteral("43210"));
     QCOMPARE(storedText("WebAccessHttpsPort"), QStringLiteral("43211"));
 }
@@ -616,33 +720,41 @@ void TestClassicOption::symlinksAndLogging_data() {
         QStringLiteral("Logging settings:\n    mode:     Low\n    rotation: 30 day(s)\n    location: \n");
     QTest::newRow("symlinks in another case")
         << "-set sb -mode currentplace"
-        << "Symlinks backup mode is set to:\n    CurrentPlace: Back up what the link points to, in the place of the link"
-        << false << "-get sb" << "Symlinks backup mode:\n    Back up what the link points to, in the place of the link\n";
-    QTest::newRow("symlinks unknown") << "-set symlinkbackup -mode Follow" << "Mode \"Follow\" does not exist" << true
-                                      << "-get sb" << symlinkOnly;
+        << "Symlinks backup mode is set to:\n    CurrentPlace: Back up what the link points to, in the place "
+           "of the link"
+        << false << "-get sb"
+        << "Symlinks backup mode:\n    Back up what the link points to, in the place of the link\n";
+    QTest::newRow("symlinks unknown") << "-set symlinkbackup -mode Follow"
+                                      << "Mode \"Follow\" does not exist" << true << "-get sb" << symlinkOnly;
     QTest::newRow("symlinks help")
         << "-set sb"
-        << "zun option -set symlinksbackup -mode mode_name\nModes:\n  Ignore: Skip symbolic links\n  SymlinkOnly: Back "
-           "up the link itself, not what it points to\n  CurrentPlace: Back up what the link points to, in the "
+        << "zun option -set symlinksbackup -mode mode_name\nModes:\n  Ignore: Skip symbolic links\n  "
+           "SymlinkOnly: Back "
+           "up the link itself, not what it points to\n  CurrentPlace: Back up what the link points to, in "
+           "the "
            "place of the link\n  OriginalPlaces: Back up what the link points to, in its original place\n  "
            "OriginalPlaceAndSymlink: Back up the link and what it points to, in its original place\n"
         << false << "-get sb" << symlinkOnly;
     QTest::newRow("logging mode and rotation")
-        << "-set l -mode HIGH -rotation 07" << "Logging mode is set to: High\nLogging rotation timeout is set to: 7\n"
-        << false << "-get l" << "Logging settings:\n    mode:     High\n    rotation: 7 day(s)\n    location: \n";
+        << "-set l -mode HIGH -rotation 07"
+        << "Logging mode is set to: High\nLogging rotation timeout is set to: 7\n"
+        << false << "-get l"
+        << "Logging settings:\n    mode:     High\n    rotation: 7 day(s)\n    location: \n";
     QTest::newRow("unknown mode: the rotation is not applied")
-        << "-set logging -mode Loud -rotation 9" << "Mode \"loud\" does not exist" << true << "-get l" << logLow;
-    QTest::newRow("rotation 0") << "-set l -rotation 0" << "Rotation timeout must be greater than zero" << true
-                                << "-get l" << logLow;
+        << "-set logging -mode Loud -rotation 9"
+        << "Mode \"loud\" does not exist" << true << "-get l" << logLow;
+    QTest::newRow("rotation 0") << "-set l -rotation 0"
+                                << "Rotation timeout must be greater than zero" << true << "-get l" << logLow;
     QTest::newRow("rotation word") << "-set l -rotation week"
-                                   << "Rotation timeout exceeds maximum value or is not a number" << true << "-get l"
-                                   << logLow;
-    QTest::newRow("logging help")
-        << "-set l -h"
-        << "zun option -set logging -mode <Disable|Low (default)|High|Debug> -rotation <days> -path <path>\n\t-mode "
-           "<value>:  Possible values: Disable, Low (default), High, Debug\n\t-rotation <days>: Number of days to "
-           "purge log files\n\t-path <value>: Path to logs\n"
-        << false << "-get l" << logLow;
+                                   << "Rotation timeout exceeds maximum value or is not a number" << true
+                                   << "-get l" << logLow;
+    QTest::newRow("logging help") << "-set l -h"
+                                  << "zun option -set logging -mode <Disable|Low (default)|High|Debug> "
+                                     "-rotation <days> -path <path>\n\t-mode "
+                                     "<value>:  Possible values: Disable, Low (default), High, "
+                                     "Debug\n\t-rotation <days>: Number of days to "
+                                     "purge log files\n\t-path <value>: Path to logs\n"
+                                  << false << "-get l" << logLow;
 }
 
 void TestClassicOption::symlinksAndLogging() {

@@ -31,10 +31,13 @@ struct Parsed {
 };
 
 void registerAll(commands_parser& parser, Parsed& parsed) {
-    parser.register_node("-n", [&parsed](const QString& value) {
-        parsed.name = value;
-        ++parsed.nameCalls;
-    }, false);
+    parser.register_node(
+        "-n",
+        [&parsed](const QString& value) {
+            parsed.name = value;
+            ++parsed.nameCalls;
+        },
+        false);
     parser.register_node("-json", get_func_to_save(parsed.json), true);
     parser.register_node("-l", get_func_to_save(parsed.list), true, 0);
     parser.register_node("-r", get_func_to_save(parsed.run), false, 1);
@@ -79,21 +82,29 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("console");
         QTest::newRow("nothing parses and passes every group")
-            << QStringList() << "n=(0) json=0 l=0 r= f=0 s= error=0" << "";
+            << QStringList() << "n=(0) json=0 l=0 r= f=0 s= error=0"
+            << "";
         QTest::newRow("value option takes the next token")
-            << QStringList{"-n", "Plan one"} << "n=Plan one(1) json=0 l=0 r= f=0 s= error=0" << "";
+            << QStringList{"-n", "Plan one"} << "n=Plan one(1) json=0 l=0 r= f=0 s= error=0"
+            << "";
         QTest::newRow("names match in any letter case")
-            << QStringList{"-JSON", "-N", "x", "-Json"} << "n=x(1) json=1 l=0 r= f=0 s= error=0" << "";
+            << QStringList{"-JSON", "-N", "x", "-Json"} << "n=x(1) json=1 l=0 r= f=0 s= error=0"
+            << "";
         QTest::newRow("a value that looks like an option is taken as the value")
-            << QStringList{"-n", "-h"} << "n=-h(1) json=0 l=0 r= f=0 s= error=0" << "";
+            << QStringList{"-n", "-h"} << "n=-h(1) json=0 l=0 r= f=0 s= error=0"
+            << "";
         QTest::newRow("a value option as the last token is ignored")
-            << QStringList{"-json", "-n"} << "n=(0) json=1 l=0 r= f=0 s= error=0" << "";
+            << QStringList{"-json", "-n"} << "n=(0) json=1 l=0 r= f=0 s= error=0"
+            << "";
         QTest::newRow("an option given twice keeps the last value")
-            << QStringList{"-n", "a", "-n", "b"} << "n=b(2) json=0 l=0 r= f=0 s= error=0" << "";
+            << QStringList{"-n", "a", "-n", "b"} << "n=b(2) json=0 l=0 r= f=0 s= error=0"
+            << "";
         QTest::newRow("a sub-option follows its option")
-            << QStringList{"-r", "Plan", "-f"} << "n=(0) json=0 l=0 r=Plan f=1 s= error=0" << "";
+            << QStringList{"-r", "Plan", "-f"} << "n=(0) json=0 l=0 r=Plan f=1 s= error=0"
+            << "";
         QTest::newRow("a sub-option alone is unknown")
-            << QStringList{"-f"} << "n=(0) json=0 l=0 r= f=0 s= error=1" << "Unexpected node : -f\n";
+            << QStringList{"-f"} << "n=(0) json=0 l=0 r= f=0 s= error=1"
+            << "Unexpected node : -f\n";
         QTest::newRow("an unknown token stops the parse; options before it stay")
             << QStringList{"-n", "a", "-x", "-json"} << "n=a(1) json=0 l=0 r= f=0 s= error=1"
             << "Unexpected node : -x\n";
@@ -129,10 +140,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("output");
         QTest::newRow("two of a group end with the error screen, names as registered")
-            << QStringList{"-S", "p", "-l"} << 1 << "\nError:This params can't be used simultaneously : -l,-s\n";
-        QTest::newRow("three of a group")
-            << QStringList{"-r", "a", "-s", "b", "-l"} << 1
-            << "\nError:This params can't be used simultaneously : -l,-r,-s\n";
+            << QStringList{"-S", "p", "-l"} << 1
+            << "\nError:This params can't be used simultaneously : -l,-s\n";
+        QTest::newRow("three of a group") << QStringList{"-r", "a", "-s", "b", "-l"} << 1
+                                          << "\nError:This params can't be used simultaneously : -l,-r,-s\n";
         QTest::newRow("one of a group is fine")
             << QStringList{"-r", "a", "-json"} << 0 << "n=(0) json=1 l=0 r=a f=0 s= error=0\n";
     }
@@ -151,10 +162,14 @@ private slots:
     void unknownTokenReachesTheLogOnlyAsAnOptionWord_data() {
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("option word") << "-bogus" << "Unexpected node : -bogus";
-        QTest::newRow("long option word") << "--no-such" << "Unexpected node : --no-such";
-        QTest::newRow("a value that may be a secret") << "s3cr3t!" << "Unexpected node : ****";
-        QTest::newRow("a dash and digits") << "-123456" << "Unexpected node : ****";
+        QTest::newRow("option word") << "-bogus"
+                                     << "Unexpected node : -bogus";
+        QTest::newRow("long option word") << "--no-such"
+                                          << "Unexpected node : --no-such";
+        QTest::newRow("a value that may be a secret") << "s3cr3t!"
+                                                      << "Unexpected node : ****";
+        QTest::newRow("a dash and digits") << "-123456"
+                                           << "Unexpected node : ****";
     }
 
     void unknownTokenReachesTheLogOnlyAsAnOptionWord() {
@@ -197,7 +212,8 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::newRow("flag without value") << QStringList{"-a", "-i"} << "-i" << false << true << "kept";
         QTest::newRow("flag with value") << QStringList{"-p", "/x", "-i"} << "-p" << true << true << "/x";
-        QTest::newRow("flag last, value wanted") << QStringList{"-i", "-p"} << "-p" << true << false << "kept";
+        QTest::newRow("flag last, value wanted")
+            << QStringList{"-i", "-p"} << "-p" << true << false << "kept";
         QTest::newRow("absent") << QStringList{"-i"} << "-p" << true << false << "kept";
         QTest::newRow("exact case only") << QStringList{"-P", "/x"} << "-p" << true << false << "kept";
     }
@@ -218,8 +234,9 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), QStringList{"--as-unknown-parent"});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
-                 QStringLiteral("Unregistered node : 9\n\nError:Unregistered node : Can't find optional node enum:4 "
-                                "arg = -x\n"));
+                 QStringLiteral(
+                     "Unregistered node : 9\n\nError:Unregistered node : Can't find optional node enum:4 "
+                     "arg = -x\n"));
         QCOMPARE(child.exitCode(), 1);
     }
 };

@@ -68,16 +68,18 @@ private slots:
         QTest::addColumn<bool>("storedPlan");
         QTest::addColumn<QString>("printed");
         QTest::newRow("no name") << QStringList{} << false << "Plan name must be specified\n";
-        QTest::newRow("no name, no account") << QStringList{"-a", "files"} << false
-                                             << "Plan name must be specified\n";
-        QTest::newRow("no account") << QStringList{"-n", "p"} << false << "Error: account name/id must be specified\n";
+        QTest::newRow("no name, no account")
+            << QStringList{"-a", "files"} << false << "Plan name must be specified\n";
+        QTest::newRow("no account") << QStringList{"-n", "p"} << false
+                                    << "Error: account name/id must be specified\n";
         QTest::newRow("empty account value")
             << QStringList{"-n", "p", "-a", ""} << false << "Wrong account name/id specified\n";
-        QTest::newRow("unknown account") << QStringList{"-n", "p", "-a", "nobody"} << false
-                                         << "Wrong account name/id specified\n";
+        QTest::newRow("unknown account")
+            << QStringList{"-n", "p", "-a", "nobody"} << false << "Wrong account name/id specified\n";
         QTest::newRow("account name in other case")
             << QStringList{"-n", "p", "-a", "FILES"} << false << "Wrong account name/id specified\n";
-        QTest::newRow("stored plan's account is gone") << QStringList{} << true << "Wrong account name/id specified\n";
+        QTest::newRow("stored plan's account is gone")
+            << QStringList{} << true << "Wrong account name/id specified\n";
         QTest::newRow("sync word") << QStringList{"-n", "p", "-a", "files", "-sy", "maybe"} << false
                                    << "Wrong -sy value specified: maybe\n";
     }
@@ -87,7 +89,7 @@ private slots:
         QFETCH(QString, printed);
         Options::ValueTable values;
         for (int i = 0; i + 1 < given.size(); i += 2)
-            values.insert(given.at(i) == "-n" ? Options::PlanName
+            values.insert(given.at(i) == "-n"   ? Options::PlanName
                           : given.at(i) == "-a" ? Options::AccountName
                                                 : Options::SyncBeforeRun,
                           given.at(i + 1));
@@ -187,8 +189,8 @@ private slots:
         QFETCH(bool, before);
         QFETCH(bool, after);
         QFETCH(bool, failed);
-        Options::ValueTable values =
-            table({{Options::PlanName, "p"}, {Options::AccountName, "files"}, {Options::SyncBeforeRun, value}});
+        Options::ValueTable values = table(
+            {{Options::PlanName, "p"}, {Options::AccountName, "files"}, {Options::SyncBeforeRun, value}});
         BackupFile plan;
         plan.setSyncBeforeRun(before);
         PlanModifier modifier(values, plan);
@@ -205,16 +207,18 @@ private slots:
         QTest::addColumn<bool>("detailed");
         QTest::addColumn<QString>("printed");
         QTest::newRow("nothing") << QStringList{"-", "-", "-"} << false << 0 << "old" << false << "";
-        QTest::newRow("ErrorOnly") << QStringList{"ErrorOnly", "-", "-"} << false << 2 << "old" << false << "";
-        QTest::newRow("on with subject") << QStringList{"ON", "New subject", "-"} << false << 1 << "New subject"
-                                         << false << "";
+        QTest::newRow("ErrorOnly") << QStringList{"ErrorOnly", "-", "-"} << false << 2 << "old" << false
+                                   << "";
+        QTest::newRow("on with subject")
+            << QStringList{"ON", "New subject", "-"} << false << 1 << "New subject" << false << "";
         QTest::newRow("off") << QStringList{"off", "", "-"} << false << 0 << "old" << false << "";
         QTest::newRow("subject alone is stored")
             << QStringList{"-", "s", "-"} << false << 0 << "s" << false << "";
         QTest::newRow("Never") << QStringList{"Never", "s", "-"} << true << 0 << "old" << false
                                << "Wrong -notification specified.never\n";
         QTest::newRow("detailed YES") << QStringList{"-", "-", "YES"} << false << 0 << "old" << true << "";
-        QTest::newRow("detailed no with kind") << QStringList{"on", "-", "no"} << false << 1 << "old" << false << "";
+        QTest::newRow("detailed no with kind")
+            << QStringList{"on", "-", "no"} << false << 1 << "old" << false << "";
         QTest::newRow("detailed empty") << QStringList{"on", "-", ""} << true << 0 << "old" << false
                                         << "Wrong -detailedReport value specified:\n";
         QTest::newRow("detailed as typed") << QStringList{"-", "-", "Sure"} << true << 0 << "old" << false

@@ -41,8 +41,8 @@ private slots:
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<int>("key");
         QTest::addColumn<QStringList>("values");
-        QTest::newRow("upper-case word") << int(AddBackup) << QStringList{"-C", "yes"} << int(Options::UseCompression)
-                                         << QStringList{"yes"};
+        QTest::newRow("upper-case word") << int(AddBackup) << QStringList{"-C", "yes"}
+                                         << int(Options::UseCompression) << QStringList{"yes"};
         QTest::newRow("word of other case") << int(AddBackup) << QStringList{"-FORCESTOP", "01:00"}
                                             << int(Options::ScheduleForceStop) << QStringList{"01:00"};
         QTest::newRow("edit form's own spelling") << int(EditBackup) << QStringList{"-forcestop", "02:00"}
@@ -50,29 +50,29 @@ private slots:
         QTest::newRow("value beginning with a dash")
             << int(AddBackup) << QStringList{"-subject", "-h"} << int(Options::NotificationSubject)
             << QStringList{"-h"};
-        QTest::newRow("every folder, the last first")
-            << int(AddBackup) << QStringList{"-f", "/a", "-f", "/b"} << int(Options::IncludeItem)
-            << QStringList{"/b", "/a"};
+        QTest::newRow("every folder, the last first") << int(AddBackup) << QStringList{"-f", "/a", "-f", "/b"}
+                                                      << int(Options::IncludeItem) << QStringList{"/b", "/a"};
         QTest::newRow("repeated single value") << int(AddBackup) << QStringList{"-c", "yes", "-c", "no"}
                                                << int(Options::UseCompression) << QStringList{"no", "yes"};
-        QTest::newRow("empty value is given") << int(AddBackup) << QStringList{"-a", ""} << int(Options::AccountName)
-                                              << QStringList{""};
-        QTest::newRow("last word has no value") << int(AddBackup) << QStringList{"-a", "acc", "-n"}
-                                                << int(Options::PlanName) << QStringList{};
+        QTest::newRow("empty value is given")
+            << int(AddBackup) << QStringList{"-a", ""} << int(Options::AccountName) << QStringList{""};
+        QTest::newRow("last word has no value")
+            << int(AddBackup) << QStringList{"-a", "acc", "-n"} << int(Options::PlanName) << QStringList{};
         QTest::newRow("standard-IA is stored") << int(AddBackup) << QStringList{"-standardia", "yes"}
                                                << int(Options::UseSIA) << QStringList{"yes"};
         QTest::newRow("new name of an edit") << int(EditBackup) << QStringList{"-n", "old", "-nn", "new"}
                                              << int(Options::PlanName) << QStringList{"new"};
         QTest::newRow("edit drops the selecting name")
             << int(EditBackup) << QStringList{"-N", "old"} << int(Options::PlanName) << QStringList{};
-        QTest::newRow("restore -f is a restore item") << int(AddRestore) << QStringList{"-f", "/r"}
-                                                      << int(Options::RestoreItem) << QStringList{"/r"};
-        QTest::newRow("restore -f leaves backup items") << int(AddRestore) << QStringList{"-f", "/r"}
-                                                        << int(Options::IncludeItem) << QStringList{};
+        QTest::newRow("restore -f is a restore item")
+            << int(AddRestore) << QStringList{"-f", "/r"} << int(Options::RestoreItem) << QStringList{"/r"};
+        QTest::newRow("restore -f leaves backup items")
+            << int(AddRestore) << QStringList{"-f", "/r"} << int(Options::IncludeItem) << QStringList{};
         QTest::newRow("restore volume") << int(EditRestore) << QStringList{"-VOL", "usb1/p"}
                                         << int(Options::RestoreVolume) << QStringList{"usb1/p"};
-        QTest::newRow("glacier type in standalone mode") << int(AddRestore) << QStringList{"-grt", "bulk"}
-                                                         << int(Options::GlacierRestoreType) << QStringList{"bulk"};
+        QTest::newRow("glacier type in standalone mode")
+            << int(AddRestore) << QStringList{"-grt", "bulk"} << int(Options::GlacierRestoreType)
+            << QStringList{"bulk"};
         QTest::newRow("add restore run-missed") << int(AddRestore) << QStringList{"-RunMissed", "yes"}
                                                 << int(Options::ScheduleRunMissed) << QStringList{"yes"};
         QTest::newRow("full-backup force") << int(EditBackup) << QStringList{"-forcefull", "50"}
@@ -187,20 +187,27 @@ private slots:
             << int(AddBackup) << QStringList{"-c", "yes", "-bogus", "x"} << "Unexpected node : -bogus\n"
             << int(Options::UseCompression);
         QTest::newRow("add has no new-name word")
-            << int(AddBackup) << QStringList{"-nn", "x"} << "Unexpected node : -nn\n" << -1;
+            << int(AddBackup) << QStringList{"-nn", "x"} << "Unexpected node : -nn\n"
+            << -1;
         QTest::newRow("backup has no restore word")
-            << int(AddBackup) << QStringList{"-rt", "pointintime"} << "Unexpected node : -rt\n" << -1;
+            << int(AddBackup) << QStringList{"-rt", "pointintime"} << "Unexpected node : -rt\n"
+            << -1;
         QTest::newRow("edit restore has no switch")
-            << int(EditRestore) << QStringList{"-en", "yes"} << "Unexpected node : -en\n" << -1;
+            << int(EditRestore) << QStringList{"-en", "yes"} << "Unexpected node : -en\n"
+            << -1;
         QTest::newRow("edit restore has no force stop")
-            << int(EditRestore) << QStringList{"-forceStop", "01:00"} << "Unexpected node : -forceStop\n" << -1;
+            << int(EditRestore) << QStringList{"-forceStop", "01:00"} << "Unexpected node : -forceStop\n"
+            << -1;
         QTest::newRow("restore has no full-backup schedule")
-            << int(AddRestore) << QStringList{"-everyFull", "day"} << "Unexpected node : -everyFull\n" << -1;
+            << int(AddRestore) << QStringList{"-everyFull", "day"} << "Unexpected node : -everyFull\n"
+            << -1;
         QTest::newRow("restore has no detailed report")
-            << int(AddRestore) << QStringList{"-detailedReport", "yes"} << "Unexpected node : -detailedReport\n"
+            << int(AddRestore) << QStringList{"-detailedReport", "yes"}
+            << "Unexpected node : -detailedReport\n"
             << -1;
         QTest::newRow("add restore has no help flag")
-            << int(AddRestore) << QStringList{"-h"} << "Unexpected node : -h\n" << -1;
+            << int(AddRestore) << QStringList{"-h"} << "Unexpected node : -h\n"
+            << -1;
     }
     void unknownWordsEndTheParse() {
         QFETCH(int, form);

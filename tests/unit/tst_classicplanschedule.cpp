@@ -76,25 +76,33 @@ private slots:
             << QStringList{"enable=no"};
         QTest::newRow("empty weekday in the list")
             << QStringList{"-every", "week", "-at", "9:30", "-weekday", "mo,,tu"} << true
-            << "Wrong -weekday specified: \n" << QStringList{"frequency=1", "days=0000000"} << QStringList{};
-        QTest::newRow("week without weekday") << QStringList{"-every", "week", "-at", "9:30"} << true
-                                              << "-weekday must be specified\n" << QStringList{} << QStringList{};
+            << "Wrong -weekday specified: \n"
+            << QStringList{"frequency=1", "days=0000000"} << QStringList{};
+        QTest::newRow("week without weekday")
+            << QStringList{"-every", "week", "-at", "9:30"} << true << "-weekday must be specified\n"
+            << QStringList{} << QStringList{};
         QTest::newRow("last sunday of the month")
-            << QStringList{"-every", "month", "-weeknumber", "Last", "-weekday", "su", "-at", "23:00"} << false << ""
-            << QStringList{"frequency=2", "monthly=5/7", "repeat=1 from 14.03.2026", "at=23:00"} << QStringList{};
+            << QStringList{"-every", "month", "-weeknumber", "Last", "-weekday", "su", "-at", "23:00"}
+            << false << ""
+            << QStringList{"frequency=2", "monthly=5/7", "repeat=1 from 14.03.2026", "at=23:00"}
+            << QStringList{};
         QTest::newRow("month takes one weekday")
-            << QStringList{"-every", "month", "-weeknumber", "first", "-weekday", "mo,tu", "-at", "1:00"} << true
-            << "Wrong -weekday specified: mo,tu\n" << QStringList{} << QStringList{};
-        QTest::newRow("month without week number") << QStringList{"-every", "month", "-weekday", "mo", "-at", "1:0"}
-                                                   << true << "-weeknumber must be specified\n" << QStringList{}
-                                                   << QStringList{};
+            << QStringList{"-every", "month", "-weeknumber", "first", "-weekday", "mo,tu", "-at", "1:00"}
+            << true << "Wrong -weekday specified: mo,tu\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("month without week number")
+            << QStringList{"-every", "month", "-weekday", "mo", "-at", "1:0"} << true
+            << "-weeknumber must be specified\n"
+            << QStringList{} << QStringList{};
         QTest::newRow("month with unknown week")
             << QStringList{"-every", "month", "-weeknumber", "fifth", "-weekday", "mo", "-at", "1:0"} << true
-            << "Wrong -weeknumber specifed: fifth\n" << QStringList{} << QStringList{};
+            << "Wrong -weeknumber specifed: fifth\n"
+            << QStringList{} << QStringList{};
         QTest::newRow("day of month with repeat")
-            << QStringList{"-every", "dayofmonth", "-day", "31", "-repeatevery", "3", "-repeatfrom", "01.02.2024",
-                           "-at", "1:5"}
-            << false << "" << QStringList{"frequency=3", "dayOfMonth=31", "repeat=3 from 01.02.2024", "at=01:05"}
+            << QStringList{"-every", "dayofmonth",  "-day",       "31",  "-repeatevery",
+                           "3",      "-repeatfrom", "01.02.2024", "-at", "1:5"}
+            << false << ""
+            << QStringList{"frequency=3", "dayOfMonth=31", "repeat=3 from 01.02.2024", "at=01:05"}
             << QStringList{};
         QTest::newRow("day 32") << QStringList{"-every", "dayofmonth", "-day", "32", "-at", "2:00"} << true
                                 << "Wrong -day specified: 32\n"
@@ -103,9 +111,11 @@ private slots:
                                 << "Wrong -day specified: -1\n"
                                 << QStringList{"dayOfMonth=1"} << QStringList{};
         QTest::newRow("day 0") << QStringList{"-every", "dayofmonth", "-day", "0", "-at", "2:00"} << true
-                               << "Wrong -day specified: 0\n" << QStringList{} << QStringList{};
+                               << "Wrong -day specified: 0\n"
+                               << QStringList{} << QStringList{};
         QTest::newRow("day abc") << QStringList{"-every", "dayofmonth", "-day", "abc", "-at", "2:00"} << true
-                                 << "Wrong -day specified: abc\n" << QStringList{} << QStringList{};
+                                 << "Wrong -day specified: abc\n"
+                                 << QStringList{} << QStringList{};
         QTest::newRow("full-backup day 32")
             << QStringList{"-everyFull", "dayofmonth", "-dayFull", "32", "-atFull", "2:00"} << true
             << "Wrong -dayFull specified: 32\n"
@@ -170,38 +180,48 @@ private slots:
             << QStringList{};
         QTest::newRow("repeat 13 months")
             << QStringList{"-every", "dayofmonth", "-day", "1", "-repeatevery", "13", "-at", "2:00"} << true
-            << "Wrong -repeatEvery specified: 13\n" << QStringList{} << QStringList{};
+            << "Wrong -repeatEvery specified: 13\n"
+            << QStringList{} << QStringList{};
         QTest::newRow("repeat from no date")
-            << QStringList{"-every", "dayofmonth", "-day", "1", "-repeatfrom", "2024-02-01", "-at", "2:00"} << true
-            << "Wrong -repeatFrom value specified: 2024-02-01\n" << QStringList{} << QStringList{};
+            << QStringList{"-every", "dayofmonth", "-day", "1", "-repeatfrom", "2024-02-01", "-at", "2:00"}
+            << true << "Wrong -repeatFrom value specified: 2024-02-01\n"
+            << QStringList{} << QStringList{};
         QTest::newRow("window across midnight")
-            << QStringList{"-every", "day", "-worktime", "23:00-04:00", "-recurrenceperiod", "30"} << false << ""
-            << QStringList{"frequency=0", "daily=window", "window=23:00-04:00/30"} << QStringList{};
+            << QStringList{"-every", "day", "-worktime", "23:00-04:00", "-recurrenceperiod", "30"} << false
+            << "" << QStringList{"frequency=0", "daily=window", "window=23:00-04:00/30"} << QStringList{};
         QTest::newRow("period no number")
             << QStringList{"-every", "day", "-worktime", "9:00-17:00", "-recurrenceperiod", "abc"} << true
-            << "Wrong -recurrencePeriod specified: 0\n" << QStringList{} << QStringList{};
-        QTest::newRow("window without period") << QStringList{"-every", "day", "-worktime", "9:00-17:00"} << true
-                                               << "-recurrencePeriod must be specified\n" << QStringList{}
-                                               << QStringList{};
+            << "Wrong -recurrencePeriod specified: 0\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("window without period") << QStringList{"-every", "day", "-worktime", "9:00-17:00"}
+                                               << true << "-recurrencePeriod must be specified\n"
+                                               << QStringList{} << QStringList{};
         QTest::newRow("window wins over at")
-            << QStringList{"-every", "day", "-worktime", "9:00-17:00", "-recurrenceperiod", "60", "-at", "12:00"}
-            << false << "" << QStringList{"daily=window", "window=09:00-17:00/60", "at=00:00"} << QStringList{};
+            << QStringList{"-every", "day", "-worktime", "9:00-17:00", "-recurrenceperiod",
+                           "60",     "-at", "12:00"}
+            << false << "" << QStringList{"daily=window", "window=09:00-17:00/60", "at=00:00"}
+            << QStringList{};
         QTest::newRow("window of three parts")
             << QStringList{"-every", "day", "-worktime", "1:00-2:00-3:00", "-recurrenceperiod", "5"} << true
-            << "Wrong -worktime specified: 1:00-2:00-3:00\n" << QStringList{} << QStringList{};
+            << "Wrong -worktime specified: 1:00-2:00-3:00\n"
+            << QStringList{} << QStringList{};
         QTest::newRow("window start unreadable")
             << QStringList{"-every", "day", "-worktime", "25:00-2:00", "-recurrenceperiod", "5"} << true
-            << "Wrong -worktime from specified: 25:00\n" << QStringList{} << QStringList{};
+            << "Wrong -worktime from specified: 25:00\n"
+            << QStringList{} << QStringList{};
         QTest::newRow("window end unreadable")
             << QStringList{"-every", "day", "-worktime", "1:00-x", "-recurrenceperiod", "5"} << true
-            << "Wrong -worktime till specified: x\n" << QStringList{} << QStringList{};
-        QTest::newRow("every without a time") << QStringList{"-every", "day"} << true
-                                              << "-worktime or -at must be specified.\n" << QStringList{}
-                                              << QStringList{};
-        QTest::newRow("time unreadable") << QStringList{"-every", "day", "-at", "noon"} << true
-                                         << "Wrong -at specified: noon\n" << QStringList{} << QStringList{};
-        QTest::newRow("unknown recurrence") << QStringList{"-every", "Year", "-at", "1:00"} << true
-                                            << "Wrong -every specified: year\n" << QStringList{} << QStringList{};
+            << "Wrong -worktime till specified: x\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("every without a time")
+            << QStringList{"-every", "day"} << true << "-worktime or -at must be specified.\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("time unreadable")
+            << QStringList{"-every", "day", "-at", "noon"} << true << "Wrong -at specified: noon\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("unknown recurrence")
+            << QStringList{"-every", "Year", "-at", "1:00"} << true << "Wrong -every specified: year\n"
+            << QStringList{} << QStringList{};
         QTest::newRow("single run at a date")
             << QStringList{"-at", "16.08.2018 23:00"} << false << ""
             << QStringList{"enable=yes", "type=0", "date=16.08.2018 23:00"} << QStringList{};
@@ -211,27 +231,29 @@ private slots:
                                                  << QStringList{} << QStringList{};
         QTest::newRow("full schedule has no single run")
             << QStringList{"-atFull", "16.08.2018 23:00"} << true
-            << "Full schedule backup does not support specific date\n" << QStringList{} << QStringList{};
-        QTest::newRow("force stop needs two hour digits") << QStringList{"-forcestop", "1:30", "-every", "day"}
-                                                          << true
-                                                          << "Wrong -forceStop value specified. The value should "
-                                                             "either be set to \"no\" or string with time "
-                                                             "\"hh:mm\"\n"
-                                                          << QStringList{} << QStringList{};
+            << "Full schedule backup does not support specific date\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("force stop needs two hour digits")
+            << QStringList{"-forcestop", "1:30", "-every", "day"} << true
+            << "Wrong -forceStop value specified. The value should "
+               "either be set to \"no\" or string with time "
+               "\"hh:mm\"\n"
+            << QStringList{} << QStringList{};
         QTest::newRow("force stop has no line end after it")
             << QStringList{"-forcestop", "00:10\n", "-every", "day", "-at", "1:00"} << true
-            << "Wrong -forceStop value specified. The value should either be set to \"no\" or string with time "
+            << "Wrong -forceStop value specified. The value should either be set to \"no\" or string with "
+               "time "
                "\"hh:mm\"\n"
             << QStringList{} << QStringList{};
         QTest::newRow("force stop ten minutes")
             << QStringList{"-forcestop", "00:10", "-every", "day", "-at", "1:00"} << false << ""
             << QStringList{"stop=600"} << QStringList{"stop=0"};
-        QTest::newRow("force stop NO") << QStringList{"-forcestop", "NO", "-every", "day", "-at", "1:00"} << false
-                                       << "" << QStringList{"stop=0"} << QStringList{};
+        QTest::newRow("force stop NO") << QStringList{"-forcestop", "NO", "-every", "day", "-at", "1:00"}
+                                       << false << "" << QStringList{"stop=0"} << QStringList{};
         QTest::newRow("full force stop alone switches it on")
             << QStringList{"-forcestopFull", "02:00"} << true
-            << "Wrong schedule specified, -every or -at must be specified\n" << QStringList{"enable=no", "stop=0"}
-            << QStringList{"enable=yes", "stop=7200"};
+            << "Wrong schedule specified, -every or -at must be specified\n"
+            << QStringList{"enable=no", "stop=0"} << QStringList{"enable=yes", "stop=7200"};
         QTest::newRow("force stop alone") << QStringList{"-forcestop", "02:00"} << true
                                           << "Wrong schedule specified, -every or -at must be specified\n"
                                           << QStringList{"enable=no", "stop=7200"} << QStringList{};
@@ -246,34 +268,40 @@ private slots:
             << QStringList{"enable=no", "at=03:00"} << QStringList{};
         QTest::newRow("run missed yes alone") << QStringList{"-runmissed", "yes"} << false << ""
                                               << QStringList{"enable=no"} << QStringList{"enable=no"};
-        QTest::newRow("run missed Yes") << QStringList{"-runmissed", "Yes"} << true
-                                        << "Wrong \"-runMissed\" value specified. The value should be \"yes\" or "
-                                           "\"no\""
-                                        << QStringList{} << QStringList{};
+        QTest::newRow("run missed Yes")
+            << QStringList{"-runmissed", "Yes"} << true
+            << "Wrong \"-runMissed\" value specified. The value should be \"yes\" or "
+               "\"no\""
+            << QStringList{} << QStringList{};
         QTest::newRow("full-backup schedule uses its words")
             << QStringList{"-everyFull", "week", "-weekdayFull", "xx", "-atFull", "1:00"} << true
-            << "Wrong -weekdayFull specified: xx\n" << QStringList{"enable=no"} << QStringList{};
+            << "Wrong -weekdayFull specified: xx\n"
+            << QStringList{"enable=no"} << QStringList{};
         QTest::newRow("full-backup weekly")
-            << QStringList{"-everyFull", "week", "-weekdayFull", "sa,su", "-atFull", "4:00", "-every", "day", "-at",
-                           "1:00"}
+            << QStringList{"-everyFull", "week",   "-weekdayFull", "sa,su", "-atFull",
+                           "4:00",       "-every", "day",          "-at",   "1:00"}
             << false << "" << QStringList{"enable=yes", "frequency=0", "at=01:00"}
             << QStringList{"enable=yes", "frequency=1", "days=0000011", "at=04:00"};
-        QTest::newRow("force full 9") << QStringList{"-forceFull", "9"} << true
-                                      << "Wrong \"-forceFull\" value specified. The value should be in the range "
-                                         "from 10 to 99"
-                                      << QStringList{} << QStringList{};
-        QTest::newRow("force full 100") << QStringList{"-forceFull", "100"} << true
-                                        << "Wrong \"-forceFull\" value specified. The value should be in the range "
-                                           "from 10 to 99"
-                                        << QStringList{} << QStringList{};
-        QTest::newRow("force full ten") << QStringList{"-forceFull", "ten"} << true
-                                        << "Wrong \"-forceFull\" value specified. The value should either be set "
-                                           "to \"no\" or lie in the range from 10 to 99"
-                                        << QStringList{} << QStringList{};
-        QTest::newRow("force full No") << QStringList{"-forceFull", "No"} << true
-                                       << "Wrong \"-forceFull\" value specified. The value should either be set "
-                                          "to \"no\" or lie in the range from 10 to 99"
-                                       << QStringList{} << QStringList{};
+        QTest::newRow("force full 9")
+            << QStringList{"-forceFull", "9"} << true
+            << "Wrong \"-forceFull\" value specified. The value should be in the range "
+               "from 10 to 99"
+            << QStringList{} << QStringList{};
+        QTest::newRow("force full 100")
+            << QStringList{"-forceFull", "100"} << true
+            << "Wrong \"-forceFull\" value specified. The value should be in the range "
+               "from 10 to 99"
+            << QStringList{} << QStringList{};
+        QTest::newRow("force full ten")
+            << QStringList{"-forceFull", "ten"} << true
+            << "Wrong \"-forceFull\" value specified. The value should either be set "
+               "to \"no\" or lie in the range from 10 to 99"
+            << QStringList{} << QStringList{};
+        QTest::newRow("force full No")
+            << QStringList{"-forceFull", "No"} << true
+            << "Wrong \"-forceFull\" value specified. The value should either be set "
+               "to \"no\" or lie in the range from 10 to 99"
+            << QStringList{} << QStringList{};
     }
     void grammar() {
         QFETCH(QStringList, words);
@@ -293,7 +321,8 @@ private slots:
         QCOMPARE(m_console.take(), printed);
         const QMap<QString, QString> ordinary = describe(backup.schedule());
         for (const QString& expected : plan)
-            QCOMPARE(expected.section('=', 0, 0) + '=' + ordinary.value(expected.section('=', 0, 0)), expected);
+            QCOMPARE(expected.section('=', 0, 0) + '=' + ordinary.value(expected.section('=', 0, 0)),
+                     expected);
         const QMap<QString, QString> full = describe(backup.forceFullSchedule());
         for (const QString& expected : fullPlan)
             QCOMPARE(expected.section('=', 0, 0) + '=' + full.value(expected.section('=', 0, 0)), expected);

@@ -19,34 +19,35 @@ namespace Format = ZUN::Common::Communication::Notification::Format;
 const QString PlanId = QStringLiteral("{d3e0c1a5-7b2f-4c8e-9a61-5f4b2e8d7c10}");
 
 QString zeroLine(const QString& mode = QStringLiteral("Unknown")) {
-    return QStringLiteral("{\"BytesSent\":0,\"DataSize\":0,\"ElapsedTime\":\"\",\"FailedFileCount\":0,"
-                          "\"FilesInProgress\":0,\"LastRunTime\":\"\",\"Mode\":\"%1\",\"PlanID\":\"%2\",\"Progress\":0,"
-                          "\"ScannedFileCount\":0,\"ScannedFileSize\":0,\"Speed\":0,\"TotalFileCount\":0,"
-                          "\"UploadedFileCount\":0,\"UploadedFileSize\":0}\n")
+    return QStringLiteral(
+               "{\"BytesSent\":0,\"DataSize\":0,\"ElapsedTime\":\"\",\"FailedFileCount\":0,"
+               "\"FilesInProgress\":0,\"LastRunTime\":\"\",\"Mode\":\"%1\",\"PlanID\":\"%2\",\"Progress\":0,"
+               "\"ScannedFileCount\":0,\"ScannedFileSize\":0,\"Speed\":0,\"TotalFileCount\":0,"
+               "\"UploadedFileCount\":0,\"UploadedFileSize\":0}\n")
         .arg(mode, PlanId);
 }
 
 QString progressLine() {
-    return QStringLiteral("{\"BytesSent\":0,\"DataSize\":1024,\"ElapsedTime\":\"00:01:00\",\"FailedFileCount\":2,"
-                          "\"FilesInProgress\":0,\"LastRunTime\":\"\",\"Mode\":\"Unknown\",\"PlanID\":\"%1\","
-                          "\"Progress\":42,\"ScannedFileCount\":-5,\"ScannedFileSize\":2147483647,\"Speed\":0,"
-                          "\"TotalFileCount\":0,\"UploadedFileCount\":0,\"UploadedFileSize\":0}\n")
+    return QStringLiteral(
+               "{\"BytesSent\":0,\"DataSize\":1024,\"ElapsedTime\":\"00:01:00\",\"FailedFileCount\":2,"
+               "\"FilesInProgress\":0,\"LastRunTime\":\"\",\"Mode\":\"Unknown\",\"PlanID\":\"%1\","
+               "\"Progress\":42,\"ScannedFileCount\":-5,\"ScannedFileSize\":2147483647,\"Speed\":0,"
+               "\"TotalFileCount\":0,\"UploadedFileCount\":0,\"UploadedFileSize\":0}\n")
         .arg(PlanId);
 }
 
 QJsonDocument progress(const QString& planId) {
-    return ZUN::Common::Communication::Notification::document(
-        Format::Worker::ReportProgress2,
-        QJsonObject{{"PlanID", planId},
-                    {"Progress", 42},
-                    {"Speed", 3000000000.0},
-                    {"BytesSent", 1.5},
-                    {"ElapsedTime", "00:01:00"},
-                    {"DataSize", 1024},
-                    {"FailedFileCount", 2},
-                    {"ScannedFileCount", -5},
-                    {"ScannedFileSize", 2147483647.0},
-                    {"FilesInProgress", "7"}});
+    return ZUN::Common::Communication::Notification::document(Format::Worker::ReportProgress2,
+                                                              QJsonObject{{"PlanID", planId},
+                                                                          {"Progress", 42},
+                                                                          {"Speed", 3000000000.0},
+                                                                          {"BytesSent", 1.5},
+                                                                          {"ElapsedTime", "00:01:00"},
+                                                                          {"DataSize", 1024},
+                                                                          {"FailedFileCount", 2},
+                                                                          {"ScannedFileCount", -5},
+                                                                          {"ScannedFileSize", 2147483647.0},
+                                                                          {"FilesInProgress", "7"}});
 }
 
 QJsonDocument planNotice(const QUuid& type) {
@@ -122,8 +123,8 @@ private slots:
         QTest::addColumn<QList<QJsonDocument>>("notifications");
         QTest::addColumn<QString>("second");
         QTest::newRow("nothing new prints nothing") << QList<QJsonDocument>() << "";
-        QTest::newRow("progress: the latest values, ranges checked") << QList<QJsonDocument>{progress(PlanId)}
-                                                                       << progressLine();
+        QTest::newRow("progress: the latest values, ranges checked")
+            << QList<QJsonDocument>{progress(PlanId)} << progressLine();
         QTest::newRow("two changes give one line")
             << QList<QJsonDocument>{progress(PlanId), planNotice(Format::Plan::Update)} << progressLine();
         QTest::newRow("progress of a plan not in the table is dropped")

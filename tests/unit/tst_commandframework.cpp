@@ -414,11 +414,14 @@ private slots:
             };
         };
         Group root{QString(), QString()};
-        root.addPendingItem(QStringLiteral("version"), counted(QStringLiteral("version"), QStringLiteral("v")));
+        root.addPendingItem(QStringLiteral("version"),
+                            counted(QStringLiteral("version"), QStringLiteral("v")));
         root.addPendingItem(QStringLiteral("things"), [&made, counted] {
             made.append(QStringLiteral("things"));
-            auto things = QSharedPointer<Group>::create(QStringLiteral("things"), QStringLiteral("thing commands"));
-            things->addPendingItem(QStringLiteral("list"), counted(QStringLiteral("list"), QStringLiteral("list things")));
+            auto things =
+                QSharedPointer<Group>::create(QStringLiteral("things"), QStringLiteral("thing commands"));
+            things->addPendingItem(QStringLiteral("list"),
+                                   counted(QStringLiteral("list"), QStringLiteral("list things")));
             auto add = QSharedPointer<Group>::create(QStringLiteral("add"), QStringLiteral("add a thing"));
             add->addPendingItem(QStringLiteral("deep"), [&made] {
                 made.append(QStringLiteral("deep"));

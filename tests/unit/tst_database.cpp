@@ -23,7 +23,8 @@ const char* const WriteMode = "--write";
 int write(const char* path) {
     int status = 3;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        QSqlDatabase database =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
         database.setDatabaseName(QString::fromLocal8Bit(path));
         QSqlQuery query(database);
         if (database.open() && query.exec(QStringLiteral("begin immediate")) &&
@@ -128,8 +129,9 @@ private:
     static int rowCount(const QString& table) {
         ZUN::SQL::DatabaseConnection connection(ZUN::SQL::DatabasePool::defaultPool());
         QSqlQuery query = connection.query();
-        return query.exec(QStringLiteral("select count(*) from ") + table) && query.next() ? query.value(0).toInt()
-                                                                                       : -1;
+        return query.exec(QStringLiteral("select count(*) from ") + table) && query.next()
+                   ? query.value(0).toInt()
+                   : -1;
     }
 };
 

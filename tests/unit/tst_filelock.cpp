@@ -65,7 +65,8 @@ int record(const char* path, const char* list, const char* name) {
 quint64 ticketsDrawn(const QString& path) {
     QFile file(path);
     quint64 count = 0;
-    if (!file.open(QIODevice::ReadOnly) || file.read(reinterpret_cast<char*>(&count), sizeof count) != sizeof count)
+    if (!file.open(QIODevice::ReadOnly) ||
+        file.read(reinterpret_cast<char*>(&count), sizeof count) != sizeof count)
         return 0;
     return count;
 }
@@ -211,15 +212,17 @@ void TestFileLock::waitersAreServedInTheOrderTheyCame() {
     QVERIFY(holder.held());
     const QString list = m_folder->filePath(QStringLiteral("order"));
     const quint64 first = ticketsDrawn(m_path);
-    const QStringList names{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
-                            QStringLiteral("e")};
+    const QStringList names{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                            QStringLiteral("d"), QStringLiteral("e")};
     std::vector<std::unique_ptr<QProcess>> waiters;
     for (const QString& name : names) {
         waiters.push_back(std::make_unique<QProcess>());
-        waiters.back()->start(QCoreApplication::applicationFilePath(), {QLatin1String(RecordMode), m_path, list, name});
+        waiters.back()->start(QCoreApplication::applicationFilePath(),
+                              {QLatin1String(RecordMode), m_path, list, name});
         QVERIFY(waiters.back()->waitForStarted());
         const quint64 drawn = first + quint64(waiters.size());
-        for (int i = 0; i < 3000 && ticketsDrawn(m_path) < drawn && waiters.back()->state() == QProcess::Running; ++i)
+        for (int i = 0;
+             i < 3000 && ticketsDrawn(m_path) < drawn && waiters.back()->state() == QProcess::Running; ++i)
             QTest::qWait(5);
         QCOMPARE(ticketsDrawn(m_path), drawn);
     }

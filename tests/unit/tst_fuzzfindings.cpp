@@ -38,11 +38,13 @@ private slots:
 
     // A support case id past 64 bits counts as no id; the answer's state still reads.
     void replyWithCaseIdOutOfRange() {
-        const QJsonDocument reply = QJsonDocument::fromJson(finding(QStringLiteral("reply-sendlog-case-id-out-of-range.json")));
+        const QJsonDocument reply =
+            QJsonDocument::fromJson(finding(QStringLiteral("reply-sendlog-case-id-out-of-range.json")));
         QVERIFY(reply.isObject());
         ZUN::Common::Communication::V2::Tav::SendLog::Response response;
         QVERIFY(response.fromJson(reply.object()));
-        QCOMPARE(response.state(), int(ZUN::Common::Communication::V2::Tav::Api::ResponseBase::StateAccepted));
+        QCOMPARE(response.state(),
+                 int(ZUN::Common::Communication::V2::Tav::Api::ResponseBase::StateAccepted));
         QCOMPARE(response.supportCaseId(), quint64(0));
     }
 

@@ -74,12 +74,12 @@ private slots:
     void initTestCase() {
         useTemporaryHome();
         qputenv("ZUN_MODE", "managed");
-        QVERIFY(Platform::JsonFile::writeAtomic(ZUN::Defines::AppPath::to().branding(),
-                                                QJsonObject{{QStringLiteral("showSSE"), false},
-                                                            {QStringLiteral("S3StorageClass"),
-                                                             QStringLiteral("glacier")},
-                                                            {QStringLiteral("DefaultUseCompression"), false},
-                                                            {QStringLiteral("showS3Accelerate"), false}}));
+        QVERIFY(Platform::JsonFile::writeAtomic(
+            ZUN::Defines::AppPath::to().branding(),
+            QJsonObject{{QStringLiteral("showSSE"), false},
+                        {QStringLiteral("S3StorageClass"), QStringLiteral("glacier")},
+                        {QStringLiteral("DefaultUseCompression"), false},
+                        {QStringLiteral("showS3Accelerate"), false}}));
     }
 
     void wholeScreens_data() {
@@ -91,7 +91,8 @@ private slots:
             << false << everything() << false << "backup-create-everything.txt";
         QTest::newRow("backup edit, provider hides the options")
             << false << hidden() << true << "backup-edit-hidden.txt";
-        QTest::newRow("backup edit, defaults off") << false << defaultsOff() << true << "backup-edit-defaults-off.txt";
+        QTest::newRow("backup edit, defaults off")
+            << false << defaultsOff() << true << "backup-edit-defaults-off.txt";
         QTest::newRow("restore create, everything offered")
             << true << everything() << false << "restore-create-everything.txt";
         QTest::newRow("restore edit, managed, acceleration hidden")
@@ -122,8 +123,9 @@ private slots:
         offer.encryptionVisible = false;
         const QString lessened = Outputs::backupPlanScreen(offer, false);
         QString usage = usageLine(shown);
-        for (const char* piece : {"[-amazonStorageClass class] ", "[-sse <yes | no>] ", "[-sta <yes | no>] ",
-                                  "[-c <yes | no>] ", "[-ea <AES_128 | AES_192 | AES_256 | no > -ep password] "})
+        for (const char* piece :
+             {"[-amazonStorageClass class] ", "[-sse <yes | no>] ", "[-sta <yes | no>] ", "[-c <yes | no>] ",
+              "[-ea <AES_128 | AES_192 | AES_256 | no > -ep password] "})
             usage.remove(QString::fromLatin1(piece));
         QCOMPARE(usageLine(lessened), usage);
         QStringList words = optionWords(shown);
@@ -145,11 +147,13 @@ private slots:
     void piecesWithoutBlank() {
         const QString usage = usageLine(Outputs::backupPlanScreen(everything(), false));
         QVERIFY(usage.contains(QLatin1String("[-useBlockLevelBackup <yes, no>][-c <yes | no>] ")));
-        QVERIFY(usage.contains(QLatin1String("[-forceStopFull <no, \"hh:mm\" minutes>][-preAction <yes | no>] ")));
+        QVERIFY(usage.contains(
+            QLatin1String("[-forceStopFull <no, \"hh:mm\" minutes>][-preAction <yes | no>] ")));
         PlanHelpOffer offer = everything();
         offer.compressionVisible = false;
-        QVERIFY(usageLine(Outputs::backupPlanScreen(offer, false))
-                    .contains(QLatin1String("[-useBlockLevelBackup <yes, no>][-ifm Filters | -efm Filters] ")));
+        QVERIFY(
+            usageLine(Outputs::backupPlanScreen(offer, false))
+                .contains(QLatin1String("[-useBlockLevelBackup <yes, no>][-ifm Filters | -efm Filters] ")));
     }
 
     void optionColumn_data() {
@@ -172,7 +176,8 @@ private slots:
             // The word padded to the width, then the description at once.
             const QString column = line.mid(1, width);
             QVERIFY2(!column.trimmed().contains(QLatin1Char(' ')), qPrintable(line));
-            QVERIFY2(column.endsWith(QLatin1Char(' ')) && line.at(width + 1) != QLatin1Char(' '), qPrintable(line));
+            QVERIFY2(column.endsWith(QLatin1Char(' ')) && line.at(width + 1) != QLatin1Char(' '),
+                     qPrintable(line));
         }
         QVERIFY(lines > 20);
     }
@@ -180,10 +185,14 @@ private slots:
     void storageClassDefault_data() {
         QTest::addColumn<QString>("defaultClass");
         QTest::addColumn<QString>("values");
-        const QString all = QStringLiteral("standard, standardIA, oneZoneIA, glacier, intelligent, deepArchive, "
-                                           "glacierir");
-        auto marked = [&](const char* name) { return QString(all).replace(QRegularExpression(QStringLiteral("\\b") +
-            QString::fromLatin1(name) + QStringLiteral("\\b")), QString::fromLatin1(name) + "(default)"); };
+        const QString all =
+            QStringLiteral("standard, standardIA, oneZoneIA, glacier, intelligent, deepArchive, "
+                           "glacierir");
+        auto marked = [&](const char* name) {
+            return QString(all).replace(
+                QRegularExpression(QStringLiteral("\\b") + QString::fromLatin1(name) + QStringLiteral("\\b")),
+                QString::fromLatin1(name) + "(default)");
+        };
         QTest::newRow("standard") << "standard" << marked("standard");
         QTest::newRow("standardIA in capitals") << "STANDARDIA" << marked("standardIA");
         QTest::newRow("oneZoneIA") << "oneZoneIA" << marked("oneZoneIA");
@@ -201,18 +210,20 @@ private slots:
         PlanHelpOffer offer = everything();
         offer.storageClassDefault = defaultClass;
         QVERIFY(Outputs::backupPlanScreen(offer, false)
-                    .contains("\t-amazonStorageClass   Specify Amazon S3 Storage Class. Possible values: " + values +
-                              ".\n"));
+                    .contains("\t-amazonStorageClass   Specify Amazon S3 Storage Class. Possible values: " +
+                              values + ".\n"));
     }
 
     void restoreGlacierTypeOnlyStandalone() {
         PlanHelpOffer offer = everything();
-        QVERIFY(Outputs::restorePlanScreen(offer, false).contains(QLatin1String("[-grt GlacierRestoreType ] ")));
+        QVERIFY(
+            Outputs::restorePlanScreen(offer, false).contains(QLatin1String("[-grt GlacierRestoreType ] ")));
         QVERIFY(optionWords(Outputs::restorePlanScreen(offer, false)).contains(QStringLiteral("-grt")));
         offer.standalone = false;
         const QString managed = Outputs::restorePlanScreen(offer, false);
         QVERIFY(!managed.contains(QLatin1String("-grt")));
-        QCOMPARE(Outputs::restorePlanScreen(everything(), false).remove(QStringLiteral("[-grt GlacierRestoreType ] "))
+        QCOMPARE(Outputs::restorePlanScreen(everything(), false)
+                     .remove(QStringLiteral("[-grt GlacierRestoreType ] "))
                      .remove(QRegularExpression(QStringLiteral("\\t-grt [^\\n]*\\n"))),
                  managed);
     }

@@ -186,7 +186,8 @@ QJsonObject planInfo(const QUuid& id) {
 // worker is a running process.
 class HeldRunner : public Platform::ProcessRunner {
 public:
-    bool startDetached(const QString& program, const QStringList& arguments, int kept, QString* error) override {
+    bool startDetached(const QString& program, const QStringList& arguments, int kept,
+                       QString* error) override {
         if (refuse) {
             *error = QStringLiteral("no worker for this test");
             return false;
@@ -722,9 +723,11 @@ private slots:
     void deadWorkerEndsItsRunAsFailedOnce() {
         QFETCH(bool, withLock);
         writeFile(m_sources.filePath("dead/file"), 5);
-        const QUuid id = createPlan(backupPlan(QStringLiteral("Dead"), m_account, {m_sources.filePath("dead")}));
+        const QUuid id =
+            createPlan(backupPlan(QStringLiteral("Dead"), m_account, {m_sources.filePath("dead")}));
         const qint64 offset = notificationOffset();
-        QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status, 2);
+        QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status,
+                 2);
         const QString token =
             stateRecord(id).value(QStringLiteral("Run")).toObject().value(QStringLiteral("Token")).toString();
         const QString lock = Platform::RunLock::pathFor(token);
@@ -750,7 +753,8 @@ private slots:
         QVERIFY(!stateRecord(id).contains(QStringLiteral("Run")));
         QCOMPARE(sessionRows(id), 1);
         QVERIFY(!QFile::exists(lock));
-        QVERIFY(posted(postedSince(offset), Platform::PlanNotification::Update, Platform::PlanNotification::Id, id));
+        QVERIFY(posted(postedSince(offset), Platform::PlanNotification::Update,
+                       Platform::PlanNotification::Id, id));
         QVERIFY(restorePointsOf(m_account, id).isEmpty());
 
         QVERIFY(!Platform::PlanRuns::endAbandoned(seenRunning));
@@ -758,9 +762,13 @@ private slots:
         QCOMPARE(v2PlanList(V2::Plan::GetPlanList::CommandId).size(), 1);
         QCOMPARE(sessionRows(id), 1);
         // The plan starts again as any stopped plan does.
-        QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status, 2);
-        const QString again = Platform::RunLock::pathFor(
-            stateRecord(id).value(QStringLiteral("Run")).toObject().value(QStringLiteral("Token")).toString());
+        QCOMPARE(sendV2(V2::Plan::StartPlan::CommandId, withPlanId<V2::Plan::StartPlan::Request>(id)).status,
+                 2);
+        const QString again = Platform::RunLock::pathFor(stateRecord(id)
+                                                             .value(QStringLiteral("Run"))
+                                                             .toObject()
+                                                             .value(QStringLiteral("Token"))
+                                                             .toString());
         QVERIFY(QFile::exists(again));
         QVERIFY(waitUntilStopped(id));
         QCOMPARE(planInfo(id).value(QStringLiteral("LastRunStatus")).toInt(), int(PlanResult::Success));
@@ -819,9 +827,10 @@ private slots:
         // Only the id's own text names a plan file: a copy under the upper-case id or the null id
         // is no plan.
         const QString folder = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
+        QVERIFY(QFile::copy(file.fileName(), folder + plan.id().toString(QUuid::WithBraces).toUpper() +
+                                                 QStringLiteral(".zun")));
         QVERIFY(QFile::copy(file.fileName(),
-                            folder + plan.id().toString(QUuid::WithBraces).toUpper() + QStringLiteral(".zun")));
-        QVERIFY(QFile::copy(file.fileName(), folder + QUuid().toString(QUuid::WithBraces) + QStringLiteral(".zun")));
+                            folder + QUuid().toString(QUuid::WithBraces) + QStringLiteral(".zun")));
 
         const auto list = Commands::Sync::getPlansList();
         QVERIFY(list.first);

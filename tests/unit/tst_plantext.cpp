@@ -199,7 +199,8 @@ void TestPlanText::idsOfTheShortText() {
                             QUuid(QStringLiteral("{ffffffff-ffff-ffff-ffff-ffffffffffff}"))}) {
         const auto plan = record(QStringLiteral("Home"), false);
         plan->setId(id);
-        QVERIFY(PlanObject(plan).toString(1, false).contains(QStringLiteral("\tId: ") + id.toString() + '\n'));
+        QVERIFY(
+            PlanObject(plan).toString(1, false).contains(QStringLiteral("\tId: ") + id.toString() + '\n'));
     }
 }
 

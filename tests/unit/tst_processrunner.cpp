@@ -31,7 +31,8 @@ int report(const char* path) {
     QStringList lines;
     lines << QStringLiteral("session %1").arg(::getsid(0) == ::getpid() ? "own" : "shared");
     for (int fd = 0; fd < 3; ++fd)
-        lines << QStringLiteral("fd%1 %2").arg(fd).arg(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)));
+        lines << QStringLiteral("fd%1 %2").arg(fd).arg(
+            QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)));
     sigset_t blocked;
     sigemptyset(&blocked);
     sigprocmask(SIG_BLOCK, nullptr, &blocked);
@@ -139,8 +140,8 @@ void TestProcessRunner::startsDetachedAsANewProgram() {
     const auto previousPipe = std::signal(SIGPIPE, SIG_IGN);
     const QString path = m_folder->filePath(QStringLiteral("report"));
     QString error;
-    const bool started = ProcessRunner::instance().startDetached(QCoreApplication::applicationFilePath(),
-                                                                 {QLatin1String(ReportMode), path}, -1, &error);
+    const bool started = ProcessRunner::instance().startDetached(
+        QCoreApplication::applicationFilePath(), {QLatin1String(ReportMode), path}, -1, &error);
     std::signal(SIGPIPE, previousPipe);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     QVERIFY2(started, qPrintable(error));
@@ -162,7 +163,8 @@ void TestProcessRunner::keptDescriptorHoldsItsLockForTheProgramsLife() {
         QVERIFY(lock.lock(0));
         QString error;
         QVERIFY2(ProcessRunner::instance().startDetached(QCoreApplication::applicationFilePath(),
-                                                         {QLatin1String(KeepMode), marker}, lock.descriptor(), &error),
+                                                         {QLatin1String(KeepMode), marker}, lock.descriptor(),
+                                                         &error),
                  qPrintable(error));
     }
     FileLock other(path);

@@ -25,7 +25,8 @@ const QUuid Generation(QStringLiteral("{2c3d4e5f-6071-4829-8b1c-2d3e4f5a6b7c}"))
 const QDateTime Start(QDate(2026, 3, 4), QTime(5, 6, 7, 890), Qt::UTC);
 
 QJsonObject bunchRecord() {
-    return {{QStringLiteral("ID"), Bunch.toString()}, {QStringLiteral("DisplayName"), QStringLiteral("Docs")}};
+    return {{QStringLiteral("ID"), Bunch.toString()},
+            {QStringLiteral("DisplayName"), QStringLiteral("Docs")}};
 }
 
 QJsonObject generationRecord(const QUuid& id = Generation) {
@@ -54,7 +55,7 @@ QStringList pathsOf(const QList<ContentObject>& objects) {
     QStringList paths;
     for (const ContentObject& object : objects)
         paths.append(object.typeName() == QLatin1String("Folder") ? object.path() + QLatin1Char('/')
-                                                                   : object.path());
+                                                                  : object.path());
     return paths;
 }
 
@@ -89,22 +90,24 @@ private slots:
         // An older state file: repository content inside service/state.json.
         const QJsonObject legacy{
             {QStringLiteral("bunches"),
-             QJsonArray{QJsonObject{
-                 {QStringLiteral("ID"), Bunch.toString()},
-                 {QStringLiteral("DisplayName"), QStringLiteral("Old")},
-                 {QStringLiteral("generations"),
-                  QJsonArray{QJsonObject{
-                      {QStringLiteral("ID"), Generation.toString()},
-                      {QStringLiteral("restorePoints"),
-                       QJsonArray{QJsonObject{{QStringLiteral("StartDate"), Start.toString(Qt::ISODateWithMs)},
-                                              {QStringLiteral("FileCount"), 1},
-                                              {QStringLiteral("Files"),
-                                               QJsonArray{QJsonObject{{QStringLiteral("Path"), "/old/file"},
-                                                                      {QStringLiteral("Size"), 4}}}}}}}}}}}}}};
+             QJsonArray{
+                 QJsonObject{{QStringLiteral("ID"), Bunch.toString()},
+                             {QStringLiteral("DisplayName"), QStringLiteral("Old")},
+                             {QStringLiteral("generations"),
+                              QJsonArray{QJsonObject{
+                                  {QStringLiteral("ID"), Generation.toString()},
+                                  {QStringLiteral("restorePoints"),
+                                   QJsonArray{QJsonObject{
+                                       {QStringLiteral("StartDate"), Start.toString(Qt::ISODateWithMs)},
+                                       {QStringLiteral("FileCount"), 1},
+                                       {QStringLiteral("Files"),
+                                        QJsonArray{QJsonObject{{QStringLiteral("Path"), "/old/file"},
+                                                               {QStringLiteral("Size"), 4}}}}}}}}}}}}}};
         QVERIFY(Platform::JsonFile::writeAtomic(
             ZUN::Defines::AppPath::to().service() + QStringLiteral("/state.json"),
-            QJsonObject{{QStringLiteral("plans"), QJsonObject{{QStringLiteral("p"), 1}}},
-                        {QStringLiteral("repositories"), QJsonObject{{RepositoryStore::key(Account), legacy}}}}));
+            QJsonObject{
+                {QStringLiteral("plans"), QJsonObject{{QStringLiteral("p"), 1}}},
+                {QStringLiteral("repositories"), QJsonObject{{RepositoryStore::key(Account), legacy}}}}));
     }
 
     // Runs first: the first use of the repository in this process moves the old content.
@@ -112,7 +115,8 @@ private slots:
         const QJsonObject repository = RepositoryStore::get(Account);
         const QJsonArray bunches = repository.value(QStringLiteral("bunches")).toArray();
         QCOMPARE(bunches.size(), 1);
-        QCOMPARE(bunches.first().toObject().value(QStringLiteral("DisplayName")).toString(), QStringLiteral("Old"));
+        QCOMPARE(bunches.first().toObject().value(QStringLiteral("DisplayName")).toString(),
+                 QStringLiteral("Old"));
         QList<ContentObject> page;
         QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, QString(), 0, 10, &page));
         QCOMPARE(pathsOf(page), QStringList{QStringLiteral("/old/file")});
@@ -139,14 +143,15 @@ private slots:
         QTest::addColumn<int>("offset");
         QTest::addColumn<int>("limit");
         QTest::addColumn<QStringList>("expected");
-        const QStringList all{"/r/",     "/r/a/",   "/r/a/x", "/r/a/y/", "/r/a/y/z",
-                              "/r/a b",  "/r/a-b",  "/r/ab",  "/s"};
+        const QStringList all{"/r/",    "/r/a/",  "/r/a/x", "/r/a/y/", "/r/a/y/z",
+                              "/r/a b", "/r/a-b", "/r/ab",  "/s"};
         QTest::newRow("everything") << QString() << 0 << 100 << all;
         QTest::newRow("the root folder stands for everything") << QStringLiteral("/") << 0 << 100 << all;
         QTest::newRow("a page") << QString() << 2 << 3 << QStringList(all.mid(2, 3));
         QTest::newRow("the last page is short") << QString() << 7 << 5 << QStringList(all.mid(7));
         QTest::newRow("past the end") << QString() << 9 << 5 << QStringList();
-        QTest::newRow("a negative offset starts at the beginning") << QString() << -4 << 2 << QStringList(all.mid(0, 2));
+        QTest::newRow("a negative offset starts at the beginning")
+            << QString() << -4 << 2 << QStringList(all.mid(0, 2));
         QTest::newRow("no limit, no objects") << QString() << 0 << 0 << QStringList();
         QTest::newRow("under a folder, not its neighbours of the same prefix")
             << QStringLiteral("/r/a") << 0 << 100 << QStringList{"/r/a/x", "/r/a/y/", "/r/a/y/z"};
@@ -163,9 +168,9 @@ private slots:
         QFETCH(int, limit);
         QFETCH(QStringList, expected);
         // Stored out of order, with a duplicate: the store keeps each path once, in tree order.
-        QVERIFY(RepositoryStore::addRestorePoint(
-            Account, bunchRecord(), generationRecord(), pointRecord(),
-            entries({"/s", "/r/ab", "/r/a-b", "/r/a b", "/r/a/y/z", "/r/a/y/", "/r/a/x", "/r/a/", "/r/", "/s"})));
+        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
+                                                 entries({"/s", "/r/ab", "/r/a-b", "/r/a b", "/r/a/y/z",
+                                                          "/r/a/y/", "/r/a/x", "/r/a/", "/r/", "/s"})));
         QList<ContentObject> page;
         QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, path, offset, limit, &page));
         QCOMPARE(pathsOf(page), expected);
@@ -177,11 +182,13 @@ private slots:
                                                  entries({"/a"})));
         QList<ContentObject> page;
         QString error;
-        QVERIFY(!RepositoryStore::content(Account, Bunch, Generation, Start.addMSecs(1), QString(), 0, 10, &page,
-                                          &error));
+        QVERIFY(!RepositoryStore::content(Account, Bunch, Generation, Start.addMSecs(1), QString(), 0, 10,
+                                          &page, &error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!RepositoryStore::content(QUuid::createUuid(), Bunch, Generation, Start, QString(), 0, 10, &page));
-        QVERIFY(!RepositoryStore::content(Account, Bunch, QUuid::createUuid(), Start, QString(), 0, 10, &page));
+        QVERIFY(!RepositoryStore::content(QUuid::createUuid(), Bunch, Generation, Start, QString(), 0, 10,
+                                          &page));
+        QVERIFY(
+            !RepositoryStore::content(Account, Bunch, QUuid::createUuid(), Start, QString(), 0, 10, &page));
         QVERIFY(page.isEmpty());
         QVERIFY(RepositoryStore::put(Account, QJsonObject()));
     }
@@ -192,7 +199,8 @@ private slots:
         QCOMPARE(RepositoryStore::existingPaths(Account, Bunch, Generation, Start,
                                                 {"/d/two", "/d/three", "/d/", "/d/one", "/e"}),
                  (QStringList{"/d/two", "/d/", "/d/one"}));
-        QVERIFY(RepositoryStore::existingPaths(QUuid::createUuid(), Bunch, Generation, Start, {"/d"}).isEmpty());
+        QVERIFY(
+            RepositoryStore::existingPaths(QUuid::createUuid(), Bunch, Generation, Start, {"/d"}).isEmpty());
         QVERIFY(RepositoryStore::put(Account, QJsonObject()));
     }
 
@@ -210,7 +218,8 @@ private slots:
         QCOMPARE(bunches.size(), 1);
         QCOMPARE(bunches.first().toObject().value(QStringLiteral("DisplayName")).toString(),
                  QStringLiteral("Renamed"));
-        const QJsonArray generations = bunches.first().toObject().value(QStringLiteral("generations")).toArray();
+        const QJsonArray generations =
+            bunches.first().toObject().value(QStringLiteral("generations")).toArray();
         QCOMPARE(generations.size(), 2);
         QCOMPARE(QUuid(generations.at(1).toObject().value(QStringLiteral("ID")).toString()), second);
         QCOMPARE(generations.at(0).toObject().value(QStringLiteral("restorePoints")).toArray().size(), 2);
@@ -238,12 +247,13 @@ private slots:
         const QUuid second = QUuid::createUuid();
         QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
                                                  entries({"/a"})));
-        QCOMPARE(QUuid(RepositoryStore::newestGeneration(Account, Bunch).value(QStringLiteral("ID")).toString()),
-                 Generation);
+        QCOMPARE(
+            QUuid(RepositoryStore::newestGeneration(Account, Bunch).value(QStringLiteral("ID")).toString()),
+            Generation);
         QJsonObject encrypted = generationRecord(second);
         encrypted.insert(QStringLiteral("IsEncrypted"), true);
-        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), encrypted, pointRecord(Start.addSecs(60)),
-                                                 entries({"/b"})));
+        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), encrypted,
+                                                 pointRecord(Start.addSecs(60)), entries({"/b"})));
         // An older generation that takes another point stays the older one.
         QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(),
                                                  pointRecord(Start.addSecs(120)), entries({"/c"})));
@@ -266,19 +276,20 @@ private slots:
                                                  entries(paths)));
         QList<ContentObject> first;
         QList<ContentObject> last;
-        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, QStringLiteral("/big"), 0, 500, &first));
-        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, QStringLiteral("/big"), 19500, 500, &last));
+        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, QStringLiteral("/big"), 0, 500,
+                                         &first));
+        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, QStringLiteral("/big"), 19500,
+                                         500, &last));
         QCOMPARE(pathsOf(first), paths.mid(1, 500));
         QCOMPARE(pathsOf(last), paths.mid(19501));
 
         {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan-check"));
+            QSqlDatabase database =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan-check"));
             database.setDatabaseName(RepositoryStore::databasePath());
             QVERIFY(database.open());
-            const QStringList firstPage =
-                queryPlan(RepositoryStore::pageStatement(), {1, 1, 20001, 500});
-            const QStringList lastPage =
-                queryPlan(RepositoryStore::pageStatement(), {1, 19501, 20001, 500});
+            const QStringList firstPage = queryPlan(RepositoryStore::pageStatement(), {1, 1, 20001, 500});
+            const QStringList lastPage = queryPlan(RepositoryStore::pageStatement(), {1, 19501, 20001, 500});
             QCOMPARE(firstPage, lastPage);
             const QStringList plans[] = {
                 firstPage,

@@ -254,9 +254,9 @@ void SaveSendLogTest::saveLogWritesArchive() {
     QFile summary(out.filePath(QStringLiteral("summary")));
     QVERIFY(summary.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(summary.readAll());
-    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\r\\n\\tLog user +: ") +
-                                             QRegularExpression::escape(ZUN::INFO::UserProfiles::currentName()) +
-                                             QStringLiteral("\\r\\n"))));
+    QVERIFY(text.contains(QRegularExpression(
+        QStringLiteral("\\r\\n\\tLog user +: ") +
+        QRegularExpression::escape(ZUN::INFO::UserProfiles::currentName()) + QStringLiteral("\\r\\n"))));
     QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\r\\n\\tLog message +: \\r\\n"))));
 }
 

@@ -295,7 +295,11 @@ private slots:
         // The connection ends with this test: later notifications must not reach its list.
         QObject receiver;
         connect(center, &NotificationCenter::notification, &receiver, [&](const QJsonDocument& document) {
-            seen.append(document.object().value(QStringLiteral("message")).toObject().value(QStringLiteral("n")).toInt());
+            seen.append(document.object()
+                            .value(QStringLiteral("message"))
+                            .toObject()
+                            .value(QStringLiteral("n"))
+                            .toInt());
         });
         QFile queue(ZUN::Defines::AppPath::to().service() + QStringLiteral("/notifications.jsonl"));
         QVERIFY(queue.open(QIODevice::Append));
@@ -304,7 +308,8 @@ private slots:
                     '\n');
         queue.close();
         for (int n = 1; n <= 3; ++n)
-            fake().m_posted.append(Notification::document(type, QJsonObject{{QStringLiteral("n"), n}}).object());
+            fake().m_posted.append(
+                Notification::document(type, QJsonObject{{QStringLiteral("n"), n}}).object());
         QTRY_COMPARE_WITH_TIMEOUT(seen, (QList<int>{1, 2, 3}), 10000);
         fake().m_posted.append(Notification::document(type, QJsonObject{{QStringLiteral("n"), 4}}).object());
         QTRY_COMPARE_WITH_TIMEOUT(seen, (QList<int>{1, 2, 3, 4}), 10000);

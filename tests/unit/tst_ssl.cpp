@@ -279,13 +279,16 @@ private slots:
         const int systemCount = QSslConfiguration::defaultConfiguration().caCertificates().size();
         writeTrustedFile(readFile("ca.pem"));
         Ssl::updateSslCertificateCache();
-        QVERIFY(!QSslConfiguration::defaultConfiguration().caCertificates().contains(m_ca.toQSslCertificate()));
+        QVERIFY(
+            !QSslConfiguration::defaultConfiguration().caCertificates().contains(m_ca.toQSslCertificate()));
         Platform::TlsDefaults::apply();
-        QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().contains(m_ca.toQSslCertificate()));
+        QVERIFY(
+            QSslConfiguration::defaultConfiguration().caCertificates().contains(m_ca.toQSslCertificate()));
         writeTrustedFile(QByteArray());
         Ssl::updateSslCertificateCache();
         Platform::TlsDefaults::apply();
-        QVERIFY(!QSslConfiguration::defaultConfiguration().caCertificates().contains(m_ca.toQSslCertificate()));
+        QVERIFY(
+            !QSslConfiguration::defaultConfiguration().caCertificates().contains(m_ca.toQSslCertificate()));
         QVERIFY(QSslConfiguration::defaultConfiguration().caCertificates().size() >= systemCount);
         QVERIFY(ZUN::DefaultSettings::setIgnoreSSL(QStringLiteral("false")));
         Ssl::init();

@@ -26,11 +26,10 @@ QString idText() {
 
 // Stores the state as the service does: a whole replacement of the file.
 void storeState(const QJsonObject& state) {
-    QVERIFY(Platform::Service::instance().state().update(
-        [&](QJsonObject& current) {
-            current = state;
-            return true;
-        }));
+    QVERIFY(Platform::Service::instance().state().update([&](QJsonObject& current) {
+        current = state;
+        return true;
+    }));
 }
 
 QJsonObject stateWith(int lastFileCount) {
@@ -84,9 +83,14 @@ private slots:
 
     // A text read with the one before shares it when they are equal, and is read as it is when not.
     void packedTextsShareTheTextBefore() {
-        const QStringList texts{QStringLiteral("No schedule"), QStringLiteral("No schedule"), QString(),
-                                QStringLiteral("Daily"), QStringLiteral(""), QStringLiteral(""),
-                                QStringLiteral("Daily"), QStringLiteral("Daily")};
+        const QStringList texts{QStringLiteral("No schedule"),
+                                QStringLiteral("No schedule"),
+                                QString(),
+                                QStringLiteral("Daily"),
+                                QStringLiteral(""),
+                                QStringLiteral(""),
+                                QStringLiteral("Daily"),
+                                QStringLiteral("Daily")};
         PackedWriter out;
         for (const QString& text : texts)
             out.add(text);
@@ -141,8 +145,9 @@ private slots:
         StateDigest digest = StateDigest::current();
         QCOMPARE(digest.figures(PlanId).lastFileCount, qint64(3));
         QCOMPARE(digest.figures(PlanId).profile, QStringLiteral("tester"));
-        QCOMPARE(digest.rest.value(QStringLiteral("accountSyncs")).toObject().value(QStringLiteral("A")).toInt(),
-                 1);
+        QCOMPARE(
+            digest.rest.value(QStringLiteral("accountSyncs")).toObject().value(QStringLiteral("A")).toInt(),
+            1);
         QVERIFY(!digest.rest.contains(QStringLiteral("plans")));
         QVERIFY(!digest.anyRunning());
         QVERIFY(QFile::exists(StateDigest::path()));
@@ -161,10 +166,11 @@ private slots:
             const QUuid id = QUuid::createUuid();
             const QString text = id.toString(QUuid::WithBraces).toLower();
             ids << id;
-            plans.insert(text, QJsonObject{{QStringLiteral("ID"), text},
-                                           {QStringLiteral("Status"), 2},
-                                           {QStringLiteral("LastFileCount"), i + 100},
-                                           {QStringLiteral("LastRunMessage"), QStringLiteral("run %1").arg(i)}});
+            plans.insert(text,
+                         QJsonObject{{QStringLiteral("ID"), text},
+                                     {QStringLiteral("Status"), 2},
+                                     {QStringLiteral("LastFileCount"), i + 100},
+                                     {QStringLiteral("LastRunMessage"), QStringLiteral("run %1").arg(i)}});
         }
         storeState(QJsonObject{{QStringLiteral("plans"), plans}});
         // The first pass takes the digest from the state, the second from its memory.
@@ -230,7 +236,8 @@ private slots:
         storeState(stateWith(7));
         QFile state(Platform::Service::instance().state().path());
         QVERIFY(state.open(QIODevice::ReadWrite));
-        QVERIFY(state.setFileTime(QDateTime::currentDateTimeUtc().addSecs(3600), QFileDevice::FileModificationTime));
+        QVERIFY(state.setFileTime(QDateTime::currentDateTimeUtc().addSecs(3600),
+                                  QFileDevice::FileModificationTime));
         state.close();
         StateDigest::forgetRun();
         QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(7));
