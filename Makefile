@@ -11,8 +11,9 @@ PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-d
             libssh-dev ccache
 # What the tests need besides: python3 runs the layer check; openssl makes the test certificates;
 # zip and unzip write and read back the archives of the tests; the SFTP tests run OpenSSH's sshd;
-# nodejs runs the storage emulators (npm comes with it where it is not there already).
-TEST_PACKAGES := python3 openssl zip unzip openssh-server nodejs
+# nodejs runs the storage emulators (npm comes with it where it is not there already); clang-format
+# checks the layout of the sources.
+TEST_PACKAGES := python3 openssl zip unzip openssh-server nodejs clang-format-14
 # The fuzz build needs clang and its sanitizer and fuzzer run-time; nothing else does.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 CMAKE_FLAGS ?=
