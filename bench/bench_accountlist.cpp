@@ -1,9 +1,10 @@
 // Listing the storage accounts at scale: 1,000 and 4,000 file-system accounts stored in a state
 // folder the way the service keeps them (accounts/{id}.json), written in an order unlike that of
-// their names, then `zunV2 account list`, which shows them sorted by name. Each round runs the
-// list and the anchor (a minimal Qt program that waits the same 100 ms as the program's start,
-// bench/anchor/qt_wait.cpp) in turns; figures are medians. The time over the anchor divided by
-// the accounts is the time an account; a list that grows linearly takes the same at both sizes.
+// their names, then `zunV2 account list`, which shows them sorted by name. The anchor is the same
+// list of a single account: the program's start and everything else an account does not add.
+// Each round runs the three lists in an order that turns; figures are medians. The time over the
+// anchor divided by the accounts is the time an account; a list that grows linearly takes the
+// same at both sizes.
 //
 //   bench_accountlist [--rounds N]
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int Sizes[] = {1000, 4000};
+constexpr int Sizes[] = {1, 1000, 4000};
 constexpr double LinearGoal = 1.2;
 
 bool writeAccounts(const QString& home, int count) {
@@ -59,60 +60,57 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::max(1, std::atoi(argv[i + 1]));
-    const QDir here(QCoreApplication::applicationDirPath());
-    const QString bin = here.filePath(QStringLiteral("../bin/zunV2"));
-    const QString anchor = here.filePath(QStringLiteral("anchor/qt_wait"));
-    if (!QFileInfo(bin).isExecutable() || !QFileInfo(anchor).isExecutable()) {
-        std::fprintf(stderr, "bench_accountlist: build zunV2 and the anchor first (make bench)\n");
+    const QString bin = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/zunV2"));
+    if (!QFileInfo(bin).isExecutable()) {
+        std::fprintf(stderr, "bench_accountlist: build zunV2 first (make bench)\n");
         return 1;
     }
     qunsetenv("ZUN_TEST_TIME_SCALE");
     qunsetenv("ZUN_MODE");
     qputenv("LC_ALL", "C.UTF-8");
 
-    double perAccount[2] = {0, 0};
-    for (int index = 0; index < 2; ++index) {
-        const int count = Sizes[index];
-        QTemporaryDir home;
-        if (!home.isValid() || !writeAccounts(home.path(), count)) {
+    constexpr int Count = int(sizeof Sizes / sizeof Sizes[0]);
+    QTemporaryDir temporary;
+    QString homes[Count];
+    for (int index = 0; index < Count; ++index) {
+        homes[index] = temporary.filePath(QString::number(Sizes[index]));
+        if (!temporary.isValid() || !writeAccounts(homes[index], Sizes[index])) {
             std::fprintf(stderr, "bench_accountlist: cannot write the accounts\n");
             return 1;
         }
-        qputenv("ZUN_HOME", home.path().toLocal8Bit());
-        const QStringList list{bin, QStringLiteral("account"), QStringLiteral("list")};
-        // The folder's first command is not measured: later lists find what it left.
-        if (!Bench::ChildRun::run(list).ok) {
-            std::fprintf(stderr, "bench_accountlist: account list failed\n");
-            return 1;
-        }
-        QList<double> times, over, memory;
-        for (int round = 0; round < rounds; ++round) {
-            const bool anchorFirst = round % 2 == 0;
-            Bench::ChildRun a, p;
-            if (anchorFirst)
-                a = Bench::ChildRun::run({anchor});
-            p = Bench::ChildRun::run(list);
-            if (!anchorFirst)
-                a = Bench::ChildRun::run({anchor});
-            if (!a.ok || !p.ok) {
-                std::fprintf(stderr, "bench_accountlist: a run failed\n");
+    }
+    const QStringList list{bin, QStringLiteral("account"), QStringLiteral("list")};
+    QList<double> times[Count], memory[Count];
+    // Each folder's first command is not measured: later lists find what it left.
+    for (int round = -1; round < rounds; ++round) {
+        for (int slot = 0; slot < Count; ++slot) {
+            const int index = (std::max(round, 0) + slot) % Count;
+            qputenv("ZUN_HOME", homes[index].toLocal8Bit());
+            const Bench::ChildRun run = Bench::ChildRun::run(list);
+            if (!run.ok) {
+                std::fprintf(stderr, "bench_accountlist: account list failed\n");
                 return 1;
             }
-            times.append(p.milliseconds);
-            over.append(p.milliseconds - a.milliseconds);
-            memory.append(p.peakMegabytes);
+            if (round >= 0) {
+                times[index].append(run.milliseconds);
+                memory[index].append(run.peakMegabytes);
+            }
         }
-        const double overMs = Bench::median(over);
-        perAccount[index] = overMs * 1000 / count;
-        std::printf("%d accounts, %d rounds: account list %.1f ms, %+.1f ms over the anchor, %.1f MB, "
-                    "%.1f us an account\n",
-                    count, rounds, Bench::median(times), overMs, Bench::median(memory), perAccount[index]);
     }
-    const double growth = perAccount[0] > 0 ? perAccount[1] / perAccount[0] : 0;
-    BenchSupport::printGoal(QStringLiteral("zunV2 account list at %1 accounts").arg(Sizes[0]),
-                            BenchSupport::fixed(perAccount[0], 1, " us an account, ") +
-                                BenchSupport::fixed(perAccount[1], 1, " us at ") + QString::number(Sizes[1]) +
-                                QStringLiteral(", ") + BenchSupport::fixed(growth, 2, "x"),
+    const double anchorMs = Bench::median(times[0]);
+    double perAccount[Count] = {};
+    std::printf("account list, %d rounds\n", rounds);
+    for (int index = 0; index < Count; ++index) {
+        const double ms = Bench::median(times[index]);
+        perAccount[index] = index > 0 ? (ms - anchorMs) * 1000 / Sizes[index] : 0;
+        std::printf("  %5d accounts %7.1f ms  %+7.1f ms over one account  %6.1f MB  %6.1f us an account\n",
+                    Sizes[index], ms, ms - anchorMs, Bench::median(memory[index]), perAccount[index]);
+    }
+    const double growth = perAccount[1] > 0 ? perAccount[2] / perAccount[1] : 0;
+    BenchSupport::printGoal(QStringLiteral("zunV2 account list at %1 accounts").arg(Sizes[1]),
+                            BenchSupport::fixed(perAccount[1], 1, " us an account, ") +
+                                BenchSupport::fixed(perAccount[2], 1, " us at ") + QString::number(Sizes[2]) +
+                                QStringLiteral(": ") + BenchSupport::fixed(growth, 2, "x"),
                             QStringLiteral("linear: <= %1x").arg(LinearGoal), growth <= LinearGoal);
     return 0;
 }
