@@ -14,6 +14,9 @@ PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-d
 # nodejs runs the storage emulators (npm comes with it where it is not there already); clang-format
 # checks the layout of the sources.
 TEST_PACKAGES := python3 openssl zip unzip openssh-server nodejs clang-format-14
+# The benches' anchors of the log archive: Info-ZIP's zip deflates with one thread, pigz with
+# several, as save-log does.
+BENCH_PACKAGES := zip pigz
 # The fuzz build needs clang and its sanitizer and fuzzer run-time; nothing else does.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 CMAKE_FLAGS ?=
@@ -31,7 +34,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:qua
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps test-deps fuzz-deps configure build demo test test-sanitized fuzz bench clean
+.PHONY: all deps test-deps fuzz-deps bench-deps configure build demo test test-sanitized fuzz bench clean
 
 all: build
 
@@ -63,6 +66,9 @@ test-deps: deps
 fuzz-deps: test-deps
 	@$(call install_missing,$(FUZZ_PACKAGES))
 
+bench-deps: deps
+	@$(call install_missing,$(BENCH_PACKAGES))
+
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 
@@ -91,8 +97,9 @@ fuzz: fuzz-deps
 	@bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Builds every benchmark and runs each executable of build/bench (CMake's helper folders there are
-# not programs); fails when one of them fails.
-bench: configure
+# not programs); fails when one of them cannot run. A goal that is not met is a line of the output
+# ("goal  ...: not met"), not a failure.
+bench: bench-deps configure
 	@cmake --build $(BUILD) -j$(JOBS) --target benches
 	@status=0; for b in $(BUILD)/bench/*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$(basename "$$b")"; "$$b" || status=1; fi; \

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the benchmarks that pack logs share: generated text logs as a backup service writes them
-// (the same seed gives the same logs on every machine), and a timed child process.
+// What the benchmarks share: the line each prints for a goal, and, for those that pack logs,
+// generated text logs as a backup service writes them (the same seed gives the same logs on every
+// machine) and a timed child process.
 
 #include <QByteArray>
 #include <QDir>
@@ -23,6 +24,29 @@
 #include <vector>
 
 namespace BenchSupport {
+
+// The one line a bench prints for each of its goals, alike in every bench so that the goals of a
+// whole run read (and grep) together:
+//   goal  zun plan -l at 10000 plans: 1.35x zunV2 plan list (goal <= 1.2x): not met
+// A goal that is not met is a figure, not a failure: the bench goes on and ends as it would.
+inline void printGoal(const QString& what, const QString& figure, const QString& goal, bool met) {
+    std::printf("goal  %s: %s (goal %s): %s\n", qPrintable(what), qPrintable(figure), qPrintable(goal),
+                met ? "met" : "not met");
+    std::fflush(stdout);
+}
+
+// The goal line of a figure that could not be had, with the reason (an anchor that is not
+// installed, say).
+inline void printGoalNotMeasured(const QString& what, const QString& goal, const QString& reason) {
+    std::printf("goal  %s: not measured, %s (goal %s)\n", qPrintable(what), qPrintable(reason),
+                qPrintable(goal));
+    std::fflush(stdout);
+}
+
+// A figure with a fixed number of decimals and its unit: fixed(1.349, 2, "x") is "1.35x".
+inline QString fixed(double value, int decimals, const char* unit) {
+    return QString::number(value, 'f', decimals) + QLatin1String(unit);
+}
 
 // The options both archive benches take: the amount of logs, the rounds, and whether the work
 // folder stays for a look afterwards. Prints the usage and answers false on anything else.

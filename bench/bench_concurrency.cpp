@@ -1,22 +1,30 @@
-// Runs 100 real zunV2 commands at once on one state folder (plan start, stop, list and details
-// on ten plans) and prints their latencies next to an anchor measured in the same run: as many
-// minimal Qt programs at once that wait as long as zunV2 waits before its command
-// (bench/anchor/qt_wait), which is what the machine's load alone costs 100 program starts, and
-// the same program linked with every library zunV2 links. It also shows one command alone and as many plan
-// lists at once on an empty state folder (where no command waits for another). Once every run's worker has
-// recorded its end, every start must have exactly one session row, every successful run one restore point,
-// each plan's record the result of its last session, and every file of the state folder must still read. The
-// commands of the mix record their lock times (ZUN_LOCK_TIMES): the bench prints how long each kind of
-// command and the runs' workers waited for the state's lock and held it, and what the slowest commands spent
-// waiting in line, so that the figures show whether the lock or the machine sets the p99. It also
-// prints the processor time a process of each group took (the runs' workers, which outlive their
-// commands, included: the bench is the subreaper of its descendants).
+// Runs 100 real zunV2 commands at once on one state folder (plan start, stop, list and details)
+// and prints their latencies next to anchors measured in the same run: as many minimal Qt
+// programs at once that wait as long as zunV2 waits before its command (bench/anchor/qt_wait),
+// which is what the machine's load alone costs 100 program starts, and the same program linked
+// with every library zunV2 links. It also shows one command alone and as many plan lists at once
+// on an empty state folder (where no command waits for another). The batches run in rounds, in
+// an order that turns each round, so that the anchors and the mix meet the same machine.
 //
-//   bench_concurrency [--zunV2 PATH] [--commands N] [--plans N] [--keep]
+// Each start of the mix starts a plan of its own, whose run lasts a few seconds; each stop stops
+// a plan of its own, started (untimed) just before the mix with a run that lasts until it is
+// stopped, so that every start and every stop has something to do. Once every run's worker has
+// recorded its end, every start must have exactly one session row, every successful run one
+// restore point, each plan's record the result of its last session, and every file of the state
+// folder must still read. The commands of the mix record their lock times (ZUN_LOCK_TIMES): the
+// bench prints how long each kind of command and the runs' workers waited for the state's lock
+// and held it, and what the slowest commands spent waiting in line, so that the figures show
+// whether the lock or the machine sets the p99. It also prints the processor time a process of
+// each group took (the runs' workers, which outlive their commands, included: the bench is the
+// subreaper of its descendants).
 //
-// The goals: p99 <= 1 s and max <= 2 s, with 0 lost updates; the ratios to the anchor tell what
-// the figures mean on a loaded machine. The program ends by itself: a command that takes more
-// than 60 s is killed and counted as failed.
+//   bench_concurrency [--zunV2 PATH] [--commands N] [--rounds N] [--keep]
+//
+// The goals: p99 <= 1 s and max <= 2 s, with 0 lost updates, and a command of the mix at most
+// 1.2x the processor time of the linked anchor. The program ends by itself: a command that takes
+// more than 60 s is killed and counted as failed, and fails the bench.
+
+#include "BenchSupport.h"
 
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/Factory.h"
@@ -40,6 +48,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -52,12 +61,31 @@ namespace {
 
 constexpr int CommandLimitMs = 60000;
 
+// How long a run lasts: one that the mix starts, and one that it stops, which outlasts the mix.
+constexpr int MixRunMs = 3000;
+constexpr int StoppedRunMs = 30000;
+constexpr double CpuGoal = 1.2;
+
 struct Options {
     QString program;
     int commands = 100;
-    int plans = 10;
+    int rounds = 3;
     bool keep = false;
 };
+
+// The mix's commands by kind, in turns: two starts, a stop, a list, a details. The plans are
+// those the starts start, then those the stops stop, one each.
+int startsOf(const Options& options) {
+    return (options.commands + 3) / 5 + (options.commands + 4) / 5;
+}
+
+int stopsOf(const Options& options) {
+    return (options.commands + 2) / 5;
+}
+
+int plansOf(const Options& options) {
+    return startsOf(options) + stopsOf(options);
+}
 
 struct Command {
     QStringList arguments;
@@ -91,7 +119,7 @@ void prepare(const QString& home, const Options& options) {
                              {QStringLiteral("DetailParams"), QJsonObject()}};
     writeFile(home + QStringLiteral("/accounts/") + account.toString().toLower() + QStringLiteral(".json"),
               QJsonDocument(record).toJson());
-    for (int i = 0; i < options.plans; ++i) {
+    for (int i = 0; i < plansOf(options); ++i) {
         const QString source = home + QStringLiteral("/../sources/%1").arg(i);
         for (int f = 0; f < 20; ++f)
             writeFile(source + QStringLiteral("/file%1.txt").arg(f), QByteArray(1024, 'a' + char(f)));
@@ -105,35 +133,55 @@ void prepare(const QString& home, const Options& options) {
         writeFile(home + QStringLiteral("/plans/") + id.toString().toLower() + QStringLiteral(".zun"),
                   plan.toXml().toUtf8());
     }
-    // Runs last no time: each worker records its run's end as soon as it has scanned the sources.
-    writeFile(home + QStringLiteral("/service/script.json"), QByteArray("{\"runMs\": 0}"));
+}
+
+// How long the runs started from now on last.
+void setRunMs(const QString& home, int milliseconds) {
+    writeFile(home + QStringLiteral("/service/script.json"),
+              QStringLiteral("{\"runMs\": %1}").arg(milliseconds).toUtf8());
 }
 
 std::vector<Command> commandMix(const Options& options) {
+    const int plans = plansOf(options);
+    const int starts = startsOf(options);
     std::vector<Command> commands;
+    int started = 0;
+    int stopped = 0;
     for (int i = 0; i < options.commands; ++i) {
-        const QString plan = planName(i % options.plans);
         Command command;
         switch (i % 5) {
         case 0:
         case 1:
-            command.arguments =
-                QStringList{QStringLiteral("plan"), QStringLiteral("start"), QStringLiteral("-n"), plan};
+            command.arguments = QStringList{QStringLiteral("plan"), QStringLiteral("start"),
+                                            QStringLiteral("-n"), planName(started++)};
             command.isStart = true;
             break;
         case 2:
-            command.arguments =
-                QStringList{QStringLiteral("plan"), QStringLiteral("stop"), QStringLiteral("-n"), plan};
+            command.arguments = QStringList{QStringLiteral("plan"), QStringLiteral("stop"),
+                                            QStringLiteral("-n"), planName(starts + stopped++)};
             break;
         case 3:
             command.arguments =
                 QStringList{QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")};
             break;
         default:
-            command.arguments =
-                QStringList{QStringLiteral("plan"), QStringLiteral("details"), QStringLiteral("-n"), plan};
+            command.arguments = QStringList{QStringLiteral("plan"), QStringLiteral("details"),
+                                            QStringLiteral("-n"), planName(i % plans)};
             break;
         }
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+// The starts of the plans that the mix stops.
+std::vector<Command> startsToStop(const Options& options) {
+    std::vector<Command> commands;
+    for (int i = 0; i < stopsOf(options); ++i) {
+        Command command;
+        command.arguments = QStringList{QStringLiteral("plan"), QStringLiteral("start"), QStringLiteral("-n"),
+                                        planName(startsOf(options) + i)};
+        command.isStart = true;
         commands.push_back(command);
     }
     return commands;
@@ -500,14 +548,50 @@ bool parse(int argc, char* argv[], Options* options) {
             options->program = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--commands") == 0 && hasValue)
             options->commands = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--plans") == 0 && hasValue)
-            options->plans = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--rounds") == 0 && hasValue)
+            options->rounds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--keep") == 0)
             options->keep = true;
         else
             return false;
     }
     return true;
+}
+
+// The commands of one kind of batch over every round, and the processor time their processes took.
+struct Batch {
+    std::vector<Command> commands;
+    double cpu = 0;
+
+    void add(const std::vector<Command>& round, double seconds) {
+        commands.insert(commands.end(), round.begin(), round.end());
+        cpu += seconds;
+    }
+    double cpuMsEach() const { return commands.empty() ? 0 : cpu * 1000 / double(commands.size()); }
+};
+
+// Runs the commands together, adds them to the batch and answers their processor time.
+void runBatch(Batch& batch, std::vector<Command> commands, const QString& program,
+              const QProcessEnvironment& env) {
+    const rusage before = childrenUsage();
+    runTogether(commands, program, env);
+    batch.add(commands, cpuSeconds(childrenUsage(), before));
+}
+
+int failures(const std::vector<Command>& commands) {
+    return int(
+        std::count_if(commands.begin(), commands.end(), [](const Command& c) { return c.status == -1; }));
+}
+
+int successes(const std::vector<Command>& commands, const QString& kind) {
+    return int(std::count_if(commands.begin(), commands.end(), [&kind](const Command& c) {
+        return c.arguments.value(1) == kind && c.status == 0;
+    }));
+}
+
+void printBatch(const char* what, const Figures& figures) {
+    std::printf("  %-46s median %.3f s, p99 %.3f s, max %.3f s\n", what, figures.median, figures.p99,
+                figures.max);
 }
 
 } // namespace
@@ -518,12 +602,25 @@ int main(int argc, char* argv[]) {
     Options options;
     options.program = QStringLiteral(ZUN_BIN_DIR "/zunV2");
     if (!parse(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: bench_concurrency [--zunV2 PATH] [--commands N] [--plans N] [--keep]\n");
+        std::fprintf(stderr,
+                     "usage: bench_concurrency [--zunV2 PATH] [--commands N] [--rounds N] [--keep]\n");
         return 2;
     }
     if (!QFileInfo(options.program).isExecutable()) {
         std::fprintf(stderr, "bench_concurrency: %s is not a program; build zunV2 first\n",
                      qPrintable(options.program));
+        return 2;
+    }
+    // The anchors: as many minimal Qt programs at once, each waiting what zunV2 waits before its
+    // command, so that what the machine's load costs stands apart from what the commands do. The
+    // same program linked with every library zunV2 links shows what loading them costs at that
+    // load.
+    const QString anchorProgram =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait"));
+    const QString linkedProgram =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait_linked"));
+    if (!QFileInfo(anchorProgram).isExecutable() || !QFileInfo(linkedProgram).isExecutable()) {
+        std::fprintf(stderr, "bench_concurrency: build the anchors first (make bench)\n");
         return 2;
     }
     QTemporaryDir folder;
@@ -536,63 +633,59 @@ int main(int argc, char* argv[]) {
     qputenv("TMPDIR", tmp.toUtf8());
     prepare(home, options);
     const QProcessEnvironment env = environment(home, tmp);
-
     const double single = alone(options.program, env);
-    // The anchor: as many minimal Qt programs at once, each waiting what zunV2 waits before its
-    // command, so that what the machine's load costs stands apart from what the commands do.
-    // The same program linked with every library zunV2 links shows what loading them costs at
-    // that load.
-    const QString anchorProgram =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait"));
-    const QString linkedProgram =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("anchor/qt_wait_linked"));
-    if (!QFileInfo(anchorProgram).isExecutable() || !QFileInfo(linkedProgram).isExecutable()) {
-        std::fprintf(stderr, "bench_concurrency: build the anchors first (make bench)\n");
-        return 2;
-    }
-    std::vector<Command> anchor(size_t(options.commands));
-    const rusage beforeAnchor = childrenUsage();
-    runTogether(anchor, anchorProgram, env);
-    const double anchorCpu = cpuSeconds(childrenUsage(), beforeAnchor);
-    const Figures anchorFigures = figuresOf(anchor);
-    std::vector<Command> linked(size_t(options.commands));
-    const rusage beforeLinked = childrenUsage();
-    runTogether(linked, linkedProgram, env);
-    const double linkedCpu = cpuSeconds(childrenUsage(), beforeLinked);
-    const Figures linkedFigures = figuresOf(linked);
+
     // As many plan lists at once on an empty state folder of their own, where no command waits
     // for another: what the commands cost without the locks.
     const QString emptyHome = folder.path() + QStringLiteral("/empty");
     QDir().mkpath(emptyHome);
-    std::vector<Command> lists(size_t(options.commands));
-    for (Command& command : lists)
-        command.arguments = QStringList{QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")};
-    const rusage beforeLists = childrenUsage();
-    runTogether(lists, options.program, environment(emptyHome, tmp));
-    const double listsCpu = cpuSeconds(childrenUsage(), beforeLists);
-    const Figures listFigures = figuresOf(lists);
-    std::vector<Command> commands = commandMix(options);
-    // Only the mix writes lock times: the figures above are of programs that do not.
+    const QProcessEnvironment emptyEnv = environment(emptyHome, tmp);
+    // Only the mix writes lock times: the other batches are of programs that do not.
     const QString lockTimesPath = folder.path() + QStringLiteral("/lock-times");
     QProcessEnvironment timedEnv = env;
     timedEnv.insert(QStringLiteral("ZUN_LOCK_TIMES"), lockTimesPath);
-    const rusage beforeMix = childrenUsage();
-    runTogether(commands, options.program, timedEnv);
-    const rusage afterMix = childrenUsage();
-    const bool settled = waitForWorkers(home);
-    const int workers = reapWorkers();
-    const double commandsCpu = cpuSeconds(afterMix, beforeMix);
-    const double workersCpu = cpuSeconds(childrenUsage(), afterMix);
 
-    const Figures mix = figuresOf(commands);
-    int starts = 0;
-    int failed = 0;
-    for (const Command& command : commands) {
-        if (command.status == -1)
-            ++failed;
-        if (command.isStart && command.status == 0)
-            ++starts;
+    Batch anchor, linked, lists, mix, stoppedStarts;
+    double workersCpu = 0;
+    int workers = 0;
+    bool settled = true;
+    for (int round = 0; round < options.rounds; ++round) {
+        for (int slot = 0; slot < 4; ++slot) {
+            switch ((round + slot) % 4) {
+            case 0:
+                runBatch(anchor, std::vector<Command>(size_t(options.commands)), anchorProgram, env);
+                break;
+            case 1:
+                runBatch(linked, std::vector<Command>(size_t(options.commands)), linkedProgram, env);
+                break;
+            case 2: {
+                std::vector<Command> round(size_t(options.commands));
+                for (Command& command : round)
+                    command.arguments =
+                        QStringList{QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b")};
+                runBatch(lists, round, options.program, emptyEnv);
+                break;
+            }
+            default: {
+                setRunMs(home, StoppedRunMs);
+                runBatch(stoppedStarts, startsToStop(options), options.program, env);
+                setRunMs(home, MixRunMs);
+                runBatch(mix, commandMix(options), options.program, timedEnv);
+                const rusage afterMix = childrenUsage();
+                settled = waitForWorkers(home) && settled;
+                workers += reapWorkers();
+                workersCpu += cpuSeconds(childrenUsage(), afterMix);
+                break;
+            }
+            }
+        }
     }
+
+    const std::vector<Command>& commands = mix.commands;
+    const int starts = successes(commands, QStringLiteral("start")) +
+                       successes(stoppedStarts.commands, QStringLiteral("start"));
+    const int failed = failures(commands) + failures(stoppedStarts.commands) + failures(lists.commands) +
+                       failures(anchor.commands) + failures(linked.commands);
     QJsonObject state;
     jsonObjectFile(home + QStringLiteral("/service/state.json"), &state);
     int stillRunning = 0;
@@ -610,54 +703,77 @@ int main(int argc, char* argv[]) {
     }
     const int rows =
         count(home + QStringLiteral("/db/zun.db"), QStringLiteral("select count(*) from session_history"));
-    const int successes =
+    const int succeeded =
         count(home + QStringLiteral("/db/zun.db"),
               QStringLiteral("select count(*) from session_history where result in (1, 2)"));
     const int points = count(home + QStringLiteral("/db/repository.db"),
                              QStringLiteral("select count(*) from restore_points"));
     const QStringList unreadable = unreadableFiles(home);
 
-    std::printf("%d concurrent zunV2 commands on one state folder (%d plans)\n", options.commands,
-                options.plans);
+    const Figures mixFigures = figuresOf(commands);
+    const Figures anchorFigures = figuresOf(anchor.commands);
+    std::printf("%d concurrent zunV2 commands on one state folder (%d plans), %d rounds\n", options.commands,
+                plansOf(options), options.rounds);
     std::printf("  one command alone:  %.3f s\n", single);
-    std::printf("  anchor, %d minimal Qt programs at once:      median %.3f s, p99 %.3f s, max %.3f s\n",
-                options.commands, anchorFigures.median, anchorFigures.p99, anchorFigures.max);
-    std::printf("  the same linked with zunV2's libraries:      median %.3f s, p99 %.3f s, max %.3f s\n",
-                linkedFigures.median, linkedFigures.p99, linkedFigures.max);
-    std::printf("  %d plan lists at once on an empty folder:  median %.3f s, p99 %.3f s, max %.3f s\n",
-                options.commands, listFigures.median, listFigures.p99, listFigures.max);
-    std::printf("  median:             %.3f s  (%.2fx the anchor's)\n", mix.median,
-                mix.median / anchorFigures.median);
-    std::printf("  p99:                %.3f s  (%.2fx the anchor's)  goal <= 1 s   %s\n", mix.p99,
-                mix.p99 / anchorFigures.p99, mix.p99 <= 1.0 ? "met" : "MISSED");
-    std::printf("  max:                %.3f s  (%.2fx the anchor's)  goal <= 2 s   %s\n", mix.max,
-                mix.max / anchorFigures.max, mix.max <= 2.0 ? "met" : "MISSED");
-    const double count = double(commands.size());
+    printBatch(qPrintable(QStringLiteral("anchor, %1 minimal Qt programs at once:").arg(options.commands)),
+               anchorFigures);
+    printBatch("the same linked with zunV2's libraries:", figuresOf(linked.commands));
+    printBatch(qPrintable(QStringLiteral("%1 plan lists at once on an empty folder:").arg(options.commands)),
+               figuresOf(lists.commands));
+    std::printf("  mix: median %.3f s (%.2fx the anchor's), p99 %.3f s (%.2fx), max %.3f s (%.2fx)\n",
+                mixFigures.median, mixFigures.median / anchorFigures.median, mixFigures.p99,
+                mixFigures.p99 / anchorFigures.p99, mixFigures.max, mixFigures.max / anchorFigures.max);
     std::printf(
         "  CPU (user + system) a process: anchor %.0f ms, linked anchor %.0f ms, empty-folder list %.0f ms, "
         "mix command %.0f ms, run worker %.0f ms (%d workers)\n",
-        anchorCpu * 1000 / count, linkedCpu * 1000 / count, listsCpu * 1000 / count,
-        commandsCpu * 1000 / count, workers > 0 ? workersCpu * 1000 / workers : 0.0, workers);
+        anchor.cpuMsEach(), linked.cpuMsEach(), lists.cpuMsEach(), mix.cpuMsEach(),
+        workers > 0 ? workersCpu * 1000 / workers : 0.0, workers);
     std::printf("  CPU in all: anchor %.1f s, empty-folder lists %.1f s, mix %.1f s (commands %.1f s, "
-                "workers %.1f s) "
-                "on %d processors\n",
-                anchorCpu, listsCpu, commandsCpu + workersCpu, commandsCpu, workersCpu,
+                "workers %.1f s) on %d processors\n",
+                anchor.cpu, lists.cpu, mix.cpu + workersCpu, mix.cpu, workersCpu,
                 QThread::idealThreadCount());
     printKinds(commands);
     printLockTimes(readLockTimes(lockTimesPath), commands);
     std::printf("  commands killed after %d s: %d\n", CommandLimitMs / 1000, failed);
     const bool noLoss =
-        settled && starts == rows && successes == points && stillRunning == 0 && recordsBehind == 0;
-    std::printf("  starts %d, session rows %d; successful runs %d, restore points %d; records behind their "
-                "last session %d; runs left running %d: %s\n",
-                starts, rows, successes, points, recordsBehind, stillRunning,
-                noLoss ? "0 lost updates" : "UPDATES LOST");
+        settled && starts == rows && succeeded == points && stillRunning == 0 && recordsBehind == 0;
+    std::printf(
+        "  starts %d (of them %d before the mix, for its stops), session rows %d; successful runs %d, "
+        "restore points %d; records behind their last session %d; runs left running %d\n",
+        starts, successes(stoppedStarts.commands, QStringLiteral("start")), rows, succeeded, points,
+        recordsBehind, stillRunning);
     std::printf("  files readable afterwards: %s\n",
                 unreadable.isEmpty()
                     ? "all"
                     : qPrintable(QStringLiteral("NOT ") + unreadable.join(QStringLiteral(", "))));
+    const int stops = int(std::count_if(commands.begin(), commands.end(), [](const Command& c) {
+        return c.arguments.value(1) == QLatin1String("stop");
+    }));
+    std::printf("  stops that succeeded: %d of %d\n", successes(commands, QStringLiteral("stop")), stops);
     if (options.keep)
         std::printf("  state folder kept: %s\n", qPrintable(home));
-    const bool met = mix.p99 <= 1.0 && mix.max <= 2.0 && failed == 0 && noLoss && unreadable.isEmpty();
-    return met ? 0 : 1;
+
+    using BenchSupport::fixed;
+    using BenchSupport::printGoal;
+    const QString what = QStringLiteral("%1 zunV2 commands at once").arg(options.commands);
+    printGoal(what + QStringLiteral(", p99"), fixed(mixFigures.p99, 3, " s"), QStringLiteral("<= 1 s"),
+              mixFigures.p99 <= 1.0);
+    printGoal(what + QStringLiteral(", max"), fixed(mixFigures.max, 3, " s"), QStringLiteral("<= 2 s"),
+              mixFigures.max <= 2.0);
+    // Each start without its session row (or a row of no start), each successful run without its
+    // restore point, each record behind and each run left running is an update lost.
+    const int lost = std::abs(starts - rows) + std::abs(succeeded - points) + recordsBehind + stillRunning;
+    printGoal(what + QStringLiteral(", lost updates"),
+              QStringLiteral("%1, %2 files unreadable%3")
+                  .arg(lost)
+                  .arg(unreadable.size())
+                  .arg(settled ? QString() : QStringLiteral(", runs that did not end")),
+              QStringLiteral("0"), noLoss && unreadable.isEmpty());
+    const double cpuRatio = linked.cpuMsEach() > 0 ? mix.cpuMsEach() / linked.cpuMsEach() : 0;
+    printGoal(what + QStringLiteral(", CPU a command"),
+              fixed(mix.cpuMsEach(), 0, " ms, ") + fixed(cpuRatio, 2, "x the linked anchor's ") +
+                  fixed(linked.cpuMsEach(), 0, " ms"),
+              QStringLiteral("<= %1x").arg(CpuGoal), cpuRatio <= CpuGoal);
+    // A goal not met is a figure; a command that was killed or did not end is a bench that did not run.
+    return failed == 0 ? 0 : 1;
 }

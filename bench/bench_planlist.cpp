@@ -1,18 +1,24 @@
-// Plan listing and lookup at scale: 1,000 and 10,000 plans stored in a temporary state folder the
-// way the service keeps them (plans/{id}.zun and a record in service/state.json, a tenth of them
-// with a last run), then `zunV2 plan list -b -r` and `zunV2 plan details -n NAME` for a plan in
-// the middle. Each command runs in turns with the anchor, a minimal Qt program that waits the
-// same 100 ms as the program's start (bench/anchor/qt_wait.cpp); figures are medians. The first
-// list after the plans were written is shown apart: it reads every plan file once.
+// Plan listing and lookup at scale, by both programs: 1,000 and 10,000 plans stored in a state
+// folder the way the service keeps them (plans/{id}.zun and a record in service/state.json, a
+// tenth of them with a last run), backup plans with sources, a daily schedule and a storage
+// account as the demo makes them, every fourth a restore plan. Measured:
+//   - `zunV2 plan list -b -r` and `zun plan -l`;
+//   - `zunV2 plan details -n NAME` and `zun getplandetails -n NAME` for a plan in the middle;
+//   - the first pass of `zun status`: it prints a line a plan and then waits for changes until it
+//     is interrupted; no plan runs, so the bench interrupts it once every plan's line came, and
+//     compares its processor time with that of `zunV2 plan list`;
+//   - the first, cold list of each program: the first command on a fresh copy of the folder as
+//     written, before any program has read it.
+// Each round runs every command once, in an order that turns, with the anchor: a minimal Qt
+// program that waits the same 100 ms as the programs' start (bench/anchor/qt_wait.cpp). Figures
+// are medians; a ratio is the median of the per-round ratios.
 //
 //   bench_planlist [--rounds N] [--keep DIR]
 //
-// --keep writes the state folders to DIR/1000 and DIR/10000 and leaves them there, to profile a
-// command against them.
-//
-// Goals: 1,000 plans listed within 30 ms over the anchor and 16 MB; 10,000 plans listed within
-// 0.3 s and 40 MB; details of one plan among 10,000 within 0.15 s.
+// --rounds is the rounds at 1,000 plans (10,000 take two fewer); --keep writes the state folders
+// to DIR/1000 and DIR/10000 and leaves them there, to profile a command against them.
 
+#include "BenchSupport.h"
 #include "ChildRun.h"
 
 #include "platform/plan/BackupFile.h"
@@ -23,6 +29,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -30,12 +37,11 @@
 
 namespace {
 
-struct Goal {
-    int plans;
-    double overAnchorMs; // 0: none
-    double totalMs;      // 0: none
-    double megabytes;    // 0: none
-};
+using BenchSupport::fixed;
+using BenchSupport::printGoal;
+
+const QUuid AccountId(QStringLiteral("{6a7b8c9d-0e1f-4a2b-8c3d-4e5f60718293}"));
+constexpr int StatusTimeoutMs = 120000;
 
 QString idText(const QUuid& id) {
     return id.toString(QUuid::WithBraces).toLower();
@@ -45,26 +51,62 @@ QString planName(int index) {
     return QStringLiteral("Plan %1").arg(index, 5, 10, QLatin1Char('0'));
 }
 
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// The file-system account the backup plans store into, as `account add filesystem` keeps it.
+bool writeAccount(const QString& home) {
+    const QJsonObject account{{QStringLiteral("ID"), idText(AccountId)},
+                              {QStringLiteral("DisplayName"), QStringLiteral("Bench storage")},
+                              {QStringLiteral("Type"), 1},
+                              {QStringLiteral("Prefix"), QString()},
+                              {QStringLiteral("Profile"), QStringLiteral("bench")},
+                              {QStringLiteral("Created"), QStringLiteral("2026-01-01T00:00:00Z")},
+                              {QStringLiteral("DetailParams"),
+                               QJsonObject{{QStringLiteral("Path"), home + QStringLiteral("/storage")}}}};
+    return QDir().mkpath(home + QStringLiteral("/accounts")) &&
+           writeFile(home + QStringLiteral("/accounts/") + idText(AccountId) + QStringLiteral(".json"),
+                     QJsonDocument(account).toJson());
+}
+
+// A backup plan like the demo's: two source folders, compression, a schedule every day at 21:30.
+QString backupPlan(const QUuid& id, int index) {
+    ZUN::Info::Plan::BackupFile plan;
+    plan.setId(id);
+    plan.setName(planName(index));
+    plan.setIsArchive(true);
+    plan.setStorage(AccountId);
+    plan.setItems({QStringLiteral("/home/user%1/projects").arg(index % 50),
+                   QStringLiteral("/home/user%1/documents/folder%2").arg(index % 50).arg(index)});
+    plan.setUseCompression(true);
+    ZUN::Info::Plan::Schedule& schedule = plan.schedule();
+    schedule.setEnable(true);
+    schedule.setType(ZUN::Info::Plan::Schedule::Recurring);
+    schedule.setFrequencyType(ZUN::Info::Plan::Schedule::Daily);
+    schedule.setOccursAt(QTime(21, 30));
+    return plan.toXml();
+}
+
+QString restorePlan(const QUuid& id, int index) {
+    ZUN::Info::Plan::RestoreFile plan;
+    plan.setId(id);
+    plan.setName(planName(index));
+    plan.setStorage(AccountId);
+    plan.setRestoreItems({QStringLiteral("/home/user%1/projects").arg(index % 50)});
+    return plan.toXml();
+}
+
 bool writePlans(const QString& home, int count) {
-    QDir().mkpath(home + QStringLiteral("/plans"));
-    QDir().mkpath(home + QStringLiteral("/service"));
+    if (!QDir().mkpath(home + QStringLiteral("/plans")) ||
+        !QDir().mkpath(home + QStringLiteral("/service")) || !writeAccount(home))
+        return false;
     QJsonObject records;
     for (int i = 0; i < count; ++i) {
         const QUuid id = QUuid::createUuid();
-        QString xml;
-        if (i % 4 == 3) {
-            ZUN::Info::Plan::RestoreFile plan;
-            plan.setId(id);
-            plan.setName(planName(i));
-            xml = plan.toXml();
-        } else {
-            ZUN::Info::Plan::BackupFile plan;
-            plan.setId(id);
-            plan.setName(planName(i));
-            xml = plan.toXml();
-        }
-        QFile file(home + QStringLiteral("/plans/") + idText(id) + QStringLiteral(".zun"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(xml.toUtf8()) < 0)
+        const QString xml = i % 4 == 3 ? restorePlan(id, i) : backupPlan(id, i);
+        if (!writeFile(home + QStringLiteral("/plans/") + idText(id) + QStringLiteral(".zun"), xml.toUtf8()))
             return false;
         QJsonObject record{{QStringLiteral("ID"), idText(id)},
                            {QStringLiteral("Status"), 2},
@@ -81,63 +123,166 @@ bool writePlans(const QString& home, int count) {
         }
         records.insert(idText(id), record);
     }
-    QFile state(home + QStringLiteral("/service/state.json"));
-    return state.open(QIODevice::WriteOnly) &&
-           state.write(QJsonDocument(QJsonObject{{QStringLiteral("plans"), records},
-                                                 {QStringLiteral("planOrder"), count}})
-                           .toJson()) > 0;
+    return writeFile(
+        home + QStringLiteral("/service/state.json"),
+        QJsonDocument(QJsonObject{{QStringLiteral("plans"), records}, {QStringLiteral("planOrder"), count}})
+            .toJson());
 }
 
-struct Measure {
-    double medianMs = 0;
-    double overAnchorMs = 0;
-    double megabytes = 0;
+// A copy of the folder as written, that no program has read yet, into the folder `to`.
+bool freshCopy(const QString& from, const QString& to) {
+    return QDir().mkpath(to) &&
+           QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from + QStringLiteral("/."), to}) ==
+               0;
+}
+
+struct Series {
+    QList<double> milliseconds;
+    QList<double> cpu;
+    QList<double> megabytes;
     bool ok = true;
+
+    void add(const Bench::ChildRun& run) {
+        milliseconds.append(run.milliseconds);
+        cpu.append(run.cpuMilliseconds);
+        megabytes.append(run.peakMegabytes);
+        ok = ok && run.ok;
+    }
+    double ms() const { return Bench::median(milliseconds); }
+    double mb() const { return Bench::median(megabytes); }
+    QList<double> minus(const Series& other) const {
+        QList<double> result;
+        for (int i = 0; i < milliseconds.size() && i < other.milliseconds.size(); ++i)
+            result.append(milliseconds.at(i) - other.milliseconds.at(i));
+        return result;
+    }
 };
 
-Measure measure(const QStringList& command, const QString& anchor, int rounds) {
-    QList<double> times, over, memory;
-    Measure result;
-    for (int round = 0; round < rounds; ++round) {
-        const bool anchorFirst = round % 2 == 0;
-        Bench::ChildRun a, p;
-        if (anchorFirst)
-            a = Bench::ChildRun::run({anchor});
-        p = Bench::ChildRun::run(command);
-        if (!anchorFirst)
-            a = Bench::ChildRun::run({anchor});
-        result.ok = result.ok && a.ok && p.ok;
-        times.append(p.milliseconds);
-        over.append(p.milliseconds - a.milliseconds);
-        memory.append(p.peakMegabytes);
-    }
-    result.medianMs = Bench::median(times);
-    result.overAnchorMs = Bench::median(over);
-    result.megabytes = Bench::median(memory);
-    return result;
+void printFigure(const char* what, const Series& series, const Series& anchor) {
+    std::printf("  %-36s %7.1f ms  %+7.1f ms over the anchor  %6.1f MB  %6.1f ms CPU\n", what, series.ms(),
+                Bench::median(series.minus(anchor)), series.mb(), Bench::median(series.cpu));
 }
 
-void print(const char* what, const Measure& m, const Goal& goal, bool timeAsTotal) {
-    std::printf("  %-34s %7.1f ms  %+7.1f ms over the anchor  %6.1f MB", what, m.medianMs, m.overAnchorMs,
-                m.megabytes);
-    QStringList goals;
-    bool met = true;
-    if (!timeAsTotal && goal.overAnchorMs > 0) {
-        goals << QStringLiteral("<= +%1 ms").arg(goal.overAnchorMs);
-        met = met && m.overAnchorMs <= goal.overAnchorMs;
+struct Programs {
+    QString zunV2;
+    QString zun;
+    QString anchor;
+};
+
+// The first command of each program on fresh copies of the folder as written, in turns with the
+// anchor.
+bool coldLists(const Programs& programs, const QString& pristine, const QString& scratch, int plans,
+               int rounds) {
+    Series anchor, listV2, listClassic;
+    for (int round = 0; round < rounds; ++round) {
+        for (int slot = 0; slot < 3; ++slot) {
+            const int which = (round + slot) % 3;
+            if (which == 0) {
+                anchor.add(Bench::ChildRun::run({programs.anchor}));
+                continue;
+            }
+            const QString home = scratch + QStringLiteral("/cold-%1-%2").arg(round).arg(which);
+            if (!freshCopy(pristine, home))
+                return false;
+            qputenv("ZUN_HOME", home.toLocal8Bit());
+            if (which == 1)
+                listV2.add(
+                    Bench::ChildRun::run({programs.zunV2, QStringLiteral("plan"), QStringLiteral("list"),
+                                          QStringLiteral("-b"), QStringLiteral("-r")}));
+            else
+                listClassic.add(
+                    Bench::ChildRun::run({programs.zun, QStringLiteral("plan"), QStringLiteral("-l")}));
+            QDir(home).removeRecursively();
+        }
     }
-    if (timeAsTotal && goal.totalMs > 0) {
-        goals << QStringLiteral("<= %1 s").arg(goal.totalMs / 1000);
-        met = met && m.medianMs <= goal.totalMs;
+    std::printf("%d plans, first command on a fresh state folder, %d rounds\n", plans, rounds);
+    printFigure("cold zunV2 plan list -b -r", listV2, anchor);
+    printFigure("cold zun plan -l", listClassic, anchor);
+    return anchor.ok && listV2.ok && listClassic.ok;
+}
+
+bool warmCommands(const Programs& programs, const QString& home, int plans, int rounds) {
+    qputenv("ZUN_HOME", home.toLocal8Bit());
+    const QString middle = planName(plans / 2);
+    const QStringList listV2{programs.zunV2, QStringLiteral("plan"), QStringLiteral("list"),
+                             QStringLiteral("-b"), QStringLiteral("-r")};
+    const QStringList listClassic{programs.zun, QStringLiteral("plan"), QStringLiteral("-l")};
+    const QStringList detailsV2{programs.zunV2, QStringLiteral("plan"), QStringLiteral("details"),
+                                QStringLiteral("-n"), middle};
+    const QStringList detailsClassic{programs.zun, QStringLiteral("getplandetails"), QStringLiteral("-n"),
+                                     middle};
+    const QStringList status{programs.zun, QStringLiteral("status"), QStringLiteral("-r"),
+                             QStringLiteral("3600")};
+    // The folder's first command reads every plan once; the rounds measure the lists that follow.
+    if (!Bench::ChildRun::run(listV2).ok)
+        return false;
+    constexpr int Kinds = 6;
+    Series anchor, list, classicList, details, classicDetails, statusPass;
+    for (int round = 0; round < rounds; ++round) {
+        for (int slot = 0; slot < Kinds; ++slot) {
+            switch ((round + slot) % Kinds) {
+            case 0:
+                anchor.add(Bench::ChildRun::run({programs.anchor}));
+                break;
+            case 1:
+                list.add(Bench::ChildRun::run(listV2));
+                break;
+            case 2:
+                classicList.add(Bench::ChildRun::run(listClassic));
+                break;
+            case 3:
+                details.add(Bench::ChildRun::run(detailsV2));
+                break;
+            case 4:
+                classicDetails.add(Bench::ChildRun::run(detailsClassic));
+                break;
+            default:
+                statusPass.add(Bench::ChildRun::runUntil(status, QByteArrayLiteral("\"PlanID\""), plans,
+                                                         StatusTimeoutMs));
+                break;
+            }
+        }
     }
-    if (goal.megabytes > 0) {
-        goals << QStringLiteral("<= %1 MB").arg(goal.megabytes);
-        met = met && m.megabytes <= goal.megabytes;
+    std::printf("%d plans, %d rounds\n", plans, rounds);
+    printFigure("zunV2 plan list -b -r", list, anchor);
+    printFigure("zun plan -l", classicList, anchor);
+    printFigure("zunV2 plan details -n NAME", details, anchor);
+    printFigure("zun getplandetails -n NAME", classicDetails, anchor);
+    printFigure("zun status, first pass", statusPass, anchor);
+
+    const QString at = QStringLiteral(" at %1 plans").arg(plans);
+    const double listOver = Bench::median(list.minus(anchor));
+    if (plans == 1000) {
+        printGoal(QStringLiteral("zunV2 plan list") + at, fixed(listOver, 1, " ms over the anchor"),
+                  QStringLiteral("<= 30 ms"), listOver <= 30);
+        printGoal(QStringLiteral("zunV2 plan list") + at + QStringLiteral(", peak memory"),
+                  fixed(list.mb(), 1, " MB"), QStringLiteral("<= 16 MB"), list.mb() <= 16);
+    } else {
+        printGoal(QStringLiteral("zunV2 plan list") + at, fixed(list.ms(), 1, " ms"),
+                  QStringLiteral("<= 300 ms"), list.ms() <= 300);
+        printGoal(QStringLiteral("zunV2 plan list") + at + QStringLiteral(", peak memory"),
+                  fixed(list.mb(), 1, " MB"), QStringLiteral("<= 40 MB"), list.mb() <= 40);
+        printGoal(QStringLiteral("zunV2 plan details -n") + at, fixed(details.ms(), 1, " ms"),
+                  QStringLiteral("<= 150 ms"), details.ms() <= 150);
+        const double detailsRatio = Bench::pairedRatio(classicDetails.milliseconds, details.milliseconds);
+        printGoal(QStringLiteral("zun getplandetails") + at, fixed(detailsRatio, 2, "x zunV2 plan details"),
+                  QStringLiteral("<= 1.2x"), detailsRatio <= 1.2);
+        printGoal(QStringLiteral("zun getplandetails") + at + QStringLiteral(", peak memory"),
+                  fixed(classicDetails.mb(), 1, " MB"), QStringLiteral("<= 25 MB"),
+                  classicDetails.mb() <= 25);
+        const double listRatio = Bench::pairedRatio(classicList.milliseconds, list.milliseconds);
+        printGoal(QStringLiteral("zun plan -l") + at, fixed(listRatio, 2, "x zunV2 plan list"),
+                  QStringLiteral("<= 1.2x"), listRatio <= 1.2);
+        printGoal(QStringLiteral("zun plan -l") + at + QStringLiteral(", peak memory"),
+                  fixed(classicList.mb(), 1, " MB"), QStringLiteral("<= 30 MB"), classicList.mb() <= 30);
+        const double statusRatio = Bench::pairedRatio(statusPass.cpu, list.cpu);
+        printGoal(QStringLiteral("zun status first pass") + at + QStringLiteral(", CPU"),
+                  fixed(Bench::median(statusPass.cpu), 0, " ms, ") +
+                      fixed(statusRatio, 2, "x zunV2 plan list's ") +
+                      fixed(Bench::median(list.cpu), 0, " ms"),
+                  QStringLiteral("<= 1.5x"), statusRatio <= 1.5);
     }
-    if (goals.isEmpty())
-        std::printf("\n");
-    else
-        std::printf("  (goal %s: %s)\n", qPrintable(goals.join(QStringLiteral(", "))), Bench::verdict(met));
+    return anchor.ok && list.ok && classicList.ok && details.ok && classicDetails.ok && statusPass.ok;
 }
 
 } // namespace
@@ -153,38 +298,35 @@ int main(int argc, char* argv[]) {
             keep = QString::fromLocal8Bit(argv[i + 1]);
     }
     const QDir here(QCoreApplication::applicationDirPath());
-    const QString bin = here.filePath(QStringLiteral("../bin/zunV2"));
-    const QString anchor = here.filePath(QStringLiteral("anchor/qt_wait"));
-    if (!QFileInfo(bin).isExecutable() || !QFileInfo(anchor).isExecutable()) {
-        std::fprintf(stderr, "bench_planlist: build zunV2 and the anchor first (make bench)\n");
-        return 1;
+    const Programs programs{here.filePath(QStringLiteral("../bin/zunV2")),
+                            here.filePath(QStringLiteral("../bin/zun")),
+                            here.filePath(QStringLiteral("anchor/qt_wait"))};
+    for (const QString& program : {programs.zunV2, programs.zun, programs.anchor}) {
+        if (!QFileInfo(program).isExecutable()) {
+            std::fprintf(stderr, "bench_planlist: build zunV2, zun and the anchor first (make bench)\n");
+            return 1;
+        }
     }
     qunsetenv("ZUN_TEST_TIME_SCALE");
+    qunsetenv("ZUN_MODE");
+    qputenv("LC_ALL", "C.UTF-8");
 
-    const Goal goals[] = {{1000, 30, 0, 16}, {10000, 0, 300, 40}};
-    for (const Goal& goal : goals) {
+    for (const int plans : {1000, 10000}) {
         QTemporaryDir temporary;
-        const QString home =
-            keep.isEmpty() ? temporary.path() : keep + QLatin1Char('/') + QString::number(goal.plans);
-        if ((keep.isEmpty() && !temporary.isValid()) || !writePlans(home, goal.plans)) {
+        if (!temporary.isValid()) {
+            std::fprintf(stderr, "bench_planlist: no temporary folder\n");
+            return 1;
+        }
+        const QString pristine = temporary.filePath(QStringLiteral("written"));
+        const QString home = keep.isEmpty() ? temporary.filePath(QStringLiteral("home"))
+                                            : keep + QLatin1Char('/') + QString::number(plans);
+        if (!writePlans(pristine, plans) || !freshCopy(pristine, home)) {
             std::fprintf(stderr, "bench_planlist: cannot write the plans\n");
             return 1;
         }
-        qputenv("ZUN_HOME", home.toLocal8Bit());
-        const QStringList list{bin, QStringLiteral("plan"), QStringLiteral("list"), QStringLiteral("-b"),
-                               QStringLiteral("-r")};
-        const Bench::ChildRun first = Bench::ChildRun::run(list);
-        std::printf("%d plans, %d rounds\n", goal.plans, rounds);
-        std::printf("  %-34s %7.1f ms  %6.1f MB (reads every plan file once)\n", "first plan list -b -r",
-                    first.milliseconds, first.peakMegabytes);
-        const Measure listed = measure(list, anchor, rounds);
-        print("plan list -b -r", listed, goal, goal.totalMs > 0);
-        const Measure details = measure({bin, QStringLiteral("plan"), QStringLiteral("details"),
-                                         QStringLiteral("-n"), planName(goal.plans / 2)},
-                                        anchor, rounds);
-        const Goal detailsGoal{goal.plans, 0, goal.plans == 10000 ? 150.0 : 0.0, 0};
-        print("plan details -n NAME", details, detailsGoal, true);
-        if (!first.ok || !listed.ok || !details.ok) {
+        const int turns = plans > 1000 ? std::max(1, rounds - 2) : rounds;
+        if (!coldLists(programs, pristine, temporary.path(), plans, 3) ||
+            !warmCommands(programs, home, plans, turns)) {
             std::fprintf(stderr, "bench_planlist: a run failed\n");
             return 1;
         }

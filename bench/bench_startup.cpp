@@ -9,6 +9,7 @@
 // Goals: at most 5 ms over the anchor for both commands, at most 12 MB peak memory for version.
 // The programs run with the real start wait: ZUN_TEST_TIME_SCALE is removed from the environment.
 
+#include "BenchSupport.h"
 #include "ChildRun.h"
 
 #include <QCoreApplication>
@@ -105,15 +106,22 @@ int main(int argc, char* argv[]) {
     } commands[] = {{"zunV2 version", version}, {"zunV2 help tree", help}};
     for (const auto& command : commands) {
         const double over = Bench::median(differences(command.series, anchor));
-        std::printf("  %-16s %7.1f ms  %+6.1f ms over the anchor (goal <= +%.0f ms: %s)\n", command.name,
-                    Bench::median(command.series.milliseconds), over, TimeGoalMs,
-                    Bench::verdict(over <= TimeGoalMs));
+        std::printf("  %-16s %7.1f ms  %+6.1f ms over the anchor, %.1f MB\n", command.name,
+                    Bench::median(command.series.milliseconds), over,
+                    Bench::median(command.series.megabytes));
     }
     std::printf("  of which the libraries zunV2 links, loaded by the anchor: %+.1f ms, %.1f MB\n",
                 Bench::median(differences(linked, anchor)), Bench::median(linked.megabytes));
+    for (const auto& command : commands) {
+        const double over = Bench::median(differences(command.series, anchor));
+        BenchSupport::printGoal(QString::fromLatin1(command.name),
+                                BenchSupport::fixed(over, 1, " ms over the anchor"),
+                                QStringLiteral("<= +%1 ms").arg(TimeGoalMs), over <= TimeGoalMs);
+    }
     const double versionMb = Bench::median(version.megabytes);
-    std::printf("  peak memory of zunV2 version %.1f MB, anchor %.1f MB, ratio %.2fx (goal <= %.0f MB: %s)\n",
-                versionMb, anchorMb, versionMb / anchorMb, MemoryGoalMb,
-                Bench::verdict(versionMb <= MemoryGoalMb));
+    BenchSupport::printGoal(QStringLiteral("zunV2 version, peak memory"),
+                            BenchSupport::fixed(versionMb, 1, " MB, ") +
+                                BenchSupport::fixed(versionMb / anchorMb, 2, "x the anchor's"),
+                            QStringLiteral("<= %1 MB").arg(MemoryGoalMb), versionMb <= MemoryGoalMb);
     return 0;
 }

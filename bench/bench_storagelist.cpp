@@ -13,9 +13,11 @@
 //
 // --keep writes the state folder to DIR and leaves it there, to profile a command against it.
 //
-// Goals: 100,000 objects listed within 2 s and 40 MB, 1,000,000 within 20 s; the time per object
-// over the anchor the same at both sizes.
+// Goals: 100,000 objects listed within 2 s and 40 MB, and within 3x the time of the anchor (the
+// median of the per-round ratios), 1,000,000 within 20 s; the time per object over the anchor the
+// same at both sizes.
 
+#include "BenchSupport.h"
 #include "ChildRun.h"
 
 #include "platform/communication/v2/RepositoryData.h"
@@ -47,8 +49,9 @@ struct Size {
     QUuid accountId;
     QUuid bunchId;
     QUuid generationId;
-    double seconds;   // the goal
-    double megabytes; // 0: none
+    double seconds;     // the goal
+    double megabytes;   // 0: none
+    double anchorRatio; // 0: none
 };
 
 const QDateTime PointStart(QDate(2026, 2, 3), QTime(4, 5, 0), Qt::UTC);
@@ -58,10 +61,10 @@ constexpr int PageSize = 500;
 const Size Sizes[] = {
     {100000, QStringLiteral("Bench 100k"), QUuid(QStringLiteral("{0b3c1d2e-4f50-4617-8a29-3b4c5d6e7f80}")),
      QUuid(QStringLiteral("{1c4d2e3f-5061-4728-9b3a-4c5d6e7f8091}")),
-     QUuid(QStringLiteral("{2d5e3f40-6172-4839-8c4b-5d6e7f8091a2}")), 2, 40},
+     QUuid(QStringLiteral("{2d5e3f40-6172-4839-8c4b-5d6e7f8091a2}")), 2, 40, 3},
     {1000000, QStringLiteral("Bench 1M"), QUuid(QStringLiteral("{3e6f4051-7283-494a-9d5c-6e7f8091a2b3}")),
      QUuid(QStringLiteral("{4f705162-8394-4a5b-8e6d-7f8091a2b3c4}")),
-     QUuid(QStringLiteral("{50816273-94a5-4b6c-9f7e-8091a2b3c4d5}")), 20, 0},
+     QUuid(QStringLiteral("{50816273-94a5-4b6c-9f7e-8091a2b3c4d5}")), 20, 0, 0},
 };
 
 QString braced(const QUuid& id) {
@@ -257,14 +260,22 @@ int main(int argc, char* argv[]) {
         std::printf("%d objects, pages of %d, %d round%s\n", size.objects, PageSize, turns,
                     turns == 1 ? "" : "s");
         std::printf("  storage list -r --limit %-8d %7.2f s  %6.1f MB", size.objects, seconds, megabytes);
-        if (size.megabytes > 0)
-            std::printf("  (goal <= %g s, <= %g MB: %s)\n", size.seconds, size.megabytes,
-                        Bench::verdict(seconds <= size.seconds && megabytes <= size.megabytes));
-        else
-            std::printf("  (goal <= %g s: %s)\n", size.seconds, Bench::verdict(seconds <= size.seconds));
-        std::printf("  anchor, the same without -r      %7.1f ms\n", anchorMs);
+        std::printf("\n  anchor, the same without -r      %7.1f ms\n", anchorMs);
         std::printf("  per object over the anchor       %7.2f us   (%.2f us with the start-up)\n",
                     perObject[index], Bench::median(times) * 1000 / size.objects);
+        const QString what = QStringLiteral("zunV2 storage list -r of %1 objects").arg(size.objects);
+        BenchSupport::printGoal(what, BenchSupport::fixed(seconds, 2, " s"),
+                                QStringLiteral("<= %1 s").arg(size.seconds), seconds <= size.seconds);
+        if (size.megabytes > 0)
+            BenchSupport::printGoal(
+                what + QStringLiteral(", peak memory"), BenchSupport::fixed(megabytes, 1, " MB"),
+                QStringLiteral("<= %1 MB").arg(size.megabytes), megabytes <= size.megabytes);
+        if (size.anchorRatio > 0) {
+            const double ratio = Bench::pairedRatio(times, anchors);
+            BenchSupport::printGoal(what, BenchSupport::fixed(ratio, 2, "x the same list without -r"),
+                                    QStringLiteral("<= %1x").arg(size.anchorRatio),
+                                    ratio <= size.anchorRatio);
+        }
     }
     std::printf("per object, 1,000,000 to 100,000: %.2f (linear: about 1)\n",
                 perObject[0] > 0 ? perObject[1] / perObject[0] : 0.0);

@@ -122,10 +122,15 @@ int main(int argc, char** argv) {
     }
     const double ratio = bestOwn.seconds / bestZip.seconds;
     const double peakMegabytes = double(bestOwn.peakKilobytes) / 1024.0;
-    std::printf("\nbest of %d: QMiniZip %.3f s, zip -6 %.3f s, ratio %.3f (goal <= 0.80)\n", rounds,
-                bestOwn.seconds, bestZip.seconds, ratio);
-    std::printf("peak memory: QMiniZip %.1f MB (process, goal < 40), zip %.1f MB\n", peakMegabytes,
+    std::printf("\nbest of %d: QMiniZip %.3f s, zip -6 %.3f s; peak memory: QMiniZip %.1f MB (process), zip "
+                "%.1f MB\n",
+                rounds, bestOwn.seconds, bestZip.seconds, peakMegabytes,
                 double(bestZip.peakKilobytes) / 1024.0);
-    std::printf("%s\n", ok && ratio <= 0.80 && peakMegabytes < 40 ? "goals met" : "goals NOT met");
+    const QString what = QStringLiteral("QMiniZip of %1 MB").arg(megabytes);
+    BenchSupport::printGoal(what, BenchSupport::fixed(ratio, 2, "x zip -6"), QStringLiteral("<= 0.8x"),
+                            ratio <= 0.8);
+    BenchSupport::printGoal(what + QStringLiteral(", peak memory"),
+                            BenchSupport::fixed(peakMegabytes, 1, " MB"), QStringLiteral("< 40 MB"),
+                            peakMegabytes < 40);
     return ok ? 0 : 1;
 }
