@@ -1,6 +1,5 @@
 #include "cli-gen2/CommandGroupBase.h"
 
-#include "cli-gen2/account/AccountFactory.h"
 #include "definitions/CliTables.h"
 #include "platform/core/KorDebug.h"
 #include "platform/settings/DefaultSettings.h"
@@ -174,12 +173,12 @@ QList<QPair<QString, KOR::Cloud::Type>> CommandGroupBase::accountTypes(bool allT
     return offered;
 }
 
-void CommandGroupBase::accountCreateGroup(CommandType type, bool allTypes) {
+void CommandGroupBase::accountCreateGroup(bool allTypes, const AccountMaker& make) {
     const QList<QPair<QString, KOR::Cloud::Type>> offered = accountTypes(allTypes);
     for (const auto& entry : offered) {
         const QString word = entry.first;
         const KOR::Cloud::Type cloud = entry.second;
-        addPendingItem(word, [word, cloud, type] { return AccountFactory::create(word, cloud, type); });
+        addPendingItem(word, [word, cloud, make] { return make(word, cloud); });
     }
 }
 

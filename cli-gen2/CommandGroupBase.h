@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cli-gen2/CommandBase.h"
-#include "cli-gen2/CommandType.h"
 #include "definitions/CloudTypes.h"
 
 #include <QList>
@@ -68,8 +67,11 @@ public slots:
     void onCommandError(const QString& message);
 
 protected:
-    // Adds one account command per storage type that accountTypes() offers.
-    void accountCreateGroup(CommandType type, bool allTypes);
+    // Makes the account command of a storage type from its word.
+    using AccountMaker =
+        std::function<QSharedPointer<CommandBase>(const QString& word, KOR::Cloud::Type type)>;
+    // Adds one pending account command per storage type that accountTypes() offers.
+    void accountCreateGroup(bool allTypes, const AccountMaker& make);
 
 private:
     void printSubItems() const;
