@@ -17,8 +17,6 @@ bool isOneLineGroup(const QString& name) {
 }
 } // namespace
 
-QSet<CommandGroupBase*> CommandGroupBase::s_withPending;
-
 CommandGroupBase::CommandGroupBase(const QString& name, const QString& helpMessage, QObject* parent,
                                    bool viewItemsHelp)
     : CommandBase(name, helpMessage, parent, viewItemsHelp) {}
@@ -27,7 +25,7 @@ CommandGroupBase::CommandGroupBase(const HelpLine& line, QObject* parent, bool v
     : CommandBase(line, parent, viewItemsHelp) {}
 
 CommandGroupBase::~CommandGroupBase() {
-    s_withPending.remove(this);
+    PendingItems::release(this);
 }
 
 void CommandGroupBase::addSubItem(QSharedPointer<CommandBase> item) {
@@ -48,7 +46,7 @@ void CommandGroupBase::addSubItem(QSharedPointer<CommandBase> item) {
 void CommandGroupBase::addPendingItem(const QString& name, ItemMaker make) {
     m_pending.insert(name, std::move(make));
     m_pendingHelp.remove(name);
-    s_withPending.insert(this);
+    PendingItems::hold(this);
 }
 
 void CommandGroupBase::addPendingItem(const HelpLine& line, ItemMaker make) {
@@ -72,21 +70,16 @@ QSharedPointer<CommandBase> CommandGroupBase::subItem(const QString& name) {
     if (make)
         addSubItem(make());
     if (m_pending.isEmpty())
-        s_withPending.remove(this);
+        PendingItems::release(this);
     return items().value(name);
 }
 
 void CommandGroupBase::makePendingItems() {
-    s_withPending.remove(this);
+    PendingItems::release(this);
     m_pendingHelp.clear();
     const QMap<QString, ItemMaker> pending = std::exchange(m_pending, {});
     for (const ItemMaker& make : pending)
         addSubItem(make());
-}
-
-void CommandGroupBase::makeEveryPendingItem() {
-    while (!s_withPending.isEmpty())
-        (*s_withPending.constBegin())->makePendingItems();
 }
 
 int CommandGroupBase::process(const QStringList& arguments) {
