@@ -14,7 +14,7 @@
 #include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/Rebranding.h"
-#include "platform/defines/Service.h"
+#include "platform/network/ApplicationProxy.h"
 
 #include <QThreadPool>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "cli-gen2/Application.h"
 
 #include "cli-gen2/AccountEditLookup.h"
-#include "cli-gen2/account/AccountList.h"
+#include "cli-gen2/GroupRegistry.h"
 #include "common/CommandLineText.h"
 #include "common/ExitStatus.h"
 #include "common/StartUp.h"
@@ -11,7 +11,7 @@
 #include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/Rebranding.h"
-#include "platform/defines/Service.h"
+#include "platform/network/ApplicationProxy.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -145,25 +145,15 @@ int Application::exitStatusOf(int processResult) {
 }
 
 bool Application::findAccountType() {
-    auto* list = new AccountList(this);
-    connect(list, &AccountList::finished, this, &Application::onGetAccountListResult);
-    if (!list->exec()) {
-        list->deleteLater();
+    const bool sent = GroupRegistry::listAccounts(this, [this](const QJsonArray& accounts) {
+        if (AccountEditLookup::insertTypeWords(m_arguments, accounts) == AccountEditLookup::CanNotFindAccount)
+            KOR::KorDebug("").output() << tr("Can not find account.\n");
+        emit waitComplete();
+    });
+    if (!sent)
         return false;
-    }
     m_loop.exec();
     return true;
-}
-
-void Application::onGetAccountListResult() {
-    auto* list = qobject_cast<AccountList*>(sender());
-    if (!list)
-        return;
-    list->deleteLater();
-    if (AccountEditLookup::insertTypeWords(m_arguments, list->accountList()) ==
-        AccountEditLookup::CanNotFindAccount)
-        KOR::KorDebug("").output() << tr("Can not find account.\n");
-    emit waitComplete();
 }
 
 void Application::onCommandFinished(ZUN::CLI::CommandBase::ShowSuccess showSuccess) {

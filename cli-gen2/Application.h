@@ -42,7 +42,6 @@ signals:
 
 public slots:
     virtual void onStarted() = 0;
-    void onGetAccountListResult();
     void onCommandFinished(ZUN::CLI::CommandBase::ShowSuccess showSuccess = CommandBase::ShowSuccessYes);
     void onCommandError(const QString& message);
     void onCommandRefused(const QString& message);

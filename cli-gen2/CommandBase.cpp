@@ -1,6 +1,6 @@
 #include "cli-gen2/CommandBase.h"
 
-#include "cli-gen2/CommandGroupBase.h"
+#include "cli-gen2/PendingItems.h"
 #include "definitions/CliTables.h"
 #include "platform/core/KorDebug.h"
 
@@ -34,7 +34,7 @@ CommandBase::CommandBase(const HelpLine& line, QObject* parent, bool viewItemsHe
     : CommandBase(line.name, line.message, parent, viewItemsHelp) {}
 
 bool CommandBase::isLoggable(const QString& optionName) {
-    CommandGroupBase::makeEveryPendingItem();
+    PendingItems::makeEvery();
     return s_optionsForLog.contains(optionName) && !s_optionsNotForLog.contains(optionName);
 }
 
@@ -81,7 +81,7 @@ bool CommandBase::initProcess(const QStringList& arguments) {
     }
     const QStringList words = m_parser.positionalArguments();
     // A word may be the option of any command, also of one this run did not need so far.
-    CommandGroupBase::makeEveryPendingItem();
+    PendingItems::makeEvery();
     for (const QString& word : words) {
         if (s_optionNames.contains(word)) {
             KOR::KorDebug("").output() << "Missing ('-','--') before option [" << word << "]"

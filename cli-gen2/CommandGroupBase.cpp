@@ -1,6 +1,5 @@
 #include "cli-gen2/CommandGroupBase.h"
 
-#include "cli-gen2/account/AccountFactory.h"
 #include "definitions/CliTables.h"
 #include "platform/core/KorDebug.h"
 #include "platform/settings/DefaultSettings.h"
@@ -18,8 +17,6 @@ bool isOneLineGroup(const QString& name) {
 }
 } // namespace
 
-QSet<CommandGroupBase*> CommandGroupBase::s_withPending;
-
 CommandGroupBase::CommandGroupBase(const QString& name, const QString& helpMessage, QObject* parent,
                                    bool viewItemsHelp)
     : CommandBase(name, helpMessage, parent, viewItemsHelp) {}
@@ -28,7 +25,7 @@ CommandGroupBase::CommandGroupBase(const HelpLine& line, QObject* parent, bool v
     : CommandBase(line, parent, viewItemsHelp) {}
 
 CommandGroupBase::~CommandGroupBase() {
-    s_withPending.remove(this);
+    PendingItems::release(this);
 }
 
 void CommandGroupBase::addSubItem(QSharedPointer<CommandBase> item) {
@@ -49,7 +46,7 @@ void CommandGroupBase::addSubItem(QSharedPointer<CommandBase> item) {
 void CommandGroupBase::addPendingItem(const QString& name, ItemMaker make) {
     m_pending.insert(name, std::move(make));
     m_pendingHelp.remove(name);
-    s_withPending.insert(this);
+    PendingItems::hold(this);
 }
 
 void CommandGroupBase::addPendingItem(const HelpLine& line, ItemMaker make) {
@@ -73,21 +70,16 @@ QSharedPointer<CommandBase> CommandGroupBase::subItem(const QString& name) {
     if (make)
         addSubItem(make());
     if (m_pending.isEmpty())
-        s_withPending.remove(this);
+        PendingItems::release(this);
     return items().value(name);
 }
 
 void CommandGroupBase::makePendingItems() {
-    s_withPending.remove(this);
+    PendingItems::release(this);
     m_pendingHelp.clear();
     const QMap<QString, ItemMaker> pending = std::exchange(m_pending, {});
     for (const ItemMaker& make : pending)
         addSubItem(make());
-}
-
-void CommandGroupBase::makeEveryPendingItem() {
-    while (!s_withPending.isEmpty())
-        (*s_withPending.constBegin())->makePendingItems();
 }
 
 int CommandGroupBase::process(const QStringList& arguments) {
@@ -174,12 +166,12 @@ QList<QPair<QString, KOR::Cloud::Type>> CommandGroupBase::accountTypes(bool allT
     return offered;
 }
 
-void CommandGroupBase::accountCreateGroup(CommandType type, bool allTypes) {
+void CommandGroupBase::accountCreateGroup(bool allTypes, const AccountMaker& make) {
     const QList<QPair<QString, KOR::Cloud::Type>> offered = accountTypes(allTypes);
     for (const auto& entry : offered) {
         const QString word = entry.first;
         const KOR::Cloud::Type cloud = entry.second;
-        addPendingItem(word, [word, cloud, type] { return AccountFactory::create(word, cloud, type); });
+        addPendingItem(word, [word, cloud, make] { return make(word, cloud); });
     }
 }
 

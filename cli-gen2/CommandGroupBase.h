@@ -1,12 +1,11 @@
 #pragma once
 
 #include "cli-gen2/CommandBase.h"
-#include "cli-gen2/CommandType.h"
+#include "cli-gen2/PendingItems.h"
 #include "definitions/CloudTypes.h"
 
 #include <QList>
 #include <QPair>
-#include <QSet>
 
 #include <functional>
 
@@ -21,7 +20,7 @@ namespace ZUN::CLI {
 // processed, when a help listing shows it, or before any command parses its options (the option
 // rules look at the options of every command). A pending item registered with its help message
 // (a command, or a group that its parent lists on one line) is listed without being made.
-class CommandGroupBase : public CommandBase {
+class CommandGroupBase : public CommandBase, private PendingItems::Holder {
     Q_OBJECT
 public:
     using ItemMaker = std::function<QSharedPointer<CommandBase>()>;
@@ -49,7 +48,7 @@ public:
     QMap<QString, QSharedPointer<CommandBase>> subItems() const override;
 
     // Makes the pending items of every group, and those that the new items hold in turn.
-    static void makeEveryPendingItem();
+    static void makeEveryPendingItem() { PendingItems::makeEvery(); }
 
     int process(const QStringList& arguments) override;
     // A group has no help line of its own where a command would print one.
@@ -68,21 +67,22 @@ public slots:
     void onCommandError(const QString& message);
 
 protected:
-    // Adds one account command per storage type that accountTypes() offers.
-    void accountCreateGroup(CommandType type, bool allTypes);
+    // Makes the account command of a storage type from its word.
+    using AccountMaker =
+        std::function<QSharedPointer<CommandBase>(const QString& word, KOR::Cloud::Type type)>;
+    // Adds one pending account command per storage type that accountTypes() offers.
+    void accountCreateGroup(bool allTypes, const AccountMaker& make);
 
 private:
     void printSubItems() const;
     // Prints the help of every item, made or pending, in the order of their names.
     void itemsHelp() const;
     QSharedPointer<CommandBase> subItem(const QString& name);
-    void makePendingItems();
+    void makePendingItems() override;
 
     QMap<QString, ItemMaker> m_pending;
     // The help messages of the pending items that are listed without being made.
     QMap<QString, QString> m_pendingHelp;
-
-    static QSet<CommandGroupBase*> s_withPending;
 };
 
 } // namespace ZUN::CLI

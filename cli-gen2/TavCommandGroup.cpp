@@ -1,12 +1,8 @@
 #include "cli-gen2/TavCommandGroup.h"
 
 #include "cli-gen2/CommandVersion.h"
+#include "cli-gen2/GroupRegistry.h"
 #include "cli-gen2/SendUninstallNotification.h"
-#include "cli-gen2/account/AccountGroup.h"
-#include "cli-gen2/config/ConfigGroup.h"
-#include "cli-gen2/feedback/FeedbackGroup.h"
-#include "cli-gen2/plan/PlanGroup.h"
-#include "cli-gen2/storage/StorageGroup.h"
 
 namespace ZUN::CLI {
 
@@ -16,12 +12,7 @@ TavCommandGroup::TavCommandGroup(QObject* parent)
     addPendingItem<CommandVersion>();
     // Not listed in the help tree.
     addPendingItem(QStringLiteral("senduninstallnotification"), maker<SendUninstallNotification>());
-    addPendingItem(QStringLiteral("plan"), maker<PlanGroup>());
-    // Held by the shared pointer alone: a QObject parent as well would delete it twice.
-    addPendingItem(Account, [] { return QSharedPointer<CommandBase>(new AccountGroup(nullptr, false)); });
-    addPendingItem(QStringLiteral("feedback"), maker<FeedbackGroup>());
-    addPendingItem(QStringLiteral("storage"), maker<StorageGroup>());
-    addPendingItem(QStringLiteral("config"), maker<ConfigGroup>());
+    GroupRegistry::addGroups(*this, false);
 }
 
 } // namespace ZUN::CLI

@@ -1,5 +1,7 @@
 #include "cli-gen2/account/AddAccountGroup.h"
 
+#include "cli-gen2/account/AccountFactory.h"
+
 namespace ZUN::CLI {
 
 HelpLine AddAccountGroup::helpLine() {
@@ -8,7 +10,9 @@ HelpLine AddAccountGroup::helpLine() {
 
 AddAccountGroup::AddAccountGroup(QObject* parent, bool cloudAllowed)
     : CommandGroupBase(helpLine(), parent, true) {
-    accountCreateGroup(AddCommand, cloudAllowed);
+    accountCreateGroup(cloudAllowed, [](const QString& word, KOR::Cloud::Type type) {
+        return AccountFactory::create(word, type, AddCommand);
+    });
 }
 
 } // namespace ZUN::CLI

@@ -1,5 +1,7 @@
 #include "cli-gen2/account/EditAccountGroup.h"
 
+#include "cli-gen2/account/AccountFactory.h"
+
 namespace ZUN::CLI {
 
 HelpLine EditAccountGroup::helpLine() {
@@ -8,7 +10,9 @@ HelpLine EditAccountGroup::helpLine() {
 
 EditAccountGroup::EditAccountGroup(QObject* parent, bool cloudAllowed)
     : CommandGroupBase(helpLine(), parent, true) {
-    accountCreateGroup(EditCommand, cloudAllowed);
+    accountCreateGroup(cloudAllowed, [](const QString& word, KOR::Cloud::Type type) {
+        return AccountFactory::create(word, type, EditCommand);
+    });
 }
 
 } // namespace ZUN::CLI

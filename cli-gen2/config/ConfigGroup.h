@@ -4,7 +4,8 @@
 
 namespace ZUN::CLI {
 
-// The configuration commands: export, import and the settings get and set groups.
+// The configuration commands: export and import. The settings get and set groups, which a run
+// reaches under "config" as well, are registered with the groups (GroupRegistry).
 class ConfigGroup : public CommandGroupBase {
     Q_OBJECT
 public:

@@ -25,7 +25,7 @@ bool LoadPlanObject::exec() {
     if (m_type == ById)
         request->setPlanId(m_value.toUuid());
     else
-        request->setName(m_value.toString().trimmed());
+        request->setName(m_value.toString());
     try {
         ServiceRequest::send(V2::Plan::GetPlanList::CommandId, request, this,
                              &LoadPlanObject::onGetPlanListResult);
@@ -74,7 +74,7 @@ void LoadPlanObject::pick(const QList<QSharedPointer<ZUN::Info::Plan::PlanObject
         }
         throw tr("Unknown plan ID: ") + id.toString() + QStringLiteral("\n");
     }
-    const QString name = m_value.toString().trimmed();
+    const QString name = m_value.toString();
     for (int i = 0; i < plans.size(); ++i) {
         if (!plans.at(i) || plans.at(i)->displayName() != name)
             continue;

@@ -11,7 +11,8 @@
 namespace ZUN::CLI {
 
 // Finds one plan of the service by its display name or by its id, from the service's plan list
-// narrowed to that name or id. Every failure reason is printed on the console here; the owner only learns
+// narrowed to that name or id. The name is looked for as given: the command that read it from its
+// options has trimmed it. Every failure reason is printed on the console here; the owner only learns
 // that no plan was found. After exec() returned true, finished() follows once the search has ended, found or
 // not; a need-retry answer asks again a minute later and keeps the search going.
 class LoadPlanObject : public QObject {

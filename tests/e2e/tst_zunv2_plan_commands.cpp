@@ -40,6 +40,8 @@ private slots:
     void idForms();
     void lookup_data();
     void lookup();
+    void paddedNameRequests_data();
+    void paddedNameRequests();
     void unnamedPlansFoundById();
     void lookupResendThatCannotBeSentEndsTheRun();
     void lookupWithoutManager();
@@ -245,6 +247,42 @@ void TestZunV2PlanCommands::lookup() {
     compareOutput(r, expected);
     QCOMPARE(r.status, status);
     QCOMPARE(v2Names(run), requests);
+}
+
+// A name with blanks at its ends finds its plan through each command that takes one: the service
+// is asked for the plans of the bare name, and the request that follows names the plan by its id.
+void TestZunV2PlanCommands::paddedNameRequests_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("request");
+
+    const QStringList padded{QStringLiteral("-n"), QStringLiteral(" \t Docs  ")};
+    QTest::newRow("stop") << QStringList{QStringLiteral("stop")} + padded << true << StopPlan;
+    QTest::newRow("start") << QStringList{QStringLiteral("start")} + padded << false << StartPlan;
+    QTest::newRow("delete") << QStringList{QStringLiteral("delete")} + padded +
+                                   QStringList{QStringLiteral("-c")}
+                            << false << RemovePlan;
+    QTest::newRow("details") << QStringList{QStringLiteral("details")} + padded << false << QString();
+}
+
+void TestZunV2PlanCommands::paddedNameRequests() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, running);
+    QFETCH(QString, request);
+    CliRun run;
+    run.setScript(QJsonObject{{"runMs", 3600000}});
+    PlanFixture plans(run);
+    plans.add(QStringLiteral("Other"), PlanFixture::NbfBackup, running);
+    plans.add(QStringLiteral("Docs"), PlanFixture::NbfBackup, running, DocsId);
+    const CliRun::Result r = run.zunV2(QStringList{QStringLiteral("plan")} + arguments);
+    QVERIFY(r.finished);
+    QCOMPARE(r.status, 0);
+    const QStringList expected =
+        request.isEmpty() ? QStringList{GetPlanList} : QStringList{GetPlanList, request};
+    QCOMPARE(v2Names(run), expected);
+    QCOMPARE(lastFields(run, GetPlanList), (QJsonObject{{QStringLiteral("name"), QStringLiteral("Docs")}}));
+    if (!request.isEmpty())
+        QCOMPARE(lastFields(run, request).value(QStringLiteral("planId")).toString(), DocsId.toString());
 }
 
 // Plans that no name finds (a shared name, a name with a blank of its own) are found by their id.
