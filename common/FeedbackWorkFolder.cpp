@@ -1,6 +1,6 @@
 #include "common/Feedback.h"
 
-#include "definitions/StorageAccountConfigFormat.h"
+#include "definitions/CloudTypes.h"
 #include "platform/core/KorDebug.h"
 #include "platform/core/Utility.h"
 #include "platform/defines/AppPath.h"
@@ -23,8 +23,6 @@ QString TMP_LOG_DIR;
 namespace impl {
 
 namespace {
-
-namespace Format = ZUN::Info::StorageAccountConfigFormat;
 
 KOR::LogLine logError() {
     return KOR::KorDebug(QStringLiteral("ZUN")).error();
@@ -65,22 +63,13 @@ QString maskedLine(const QString& line) {
     return line.left(line.indexOf(QLatin1Char(':')) + 1) + QStringLiteral(" ********");
 }
 
+// A line of an account file that names a secret of the storage-type table anywhere is masked.
 QStringList maskAccountLines(const QByteArray& text) {
-    static const QString keys[] = {
-        Format::Cloud::AmazonS3Like::SecretKey,
-        Format::Cloud::OpenStack::ApiKey,
-        Format::Cloud::GoogleStorage::ASkey::SecretKey,
-        Format::Cloud::GoogleStorage::SAccount::PrivateKey,
-        Format::Cloud::GoogleStorage::InstallApp::RefreshToken,
-        Format::Cloud::BackBlaze::ApplicationKey,
-        Format::Cloud::AzureBlob::Password,
-        Format::Network::Ftp::Password,
-    };
     QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (!line.contains(QLatin1Char(':')))
             continue;
-        for (const QString& key : keys) {
+        for (const QString& key : KOR::Cloud::SecretFields) {
             if (line.contains(key)) {
                 line = maskedLine(line);
                 break;

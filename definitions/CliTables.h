@@ -22,74 +22,48 @@ enum class AgeType : int { Day = 0, Week = 1, Month = 2 };
 // Azure account type.
 enum class Types : int { Public = 0, Germany = 1, China = 2, Government = 3, AzureStack = 4 };
 
-// Storage types of the account commands; the command groups create one account command per word,
-// in key order.
+// The storage types that have an account command, from the rows of KOR::Cloud::Providers that name
+// a word. The command groups create one account command per word, in key order.
 extern const QMap<QString, KOR::Cloud::Type> NameToType;
 #ifdef ZUN_TEXT_DEFINITIONS
-const QMap<QString, KOR::Cloud::Type> NameToType ZUN_DEFINED_EARLY{
-    {QStringLiteral("alibaba"), KOR::Cloud::Type::AlibabaCloud},
-    {QStringLiteral("amazons3"), KOR::Cloud::Type::AmazonS3},
-    {QStringLiteral("amazons3chinese"), KOR::Cloud::Type::AmazonS3Chinese},
-    {QStringLiteral("azure"), KOR::Cloud::Type::AzureBlob},
-    {QStringLiteral("backblaze"), KOR::Cloud::Type::BackBlaze},
-    {QStringLiteral("filesystem"), KOR::Cloud::Type::FileSystem},
-    {QStringLiteral("googlestorage"), KOR::Cloud::Type::GoogleStorage},
-    {QStringLiteral("minio"), KOR::Cloud::Type::Minio},
-    {QStringLiteral("s3compatible"), KOR::Cloud::Type::AmazonS3Like},
-    {QStringLiteral("sftp"), KOR::Cloud::Type::Sftp},
-    {QStringLiteral("wasabi"), KOR::Cloud::Type::Wasabi},
-};
+const QMap<QString, KOR::Cloud::Type> NameToType ZUN_DEFINED_EARLY = [] {
+    QMap<QString, KOR::Cloud::Type> types;
+    for (const KOR::Cloud::ProviderRow& row : KOR::Cloud::Providers) {
+        if (row.word != nullptr)
+            types.insert(QString::fromLatin1(row.word), row.type);
+    }
+    return types;
+}();
 #endif
 
 extern const QMap<KOR::Cloud::Type, QString> TypeToName;
 #ifdef ZUN_TEXT_DEFINITIONS
-const QMap<KOR::Cloud::Type, QString> TypeToName ZUN_DEFINED_EARLY{
-    {KOR::Cloud::Type::FileSystem, QStringLiteral("filesystem")},
-    {KOR::Cloud::Type::AmazonS3, QStringLiteral("amazons3")},
-    {KOR::Cloud::Type::AzureBlob, QStringLiteral("azure")},
-    {KOR::Cloud::Type::GoogleStorage, QStringLiteral("googlestorage")},
-    {KOR::Cloud::Type::AmazonS3Like, QStringLiteral("s3compatible")},
-    {KOR::Cloud::Type::AmazonS3Chinese, QStringLiteral("amazons3chinese")},
-    {KOR::Cloud::Type::Minio, QStringLiteral("minio")},
-    {KOR::Cloud::Type::Wasabi, QStringLiteral("wasabi")},
-    {KOR::Cloud::Type::AlibabaCloud, QStringLiteral("alibaba")},
-    {KOR::Cloud::Type::BackBlaze, QStringLiteral("backblaze")},
-    {KOR::Cloud::Type::Sftp, QStringLiteral("sftp")},
-};
+const QMap<KOR::Cloud::Type, QString> TypeToName ZUN_DEFINED_EARLY = [] {
+    QMap<KOR::Cloud::Type, QString> names;
+    for (auto it = NameToType.cbegin(); it != NameToType.cend(); ++it)
+        names.insert(it.value(), it.key());
+    return names;
+}();
 #endif
 
 extern const QMap<QString, QString> NameToExtendedName;
 #ifdef ZUN_TEXT_DEFINITIONS
-const QMap<QString, QString> NameToExtendedName ZUN_DEFINED_EARLY{
-    {QStringLiteral("alibaba"), QStringLiteral("Alibaba")},
-    {QStringLiteral("amazons3"), QStringLiteral("AmazonS3")},
-    {QStringLiteral("amazons3chinese"), QStringLiteral("AmazonS3 / Glacier")},
-    {QStringLiteral("azure"), QStringLiteral("Azure")},
-    {QStringLiteral("backblaze"), QStringLiteral("Backblaze B2")},
-    {QStringLiteral("filesystem"), QStringLiteral("File System")},
-    {QStringLiteral("googlestorage"), QStringLiteral("Google Storage")},
-    {QStringLiteral("minio"), QStringLiteral("Minio")},
-    {QStringLiteral("s3compatible"), QStringLiteral("S3 Compatible")},
-    {QStringLiteral("sftp"), QStringLiteral("Sftp")},
-    {QStringLiteral("wasabi"), QStringLiteral("Wasabi")},
-};
+const QMap<QString, QString> NameToExtendedName ZUN_DEFINED_EARLY = [] {
+    QMap<QString, QString> names;
+    for (auto it = NameToType.cbegin(); it != NameToType.cend(); ++it)
+        names.insert(it.key(), QString::fromLatin1(KOR::Cloud::providerOf(it.value())->displayName));
+    return names;
+}();
 #endif
 
 extern const QMap<KOR::Cloud::Type, QString> TypeToExtendedName;
 #ifdef ZUN_TEXT_DEFINITIONS
-const QMap<KOR::Cloud::Type, QString> TypeToExtendedName ZUN_DEFINED_EARLY{
-    {KOR::Cloud::Type::FileSystem, QStringLiteral("File System")},
-    {KOR::Cloud::Type::AmazonS3, QStringLiteral("AmazonS3")},
-    {KOR::Cloud::Type::AzureBlob, QStringLiteral("Azure")},
-    {KOR::Cloud::Type::GoogleStorage, QStringLiteral("Google Storage")},
-    {KOR::Cloud::Type::AmazonS3Like, QStringLiteral("S3 Compatible")},
-    {KOR::Cloud::Type::AmazonS3Chinese, QStringLiteral("AmazonS3 / Glacier")},
-    {KOR::Cloud::Type::Minio, QStringLiteral("Minio")},
-    {KOR::Cloud::Type::Wasabi, QStringLiteral("Wasabi")},
-    {KOR::Cloud::Type::AlibabaCloud, QStringLiteral("Alibaba")},
-    {KOR::Cloud::Type::BackBlaze, QStringLiteral("Backblaze B2")},
-    {KOR::Cloud::Type::Sftp, QStringLiteral("Sftp")},
-};
+const QMap<KOR::Cloud::Type, QString> TypeToExtendedName ZUN_DEFINED_EARLY = [] {
+    QMap<KOR::Cloud::Type, QString> names;
+    for (auto it = NameToType.cbegin(); it != NameToType.cend(); ++it)
+        names.insert(it.value(), QString::fromLatin1(KOR::Cloud::providerOf(it.value())->displayName));
+    return names;
+}();
 #endif
 
 extern const QMap<bool, QString> SwitchModeName;

@@ -4,6 +4,9 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <cstddef>
 
 #include "definitions/TextConstant.h"
 
@@ -55,50 +58,235 @@ inline uint qHash(Type type, uint seed = 0) noexcept {
     return QT_PREPEND_NAMESPACE(qHash)(static_cast<int>(type), seed);
 }
 
+// The storage families: the protocol a type is reached by and the provider group it belongs to.
+// AmazonS3 is not part of S3Compatible; Managed is the product's own storage, which no provider of
+// the cloud library serves.
+enum class Family {
+    FileSystem,
+    AmazonS3,
+    S3Compatible,
+    AzureBlob,
+    GoogleStorage,
+    OpenStack,
+    BackBlaze,
+    Sftp,
+    Managed
+};
+
+// A deprecated type is offered by the account commands only when the setting ShowAllAccounts is on.
+enum class Status { Current, Deprecated };
+
+// One row a storage type. The name tables of both programs, the provider groups and which account
+// parameters are secret are all derived from it, and the cloud library picks the provider by the
+// family: a new storage type is a row here. Word lists end at their first null or their bound.
+struct ProviderRow {
+    Type type;
+    // The cloud library's name (TypeName).
+    const char* name;
+    Family family;
+    // Account parameters that carry the type's credentials. A parameter of such a name is secret in
+    // every account, whatever its type: the service stores it only protected, its request journal
+    // and the diagnostic archive show it masked.
+    const char* secrets[3] = {};
+    // The words zun's "-st" option takes for the type, in lower case.
+    const char* optionNames[2] = {};
+    Status status = Status::Current;
+    // zunV2's account command word and the display name of its help and account list; null when
+    // zunV2 has no account command for the type.
+    const char* word = nullptr;
+    const char* displayName = nullptr;
+    // Parameters that are secret in accounts of this type only; in other types the name is plain.
+    const char* ownSecrets[2] = {};
+};
+
+inline constexpr ProviderRow Providers[] = {
+    {Type::FileSystem,
+     "FileSystem",
+     Family::FileSystem,
+     {},
+     {"filesystem"},
+     Status::Current,
+     "filesystem",
+     "File System"},
+    {Type::AmazonS3,
+     "AmazonS3",
+     Family::AmazonS3,
+     {"SecretKey"},
+     {"amazons3"},
+     Status::Current,
+     "amazons3",
+     "AmazonS3"},
+    {Type::AzureBlob,
+     "AzureBlob",
+     Family::AzureBlob,
+     {"Password"},
+     {"azure", "azureblob"},
+     Status::Current,
+     "azure",
+     "Azure"},
+    {Type::OracleCloud,
+     "OracleCloud",
+     Family::OpenStack,
+     {"ApiKey"},
+     {"oraclecloud", "oracle"},
+     Status::Deprecated},
+    {Type::Rackspace, "Rackspace", Family::OpenStack, {"ApiKey"}, {"rackspace"}, Status::Deprecated},
+    {Type::Openstack, "Openstack", Family::OpenStack, {"ApiKey"}, {"openstack"}, Status::Deprecated},
+    {Type::GoogleStorage,
+     "GoogleStorage",
+     Family::GoogleStorage,
+     {"SecretKey", "PrivateKey", "RefreshToken"},
+     {"google"},
+     Status::Current,
+     "googlestorage",
+     "Google Storage",
+     {"ProjectId", "ServiceAccount"}},
+    {Type::SoftLayer, "SoftLayer", Family::OpenStack, {"ApiKey"}, {"softlayer"}, Status::Deprecated},
+    {Type::HPCloud, "HPCloud", Family::OpenStack, {"ApiKey"}, {"hpcloud"}, Status::Deprecated},
+    {Type::HPHelion, "HPHelion", Family::OpenStack, {"ApiKey"}},
+    {Type::AmazonS3Like,
+     "S3Compatible",
+     Family::S3Compatible,
+     {"SecretKey"},
+     {"s3compatible"},
+     Status::Current,
+     "s3compatible",
+     "S3 Compatible"},
+    {Type::Scality, "Scality", Family::S3Compatible, {"SecretKey"}, {"scality"}, Status::Deprecated},
+    {Type::DreamObjects,
+     "DreamObjects",
+     Family::S3Compatible,
+     {"SecretKey"},
+     {"dreamobjects"},
+     Status::Deprecated},
+    {Type::Cloudian, "Cloudian", Family::S3Compatible, {"SecretKey"}, {"cloudian"}, Status::Deprecated},
+    {Type::ThinkOn, "ThinkOn", Family::S3Compatible, {"SecretKey"}, {"thinkon"}, Status::Deprecated},
+    {Type::Aruba, "Aruba", Family::S3Compatible, {"SecretKey"}},
+    {Type::Tiscali, "Tiscali", Family::S3Compatible, {"SecretKey"}},
+    {Type::Seeweb, "Seeweb", Family::S3Compatible, {"SecretKey"}},
+    {Type::CenturyLink,
+     "CenturyLink",
+     Family::S3Compatible,
+     {"SecretKey"},
+     {"centurylink"},
+     Status::Deprecated},
+    {Type::AmazonS3Chinese,
+     "AmazonS3Chinese",
+     Family::AmazonS3,
+     {"SecretKey"},
+     {"amazons3chinese"},
+     Status::Deprecated,
+     "amazons3chinese",
+     "AmazonS3 / Glacier"},
+    {Type::Minio, "Minio", Family::S3Compatible, {"SecretKey"}, {"minio"}, Status::Current, "minio", "Minio"},
+    {Type::Dunkel, "Dunkel", Family::S3Compatible, {"SecretKey"}},
+    {Type::Connectria, "Connectria", Family::S3Compatible, {"SecretKey"}},
+    {Type::HostEurope, "HostEurope", Family::S3Compatible, {"SecretKey"}},
+    {Type::GreenQloud, "GreenQloud", Family::S3Compatible, {"SecretKey"}},
+    {Type::Constant, "Constant", Family::S3Compatible, {"SecretKey"}},
+    {Type::Webzilla, "Webzilla", Family::S3Compatible, {"SecretKey"}},
+    {Type::Verizon, "Verizon", Family::S3Compatible, {"SecretKey"}, {"verizon"}, Status::Deprecated},
+    {Type::Wasabi,
+     "Wasabi",
+     Family::S3Compatible,
+     {"SecretKey"},
+     {"wasabi"},
+     Status::Current,
+     "wasabi",
+     "Wasabi"},
+    {Type::AlibabaCloud,
+     "AlibabaCloud",
+     Family::S3Compatible,
+     {"SecretKey"},
+     {"alibaba", "alibabacloud"},
+     Status::Deprecated,
+     "alibaba",
+     "Alibaba"},
+    {Type::BackBlaze,
+     "BackBlaze",
+     Family::BackBlaze,
+     {"ApplicationKey"},
+     {"backblaze"},
+     Status::Current,
+     "backblaze",
+     "Backblaze B2"},
+    {Type::Sftp,
+     "Sftp",
+     Family::Sftp,
+     {"Password", "PrivateKey"},
+     {"sftp"},
+     Status::Deprecated,
+     "sftp",
+     "Sftp"},
+    {Type::KorVqWasabi, "Wasabi (VQ)", Family::S3Compatible, {"SecretKey"}},
+    {Type::KorVqWasabiStage, "Wasabi (VQ) Stage", Family::S3Compatible, {"SecretKey"}},
+    {Type::WasabiStage, "Wasabi Stage", Family::S3Compatible, {"SecretKey"}},
+    {Type::KorVqAmazonS3, "AmazonS3 (VQ)", Family::AmazonS3, {"SecretKey"}},
+    {Type::TAV_CLOUD, "TAV_CLOUD", Family::Managed},
+};
+
+// The row of a type; null for a number that names no type.
+inline const ProviderRow* providerOf(Type type) {
+    for (const ProviderRow& row : Providers) {
+        if (row.type == type)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The words of one of a row's word lists.
+template <std::size_t N> QStringList wordsOf(const char* const (&words)[N]) {
+    QStringList list;
+    for (const char* word : words) {
+        if (word == nullptr)
+            break;
+        list.append(QString::fromLatin1(word));
+    }
+    return list;
+}
+
+// The types of the rows that `pick` accepts.
+template <typename Pick> QSet<Type> typesWhere(Pick pick) {
+    QSet<Type> types;
+    for (const ProviderRow& row : Providers) {
+        if (pick(row))
+            types.insert(row.type);
+    }
+    return types;
+}
+
 // The name of each storage type, as the cloud library takes it. Names are compared exactly here;
 // name2TypeCaseInsensitive() is the lenient look-up.
 extern const QMap<Type, QString> TypeName;
 #ifdef ZUN_TEXT_DEFINITIONS
-const QMap<Type, QString> TypeName ZUN_DEFINED_EARLY{
-    {Type::FileSystem, QStringLiteral("FileSystem")},
-    {Type::AmazonS3, QStringLiteral("AmazonS3")},
-    {Type::AzureBlob, QStringLiteral("AzureBlob")},
-    {Type::OracleCloud, QStringLiteral("OracleCloud")},
-    {Type::Rackspace, QStringLiteral("Rackspace")},
-    {Type::Openstack, QStringLiteral("Openstack")},
-    {Type::GoogleStorage, QStringLiteral("GoogleStorage")},
-    {Type::SoftLayer, QStringLiteral("SoftLayer")},
-    {Type::HPCloud, QStringLiteral("HPCloud")},
-    {Type::HPHelion, QStringLiteral("HPHelion")},
-    {Type::AmazonS3Like, QStringLiteral("S3Compatible")},
-    {Type::Scality, QStringLiteral("Scality")},
-    {Type::DreamObjects, QStringLiteral("DreamObjects")},
-    {Type::Cloudian, QStringLiteral("Cloudian")},
-    {Type::ThinkOn, QStringLiteral("ThinkOn")},
-    {Type::Aruba, QStringLiteral("Aruba")},
-    {Type::Tiscali, QStringLiteral("Tiscali")},
-    {Type::Seeweb, QStringLiteral("Seeweb")},
-    {Type::CenturyLink, QStringLiteral("CenturyLink")},
-    {Type::AmazonS3Chinese, QStringLiteral("AmazonS3Chinese")},
-    {Type::Minio, QStringLiteral("Minio")},
-    {Type::Dunkel, QStringLiteral("Dunkel")},
-    {Type::Connectria, QStringLiteral("Connectria")},
-    {Type::HostEurope, QStringLiteral("HostEurope")},
-    {Type::GreenQloud, QStringLiteral("GreenQloud")},
-    {Type::Constant, QStringLiteral("Constant")},
-    {Type::Webzilla, QStringLiteral("Webzilla")},
-    {Type::Verizon, QStringLiteral("Verizon")},
-    {Type::Wasabi, QStringLiteral("Wasabi")},
-    {Type::AlibabaCloud, QStringLiteral("AlibabaCloud")},
-    {Type::BackBlaze, QStringLiteral("BackBlaze")},
-    {Type::Sftp, QStringLiteral("Sftp")},
-    {Type::KorVqWasabi, QStringLiteral("Wasabi (VQ)")},
-    {Type::KorVqWasabiStage, QStringLiteral("Wasabi (VQ) Stage")},
-    {Type::WasabiStage, QStringLiteral("Wasabi Stage")},
-    {Type::KorVqAmazonS3, QStringLiteral("AmazonS3 (VQ)")},
-    {Type::TAV_CLOUD, QStringLiteral("TAV_CLOUD")},
-};
+const QMap<Type, QString> TypeName ZUN_DEFINED_EARLY = [] {
+    QMap<Type, QString> names;
+    for (const ProviderRow& row : Providers)
+        names.insert(row.type, QString::fromLatin1(row.name));
+    return names;
+}();
 #endif
+
+// The secrets of all rows: the account parameters that are secret whatever the account's type.
+extern const QSet<QString> SecretFields;
+#ifdef ZUN_TEXT_DEFINITIONS
+const QSet<QString> SecretFields ZUN_DEFINED_EARLY = [] {
+    QSet<QString> fields;
+    for (const ProviderRow& row : Providers) {
+        for (const QString& field : wordsOf(row.secrets))
+            fields.insert(field);
+    }
+    return fields;
+}();
+#endif
+
+// Whether the account parameter `key` of an account of `type` is secret.
+inline bool isSecretField(const QString& key, Type type) {
+    if (SecretFields.contains(key))
+        return true;
+    const ProviderRow* row = providerOf(type);
+    return row != nullptr && wordsOf(row->ownSecrets).contains(key);
+}
 
 // One text per type, taken from TypeName; defined after it so that TypeName is complete first.
 namespace Name {
@@ -141,44 +329,37 @@ ZUN_TEXT(KorVqAmazonS3, TypeName.value(Type::KorVqAmazonS3));
 ZUN_TEXT(TAV_CLOUD, TypeName.value(Type::TAV_CLOUD));
 } // namespace Name
 
-// Provider groups. AmazonS3 (2, 20, 37) is not part of S3Compatible; file system, Azure, Google,
-// Backblaze and TAV_CLOUD belong to no group.
+// Provider groups, by the families of the table. AmazonS3 (2, 20, 37) is not part of S3Compatible;
+// file system, Azure, Google, Backblaze and TAV_CLOUD belong to no group.
 extern const QSet<Type> S3Compatible;
 #ifdef ZUN_TEXT_DEFINITIONS
-const QSet<Type> S3Compatible ZUN_DEFINED_EARLY{
-    Type::AmazonS3Like,     Type::Scality,     Type::DreamObjects, Type::Cloudian,
-    Type::ThinkOn,          Type::Aruba,       Type::Tiscali,      Type::Seeweb,
-    Type::CenturyLink,      Type::Minio,       Type::Dunkel,       Type::Connectria,
-    Type::HostEurope,       Type::GreenQloud,  Type::Constant,     Type::Webzilla,
-    Type::Verizon,          Type::Wasabi,      Type::AlibabaCloud, Type::KorVqWasabi,
-    Type::KorVqWasabiStage, Type::WasabiStage,
-};
+const QSet<Type> S3Compatible ZUN_DEFINED_EARLY =
+    typesWhere([](const ProviderRow& row) { return row.family == Family::S3Compatible; });
 #endif
 
 extern const QSet<Type> AmazonS3;
 #ifdef ZUN_TEXT_DEFINITIONS
-const QSet<Type> AmazonS3 ZUN_DEFINED_EARLY{Type::AmazonS3, Type::AmazonS3Chinese, Type::KorVqAmazonS3};
+const QSet<Type> AmazonS3 ZUN_DEFINED_EARLY =
+    typesWhere([](const ProviderRow& row) { return row.family == Family::AmazonS3; });
 #endif
 
 extern const QSet<Type> OpenStack;
 #ifdef ZUN_TEXT_DEFINITIONS
-const QSet<Type> OpenStack ZUN_DEFINED_EARLY{Type::OracleCloud, Type::Rackspace, Type::Openstack,
-                                             Type::SoftLayer,   Type::HPCloud,   Type::HPHelion};
+const QSet<Type> OpenStack ZUN_DEFINED_EARLY =
+    typesWhere([](const ProviderRow& row) { return row.family == Family::OpenStack; });
 #endif
 
 extern const QSet<Type> NetworkConnection;
 #ifdef ZUN_TEXT_DEFINITIONS
-const QSet<Type> NetworkConnection ZUN_DEFINED_EARLY{Type::Sftp};
+const QSet<Type> NetworkConnection ZUN_DEFINED_EARLY =
+    typesWhere([](const ProviderRow& row) { return row.family == Family::Sftp; });
 #endif
 
 // Types offered by the account commands only when the setting ShowAllAccounts is on.
 extern const QSet<Type> DepricatedTypes;
 #ifdef ZUN_TEXT_DEFINITIONS
-const QSet<Type> DepricatedTypes ZUN_DEFINED_EARLY{
-    Type::OracleCloud,     Type::Rackspace,    Type::Openstack,    Type::SoftLayer, Type::HPCloud,
-    Type::Scality,         Type::DreamObjects, Type::Cloudian,     Type::ThinkOn,   Type::CenturyLink,
-    Type::AmazonS3Chinese, Type::Verizon,      Type::AlibabaCloud, Type::Sftp,
-};
+const QSet<Type> DepricatedTypes ZUN_DEFINED_EARLY =
+    typesWhere([](const ProviderRow& row) { return row.status == Status::Deprecated; });
 #endif
 
 // The number of the first type, in ascending order, whose name equals `name` in any letter case;

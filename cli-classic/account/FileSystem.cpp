@@ -1,7 +1,7 @@
 #include "cli-classic/account/FileSystem.h"
 
 #include "definitions/StorageAccountConfigFormat.h"
-#include "platform/cloud/FileSystemProvider.h"
+#include "platform/cloud/providers/FileSystemProvider.h"
 
 #include <QDir>
 #include <QFileInfo>

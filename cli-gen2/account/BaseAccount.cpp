@@ -5,7 +5,7 @@
 #include "definitions/CliTables.h"
 #include "definitions/CloudConfig.h"
 #include "definitions/StorageAccountConfigFormat.h"
-#include "platform/cloud/FileSystemProvider.h"
+#include "platform/cloud/providers/FileSystemProvider.h"
 #include "platform/cloud/IOperation.h"
 #include "platform/cloud/OperationManager.h"
 #include "platform/communication/Manager.h"

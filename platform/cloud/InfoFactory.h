@@ -8,9 +8,10 @@
 namespace KOR::Cloud::Info {
 
 // The provider information of each storage type: the S3 family's public endpoint and signing
-// version, the SFTP defaults, the OpenStack storages' published authentication endpoints. Fixed
-// URLs come from Platform::Cloud::ProviderEndpoints, so the product configuration (and a test)
-// can point them elsewhere.
+// version, the SFTP defaults, the OpenStack storages' published authentication endpoints. Each
+// provider gives its own (Platform::Cloud::ProviderFactory::info); fixed URLs come from
+// Platform::Cloud::ProviderEndpoints, so the product configuration (and a test) can point them
+// elsewhere.
 class InfoFactory {
 public:
     // The kind of the type's family (AmazonS3Like, Sftp, OpenStack), a plain Base for the other

@@ -12,4 +12,8 @@ ProviderResult Provider::listing(const QMap<QString, QVariant>& config, const Li
             .arg(config.value(KOR::Cloud::Config::Type).toString()));
 }
 
+QSharedPointer<KOR::Cloud::Info::Base> Provider::info(KOR::Cloud::Type type) {
+    return QSharedPointer<KOR::Cloud::Info::Base>::create(type);
+}
+
 } // namespace Platform::Cloud

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "definitions/CloudInfo.h"
+#include "definitions/CloudTypes.h"
 #include "platform/cloud/ProviderResult.h"
 
 #include <QMap>
+#include <QSharedPointer>
 #include <QString>
 #include <QVariant>
 
@@ -57,6 +60,10 @@ public:
     // the entry's path under "Name" (folders end in the delimiter), "IsFolder" and "Size" (bytes).
     // A storage without a listing of its own fails, naming its type.
     virtual ProviderResult listing(const QMap<QString, QVariant>& config, const ListingQuery& query);
+
+    // The provider information of a type the provider serves (ProviderFactory::info): a plain
+    // Base here; a provider whose types carry more hides this with its own.
+    static QSharedPointer<KOR::Cloud::Info::Base> info(KOR::Cloud::Type type);
 };
 
 } // namespace Platform::Cloud

@@ -1,5 +1,6 @@
 #include "platform/service/Service.h"
 
+#include "definitions/CloudTypes.h"
 #include "platform/communication/CommandTimeout.h"
 #include "platform/core/FileLock.h"
 #include "platform/core/JsonNumber.h"
@@ -47,13 +48,15 @@ void appendLines(const QString& name, const QVector<QJsonObject>& entries, qint6
 
 // The journal is for tests, but it lives in the state folder like everything else: a field that
 // carries a secret is written as "****" unless it is already encrypted. Texts that carry XML, such
-// as a plan in an edit request, have their secret elements masked the same way.
-const QRegularExpression& secretName() {
+// as a plan in an edit request, have their secret elements masked the same way. A name is secret
+// when the storage-type table calls it an account secret or when it reads like one, as the
+// encryption password of a plan does.
+bool isSecretName(const QString& name) {
     static const QRegularExpression secret(
         QStringLiteral(
             "pass|secret|token|credential|serviceaccount|apikey|privatekey|accountkey|applicationkey"),
         QRegularExpression::CaseInsensitiveOption);
-    return secret;
+    return KOR::Cloud::SecretFields.contains(name) || secret.match(name).hasMatch();
 }
 
 bool isClearSecret(const QString& text) {
@@ -68,7 +71,7 @@ QString maskXmlSecrets(const QString& text) {
     QRegularExpressionMatchIterator it = element.globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
-        if (!secretName().match(match.captured(1)).hasMatch() || !isClearSecret(match.captured(3).trimmed()))
+        if (!isSecretName(match.captured(1)) || !isClearSecret(match.captured(3).trimmed()))
             continue;
         masked += text.midRef(copied, match.capturedStart(3) - copied);
         masked += QStringLiteral("****");
@@ -92,7 +95,7 @@ QJsonValue maskSecrets(const QJsonValue& value, const QString& key = QString()) 
     }
     if (!value.isString())
         return value;
-    if (!key.isEmpty() && secretName().match(key).hasMatch() && isClearSecret(value.toString()))
+    if (!key.isEmpty() && isSecretName(key) && isClearSecret(value.toString()))
         return QStringLiteral("****");
     if (value.toString().contains(QLatin1Char('<')))
         return maskXmlSecrets(value.toString());

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QSet>
 
 namespace Platform {
 
@@ -21,22 +20,7 @@ namespace {
 namespace SaveKey = ZUN::Common::Communication::Commands::Format::Storage::SaveStorage::Request;
 namespace DeleteKey = ZUN::Common::Communication::Commands::Format::Storage::DeleteFileSystem::Request;
 
-// Members of an account's parameters that are stored only protected, whatever the storage type.
-const QSet<QString>& alwaysSecret() {
-    static const QSet<QString> keys{QStringLiteral("Password"),       QStringLiteral("SecretKey"),
-                                    QStringLiteral("PrivateKey"),     QStringLiteral("RefreshToken"),
-                                    QStringLiteral("ApplicationKey"), QStringLiteral("ApiKey")};
-    return keys;
-}
-
-// Google accounts also protect their project and service-account names.
-bool isSecret(const QString& key, KOR::Cloud::Type type) {
-    if (alwaysSecret().contains(key))
-        return true;
-    return type == KOR::Cloud::Type::GoogleStorage &&
-           (key == QLatin1String("ProjectId") || key == QLatin1String("ServiceAccount"));
-}
-
+// The account parameters that the storage-type table calls secret are stored only protected.
 QJsonValue protectSecrets(const QJsonValue& value, KOR::Cloud::Type type, const QString& key = QString()) {
     if (value.isObject()) {
         QJsonObject object = value.toObject();
@@ -50,7 +34,7 @@ QJsonValue protectSecrets(const QJsonValue& value, KOR::Cloud::Type type, const 
             *it = protectSecrets(*it, type, key);
         return array;
     }
-    if (key.isEmpty() || !isSecret(key, type) || value.isNull() || value.isUndefined())
+    if (key.isEmpty() || !KOR::Cloud::isSecretField(key, type) || value.isNull() || value.isUndefined())
         return value;
     if (!value.isString())
         throw ServiceError{QStringLiteral("The account parameter %1 must be text").arg(key)};

@@ -6,7 +6,7 @@
 #include "platform/cloud/ListContainers.h"
 #include "platform/cloud/OperationManager.h"
 #include "platform/cloud/ProviderResult.h"
-#include "platform/cloud/S3Provider.h"
+#include "platform/cloud/providers/S3Provider.h"
 #include "platform/network/SslCertificateCache.h"
 
 #include <QEventLoop>

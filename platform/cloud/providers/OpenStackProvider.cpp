@@ -1,6 +1,7 @@
 #include "platform/cloud/providers/OpenStackProvider.h"
 
 #include "definitions/CloudConfig.h"
+#include "platform/cloud/ProviderEndpoints.h"
 #include "platform/cloud/providers/HttpFailure.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,20 @@ namespace {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("Cloud", text);
+}
+
+struct PublishedEndpoint {
+    QString name;
+    QString url;
+};
+
+// Rackspace publishes one identity service per region group; the other OpenStack storages are
+// reached at the address of the account's own installation.
+QList<PublishedEndpoint> publishedEndpoints(KOR::Cloud::Type type) {
+    if (type == KOR::Cloud::Type::Rackspace)
+        return {{QStringLiteral("US"), QStringLiteral("https://identity.api.rackspacecloud.com/v2.0")},
+                {QStringLiteral("UK"), QStringLiteral("https://lon.identity.api.rackspacecloud.com/v2.0")}};
+    return {};
 }
 
 // The address of a container (or of an object path inside it) below a storage's account address.
@@ -58,6 +73,15 @@ bool OpenStackProvider::page(const QString& token, QUrl url, QList<QPair<QString
     }
     *entries = document.array();
     return true;
+}
+
+QSharedPointer<KOR::Cloud::Info::Base> OpenStackProvider::info(KOR::Cloud::Type type) {
+    QMap<QString, QUrl> endpoints;
+    for (const PublishedEndpoint& endpoint : publishedEndpoints(type)) {
+        const QString key = KOR::Cloud::TypeName.value(type) + endpoint.name;
+        endpoints.insert(endpoint.name, QUrl(ProviderEndpoints::url(key, endpoint.url)));
+    }
+    return QSharedPointer<KOR::Cloud::Info::OpenStack>::create(type, endpoints);
 }
 
 ProviderResult OpenStackProvider::check(const QMap<QString, QVariant>& config) {

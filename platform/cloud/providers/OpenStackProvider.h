@@ -24,6 +24,8 @@ public:
 
     // The text of a Swift error answer: its plain text, or a text naming the status.
     static QString errorText(int status, const QByteArray& body);
+    // The identity services a type publishes, by region group; fixed URLs from ProviderEndpoints.
+    static QSharedPointer<KOR::Cloud::Info::Base> info(KOR::Cloud::Type type);
 
 private:
     // Sends one request of the token to a storage; false, with the result set, when it failed.

@@ -267,6 +267,10 @@ ProviderResult listEntries(sftp_session sftp, const QString& top, const ListingQ
 
 } // namespace
 
+QSharedPointer<KOR::Cloud::Info::Base> SftpProvider::info(KOR::Cloud::Type type) {
+    return QSharedPointer<KOR::Cloud::Info::Sftp>::create(type, DefaultPort, true, true);
+}
+
 QString SftpProvider::serverName(const QMap<QString, QVariant>& config) {
     const QString address = config.value(Net::Address).toString().trimmed();
     const int port = config.value(Net::Port, DefaultPort).toInt();

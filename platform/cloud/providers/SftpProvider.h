@@ -23,6 +23,8 @@ public:
 
     // "host:port" of a configuration, as results and the remembered host keys name the server.
     static QString serverName(const QMap<QString, QVariant>& config);
+    // Port 22, with the keep-alive and proxy switches on.
+    static QSharedPointer<KOR::Cloud::Info::Base> info(KOR::Cloud::Type type);
 
 private:
     enum class Task { Check, List, Listing };

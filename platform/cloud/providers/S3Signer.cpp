@@ -1,4 +1,4 @@
-#include "platform/cloud/S3Signer.h"
+#include "platform/cloud/providers/S3Signer.h"
 
 #include <QCryptographicHash>
 #include <QMap>

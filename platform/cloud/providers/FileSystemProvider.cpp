@@ -1,4 +1,4 @@
-#include "platform/cloud/FileSystemProvider.h"
+#include "platform/cloud/providers/FileSystemProvider.h"
 
 #include "definitions/CloudConfig.h"
 

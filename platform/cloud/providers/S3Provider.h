@@ -23,6 +23,8 @@ public:
     // The public endpoint of a type (from ProviderEndpoints) as host or URL; empty for the types
     // whose accounts name their own.
     static QString defaultEndpoint(const QString& typeName);
+    // The type's public endpoint and Signature Version 4.
+    static QSharedPointer<KOR::Cloud::Info::Base> info(KOR::Cloud::Type type);
 
 private:
     struct Exchange {

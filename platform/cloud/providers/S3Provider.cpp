@@ -1,9 +1,9 @@
-#include "platform/cloud/S3Provider.h"
+#include "platform/cloud/providers/S3Provider.h"
 
 #include "definitions/CloudConfig.h"
 #include "definitions/CloudTypes.h"
 #include "platform/cloud/ProviderEndpoints.h"
-#include "platform/cloud/S3Signer.h"
+#include "platform/cloud/providers/S3Signer.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -70,6 +70,12 @@ const QSet<QString>& refusals() {
 QString S3Provider::defaultEndpoint(const QString& typeName) {
     const PublicEndpoint fixed = publicEndpoint(typeName);
     return fixed.name.isEmpty() ? QString() : ProviderEndpoints::url(fixed.name, fixed.host);
+}
+
+QSharedPointer<KOR::Cloud::Info::Base> S3Provider::info(KOR::Cloud::Type type) {
+    using KOR::Cloud::Info::AmazonS3Like;
+    return QSharedPointer<AmazonS3Like>::create(type, QUrl(defaultEndpoint(KOR::Cloud::TypeName.value(type))),
+                                                AmazonS3Like::Signature::V4);
 }
 
 QUrl S3Provider::serviceUrl(const QMap<QString, QVariant>& config) {
