@@ -84,6 +84,11 @@ QString CommandPlanBase::names(const QCommandLineOption& option) {
     return option.names().join(QLatin1Char(','));
 }
 
+QString CommandPlanBase::onlyForCbf(const QCommandLineOption& option) {
+    return QStringLiteral("Option ") + QStringLiteral("[ ") + names(option) + QStringLiteral(" ]") +
+           QStringLiteral(" only for cbf.\n");
+}
+
 void CommandPlanBase::setNotificationType(ZUN::Info::Plan::Notification& notification) const {
     const QString name = value(m_notificationOption);
     for (const int type : {ZUN::Info::Plan::Notification::Off, ZUN::Info::Plan::Notification::ErrorOnly,

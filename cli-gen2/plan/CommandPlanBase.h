@@ -6,6 +6,7 @@
 #include "platform/plan/RestoreFile.h"
 
 #include <functional>
+#include <initializer_list>
 
 #include <QCommandLineOption>
 #include <QDateTime>
@@ -118,6 +119,8 @@ protected:
     QStringList values(const QCommandLineOption& option) const;
     bool isTrue(const QCommandLineOption& option) const;
     static QString names(const QCommandLineOption& option);
+    // The refusal of an option that only plans in the current backup format take.
+    static QString onlyForCbf(const QCommandLineOption& option);
 
     ActionType actionType() const { return m_actionType; }
     PlanType planType() const { return m_planType; }
@@ -132,7 +135,10 @@ protected:
     bool setSchedule(ZUN::Info::Plan::Schedule& schedule, bool isNbf, const ScheduleGroup& group,
                      const QTime& inheritedTime);
 
-    // Backup settings; the first two throw their failure text.
+    // Backup settings. setStorageClass, setCompression and setEncryption throw their failure text;
+    // the storage class and the file mask type change only when their options are given.
+    void setStorageClass(ZUN::Info::Plan::BackupStorageInfo& storage, KOR::Cloud::Type type);
+    void setFileMaskType(ZUN::Info::Plan::BackupFile& plan);
     void setCompression(ZUN::Info::Plan::BackupFile& plan);
     void setEncryption(ZUN::Info::Plan::BackupFile& plan);
     void setBackupEmptyFolders(ZUN::Info::Plan::BackupFile& plan);
@@ -279,7 +285,8 @@ private slots:
     void resendLoadGenerationsFromBunch();
 
 private:
-    static const QVector<PlanOptionRow>& optionRows();
+    // The option table (CommandPlanBaseOptions.cpp).
+    static const PlanOptionRow s_optionRows[];
     // The row of a plain option (group and role null) or of a schedule group's role.
     static const PlanOptionRow& rowOf(const QCommandLineOption CommandPlanBase::*member,
                                       const ScheduleGroup CommandPlanBase::*group,
@@ -290,6 +297,36 @@ private:
     // Registers the rows this command takes, in table order.
     void registerOptions();
     int checkOptions();
+    // The checks of process(), each a row of checkOptions() (CommandPlanBaseValidation.cpp): true when
+    // the options pass it, else it has printed why not.
+    bool planNamed();
+    bool restorePointUnambiguous();
+    bool restorePointGiven();
+    bool accountGiven();
+    bool formatGiven();
+    bool formatKnown();
+    bool sourceGiven();
+    bool storageClassKnown();
+    bool retrievalRateKnown();
+    bool switchesPass(std::initializer_list<const QCommandLineOption*> switches);
+    bool switchesValid();
+    bool encryptionPasswordFits();
+    bool encryptionAlgorithmKnown();
+    bool retentionPolicyKnown();
+    bool retentionSwitchesValid();
+    bool deleteVersionOlderTypeKnown();
+    bool keepBackupTypeKnown();
+    bool deleteVersionOlderAgeValid();
+    bool deleteDateTypeKnown();
+    bool keepVersionNumberValid();
+    bool keepBackupNumberValid();
+    bool deleteLocallyDelayGiven();
+    bool deleteLocallyDelayValid();
+    bool schedulesValid();
+    bool notificationKnown();
+    bool fileMaskPaired();
+    bool fileMaskTypeKnown();
+    bool restoreNewFilesPaired();
     bool initAction(ZUN::Info::Plan::Action& action, const QCommandLineOption& commandOption,
                     const QCommandLineOption& switchOption);
     bool applyStopAfter(ZUN::Info::Plan::Schedule& schedule, const ScheduleGroup& group);
