@@ -51,6 +51,8 @@ public:
     void setSchedule(ScheduleData data, ZUN::Info::Plan::Schedule& schedule, QMap<int, QString> optionWords);
 
 protected:
+    class ScheduleReading;
+
     // The value given last; empty when the option was not given.
     QString value(int key) const { return m_values.value(key); }
     bool contains(int key) const { return m_values.contains(key); }

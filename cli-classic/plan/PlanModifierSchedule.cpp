@@ -197,170 +197,203 @@ void PlanModifier::initSchedule() {
     setSchedule(data, m_plan.schedule(), scheduleWords(false));
 }
 
-void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, QString> optionWords) {
-    m_failed = true;
-    const std::function<QString(int)> word = [&optionWords](int key) { return optionWords.value(key); };
-    // The values a form has read; the others are read before the step succeeds.
-    QSet<int> read;
-    // Prints the refusal, if there is one; true when there is none.
-    const auto accepted = [](const QString& refusal) {
-        if (refusal.isEmpty())
-            return true;
-        print(refusal);
-        return false;
-    };
-    const auto succeed = [&] {
-        if (accepted(unreadRefusal(data, read, word)))
-            m_failed = false;
-    };
+// One schedule's values being applied: the form they choose, and the values that form has read
+// (the others are read before the schedule is taken). Every step prints the first refusal it meets
+// and answers false; the steps run in a fixed order.
+class PlanModifier::ScheduleReading {
+public:
+    ScheduleReading(const ScheduleData& data, Schedule& schedule, const QMap<int, QString>& words)
+        : m_data(data)
+        , m_schedule(schedule)
+        , m_words(words) {}
 
-    if (!data.forceStop.isEmpty()) {
+    // True when every value was taken.
+    bool apply() {
+        if (!applyForceStop() || !applyEnable())
+            return false;
+        if (m_data.every.isEmpty() && !m_data.at.isEmpty())
+            return applyOnce() && unreadAccepted();
+        if (m_data.every.isEmpty())
+            return refused(QObject::tr("Wrong schedule specified, -every or -at must be specified\n"));
+        m_schedule.setType(Schedule::Recurring);
+        return applyFrequency() && applyTimeOfDay() && unreadAccepted();
+    }
+
+private:
+    QString word(int key) const { return m_words.value(key); }
+
+    static bool refused(const QString& text) {
+        print(text);
+        return false;
+    }
+
+    // Prints the refusal, if there is one; true when there is none.
+    static bool accepted(const QString& refusal) { return refusal.isEmpty() || refused(refusal); }
+
+    bool unreadAccepted() const {
+        return accepted(unreadRefusal(m_data, m_read, [this](int key) { return word(key); }));
+    }
+
+    bool applyForceStop() {
         static const QRegularExpression duration(
             QRegularExpression::anchoredPattern("[0-9][0-9]:[0-5][0-9]"));
-        if (data.forceStop == QLatin1String("no")) {
-            schedule.setStopAfter(0);
-        } else if (duration.match(data.forceStop).hasMatch()) {
-            const quint64 hours = data.forceStop.leftRef(2).toULongLong();
-            const quint64 minutes = data.forceStop.midRef(3, 2).toULongLong();
-            schedule.setStopAfter(hours * 3600 + minutes * 60);
+        const QString& forceStop = m_data.forceStop;
+        if (forceStop.isEmpty())
+            return true;
+        if (forceStop == QLatin1String("no")) {
+            m_schedule.setStopAfter(0);
+        } else if (duration.match(forceStop).hasMatch()) {
+            const quint64 hours = forceStop.leftRef(2).toULongLong();
+            const quint64 minutes = forceStop.midRef(3, 2).toULongLong();
+            m_schedule.setStopAfter(hours * 3600 + minutes * 60);
         } else {
-            print(QObject::tr(
-                      "Wrong %1 value specified. The value should either be set to \"no\" or string with "
-                      "time \"hh:mm\"\n")
-                      .arg(word(Options::ScheduleForceStop)));
-            return;
+            return refused(
+                QObject::tr("Wrong %1 value specified. The value should either be set to \"no\" or "
+                            "string with time \"hh:mm\"\n")
+                    .arg(word(Options::ScheduleForceStop)));
         }
+        return true;
     }
 
-    if (!data.enable.isEmpty()) {
-        if (data.enable == QLatin1String("yes") || data.enable == QLatin1String("true")) {
-            schedule.setEnable(true);
-        } else if (data.enable == QLatin1String("no") || data.enable == QLatin1String("false")) {
-            schedule.setEnable(false);
-        } else {
-            print(wrong(word(Options::ScheduleEnable), data.enable));
-            return;
-        }
+    bool applyEnable() {
+        const QString& enable = m_data.enable;
+        if (enable.isEmpty())
+            return true;
+        if (enable == QLatin1String("yes") || enable == QLatin1String("true"))
+            m_schedule.setEnable(true);
+        else if (enable == QLatin1String("no") || enable == QLatin1String("false"))
+            m_schedule.setEnable(false);
+        else
+            return refused(wrong(word(Options::ScheduleEnable), enable));
+        return true;
     }
 
-    if (data.every.isEmpty() && !data.at.isEmpty()) {
-        read.insert(Options::ScheduleAt);
-        if (schedule.scheduleType() == Schedule::PlanSchedule) {
-            schedule.setType(Schedule::Once);
-            const QDateTime date = QDateTime::fromString(data.at, QStringLiteral("dd.MM.yyyy h:m"));
-            if (!date.isValid()) {
-                print(QObject::tr(
-                    "Incorrect specific date format. To set it use following parameters: -en yes -at "
-                    "\"16.08.2018 23:00\"\n"));
-                return;
-            }
-            schedule.setSpecificDate(date);
-        } else if (schedule.scheduleType() == Schedule::ForceFullSchedule) {
-            print(QObject::tr("Full schedule backup does not support specific date\n"));
-            return;
+    // -at without -every: once at a date, which a forced-full schedule does not take.
+    bool applyOnce() {
+        m_read.insert(Options::ScheduleAt);
+        if (m_schedule.scheduleType() == Schedule::PlanSchedule) {
+            m_schedule.setType(Schedule::Once);
+            const QDateTime date = QDateTime::fromString(m_data.at, QStringLiteral("dd.MM.yyyy h:m"));
+            if (!date.isValid())
+                return refused(
+                    QObject::tr("Incorrect specific date format. To set it use following parameters: "
+                                "-en yes -at \"16.08.2018 23:00\"\n"));
+            m_schedule.setSpecificDate(date);
+        } else if (m_schedule.scheduleType() == Schedule::ForceFullSchedule) {
+            return refused(QObject::tr("Full schedule backup does not support specific date\n"));
         }
-        succeed();
-        return;
-    }
-    if (data.every.isEmpty()) {
-        print(QObject::tr("Wrong schedule specified, -every or -at must be specified\n"));
-        return;
+        return true;
     }
 
-    schedule.setType(Schedule::Recurring);
+    bool applyFrequency() {
+        if (m_data.every == RecurringType::Day) {
+            m_schedule.setFrequencyType(Schedule::Daily);
+            return true;
+        }
+        if (m_data.every == RecurringType::Week)
+            return applyWeekly();
+        if (m_data.every == RecurringType::Month)
+            return applyMonthly();
+        if (m_data.every == RecurringType::DayOfManth)
+            return applyDayOfMonth();
+        return refused(wrong(word(Options::ScheduleEvery), m_data.every));
+    }
+
+    bool applyWeekly() {
+        m_schedule.setFrequencyType(Schedule::Weekly);
+        m_read.insert(Options::ScheduleWeekDay);
+        if (m_data.weekday.isEmpty())
+            return refused(mustBeSpecified(word(Options::ScheduleWeekDay)));
+        QBitArray days;
+        if (!accepted(readWeekDays(m_data.weekday, word(Options::ScheduleWeekDay), &days)))
+            return false;
+        m_schedule.setWeeklyFrequency(days);
+        return true;
+    }
+
+    bool applyMonthly() {
+        m_schedule.setFrequencyType(Schedule::Monthly);
+        m_read.insert(Options::ScheduleWeekNumber);
+        m_read.insert(Options::ScheduleWeekDay);
+        if (m_data.weeknumber.isEmpty())
+            return refused(mustBeSpecified(word(Options::ScheduleWeekNumber)));
+        if (m_data.weekday.isEmpty())
+            return refused(mustBeSpecified(word(Options::ScheduleWeekDay)));
+        const int day = dayWords.indexOf(m_data.weekday);
+        if (day < 0)
+            return refused(wrong(word(Options::ScheduleWeekDay), m_data.weekday));
+        int week = 0;
+        if (!accepted(readWeekNumber(m_data.weeknumber, word(Options::ScheduleWeekNumber), &week)))
+            return false;
+        m_schedule.setMonthlyFrequency(static_cast<Schedule::WeekNumber>(week), day + 1);
+        return applyMonthRepeat();
+    }
+
+    bool applyDayOfMonth() {
+        m_schedule.setFrequencyType(Schedule::DayOfMonth);
+        m_read.insert(Options::ScheduleDay);
+        int day = 0;
+        if (!accepted(readDayOfMonth(m_data.day, word(Options::ScheduleDay), &day)))
+            return false;
+        m_schedule.setDayOfMonthFrequency(day);
+        return applyMonthRepeat();
+    }
+
     // Every so many months from a date; the month forms only.
-    const auto monthRepeat = [&]() {
-        read.insert(Options::ScheduleRepeatEvery);
-        read.insert(Options::ScheduleRepeatFrom);
+    bool applyMonthRepeat() {
+        m_read.insert(Options::ScheduleRepeatEvery);
+        m_read.insert(Options::ScheduleRepeatFrom);
         int months = 1;
         QDate from = QDateTime::fromMSecsSinceEpoch(Platform::Clock::instance().now()).date();
-        if (!data.repeatEvery.isEmpty() &&
-            !accepted(readMonths(data.repeatEvery, word(Options::ScheduleRepeatEvery), &months)))
+        if (!m_data.repeatEvery.isEmpty() &&
+            !accepted(readMonths(m_data.repeatEvery, word(Options::ScheduleRepeatEvery), &months)))
             return false;
-        if (!data.repeatFrom.isEmpty() &&
-            !accepted(readRepeatFrom(data.repeatFrom, word(Options::ScheduleRepeatFrom), &from)))
+        if (!m_data.repeatFrom.isEmpty() &&
+            !accepted(readRepeatFrom(m_data.repeatFrom, word(Options::ScheduleRepeatFrom), &from)))
             return false;
-        schedule.setMonthRepeat(months, from);
+        m_schedule.setMonthRepeat(months, from);
         return true;
-    };
-
-    if (data.every == RecurringType::Day) {
-        schedule.setFrequencyType(Schedule::Daily);
-    } else if (data.every == RecurringType::Week) {
-        schedule.setFrequencyType(Schedule::Weekly);
-        read.insert(Options::ScheduleWeekDay);
-        if (data.weekday.isEmpty()) {
-            print(mustBeSpecified(word(Options::ScheduleWeekDay)));
-            return;
-        }
-        QBitArray days;
-        if (!accepted(readWeekDays(data.weekday, word(Options::ScheduleWeekDay), &days)))
-            return;
-        schedule.setWeeklyFrequency(days);
-    } else if (data.every == RecurringType::Month) {
-        schedule.setFrequencyType(Schedule::Monthly);
-        read.insert(Options::ScheduleWeekNumber);
-        read.insert(Options::ScheduleWeekDay);
-        if (data.weeknumber.isEmpty()) {
-            print(mustBeSpecified(word(Options::ScheduleWeekNumber)));
-            return;
-        }
-        if (data.weekday.isEmpty()) {
-            print(mustBeSpecified(word(Options::ScheduleWeekDay)));
-            return;
-        }
-        const int day = dayWords.indexOf(data.weekday);
-        if (day < 0) {
-            print(wrong(word(Options::ScheduleWeekDay), data.weekday));
-            return;
-        }
-        int week = 0;
-        if (!accepted(readWeekNumber(data.weeknumber, word(Options::ScheduleWeekNumber), &week)))
-            return;
-        schedule.setMonthlyFrequency(static_cast<Schedule::WeekNumber>(week), day + 1);
-        if (!monthRepeat())
-            return;
-    } else if (data.every == RecurringType::DayOfManth) {
-        schedule.setFrequencyType(Schedule::DayOfMonth);
-        read.insert(Options::ScheduleDay);
-        int day = 0;
-        if (!accepted(readDayOfMonth(data.day, word(Options::ScheduleDay), &day)))
-            return;
-        schedule.setDayOfMonthFrequency(day);
-        if (!monthRepeat())
-            return;
-    } else {
-        print(wrong(word(Options::ScheduleEvery), data.every));
-        return;
     }
 
-    if (!data.worktime.isEmpty()) {
-        schedule.setDailyRecurrence(true);
-        read.insert(Options::ScheduleWorkTime);
-        read.insert(Options::ScheduleRecurrencePeriod);
+    // A recurring schedule runs in a window every so many minutes, or once at a time of day.
+    bool applyTimeOfDay() {
+        if (!m_data.worktime.isEmpty())
+            return applyWindow();
+        if (m_data.at.isEmpty())
+            return refused(QObject::tr("%1 or %2 must be specified.\n")
+                               .arg(word(Options::ScheduleWorkTime), word(Options::ScheduleAt)));
+        m_schedule.setDailyRecurrence(false);
+        m_read.insert(Options::ScheduleAt);
+        QTime at;
+        if (!accepted(readTime(m_data.at, word(Options::ScheduleAt), &at)))
+            return false;
+        m_schedule.setOccursAt(at);
+        return true;
+    }
+
+    bool applyWindow() {
+        m_schedule.setDailyRecurrence(true);
+        m_read.insert(Options::ScheduleWorkTime);
+        m_read.insert(Options::ScheduleRecurrencePeriod);
         QTime from;
         QTime till;
-        if (!accepted(readWindow(data.worktime, word(Options::ScheduleWorkTime), &from, &till)))
-            return;
-        if (data.recurrencePeriod.isEmpty()) {
-            print(mustBeSpecified(word(Options::ScheduleRecurrencePeriod)));
-            return;
-        }
+        if (!accepted(readWindow(m_data.worktime, word(Options::ScheduleWorkTime), &from, &till)))
+            return false;
+        if (m_data.recurrencePeriod.isEmpty())
+            return refused(mustBeSpecified(word(Options::ScheduleRecurrencePeriod)));
         int period = 0;
-        if (!accepted(readPeriod(data.recurrencePeriod, word(Options::ScheduleRecurrencePeriod), &period)))
-            return;
-        schedule.setOccursEvery(Schedule::OccursEvery(from, till, period));
-    } else if (data.at.isEmpty()) {
-        print(QObject::tr("%1 or %2 must be specified.\n")
-                  .arg(word(Options::ScheduleWorkTime), word(Options::ScheduleAt)));
-        return;
-    } else {
-        schedule.setDailyRecurrence(false);
-        read.insert(Options::ScheduleAt);
-        QTime at;
-        if (!accepted(readTime(data.at, word(Options::ScheduleAt), &at)))
-            return;
-        schedule.setOccursAt(at);
+        if (!accepted(readPeriod(m_data.recurrencePeriod, word(Options::ScheduleRecurrencePeriod), &period)))
+            return false;
+        m_schedule.setOccursEvery(Schedule::OccursEvery(from, till, period));
+        return true;
     }
-    succeed();
+
+    const ScheduleData& m_data;
+    Schedule& m_schedule;
+    const QMap<int, QString>& m_words;
+    QSet<int> m_read;
+};
+
+void PlanModifier::setSchedule(ScheduleData data, Schedule& schedule, QMap<int, QString> optionWords) {
+    m_failed = !ScheduleReading(data, schedule, optionWords).apply();
 }

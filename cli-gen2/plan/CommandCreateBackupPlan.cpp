@@ -12,9 +12,16 @@ using ZUN::Info::Plan::BackupStorageInfo;
 namespace Keys = ZUN::Defines::RebrandingKeys;
 
 namespace {
+
 bool branding(const QString& key) {
     return ZUN::Defines::Rebranding::instance()->value(key).toBool();
 }
+
+QString fullScheduleMandatory() {
+    return CommandCreateBackupPlan::tr(
+        "Usage of full related options is mandatory with [full-schedule] true.\n");
+}
+
 } // namespace
 
 HelpLine CommandCreateBackupPlan::helpLine() {
@@ -72,8 +79,21 @@ bool CommandCreateBackupPlan::initPlan() {
     return true;
 }
 
+// The steps run in this order, and the first refusal (thrown as its text) ends the plan.
 void CommandCreateBackupPlan::fillPlan(bool nbf) {
     BackupFile& plan = *m_plan;
+    fillIdentity(plan, nbf);
+    fillStorageOptions(plan.storageInfo());
+    fillSourceOptions(plan);
+    fillUploadOptions(plan, nbf);
+    fillFilters(plan);
+    if (!setRetentionPolicy(plan, nbf))
+        throw tr("Could not create plan.");
+    fillSchedules(plan, nbf);
+    fillNotification(plan, nbf);
+}
+
+void CommandCreateBackupPlan::fillIdentity(BackupFile& plan, bool nbf) {
     // Without --name the plan keeps the name the plan library gives a new plan.
     if (isSet(m_nameOption))
         plan.setName(value(m_nameOption).trimmed());
@@ -83,10 +103,13 @@ void CommandCreateBackupPlan::fillPlan(bool nbf) {
     plan.setIsArchive(nbf);
     if (!cloudType(getStorageId()))
         throw tr("Could not create backup plan.");
-    const KOR::Cloud::Type type = storageType();
-    if (nbf && KOR::Cloud::OpenStack.contains(type))
+    if (nbf && KOR::Cloud::OpenStack.contains(storageType()))
         throw tr("OpenStack is not supported as a backup storage for backup plans in the new backup format.");
-    BackupStorageInfo& storage = plan.storageInfo();
+}
+
+// Server-side encryption, transfer acceleration and the storage class: what branding fixes first,
+// then what the account's kind allows.
+void CommandCreateBackupPlan::fillStorageOptions(BackupStorageInfo& storage) {
     if (!branding(Keys::SSE::Visible)) {
         storage.setUseSSE(branding(Keys::SSE::DefaultValue));
         if (isSet(m_sseOption))
@@ -99,23 +122,8 @@ void CommandCreateBackupPlan::fillPlan(bool nbf) {
                 "Warning: Amazon S3 Transfer Acceleration cannot be changed, please contact your service "
                 "provider.\n");
     }
-    if (isSet(m_storageClassOption)) {
-        const QString storageClass = value(m_storageClassOption);
-        if (type == KOR::Cloud::Type::AmazonS3) {
-            if (!m_amazonStorageClassValue.contains(storageClass))
-                throw tr("Possible values for Amazon: Standard, StandardIA, OneZoneIA, Glacier, Intelligent, "
-                         "GlacierIR, DeepArchive. \n");
-            storage.setStorageClassAmazonS3(
-                BackupStorageInfo::AmazonS3StorageClass(m_amazonStorageClassValue.value(storageClass)));
-        } else if (type == KOR::Cloud::Type::AzureBlob) {
-            if (!m_azureStorageClassValue.contains(storageClass))
-                throw tr("Possible values for Azure: hot, cool, archive. \n");
-            storage.setStorageClassAzureBlob(
-                BackupStorageInfo::AzureBlobStorageClass(m_azureStorageClassValue.value(storageClass)));
-        } else {
-            throw tr("Warning: Storage class option should be use only for Amazon or Azure account.\n");
-        }
-    }
+    const KOR::Cloud::Type type = storageType();
+    setStorageClass(storage, type);
     if (type != KOR::Cloud::Type::AmazonS3) {
         if (isSet(m_sseOption))
             throw tr("Warning: SSE should be changed only for Amazon account.\n");
@@ -126,6 +134,9 @@ void CommandCreateBackupPlan::fillPlan(bool nbf) {
         storage.setUseSSE(isTrue(m_sseOption));
     if (isSet(m_transferAccelerationOption))
         storage.setUseS3Accelerated(isTrue(m_transferAccelerationOption));
+}
+
+void CommandCreateBackupPlan::fillSourceOptions(BackupFile& plan) {
     if (isSet(m_syncOption))
         plan.setSyncBeforeRun(isTrue(m_syncOption));
     if (!initIncludeExcludeItems(plan) || !initPreAction(plan) || !initPostAction(plan))
@@ -134,25 +145,23 @@ void CommandCreateBackupPlan::fillPlan(bool nbf) {
         plan.setExcludeSystemAndHidden(isTrue(m_hiddenOption));
     if (isSet(m_skipInUseOption))
         plan.setSkipInUseFiles(isTrue(m_skipInUseOption));
-    const auto onlyForCbf = [](const QCommandLineOption& option) {
-        return QStringLiteral("Option ") + QStringLiteral("[ ") + names(option) + QStringLiteral(" ]") +
-               QStringLiteral(" only for cbf.\n");
-    };
+}
+
+// How the data goes up: saved configuration and block level (current format only), compression,
+// encryption, empty folders.
+void CommandCreateBackupPlan::fillUploadOptions(BackupFile& plan, bool nbf) {
     if (isSet(m_saveConfigOption)) {
         if (nbf)
             throw onlyForCbf(m_saveConfigOption);
         plan.setSavePlanInCloud(isTrue(m_saveConfigOption));
     }
-    const bool fullOptions = anyFullScheduleOptionSet();
-    const QString fullScheduleMandatory =
-        tr("Usage of full related options is mandatory with [full-schedule] true.\n");
     if (isSet(m_blockLevelOption)) {
         if (nbf)
             throw onlyForCbf(m_blockLevelOption);
-        if (fullOptions && !isSet(m_fullSchedule.enable))
-            throw fullScheduleMandatory;
+        if (anyFullScheduleOptionSet() && !isSet(m_fullSchedule.enable))
+            throw fullScheduleMandatory();
         plan.setUseDifferentialUpload(isTrue(m_blockLevelOption));
-    } else if (!nbf && fullOptions) {
+    } else if (!nbf && anyFullScheduleOptionSet()) {
         throw tr("Usage of full related options is mandatory with [block-level] true.\n");
     }
     setCompression(plan);
@@ -163,21 +172,17 @@ void CommandCreateBackupPlan::fillPlan(bool nbf) {
         else
             setBackupEmptyFolders(plan);
     }
-    if (isSet(m_fileMaskTypeOption)) {
-        const QString maskType = value(m_fileMaskTypeOption);
-        if (maskType == m_fileMaskTypeName.value(BackupMask))
-            plan.setFilterType(BackupFile::UseIncludeMask);
-        else if (maskType == m_fileMaskTypeName.value(SkipMask))
-            plan.setFilterType(BackupFile::UseExcludeMask);
-        else
-            plan.setFilterType(BackupFile::All);
-    }
+}
+
+void CommandCreateBackupPlan::fillFilters(BackupFile& plan) {
+    setFileMaskType(plan);
     if (isSet(m_fileMaskOption))
         plan.setFilter(value(m_fileMaskOption).split(QLatin1Char(';')));
     if (isSet(m_skipFoldersOption) && !value(m_skipFoldersOption).isEmpty())
         plan.setExcludeFolderList(value(m_skipFoldersOption).split(QLatin1Char(';')));
-    if (!setRetentionPolicy(plan, nbf))
-        throw tr("Could not create plan.");
+}
+
+void CommandCreateBackupPlan::fillSchedules(BackupFile& plan, bool nbf) {
     if (isSet(m_runMissedOption))
         plan.setRunMissedPlan(isTrue(m_runMissedOption));
     if (!setSchedule(plan.schedule(), nbf, m_schedule, QTime()))
@@ -187,9 +192,12 @@ void CommandCreateBackupPlan::fillPlan(bool nbf) {
             throw tr("Can not set full schedule. Option [schedule] true is mandatory.\n");
         if (!setSchedule(plan.forceFullSchedule(), nbf, m_fullSchedule, plan.schedule().occursAt()))
             throw tr("Could not create plan.");
-    } else if (fullOptions) {
-        throw fullScheduleMandatory;
+    } else if (anyFullScheduleOptionSet()) {
+        throw fullScheduleMandatory();
     }
+}
+
+void CommandCreateBackupPlan::fillNotification(BackupFile& plan, bool nbf) {
     setNotificationType(plan.notification());
     if (isSet(m_detailedReportOption))
         plan.notification().setGenerateDetailedReport(isTrue(m_detailedReportOption));

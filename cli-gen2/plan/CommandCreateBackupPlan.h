@@ -23,7 +23,15 @@ private:
     void createBackupPlan();
     // Fills the plan from the options; false after the reason was reported.
     bool initPlan();
+    // The steps of initPlan(); each throws the text of its refusal.
     void fillPlan(bool nbf);
+    void fillIdentity(ZUN::Info::Plan::BackupFile& plan, bool nbf);
+    void fillStorageOptions(ZUN::Info::Plan::BackupStorageInfo& storage);
+    void fillSourceOptions(ZUN::Info::Plan::BackupFile& plan);
+    void fillUploadOptions(ZUN::Info::Plan::BackupFile& plan, bool nbf);
+    void fillFilters(ZUN::Info::Plan::BackupFile& plan);
+    void fillSchedules(ZUN::Info::Plan::BackupFile& plan, bool nbf);
+    void fillNotification(ZUN::Info::Plan::BackupFile& plan, bool nbf);
 
     QSharedPointer<ZUN::Info::Plan::BackupFile> m_plan;
 };

@@ -68,12 +68,28 @@ bool CommandEditBackupPlan::changePlan() {
     return true;
 }
 
+// The steps run in this order, and the first refusal (thrown) ends the edit.
 void CommandEditBackupPlan::applyOptions(BackupFile& plan) {
     const bool nbf = plan.isArchive();
-    // A switch is applied when given with a value other than the stored one.
-    const auto differs = [this](const QCommandLineOption& option, bool stored) {
-        return isSet(option) && value(option) != SwitchModeName.value(stored);
-    };
+    applyAccount(plan);
+    applyAmazonSwitches(plan.storageInfo());
+    applySourceOptions(plan);
+    applyCbfSwitches(plan, nbf);
+    setStorageClass(plan.storageInfo(), storageType());
+    applyContentOptions(plan);
+    if (!setRetentionPolicy(plan, nbf))
+        throw Failed{tr("Could not edit plan.\n")};
+    applySchedules(plan, nbf);
+    applyNotification(plan, nbf);
+}
+
+// A switch is applied when given with a value other than the stored one.
+bool CommandEditBackupPlan::differs(const QCommandLineOption& option, bool stored) const {
+    return isSet(option) && value(option) != SwitchModeName.value(stored);
+}
+
+// The account's kind, the name, and the account itself when --account names one.
+void CommandEditBackupPlan::applyAccount(BackupFile& plan) {
     if (!cloudType(plan.storage()))
         throw Failed{tr("Could not edit backup plan")};
     if (isSet(m_nameOption) && value(m_nameOption) != plan.name())
@@ -86,28 +102,32 @@ void CommandEditBackupPlan::applyOptions(BackupFile& plan) {
     } else {
         setStorageId(plan.storage());
     }
-    const KOR::Cloud::Type type = storageType();
-    BackupStorageInfo& storage = plan.storageInfo();
-    if (type == KOR::Cloud::Type::AmazonS3) {
-        if (isSet(m_sseOption)) {
-            if (!branding(Keys::SSE::Visible))
-                throw Failed{tr("Warning: SSE cannot be changed, please contact your service provider.\n")};
-            storage.setUseSSE(isTrue(m_sseOption));
-        }
-        if (isSet(m_transferAccelerationOption)) {
-            if (!branding(Keys::AmazonS3::S3Accelerate::Visible))
-                throw Failed{
-                    tr("Warning: Amazon S3 Transfer Acceleration cannot be changed, please contact your "
-                       "service provider.\n")};
-            storage.setUseS3Accelerated(isTrue(m_transferAccelerationOption));
-        }
-    } else {
+}
+
+// Server-side encryption and transfer acceleration: Amazon accounts only, where branding shows them.
+void CommandEditBackupPlan::applyAmazonSwitches(BackupStorageInfo& storage) {
+    if (storageType() != KOR::Cloud::Type::AmazonS3) {
         if (isSet(m_sseOption))
             throw Failed{tr("Warning: SSE should be changed only for Amazon account.\n")};
         if (isSet(m_transferAccelerationOption))
             throw Failed{
                 tr("Warning: Amazon S3 Transfer Acceleration should be changed only for Amazon account.\n")};
+        return;
     }
+    if (isSet(m_sseOption)) {
+        if (!branding(Keys::SSE::Visible))
+            throw Failed{tr("Warning: SSE cannot be changed, please contact your service provider.\n")};
+        storage.setUseSSE(isTrue(m_sseOption));
+    }
+    if (isSet(m_transferAccelerationOption)) {
+        if (!branding(Keys::AmazonS3::S3Accelerate::Visible))
+            throw Failed{tr("Warning: Amazon S3 Transfer Acceleration cannot be changed, please contact your "
+                            "service provider.\n")};
+        storage.setUseS3Accelerated(isTrue(m_transferAccelerationOption));
+    }
+}
+
+void CommandEditBackupPlan::applySourceOptions(BackupFile& plan) {
     if (differs(m_syncOption, plan.syncBeforeRun()))
         plan.setSyncBeforeRun(isTrue(m_syncOption));
     if (!initIncludeExcludeItems(plan) || !initPreAction(plan) || !initPostAction(plan))
@@ -116,10 +136,10 @@ void CommandEditBackupPlan::applyOptions(BackupFile& plan) {
         plan.setExcludeSystemAndHidden(isTrue(m_hiddenOption));
     if (differs(m_skipInUseOption, plan.skipInUseFiles()))
         plan.setSkipInUseFiles(isTrue(m_skipInUseOption));
-    const auto onlyForCbf = [](const QCommandLineOption& option) {
-        return Failed{QStringLiteral("Option ") + QStringLiteral("[ ") + names(option) +
-                      QStringLiteral(" ]") + QStringLiteral(" only for cbf.\n")};
-    };
+}
+
+// Saved configuration and block level, which only plans in the current format take.
+void CommandEditBackupPlan::applyCbfSwitches(BackupFile& plan, bool nbf) {
     if (differs(m_saveConfigOption, plan.savePlanInCloud())) {
         if (nbf)
             throw onlyForCbf(m_saveConfigOption);
@@ -132,25 +152,10 @@ void CommandEditBackupPlan::applyOptions(BackupFile& plan) {
     } else if (!nbf && !plan.useDifferentialUpload() && anyFullScheduleOptionSet()) {
         throw Failed{tr("Usage of full related options is mandatory with [block-level] true.\n")};
     }
-    if (isSet(m_storageClassOption)) {
-        const QString storageClass = value(m_storageClassOption);
-        if (type == KOR::Cloud::Type::AmazonS3) {
-            if (!m_amazonStorageClassValue.contains(storageClass))
-                throw Failed{
-                    tr("Possible values for Amazon: Standard, StandardIA, OneZoneIA, Glacier, Intelligent, "
-                       "GlacierIR, DeepArchive. \n")};
-            storage.setStorageClassAmazonS3(
-                BackupStorageInfo::AmazonS3StorageClass(m_amazonStorageClassValue.value(storageClass)));
-        } else if (type == KOR::Cloud::Type::AzureBlob) {
-            if (!m_azureStorageClassValue.contains(storageClass))
-                throw Failed{tr("Possible values for Azure: hot, cool, archive. \n")};
-            storage.setStorageClassAzureBlob(
-                BackupStorageInfo::AzureBlobStorageClass(m_azureStorageClassValue.value(storageClass)));
-        } else {
-            throw Failed{
-                tr("Warning: Storage class option should be use only for Amazon or Azure account.\n")};
-        }
-    }
+}
+
+// Compression, encryption, empty folders and the filters of what is backed up.
+void CommandEditBackupPlan::applyContentOptions(BackupFile& plan) {
     if (differs(m_compressionOption, plan.useCompression()))
         setCompression(plan);
     setEncryption(plan);
@@ -158,15 +163,7 @@ void CommandEditBackupPlan::applyOptions(BackupFile& plan) {
         KOR::KorDebug("").output() << tr("This changes will force a Full backup.\n");
     if (differs(m_emptyOption, plan.backupEmptyFolders()))
         setBackupEmptyFolders(plan);
-    if (isSet(m_fileMaskTypeOption)) {
-        const QString maskType = value(m_fileMaskTypeOption);
-        if (maskType == m_fileMaskTypeName.value(BackupMask))
-            plan.setFilterType(BackupFile::UseIncludeMask);
-        else if (maskType == m_fileMaskTypeName.value(SkipMask))
-            plan.setFilterType(BackupFile::UseExcludeMask);
-        else
-            plan.setFilterType(BackupFile::All);
-    }
+    setFileMaskType(plan);
     if (isSet(m_fileMaskOption)) {
         const QStringList masks = value(m_fileMaskOption).split(QLatin1Char(';'));
         if (masks != plan.filter())
@@ -176,21 +173,25 @@ void CommandEditBackupPlan::applyOptions(BackupFile& plan) {
         const QString folders = value(m_skipFoldersOption);
         plan.setExcludeFolderList(folders.isEmpty() ? QStringList() : folders.split(QLatin1Char(';')));
     }
-    if (!setRetentionPolicy(plan, nbf))
-        throw Failed{tr("Could not edit plan.\n")};
+}
+
+void CommandEditBackupPlan::applySchedules(BackupFile& plan, bool nbf) {
     if (differs(m_runMissedOption, plan.runMuissedPlan()))
         plan.setRunMissedPlan(isTrue(m_runMissedOption));
     if (!setSchedule(plan.schedule(), nbf, m_schedule, QTime()))
         throw Failed{tr("Could not edit plan.\n")};
-    if (anyFullScheduleOptionSet() || isSet(m_schedule.occursAtTime)) {
-        if (!plan.forceFullSchedule().isEnable() && !isSet(m_fullSchedule.enable) &&
-            !isSet(m_schedule.occursAtTime))
-            throw Failed{tr("Usage of full related options is mandatory with [full-schedule] true.\n")};
-        if (!plan.schedule().isEnable())
-            throw Failed{tr("Could not edit plan. Option [schedule] true is mandatory.\n")};
-        if (!setSchedule(plan.forceFullSchedule(), nbf, m_fullSchedule, plan.schedule().occursAt()))
-            throw Failed{tr("Could not edit plan.\n")};
-    }
+    if (!anyFullScheduleOptionSet() && !isSet(m_schedule.occursAtTime))
+        return;
+    if (!plan.forceFullSchedule().isEnable() && !isSet(m_fullSchedule.enable) &&
+        !isSet(m_schedule.occursAtTime))
+        throw Failed{tr("Usage of full related options is mandatory with [full-schedule] true.\n")};
+    if (!plan.schedule().isEnable())
+        throw Failed{tr("Could not edit plan. Option [schedule] true is mandatory.\n")};
+    if (!setSchedule(plan.forceFullSchedule(), nbf, m_fullSchedule, plan.schedule().occursAt()))
+        throw Failed{tr("Could not edit plan.\n")};
+}
+
+void CommandEditBackupPlan::applyNotification(BackupFile& plan, bool nbf) {
     setNotificationType(plan.notification());
     if (differs(m_detailedReportOption, plan.notification().generateDetailedReport()))
         plan.notification().setGenerateDetailedReport(isTrue(m_detailedReportOption));

@@ -22,7 +22,16 @@ private slots:
 private:
     // True when the plan XML holds the changed plan; false after the reason was printed.
     bool changePlan();
+    // The steps of changePlan(); each throws its refusal.
     void applyOptions(ZUN::Info::Plan::BackupFile& plan);
+    bool differs(const QCommandLineOption& option, bool stored) const;
+    void applyAccount(ZUN::Info::Plan::BackupFile& plan);
+    void applyAmazonSwitches(ZUN::Info::Plan::BackupStorageInfo& storage);
+    void applySourceOptions(ZUN::Info::Plan::BackupFile& plan);
+    void applyCbfSwitches(ZUN::Info::Plan::BackupFile& plan, bool nbf);
+    void applyContentOptions(ZUN::Info::Plan::BackupFile& plan);
+    void applySchedules(ZUN::Info::Plan::BackupFile& plan, bool nbf);
+    void applyNotification(ZUN::Info::Plan::BackupFile& plan, bool nbf);
     void editPlan();
 
     QSharedPointer<ZUN::Info::Plan::BackupFile> m_plan;

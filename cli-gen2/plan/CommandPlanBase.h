@@ -6,6 +6,7 @@
 #include "platform/plan/RestoreFile.h"
 
 #include <functional>
+#include <initializer_list>
 
 #include <QCommandLineOption>
 #include <QDateTime>
@@ -19,6 +20,8 @@
 
 namespace ZUN::CLI {
 
+struct PlanOptionRow;
+
 enum ActionType { CreateAction = 0, EditAction = 1 };
 enum PlanType { BackupPlan = 0, RestorePlan = 1 };
 
@@ -29,12 +32,17 @@ enum PlanType { BackupPlan = 0, RestorePlan = 1 };
 // query sends one request and waits for its answer in the member event loop, so to its caller it
 // is a plain call.
 //
-// The sources are split by concern: CommandPlanBase.cpp (options and word tables),
+// The sources are split by concern: CommandPlanBase.cpp (word tables, option access),
+// CommandPlanBaseOptions.cpp (the option table),
 // CommandPlanBaseValidation.cpp, CommandPlanBaseSchedule.cpp, CommandPlanBaseBackupSettings.cpp,
 // CommandPlanBaseSources.cpp, CommandPlanBaseAccount.cpp, CommandPlanBaseRepository.cpp and
 // CommandPlanBaseRun.cpp (the steps the commands share: confirmation, account, edit lookup, refusal).
 class CommandPlanBase : public CommandBase {
     Q_OBJECT
+    // First, for the options to be built for them.
+    const ActionType m_actionType;
+    const PlanType m_planType;
+
 public:
     enum PlanFormat { Cbf = 0, Nbf = 1 };
     enum FileMaskType { SkipMask = 0, BackupMask = 1, AllMask = 2 };
@@ -111,6 +119,8 @@ protected:
     QStringList values(const QCommandLineOption& option) const;
     bool isTrue(const QCommandLineOption& option) const;
     static QString names(const QCommandLineOption& option);
+    // The refusal of an option that only plans in the current backup format take.
+    static QString onlyForCbf(const QCommandLineOption& option);
 
     ActionType actionType() const { return m_actionType; }
     PlanType planType() const { return m_planType; }
@@ -125,7 +135,10 @@ protected:
     bool setSchedule(ZUN::Info::Plan::Schedule& schedule, bool isNbf, const ScheduleGroup& group,
                      const QTime& inheritedTime);
 
-    // Backup settings; the first two throw their failure text.
+    // Backup settings. setStorageClass, setCompression and setEncryption throw their failure text;
+    // the storage class and the file mask type change only when their options are given.
+    void setStorageClass(ZUN::Info::Plan::BackupStorageInfo& storage, KOR::Cloud::Type type);
+    void setFileMaskType(ZUN::Info::Plan::BackupFile& plan);
     void setCompression(ZUN::Info::Plan::BackupFile& plan);
     void setEncryption(ZUN::Info::Plan::BackupFile& plan);
     void setBackupEmptyFolders(ZUN::Info::Plan::BackupFile& plan);
@@ -170,67 +183,87 @@ protected:
     const QMap<int, QString> m_notificationTypeName;
     const QMap<QString, int> m_notificationTypeValue;
 
-    // Options, in declaration order.
-    const QCommandLineOption m_idOption;
-    const QCommandLineOption m_nameOption;
-    const QCommandLineOption m_formatOption;
-    const QCommandLineOption m_accountOption;
-    const QCommandLineOption m_storageClassOption;
-    const QCommandLineOption m_sseOption;
-    const QCommandLineOption m_transferAccelerationOption;
-    const QCommandLineOption m_syncOption;
-    const QCommandLineOption m_sourceOption;
-    const QCommandLineOption m_excludeOption;
-    const QCommandLineOption m_hiddenOption;
-    const QCommandLineOption m_skipInUseOption;
-    const QCommandLineOption m_saveConfigOption;
-    const QCommandLineOption m_blockLevelOption;
-    const QCommandLineOption m_compressionOption;
-    const QCommandLineOption m_encryptionOption;
-    const QCommandLineOption m_encryptionAlgorithmOption;
-    const QCommandLineOption m_encryptionPasswordOption;
-    const QCommandLineOption m_encryptionHintOption;
-    const QCommandLineOption m_emptyOption;
-    const QCommandLineOption m_fileMaskTypeOption;
-    const QCommandLineOption m_fileMaskOption;
-    const QCommandLineOption m_skipFoldersOption;
-    const QCommandLineOption m_retentionPolicyOption;
-    const QCommandLineOption m_deleteVersionOlderOption;
-    const QCommandLineOption m_deleteVersionOlderAgeOption;
-    const QCommandLineOption m_deleteVersionOlderTypeOption;
-    const QCommandLineOption m_keepLastVersionOption;
-    const QCommandLineOption m_keepVersionOption;
-    const QCommandLineOption m_keepVersionNumberOption;
-    const QCommandLineOption m_deleteLocallyOption;
-    const QCommandLineOption m_deleteLocallyDelayOption;
-    const QCommandLineOption m_deleteDateTypeOption;
-    const QCommandLineOption m_nbfRetentionPolicyOption;
-    const QCommandLineOption m_keepBackupTypeOption;
-    const QCommandLineOption m_keepBackupNumberOption;
-    const QCommandLineOption m_runMissedOption;
-    const ScheduleGroup m_schedule;
-    const ScheduleGroup m_fullSchedule;
-    const QCommandLineOption m_detailedReportOption;
-    const QCommandLineOption m_notificationOption;
-    const QCommandLineOption m_subjectOption;
-    const QCommandLineOption m_consistencyCheckOption;
-    const QCommandLineOption m_preActionEnabledOption;
-    const QCommandLineOption m_preActionCommandOption;
-    const QCommandLineOption m_preActionExitOnFailOption;
-    const QCommandLineOption m_postActionEnabledOption;
-    const QCommandLineOption m_postActionCommandOption;
-    const QCommandLineOption m_postActionRunOnFailOption;
-    const QCommandLineOption m_confirmOption;
-    const QCommandLineOption m_latestVersionOption;
-    const QCommandLineOption m_bunchOption;
-    const QCommandLineOption m_restorePointOption;
-    const QCommandLineOption m_restoreLocationOption;
-    const QCommandLineOption m_overwriteFilesOption;
-    const QCommandLineOption m_restoreNewFilesOption;
-    const QCommandLineOption m_decryptionPasswordOption;
-    const QCommandLineOption m_glacierRetrievalRateOption;
-    const QCommandLineOption m_restoreOnceOption;
-    const QCommandLineOption m_restoreDeletedFilesOption;
+    // Options, each built from its row of the option table (CommandPlanBaseOptions.cpp).
+    const QCommandLineOption m_idOption = planOption(&CommandPlanBase::m_idOption);
+    const QCommandLineOption m_nameOption = planOption(&CommandPlanBase::m_nameOption);
+    const QCommandLineOption m_formatOption = planOption(&CommandPlanBase::m_formatOption);
+    const QCommandLineOption m_accountOption = planOption(&CommandPlanBase::m_accountOption);
+    const QCommandLineOption m_storageClassOption = planOption(&CommandPlanBase::m_storageClassOption);
+    const QCommandLineOption m_sseOption = planOption(&CommandPlanBase::m_sseOption);
+    const QCommandLineOption m_transferAccelerationOption =
+        planOption(&CommandPlanBase::m_transferAccelerationOption);
+    const QCommandLineOption m_syncOption = planOption(&CommandPlanBase::m_syncOption);
+    const QCommandLineOption m_sourceOption = planOption(&CommandPlanBase::m_sourceOption);
+    const QCommandLineOption m_excludeOption = planOption(&CommandPlanBase::m_excludeOption);
+    const QCommandLineOption m_hiddenOption = planOption(&CommandPlanBase::m_hiddenOption);
+    const QCommandLineOption m_skipInUseOption = planOption(&CommandPlanBase::m_skipInUseOption);
+    const QCommandLineOption m_saveConfigOption = planOption(&CommandPlanBase::m_saveConfigOption);
+    const QCommandLineOption m_blockLevelOption = planOption(&CommandPlanBase::m_blockLevelOption);
+    const QCommandLineOption m_compressionOption = planOption(&CommandPlanBase::m_compressionOption);
+    const QCommandLineOption m_encryptionOption = planOption(&CommandPlanBase::m_encryptionOption);
+    const QCommandLineOption m_encryptionAlgorithmOption =
+        planOption(&CommandPlanBase::m_encryptionAlgorithmOption);
+    const QCommandLineOption m_encryptionPasswordOption =
+        planOption(&CommandPlanBase::m_encryptionPasswordOption);
+    const QCommandLineOption m_encryptionHintOption = planOption(&CommandPlanBase::m_encryptionHintOption);
+    const QCommandLineOption m_emptyOption = planOption(&CommandPlanBase::m_emptyOption);
+    const QCommandLineOption m_fileMaskTypeOption = planOption(&CommandPlanBase::m_fileMaskTypeOption);
+    const QCommandLineOption m_fileMaskOption = planOption(&CommandPlanBase::m_fileMaskOption);
+    const QCommandLineOption m_skipFoldersOption = planOption(&CommandPlanBase::m_skipFoldersOption);
+    const QCommandLineOption m_retentionPolicyOption = planOption(&CommandPlanBase::m_retentionPolicyOption);
+    const QCommandLineOption m_deleteVersionOlderOption =
+        planOption(&CommandPlanBase::m_deleteVersionOlderOption);
+    const QCommandLineOption m_deleteVersionOlderAgeOption =
+        planOption(&CommandPlanBase::m_deleteVersionOlderAgeOption);
+    const QCommandLineOption m_deleteVersionOlderTypeOption =
+        planOption(&CommandPlanBase::m_deleteVersionOlderTypeOption);
+    const QCommandLineOption m_keepLastVersionOption = planOption(&CommandPlanBase::m_keepLastVersionOption);
+    const QCommandLineOption m_keepVersionOption = planOption(&CommandPlanBase::m_keepVersionOption);
+    const QCommandLineOption m_keepVersionNumberOption =
+        planOption(&CommandPlanBase::m_keepVersionNumberOption);
+    const QCommandLineOption m_deleteLocallyOption = planOption(&CommandPlanBase::m_deleteLocallyOption);
+    const QCommandLineOption m_deleteLocallyDelayOption =
+        planOption(&CommandPlanBase::m_deleteLocallyDelayOption);
+    const QCommandLineOption m_deleteDateTypeOption = planOption(&CommandPlanBase::m_deleteDateTypeOption);
+    const QCommandLineOption m_nbfRetentionPolicyOption =
+        planOption(&CommandPlanBase::m_nbfRetentionPolicyOption);
+    const QCommandLineOption m_keepBackupTypeOption = planOption(&CommandPlanBase::m_keepBackupTypeOption);
+    const QCommandLineOption m_keepBackupNumberOption =
+        planOption(&CommandPlanBase::m_keepBackupNumberOption);
+    const QCommandLineOption m_runMissedOption = planOption(&CommandPlanBase::m_runMissedOption);
+    const ScheduleGroup m_schedule = scheduleGroup(&CommandPlanBase::m_schedule, m_planType);
+    const ScheduleGroup m_fullSchedule = scheduleGroup(&CommandPlanBase::m_fullSchedule, m_planType);
+    const QCommandLineOption m_detailedReportOption = planOption(&CommandPlanBase::m_detailedReportOption);
+    const QCommandLineOption m_notificationOption = planOption(&CommandPlanBase::m_notificationOption);
+    const QCommandLineOption m_subjectOption = planOption(&CommandPlanBase::m_subjectOption);
+    const QCommandLineOption m_consistencyCheckOption =
+        planOption(&CommandPlanBase::m_consistencyCheckOption);
+    const QCommandLineOption m_preActionEnabledOption =
+        planOption(&CommandPlanBase::m_preActionEnabledOption);
+    const QCommandLineOption m_preActionCommandOption =
+        planOption(&CommandPlanBase::m_preActionCommandOption);
+    const QCommandLineOption m_preActionExitOnFailOption =
+        planOption(&CommandPlanBase::m_preActionExitOnFailOption);
+    const QCommandLineOption m_postActionEnabledOption =
+        planOption(&CommandPlanBase::m_postActionEnabledOption);
+    const QCommandLineOption m_postActionCommandOption =
+        planOption(&CommandPlanBase::m_postActionCommandOption);
+    const QCommandLineOption m_postActionRunOnFailOption =
+        planOption(&CommandPlanBase::m_postActionRunOnFailOption);
+    const QCommandLineOption m_confirmOption = planOption(&CommandPlanBase::m_confirmOption);
+    const QCommandLineOption m_latestVersionOption = planOption(&CommandPlanBase::m_latestVersionOption);
+    const QCommandLineOption m_bunchOption = planOption(&CommandPlanBase::m_bunchOption);
+    const QCommandLineOption m_restorePointOption = planOption(&CommandPlanBase::m_restorePointOption);
+    const QCommandLineOption m_restoreLocationOption = planOption(&CommandPlanBase::m_restoreLocationOption);
+    const QCommandLineOption m_overwriteFilesOption = planOption(&CommandPlanBase::m_overwriteFilesOption);
+    const QCommandLineOption m_restoreNewFilesOption = planOption(&CommandPlanBase::m_restoreNewFilesOption);
+    const QCommandLineOption m_decryptionPasswordOption =
+        planOption(&CommandPlanBase::m_decryptionPasswordOption);
+    const QCommandLineOption m_glacierRetrievalRateOption =
+        planOption(&CommandPlanBase::m_glacierRetrievalRateOption);
+    const QCommandLineOption m_restoreOnceOption = planOption(&CommandPlanBase::m_restoreOnceOption);
+    const QCommandLineOption m_restoreDeletedFilesOption =
+        planOption(&CommandPlanBase::m_restoreDeletedFilesOption);
 
     // Run state.
     QUuid m_planId;
@@ -252,9 +285,48 @@ private slots:
     void resendLoadGenerationsFromBunch();
 
 private:
+    // The option table (CommandPlanBaseOptions.cpp).
+    static const PlanOptionRow s_optionRows[];
+    // The row of a plain option (group and role null) or of a schedule group's role.
+    static const PlanOptionRow& rowOf(const QCommandLineOption CommandPlanBase::*member,
+                                      const ScheduleGroup CommandPlanBase::*group,
+                                      QCommandLineOption ScheduleGroup::*role);
+    static QCommandLineOption built(const PlanOptionRow& row, PlanType planType);
+    static QCommandLineOption planOption(const QCommandLineOption CommandPlanBase::*member);
+    static ScheduleGroup scheduleGroup(const ScheduleGroup CommandPlanBase::*group, PlanType planType);
+    // Registers the rows this command takes, in table order.
     void registerOptions();
-    void registerOption(const QCommandLineOption& option, bool loggable = true);
     int checkOptions();
+    // The checks of process(), each a row of checkOptions() (CommandPlanBaseValidation.cpp): true when
+    // the options pass it, else it has printed why not.
+    bool planNamed();
+    bool restorePointUnambiguous();
+    bool restorePointGiven();
+    bool accountGiven();
+    bool formatGiven();
+    bool formatKnown();
+    bool sourceGiven();
+    bool storageClassKnown();
+    bool retrievalRateKnown();
+    bool switchesPass(std::initializer_list<const QCommandLineOption*> switches);
+    bool switchesValid();
+    bool encryptionPasswordFits();
+    bool encryptionAlgorithmKnown();
+    bool retentionPolicyKnown();
+    bool retentionSwitchesValid();
+    bool deleteVersionOlderTypeKnown();
+    bool keepBackupTypeKnown();
+    bool deleteVersionOlderAgeValid();
+    bool deleteDateTypeKnown();
+    bool keepVersionNumberValid();
+    bool keepBackupNumberValid();
+    bool deleteLocallyDelayGiven();
+    bool deleteLocallyDelayValid();
+    bool schedulesValid();
+    bool notificationKnown();
+    bool fileMaskPaired();
+    bool fileMaskTypeKnown();
+    bool restoreNewFilesPaired();
     bool initAction(ZUN::Info::Plan::Action& action, const QCommandLineOption& commandOption,
                     const QCommandLineOption& switchOption);
     bool applyStopAfter(ZUN::Info::Plan::Schedule& schedule, const ScheduleGroup& group);
@@ -270,8 +342,6 @@ private:
     bool m_forceFullBackup = false;
     QEventLoop m_loop;
     QUuid m_storageId;
-    const ActionType m_actionType;
-    const PlanType m_planType;
     QUuid m_bunchId;
     QUuid m_generationId;
     bool m_encrypted = false;

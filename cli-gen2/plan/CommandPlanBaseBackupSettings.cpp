@@ -8,6 +8,7 @@
 namespace ZUN::CLI {
 
 using ZUN::Info::Plan::BackupFile;
+using ZUN::Info::Plan::BackupStorageInfo;
 using ZUN::Info::Plan::RetentionPolicy;
 namespace Keys = ZUN::Defines::RebrandingKeys;
 
@@ -22,6 +23,38 @@ QString bracketed(const QCommandLineOption& option) {
 }
 
 } // namespace
+
+void CommandPlanBase::setStorageClass(BackupStorageInfo& storage, KOR::Cloud::Type type) {
+    if (!isSet(m_storageClassOption))
+        return;
+    const QString storageClass = value(m_storageClassOption);
+    if (type == KOR::Cloud::Type::AmazonS3) {
+        if (!m_amazonStorageClassValue.contains(storageClass))
+            throw tr("Possible values for Amazon: Standard, StandardIA, OneZoneIA, Glacier, Intelligent, "
+                     "GlacierIR, DeepArchive. \n");
+        storage.setStorageClassAmazonS3(
+            BackupStorageInfo::AmazonS3StorageClass(m_amazonStorageClassValue.value(storageClass)));
+    } else if (type == KOR::Cloud::Type::AzureBlob) {
+        if (!m_azureStorageClassValue.contains(storageClass))
+            throw tr("Possible values for Azure: hot, cool, archive. \n");
+        storage.setStorageClassAzureBlob(
+            BackupStorageInfo::AzureBlobStorageClass(m_azureStorageClassValue.value(storageClass)));
+    } else {
+        throw tr("Warning: Storage class option should be use only for Amazon or Azure account.\n");
+    }
+}
+
+void CommandPlanBase::setFileMaskType(BackupFile& plan) {
+    if (!isSet(m_fileMaskTypeOption))
+        return;
+    const QString maskType = value(m_fileMaskTypeOption);
+    if (maskType == m_fileMaskTypeName.value(BackupMask))
+        plan.setFilterType(BackupFile::UseIncludeMask);
+    else if (maskType == m_fileMaskTypeName.value(SkipMask))
+        plan.setFilterType(BackupFile::UseExcludeMask);
+    else
+        plan.setFilterType(BackupFile::All);
+}
 
 void CommandPlanBase::setCompression(BackupFile& plan) {
     if (!branding(Keys::Compression::Visible)) {
