@@ -1,9 +1,8 @@
 #include "cli-classic/AccountSync.h"
 
 #include "cli-classic/RunResult.h"
-#include "common/BlockingRequest.h"
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
 
@@ -33,7 +32,6 @@ QUuid chosenAccount(const QJsonArray& accounts, const QString& nameOrId) {
 } // namespace
 
 void syncronize_account(const QString& nameOrId) {
-    using ZUN::Common::Communication::Manager;
     QTextStream& console = KOR::KorDebug("").output();
     const QPair<bool, QJsonArray> accounts = ZUN::Common::Communication::Commands::Sync::getConnections();
     if (!accounts.first) {
@@ -47,29 +45,27 @@ void syncronize_account(const QString& nameOrId) {
         Cli::RunResult::markFailed();
         return;
     }
-    if (Manager::instance().isNull()) {
-        KOR::KorDebug("ZUN").warning() << "Commnunication manager is 0x00";
-        Cli::RunResult::markFailed();
-        return;
-    }
-    ZUN::Common::Communication::ICommand* command =
-        Manager::instance()->commandFactory(Format::Storage::SynchronizeRepository::Name);
+    namespace ServiceCall = ZUN::CLI::ServiceCall;
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    ServiceCall::Classic* command =
+        ServiceCall::classic(Format::Storage::SynchronizeRepository::Name, &refusal);
     if (!command) {
-        KOR::KorDebug("ZUN").warning() << "Commnunication command don't registrate";
+        KOR::KorDebug("ZUN").warning()
+            << ServiceCall::Unavailable{QStringLiteral("Commnunication manager is 0x00"),
+                                        QStringLiteral("Commnunication command don't registrate")}
+                   .textFor(refusal);
         Cli::RunResult::markFailed();
         return;
     }
-    QJsonObject request = command->request().object();
-    request.insert(Format::Header::Params, QJsonObject{{Format::Storage::SynchronizeRepository::Request::Id,
-                                                        id.toString(QUuid::WithBraces).toLower()}});
-    command->setRequest(QJsonDocument(request));
+    ServiceCall::setParams(command, QJsonObject{{Format::Storage::SynchronizeRepository::Request::Id,
+                                                 id.toString(QUuid::WithBraces).toLower()}});
     QJsonObject data;
     QString failure;
-    if (ZUN::CLI::BlockingRequest::send(command, &data, &failure)) {
+    if (ServiceCall::sendAndWait(command, &data, &failure)) {
         console << tr("Success\n");
         return;
     }
-    // BlockingRequest names an unusable reply with this text; anything else is the service's.
+    // The seam names an unusable reply with this text; anything else is the service's.
     if (failure == QLatin1String("Local command reply format error"))
         console << tr("Error on get connection to local daemon\n");
     else

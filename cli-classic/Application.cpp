@@ -7,6 +7,7 @@
 #include "cli-classic/Settings.h"
 #include "common/CommandLineText.h"
 #include "common/ExitStatus.h"
+#include "common/ServiceCall.h"
 #include "common/StartUp.h"
 #include "common/UnixSignalHandler.h"
 #include "definitions/Branding.h"
@@ -65,9 +66,7 @@ void Application::init() {
     ZUN::Service::init_proxy();
     ZUN::CLI::StartUp::initDatabase();
     QThreadPool::globalInstance()->setMaxThreadCount(10);
-    if (!ZUN::Common::Communication::Manager::instance().isNull())
-        ZUN::Common::Communication::Manager::instance()->initConnectionAgent(
-            ZUN::Common::Communication::AgentType::ClassicCli, QJsonObject());
+    ZUN::CLI::ServiceCall::registerAgent(ZUN::Common::Communication::AgentType::ClassicCli);
     ZUN::CLI::StartUp::initSsl();
 }
 

@@ -2,10 +2,9 @@
 #include "cli-classic/Outputs.h"
 #include "cli-classic/ParseCommand.h"
 #include "cli-classic/RunResult.h"
-#include "common/BlockingRequest.h"
 #include "common/CommonHelpers.h"
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 #include "platform/core/Templates.h"
 #include "platform/product/Configuration.h"
@@ -34,19 +33,14 @@ void reportFailure(const QString& failure) {
 // Sends the request with the profile; the reply's "data", or throws why there is none. The two
 // commands name a missing command each in their own words.
 QJsonObject request(const QString& name, const QString& notRegistered, QJsonObject params) {
-    using ZUN::Common::Communication::Manager;
-    if (Manager::instance().isNull())
-        throw QStringLiteral("Commnunication manager is 0x00");
-    ZUN::Common::Communication::ICommand* command = Manager::instance()->commandFactory(name);
-    if (!command)
-        throw notRegistered;
+    namespace ServiceCall = ZUN::CLI::ServiceCall;
+    ServiceCall::Classic* command = ServiceCall::classic(
+        name, ServiceCall::Unavailable{QStringLiteral("Commnunication manager is 0x00"), notRegistered});
     params.insert(System::ExportConfiguration::Request::Profile, qEnvironmentVariable("USER"));
-    QJsonObject document = command->request().object();
-    document.insert(ZUN::Common::Communication::Commands::Format::Header::Params, params);
-    command->setRequest(QJsonDocument(document));
+    ServiceCall::setParams(command, params);
     QJsonObject data;
     QString failure;
-    if (!ZUN::CLI::BlockingRequest::send(command, &data, &failure))
+    if (!ServiceCall::sendAndWait(command, &data, &failure))
         throw failure;
     return data;
 }

@@ -1,10 +1,9 @@
 #include "cli-classic/Interprocess.h"
 
 #include "cli-classic/RunResult.h"
-#include "common/BlockingRequest.h"
 #include "common/LogsHelpers.h"
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/PlanResult.h"
@@ -20,10 +19,7 @@ namespace {
 namespace Format = ZUN::Common::Communication::Commands::Format;
 namespace Info = Format::Plan::DataType::Info;
 using ZUN::Common::Communication::ICommand;
-using ZUN::Common::Communication::Manager;
-
-// A service that never answers cannot hold the run: the wait ends at this bound.
-constexpr int ReplyBoundMs = 60000;
+namespace ServiceCall = ZUN::CLI::ServiceCall;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("interprocess", text);
@@ -34,18 +30,16 @@ QJsonObject withProfile(QJsonObject params = QJsonObject()) {
     return params;
 }
 
-void setParams(ICommand* command, const QJsonObject& params) {
-    QJsonObject request = command->request().object();
-    request.insert(Format::Header::Params, params);
-    command->setRequest(QJsonDocument(request));
-}
+const QString NoManager = QStringLiteral("Commnunication manager is 0x00");
+const QString NotRegistered = QStringLiteral("Commnunication command don't registrate");
 
 // The run ended while a request waited for its answer (an interrupt): no answer came, so the
 // operation stops without reporting one.
 struct RunEnding {};
 
 // Sends the command and waits for its first signal; `handler`, when given, runs before the wait
-// ends. Throws RunEnding when the run ended the wait.
+// ends; a service that never answers cannot hold the run, the wait ends at the seam's bound.
+// Throws RunEnding when the run ended the wait.
 void execAndWait(ICommand* command, const std::function<void()>& handler = {}) {
     QObject duringWait;
     if (handler) {
@@ -53,7 +47,7 @@ void execAndWait(ICommand* command, const std::function<void()>& handler = {}) {
         QObject::connect(command, &ICommand::error, &duringWait, handler);
         QObject::connect(command, &ICommand::timeout, &duringWait, handler);
     }
-    if (!ZUN::CLI::BlockingRequest::wait(command, ReplyBoundMs))
+    if (!ServiceCall::wait(command))
         throw RunEnding();
 }
 
@@ -63,11 +57,11 @@ bool usable(const ICommand* command) {
 
 // Throws the reason a reply cannot be used.
 QJsonObject checkedData(const ICommand* command) {
-    if (!usable(command))
-        throw QStringLiteral("Local command reply format error");
-    if (command->isReplyError())
-        throw command->replyErrorString();
-    return command->reply().object().value(Format::Header::Data).toObject();
+    QJsonObject data;
+    QString failure;
+    if (!ServiceCall::readAnswer(command, &data, &failure))
+        throw failure;
+    return data;
 }
 
 QString planListText(const QJsonArray& plans) {
@@ -111,12 +105,9 @@ namespace interprocess {
 void show_states(int view) {
     ICommand* command = nullptr;
     try {
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Commnunication manager is 0x00");
-        command = Manager::instance()->commandFactory(Format::Plan::GetList::Name);
-        if (!command)
-            throw QStringLiteral("Commnunication command don't registrate");
-        setParams(command, withProfile());
+        command = ServiceCall::classic(Format::Plan::GetList::Name,
+                                       ServiceCall::Unavailable{NoManager, NotRegistered});
+        ServiceCall::setParams(command, withProfile());
         execAndWait(command, [command, view] { get_list_result(command, view); });
     } catch (const QString& failure) {
         KOR::KorDebug("ZUN").warning() << failure;
@@ -164,17 +155,17 @@ namespace {
 QString planUid(const QString& nameOrId) {
     KOR::KorDebug("ZUN").debug() << "QString get_plan_uid(QString)";
     try {
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Commnunication manager is 0x00");
+        if (!ServiceCall::reachable())
+            throw NoManager;
         int failures = 0;
         for (;;) {
-            ICommand* command = Manager::instance()->commandFactory(Format::Plan::GetList::Name);
+            ICommand* command = ServiceCall::classic(Format::Plan::GetList::Name);
             if (!command) {
                 KOR::KorDebug("ZUN").debug() << "Command null";
-                throw QStringLiteral("Commnunication command don't registrate");
+                throw NotRegistered;
             }
             QScopedPointer<ICommand, QScopedPointerDeleteLater> owner(command);
-            setParams(command, withProfile());
+            ServiceCall::setParams(command, withProfile());
             execAndWait(command);
             KOR::KorDebug("ZUN").debug() << "Command execed";
             if (!usable(command)) {
@@ -219,8 +210,8 @@ QString get_plan_uid(const QString& nameOrId) {
 
 void sendRun(const QString& nameOrId, int mode, bool forceFull) {
     try {
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Commnunication manager is 0x00");
+        if (!ServiceCall::reachable())
+            throw NoManager;
         const QString id = planUid(nameOrId);
         if (id.isEmpty()) {
             KOR::KorDebug("ZUN").error() << "Wrong plan name specified!";
@@ -231,12 +222,11 @@ void sendRun(const QString& nameOrId, int mode, bool forceFull) {
         QJsonObject params = withProfile({{Format::Plan::ExecuteStart::Request::ID, id}});
         if (mode == 0 && forceFull)
             params.insert(Format::Plan::ExecuteStart::Request::ForceFull, true);
-        ICommand* command = Manager::instance()->commandFactory(mode == 1 ? Format::Plan::ExecuteStop::Name
-                                                                          : Format::Plan::ExecuteStart::Name);
-        if (!command)
-            throw QStringLiteral("Commnunication command don't registrate");
+        ICommand* command = ServiceCall::classic(mode == 1 ? Format::Plan::ExecuteStop::Name
+                                                           : Format::Plan::ExecuteStart::Name,
+                                                 ServiceCall::Unavailable{NoManager, NotRegistered});
         QScopedPointer<ICommand, QScopedPointerDeleteLater> owner(command);
-        setParams(command, params);
+        ServiceCall::setParams(command, params);
         execAndWait(command);
         checkedData(command);
         KOR::KorDebug("").output() << "Success\n";

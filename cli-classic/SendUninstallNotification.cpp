@@ -1,8 +1,7 @@
 #include "cli-classic/SendUninstallNotification.h"
 
-#include "common/BlockingRequest.h"
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 
 namespace Cli::Command {
 
@@ -12,16 +11,14 @@ void SendUninstallNotification::exec(const QStringList&) {
 }
 
 void SendUninstallNotification::run() {
-    using ZUN::Common::Communication::Manager;
-    if (Manager::instance().isNull())
-        return;
-    ZUN::Common::Communication::ICommand* command = Manager::instance()->commandFactory(
+    namespace ServiceCall = ZUN::CLI::ServiceCall;
+    ServiceCall::Classic* command = ServiceCall::classic(
         ZUN::Common::Communication::Commands::Format::System::UninstallNotification::Name);
     if (!command)
         return;
     QJsonObject data;
     QString failure;
-    ZUN::CLI::BlockingRequest::send(command, &data, &failure);
+    ServiceCall::sendAndWait(command, &data, &failure);
 }
 
 } // namespace Cli::Command

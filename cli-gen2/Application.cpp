@@ -4,6 +4,7 @@
 #include "cli-gen2/GroupRegistry.h"
 #include "common/CommandLineText.h"
 #include "common/ExitStatus.h"
+#include "common/ServiceCall.h"
 #include "common/StartUp.h"
 #include "common/UnixSignalHandler.h"
 #include "definitions/Branding.h"
@@ -57,9 +58,7 @@ void Application::init() {
     ZUN::Service::init_proxy();
     initDatabase();
     QThreadPool::globalInstance()->setMaxThreadCount(10);
-    if (!ZUN::Common::Communication::Manager::instance().isNull())
-        ZUN::Common::Communication::Manager::instance()->initConnectionAgent(
-            ZUN::Common::Communication::AgentType::CliV2, QJsonObject());
+    ServiceCall::registerAgent(ZUN::Common::Communication::AgentType::CliV2);
     initSsl();
 }
 

@@ -1,15 +1,13 @@
 #include "cli-gen2/SendUninstallNotification.h"
 
-#include "common/BlockingRequest.h"
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 
 namespace ZUN::CLI {
 
 namespace Format = ZUN::Common::Communication::Commands::Format;
 using ZUN::Common::Communication::ICommand;
-using ZUN::Common::Communication::Manager;
 
 SendUninstallNotification::SendUninstallNotification(QObject* parent)
     : CommandBase(QStringLiteral("senduninstallnotification"), tr("Send uninstall notification"), parent,
@@ -20,20 +18,20 @@ int SendUninstallNotification::process(const QStringList& arguments) {
         helpMessageExt();
         return ProcessDone;
     }
-    if (Manager::instance().isNull()) {
-        KOR::KorDebug("").output() << "Communication manager does not exist.\n";
-        return ProcessFailed;
-    }
-    ICommand* command = Manager::instance()->commandFactory(Format::System::UninstallNotification::Name);
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    ICommand* command = ServiceCall::classic(Format::System::UninstallNotification::Name, &refusal);
     if (!command) {
-        KOR::KorDebug("").output() << "Communication command does not registered.\n";
+        KOR::KorDebug("").output()
+            << ServiceCall::Unavailable{QStringLiteral("Communication manager does not exist.\n"),
+                                        QStringLiteral("Communication command does not registered.\n")}
+                   .textFor(refusal);
         return ProcessFailed;
     }
     // Owned by the command, so that an interrupted wait does not leave it behind.
     command->setParent(this);
     QJsonObject data;
     QString failure;
-    const bool taken = BlockingRequest::send(command, &data, &failure);
+    const bool taken = ServiceCall::sendAndWait(command, &data, &failure);
     // Interrupted while waiting: the run has already ended with the result it had.
     if (runEnded())
         return ProcessStarted;

@@ -1,8 +1,7 @@
 #include "common/CommonHelpers.h"
 
-#include "common/BlockingRequest.h"
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 #include "platform/product/UserProfiles.h"
 #include "platform/storage/DriveShares.h"
@@ -61,21 +60,16 @@ bool GetBoolFromString(const QString& value, bool defaultValue, bool* ok, const 
 }
 
 QUuid searchPlan(const QString& nameOrId) {
-    using ZUN::Common::Communication::ICommand;
-    using ZUN::Common::Communication::Manager;
     try {
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Commnunication manager is 0x00");
-        ICommand* command = Manager::instance()->commandFactory(Format::Plan::GetList::Name);
-        if (!command)
-            throw QStringLiteral("Commnunication command don't registrate");
-        QJsonObject request = command->request().object();
-        request.insert(Format::Header::Params, QJsonObject{{Format::Plan::GetList::Request::Profile,
-                                                            ZUN::INFO::UserProfiles::currentName()}});
-        command->setRequest(QJsonDocument(request));
+        ServiceCall::Classic* command = ServiceCall::classic(
+            Format::Plan::GetList::Name,
+            ServiceCall::Unavailable{QStringLiteral("Commnunication manager is 0x00"),
+                                     QStringLiteral("Commnunication command don't registrate")});
+        ServiceCall::setParams(command, QJsonObject{{Format::Plan::GetList::Request::Profile,
+                                                     ZUN::INFO::UserProfiles::currentName()}});
         QJsonObject data;
         QString failure;
-        if (!BlockingRequest::send(command, &data, &failure))
+        if (!ServiceCall::sendAndWait(command, &data, &failure))
             throw failure;
         const QJsonArray plans = data.value(Format::Plan::GetList::Reply::Key).toArray();
         const QUuid wanted(nameOrId);

@@ -1,7 +1,7 @@
 #include "common/DeleteAccount.h"
 
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/SharedDefines.h"
@@ -32,16 +32,14 @@ DeleteAccount::~DeleteAccount() = default;
 
 bool DeleteAccount::exec() {
     using ZUN::Common::Communication::ICommand;
-    using ZUN::Common::Communication::Manager;
     using ZUN::Common::Communication::Commands::Sync;
     // Owned here until it has been sent; a check that fails frees it.
     QScopedPointer<ICommand, QScopedPointerDeleteLater> command;
     try {
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Communication manager is 0x00.\n");
-        command.reset(Manager::instance()->commandFactory(Format::Storage::DeleteFileSystem::Name));
-        if (!command)
-            throw QStringLiteral("Communication command don't registered.\n");
+        command.reset(ServiceCall::classic(
+            Format::Storage::DeleteFileSystem::Name,
+            ServiceCall::Unavailable{QStringLiteral("Communication manager is 0x00.\n"),
+                                     QStringLiteral("Communication command don't registered.\n")}));
         QJsonObject account;
         if (m_type == ByName)
             account = Sync::getConnectionByNameOrId(m_key.toString().trimmed());
@@ -58,17 +56,8 @@ bool DeleteAccount::exec() {
         const QJsonObject params{
             {Format::Storage::DeleteFileSystem::Request::ID, id.toString(QUuid::WithBraces)},
             {Format::Storage::DeleteFileSystem::Request::Profile, ZUN::INFO::UserProfiles::currentName()}};
-        connect(command.data(), &ICommand::complite, this, &DeleteAccount::onDeleteAccountResult,
-                Qt::QueuedConnection);
-        connect(command.data(), &ICommand::error, this, &DeleteAccount::onDeleteAccountResult,
-                Qt::QueuedConnection);
-        connect(command.data(), &ICommand::timeout, this, &DeleteAccount::onDeleteAccountResult,
-                Qt::QueuedConnection);
-        QJsonObject request = command->request().object();
-        request.insert(Format::Header::Params, params);
-        command->setRequest(QJsonDocument(request));
-        command->exec();
-        command.take();
+        ServiceCall::setParams(command.data(), params);
+        ServiceCall::send(command.take(), this, &DeleteAccount::onDeleteAccountResult);
         return true;
     } catch (const QString& failure) {
         KOR::KorDebug("").output() << failure;
@@ -78,18 +67,14 @@ bool DeleteAccount::exec() {
 
 void DeleteAccount::onDeleteAccountResult() {
     using ZUN::Common::Communication::ICommand;
-    auto* command = qobject_cast<ICommand*>(sender());
+    const ICommand* command = ServiceCall::takeReply<ICommand>(sender());
     if (!command)
         return;
-    command->deleteLater();
-    m_succeeded = false;
-    if (command->isError() || !command->isComplite() || command->reply().isNull() ||
-        !command->reply().isObject())
-        KOR::KorDebug("").output() << QStringLiteral("Local command reply format error");
-    else if (command->isReplyError())
-        KOR::KorDebug("").output() << command->replyErrorString();
-    else
-        m_succeeded = true;
+    QJsonObject data;
+    QString failure;
+    m_succeeded = ServiceCall::readAnswer(command, &data, &failure);
+    if (!m_succeeded)
+        KOR::KorDebug("").output() << failure;
     emit finished();
 }
 

@@ -1,19 +1,14 @@
 #include "common/SendTavLog.h"
 
-#include "platform/communication/Manager.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/v2/Tav.h"
-#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
-
-#include <QTimer>
 
 namespace ZUN::CLI {
 
 namespace {
 namespace Communication = ZUN::Common::Communication;
 namespace SendLog = Communication::V2::Tav::SendLog;
-
-constexpr int RetryDelayMs = 60000;
 
 KOR::LogLine logWarning() {
     return KOR::KorDebug(QStringLiteral("ZUN")).warning();
@@ -29,38 +24,27 @@ SendTavLog::SendTavLog(const QString& mail, const QString& message, const QStrin
 SendTavLog::~SendTavLog() = default;
 
 bool SendTavLog::exec() {
-    QPointer<Communication::Manager>& manager = Communication::Manager::instance();
-    if (manager.isNull()) {
-        KOR::KorDebug().output() << tr("Communication manager is 0x00.\n");
-        return false;
-    }
-    Communication::V2::Command* command = manager->commandFactoryV2(SendLog::CommandId);
-    if (!command) {
-        KOR::KorDebug().output() << tr("Communication command don't registered");
-        return false;
-    }
-    // Owned until the answer comes, and freed with this object if the run ends first.
-    command->setParent(this);
     auto request = QSharedPointer<SendLog::Request>::create();
     request->setMail(m_mail);
     request->setLogPath(m_logPath);
     request->setMessage(m_message);
-    command->setRequest(request);
-    connect(command, &Communication::V2::Command::complite, this, &SendTavLog::onSendTavLogResult,
-            Qt::QueuedConnection);
-    connect(command, &Communication::V2::Command::error, this, &SendTavLog::onSendTavLogResult,
-            Qt::QueuedConnection);
-    connect(command, &Communication::V2::Command::timeout, this, &SendTavLog::onSendTavLogResult,
-            Qt::QueuedConnection);
-    command->exec();
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    Communication::V2::Command* command = ServiceCall::command(SendLog::CommandId, request, &refusal);
+    if (!command) {
+        KOR::KorDebug().output() << ServiceCall::Unavailable{tr("Communication manager is 0x00.\n"),
+                                                             tr("Communication command don't registered")}
+                                        .textFor(refusal);
+        return false;
+    }
+    // Owned until the answer comes, and freed with this object if the run ends first.
+    ServiceCall::send(command, this, &SendTavLog::onSendTavLogResult);
     return true;
 }
 
 void SendTavLog::onSendTavLogResult() {
-    auto* command = qobject_cast<Communication::V2::Command*>(sender());
+    const Communication::V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
-    command->deleteLater();
 
     switch (command->status()) {
     case Communication::V2::Command::StatusSuccess: {
@@ -78,7 +62,7 @@ void SendTavLog::onSendTavLogResult() {
         break;
     case Communication::V2::Command::StatusNeedRetry:
         logWarning() << "GetConnection command return need retry... timeout 1 min.\n";
-        QTimer::singleShot(Platform::scaledDelay(RetryDelayMs), this, &SendTavLog::resend);
+        ServiceCall::retryLater(this, &SendTavLog::resend);
         return;
     default:
         logWarning() << "Internal error.\n";

@@ -1,7 +1,7 @@
 #include "common/SoftwareUpdater.h"
 
+#include "common/ServiceCall.h"
 #include "definitions/NotificationIds.h"
-#include "platform/communication/Manager.h"
 #include "platform/communication/Notification.h"
 #include "platform/product/ProductInformation.h"
 #include "platform/product/ProviderDefines.h"
@@ -62,7 +62,6 @@ bool SoftwareUpdater::isNewer(const QString& latest, const QString& running) {
 }
 
 bool SoftwareUpdater::startDownload() {
-    using ZUN::Common::Communication::Manager;
     using ZUN::Common::Communication::NotificationCenter;
     if (!m_productInformation)
         return false;
@@ -75,9 +74,7 @@ bool SoftwareUpdater::startDownload() {
     connect(NotificationCenter::instance().data(), &NotificationCenter::notification, this,
             &SoftwareUpdater::onNotification, Qt::UniqueConnection);
     QScopedPointer<ZUN::Common::Communication::Notification::INotification> notification(
-        Manager::instance().isNull()
-            ? nullptr
-            : Manager::instance()->notificationFactory()->create(System::Update::Type));
+        ServiceCall::notification(System::Update::Type));
     if (!notification) {
         m_error = NotificationUnavailable;
         m_errorString = tr("Error occured. Can not create update notification");

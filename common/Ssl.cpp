@@ -1,8 +1,7 @@
 #include "common/Ssl.h"
 
-#include "common/BlockingRequest.h"
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/GlobalConfig.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/SharedDefines.h"
@@ -47,21 +46,13 @@ bool Ssl::verifyPeer(const QString& ignoreSslSetting) {
 
 bool Ssl::request(const QString& name, const QJsonObject* params, QJsonObject* data, QString* error,
                   bool* made) {
-    using ZUN::Common::Communication::ICommand;
-    using ZUN::Common::Communication::Manager;
-    *made = false;
-    if (Manager::instance().isNull())
-        return false;
-    ICommand* command = Manager::instance()->commandFactory(name);
+    ServiceCall::Classic* command = ServiceCall::classic(name);
+    *made = command != nullptr;
     if (!command)
         return false;
-    *made = true;
-    if (params) {
-        QJsonObject request = command->request().object();
-        request.insert(Format::Header::Params, *params);
-        command->setRequest(QJsonDocument(request));
-    }
-    return BlockingRequest::send(command, data, error);
+    if (params)
+        ServiceCall::setParams(command, *params);
+    return ServiceCall::sendAndWait(command, data, error);
 }
 
 void Ssl::updateSslCertificateCache() {

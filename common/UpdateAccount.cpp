@@ -1,6 +1,6 @@
 #include "common/UpdateAccount.h"
 
-#include "platform/communication/Manager.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/v2/Storage.h"
 #include "platform/core/KorDebug.h"
 #include "platform/product/UserProfiles.h"
@@ -25,21 +25,9 @@ UpdateAccount::UpdateAccount(QUuid id, KOR::Cloud::Type type, const QJsonObject&
 UpdateAccount::~UpdateAccount() = default;
 
 bool UpdateAccount::exec() {
-    using ZUN::Common::Communication::Manager;
     try {
         if (!m_errorText.isEmpty())
             throw m_errorText;
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Communication manager is 0x00");
-        V2::Command* command = Manager::instance()->commandFactoryV2(V2::Storage::SaveStorage::CommandId);
-        if (!command)
-            throw QStringLiteral("Communication command is not registered");
-        // Owned until the answer comes, and freed with this object if the run ends first.
-        command->setParent(this);
-        connect(command, &V2::Command::complite, this, &UpdateAccount::onUpdateComplite,
-                Qt::QueuedConnection);
-        connect(command, &V2::Command::error, this, &UpdateAccount::onUpdateComplite, Qt::QueuedConnection);
-        connect(command, &V2::Command::timeout, this, &UpdateAccount::onUpdateComplite, Qt::QueuedConnection);
         auto request = QSharedPointer<V2::Storage::SaveStorage::Request>::create();
         request->setProfile(ZUN::INFO::UserProfiles::currentName());
         request->setId(m_id);
@@ -47,8 +35,13 @@ bool UpdateAccount::exec() {
         request->setPrefix(m_prefix);
         request->setParams(m_params.toVariantMap());
         request->setType(m_type);
-        command->setRequest(request);
-        command->exec();
+        // Owned until the answer comes, and freed with this object if the run ends first.
+        ServiceCall::send(
+            ServiceCall::command(
+                V2::Storage::SaveStorage::CommandId, request,
+                ServiceCall::Unavailable{QStringLiteral("Communication manager is 0x00"),
+                                         QStringLiteral("Communication command is not registered")}),
+            this, &UpdateAccount::onUpdateComplite);
         return true;
     } catch (const QString& failure) {
         KOR::KorDebug("ZUN").warning() << failure;
@@ -57,10 +50,9 @@ bool UpdateAccount::exec() {
 }
 
 void UpdateAccount::onUpdateComplite() {
-    auto* command = qobject_cast<V2::Command*>(sender());
+    const V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
-    command->deleteLater();
     QString failure;
     switch (command->status()) {
     case V2::Command::StatusSuccess:

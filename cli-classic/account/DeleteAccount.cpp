@@ -1,10 +1,9 @@
 #include "cli-classic/CommandsParser.h"
 #include "cli-classic/RunResult.h"
 #include "cli-classic/account/AccountCommands.h"
-#include "common/BlockingRequest.h"
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
 #include "definitions/CloudTypes.h"
-#include "platform/communication/Manager.h"
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/SharedDefines.h"
@@ -31,20 +30,18 @@ bool failed(const QString& text) {
 } // namespace
 
 bool removeAccount(const QUuid& id) {
-    using ZUN::Common::Communication::Manager;
-    if (Manager::instance().isNull())
-        return failed(QStringLiteral("Commnunication manager does not exist"));
-    ZUN::Common::Communication::ICommand* command = Manager::instance()->commandFactory(Delete::Name);
+    namespace ServiceCall = ZUN::CLI::ServiceCall;
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    ServiceCall::Classic* command = ServiceCall::classic(Delete::Name, &refusal);
     if (!command)
-        return failed(QStringLiteral("Commnunication command don't registrate"));
-    QJsonObject request = command->request().object();
-    request.insert(Format::Header::Params,
-                   QJsonObject{{Delete::Request::ID, id.toString(QUuid::WithBraces)},
-                               {Delete::Request::Profile, qEnvironmentVariable("USER")}});
-    command->setRequest(QJsonDocument(request));
+        return failed(ServiceCall::Unavailable{QStringLiteral("Commnunication manager does not exist"),
+                                               QStringLiteral("Commnunication command don't registrate")}
+                          .textFor(refusal));
+    ServiceCall::setParams(command, QJsonObject{{Delete::Request::ID, id.toString(QUuid::WithBraces)},
+                                                {Delete::Request::Profile, qEnvironmentVariable("USER")}});
     QJsonObject data;
     QString failure;
-    if (!ZUN::CLI::BlockingRequest::send(command, &data, &failure))
+    if (!ServiceCall::sendAndWait(command, &data, &failure))
         return failed(failure);
     return true;
 }

@@ -1,8 +1,7 @@
 #include "cli-classic/account/UpdateAccount.h"
 
-#include "common/BlockingRequest.h"
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 
 #include <QJsonDocument>
@@ -34,12 +33,13 @@ bool fail(const QString& text) {
 
 bool UpdateAccount(const QMap<QString, QVariant>& settings, const QUuid& id, const QString& displayName,
                    const QString& prefix, int type) {
-    using ZUN::Common::Communication::Manager;
-    if (Manager::instance().isNull())
-        return fail(QStringLiteral("Commnunication manager is 0x00"));
-    ZUN::Common::Communication::ICommand* command = Manager::instance()->commandFactory(Save::Name);
+    namespace ServiceCall = ZUN::CLI::ServiceCall;
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    ServiceCall::Classic* command = ServiceCall::classic(Save::Name, &refusal);
     if (!command)
-        return fail(QStringLiteral("Commnunication command don't registrate"));
+        return fail(ServiceCall::Unavailable{QStringLiteral("Commnunication manager is 0x00"),
+                                             QStringLiteral("Commnunication command don't registrate")}
+                        .textFor(refusal));
     const QJsonObject params{
         {Save::Request::Profile, qEnvironmentVariable("USER")},
         {Save::Request::ID, id.toString(QUuid::WithBraces)},
@@ -48,12 +48,10 @@ bool UpdateAccount(const QMap<QString, QVariant>& settings, const QUuid& id, con
         {Save::Request::Params, toJson(settings)},
         {Save::Request::Type, type},
     };
-    QJsonObject request = command->request().object();
-    request.insert(Format::Header::Params, params);
-    command->setRequest(QJsonDocument(request));
+    ServiceCall::setParams(command, params);
     QJsonObject data;
     QString failure;
-    if (!ZUN::CLI::BlockingRequest::send(command, &data, &failure))
+    if (!ServiceCall::sendAndWait(command, &data, &failure))
         return fail(failure);
     if (data.value(Save::Reply::Key).toString() == Save::Reply::Value::Error)
         return fail(QStringLiteral("Error on exec command"));

@@ -1,10 +1,9 @@
 #include "cli-classic/CommandsParser.h"
 #include "cli-classic/RunResult.h"
 #include "cli-classic/plan/PlanCommands.h"
-#include "common/BlockingRequest.h"
+#include "common/ServiceCall.h"
 #include "definitions/Branding.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 #include "platform/core/Templates.h"
 #include "platform/defines/Rebranding.h"
@@ -12,10 +11,8 @@
 #include "platform/product/ProviderDefines.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QList>
-#include <QTimer>
 
 namespace ParseCommand {
 
@@ -24,7 +21,10 @@ namespace {
 namespace Format = ZUN::Common::Communication::Commands::Format;
 namespace Info = Format::Plan::DataType::Info;
 using ZUN::Common::Communication::ICommand;
-using ZUN::Common::Communication::Manager;
+namespace ServiceCall = ZUN::CLI::ServiceCall;
+
+const ServiceCall::Unavailable Unreachable{QStringLiteral("Commnunication manager is 0x00"),
+                                           QStringLiteral("Commnunication command don't registrate")};
 
 QString tr(const char* text) {
     return QCoreApplication::translate("ParseCommand", text);
@@ -51,29 +51,9 @@ bool lockedByProvider(int subtype) {
            (subtype == 2 && branding->value(Gui::RestoreWizardOpenDenied).toBool());
 }
 
-// Waits for the command's first signal, or for the bound when the service never answers.
-void waitFor(ICommand* command) {
-    QEventLoop loop;
-    QObject::connect(command, &ICommand::complite, &loop, &QEventLoop::quit);
-    QObject::connect(command, &ICommand::error, &loop, &QEventLoop::quit);
-    QObject::connect(command, &ICommand::timeout, &loop, &QEventLoop::quit);
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    command->exec();
-    bound.start(ZUN::CLI::BlockingRequest::TimeoutMs);
-    loop.exec();
-}
-
 QJsonObject withProfile(QJsonObject params) {
     params.insert(Format::Plan::GetList::Request::Profile, qEnvironmentVariable("USER"));
     return params;
-}
-
-void setParams(ICommand* command, const QJsonObject& params) {
-    QJsonObject request = command->request().object();
-    request.insert(Format::Header::Params, params);
-    command->setRequest(QJsonDocument(request));
 }
 
 } // namespace
@@ -112,19 +92,16 @@ void deletePlan(const QStringList& args) {
         Cli::RunResult::markFailed();
         return;
     }
-    if (Manager::instance().isNull()) {
-        console << "Commnunication manager is 0x00";
-        Cli::RunResult::markFailed();
-        return;
-    }
-    ICommand* command = Manager::instance()->commandFactory(Format::Plan::GetList::Name);
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    ICommand* command = ServiceCall::classic(Format::Plan::GetList::Name, &refusal);
     if (!command) {
-        console << "Commnunication command don't registrate";
+        console << Unreachable.textFor(refusal);
         Cli::RunResult::markFailed();
         return;
     }
-    setParams(command, withProfile(QJsonObject()));
-    waitFor(command);
+    ServiceCall::setParams(command, withProfile(QJsonObject()));
+    // The answer is read whatever ended the wait: the first signal, the bound, or the end of the run.
+    ServiceCall::wait(command);
     delete_plan_impl(command, name);
 }
 
@@ -132,16 +109,11 @@ void delete_plan_impl(ICommand* command, const QString& name) {
     if (!command)
         return;
     try {
-        if (command->isError() || !command->isComplite() || !command->reply().isObject())
-            throw QStringLiteral("Local command reply format error");
-        if (command->isReplyError())
-            throw command->replyErrorString();
-        const QJsonArray plans = command->reply()
-                                     .object()
-                                     .value(Format::Header::Data)
-                                     .toObject()
-                                     .value(Format::Plan::GetList::Reply::Key)
-                                     .toArray();
+        QJsonObject data;
+        QString failure;
+        if (!ServiceCall::readAnswer(command, &data, &failure))
+            throw failure;
+        const QJsonArray plans = data.value(Format::Plan::GetList::Reply::Key).toArray();
         QList<Match> found;
         for (const QJsonValue& value : plans) {
             const QJsonObject plan = value.toObject();
@@ -166,15 +138,11 @@ void delete_plan_impl(ICommand* command, const QString& name) {
 }
 
 void delete_plan_by_id(const QUuid& id) {
-    if (Manager::instance().isNull())
-        throw QStringLiteral("Commnunication manager is 0x00");
-    ICommand* command = Manager::instance()->commandFactory(Format::Plan::Remove::Name);
-    if (!command)
-        throw QStringLiteral("Commnunication command don't registrate");
-    setParams(command, withProfile({{Format::Plan::Remove::Request::ID, id.toString()}}));
+    ICommand* command = ServiceCall::classic(Format::Plan::Remove::Name, Unreachable);
+    ServiceCall::setParams(command, withProfile({{Format::Plan::Remove::Request::ID, id.toString()}}));
     QJsonObject data;
     QString failure;
-    if (!ZUN::CLI::BlockingRequest::send(command, &data, &failure))
+    if (!ServiceCall::sendAndWait(command, &data, &failure))
         throw failure;
 }
 

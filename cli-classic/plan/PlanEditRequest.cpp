@@ -2,16 +2,12 @@
 
 #include "cli-classic/RunResult.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/ICommand.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/Base.h"
 
-#include <QEventLoop>
 #include <QJsonObject>
 #include <QObject>
 #include <QScopedPointer>
-#include <QTimer>
 
 namespace {
 namespace Format = ZUN::Common::Communication::Commands::Format;
@@ -31,39 +27,25 @@ bool PlanEditRequest::send(const ZUN::Info::Plan::Base& plan, const Texts& texts
 }
 
 bool PlanEditRequest::save(const ZUN::Info::Plan::Base& plan, const Texts& texts) {
-    using ZUN::Common::Communication::ICommand;
-    using ZUN::Common::Communication::Manager;
+    namespace ServiceCall = ZUN::CLI::ServiceCall;
     const QString xml = plan.toXml();
     if (xml.isEmpty())
         return fail(QStringLiteral("Fail\n"));
-    if (Manager::instance().isNull())
-        return fail(texts.noManager);
-    QScopedPointer<ICommand, QScopedPointerDeleteLater> command(
-        Manager::instance()->commandFactory(Format::Plan::Update::Name));
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    QScopedPointer<ServiceCall::Classic, QScopedPointerDeleteLater> command(
+        ServiceCall::classic(Format::Plan::Update::Name, &refusal));
     if (!command)
-        return fail(texts.notRegistered);
+        return fail(texts.textFor(refusal));
 
     namespace Request = Format::Plan::Update::Request;
     QJsonObject params;
     params.insert(Request::Profile, qEnvironmentVariable("USER"));
     params.insert(Request::XML, xml);
     params.insert(Request::ID, plan.id().toString());
-    QJsonObject document = command->request().object();
-    document.insert(Format::Header::Params, params);
-    command->setRequest(QJsonDocument(document));
-
-    QEventLoop loop;
-    QObject::connect(command.data(), &ICommand::complite, &loop, &QEventLoop::quit);
-    QObject::connect(command.data(), &ICommand::error, &loop, &QEventLoop::quit);
-    QObject::connect(command.data(), &ICommand::timeout, &loop, &QEventLoop::quit);
+    ServiceCall::setParams(command.data(), params);
     // The command's own time-out ends the wait; the bound only keeps a service that never answers
     // from holding the run.
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    command->exec();
-    bound.start(TimeoutMs);
-    loop.exec();
+    ServiceCall::wait(command.data());
 
     if (command->isError() || !command->isComplite() || !command->reply().isObject())
         return fail(QObject::tr("Local command reply format error\nFail\n"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ServiceCall.h"
+
 #include <QString>
 
 namespace ZUN::Info::Plan {
@@ -11,16 +13,10 @@ class Base;
 // a missing manager and an unregistered request each in their own words.
 class PlanEditRequest {
 public:
-    struct Texts {
-        QString noManager;
-        QString notRegistered;
-    };
+    using Texts = ZUN::CLI::ServiceCall::Unavailable;
 
     // True when the service stored the plan ("Success" printed); false after printing why not.
     static bool send(const ZUN::Info::Plan::Base& plan, const Texts& texts);
     // The same without the success line, for a command that goes on and reports later.
     static bool save(const ZUN::Info::Plan::Base& plan, const Texts& texts);
-
-    // The longest wait for the service's answer.
-    static constexpr int TimeoutMs = 60000;
 };

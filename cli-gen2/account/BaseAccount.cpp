@@ -1,5 +1,6 @@
 #include "cli-gen2/account/BaseAccount.h"
 
+#include "common/ServiceCall.h"
 #include "common/UpdateAccount.h"
 #include "definitions/ClassicCommands.h"
 #include "definitions/CliTables.h"
@@ -8,17 +9,14 @@
 #include "platform/cloud/providers/FileSystemProvider.h"
 #include "platform/cloud/IOperation.h"
 #include "platform/cloud/OperationManager.h"
-#include "platform/communication/Manager.h"
 #include "platform/communication/Sync.h"
 #include "platform/communication/v2/Connection.h"
-#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 #include "platform/crypt/CryptNS.h"
 #include "platform/network/ComputerName.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <QUuid>
 
 namespace ZUN::CLI {
@@ -26,7 +24,6 @@ namespace ZUN::CLI {
 namespace {
 namespace Reply = ZUN::Common::Communication::Commands::Format::Storage::GetConnection::Reply;
 namespace V2 = ZUN::Common::Communication::V2;
-constexpr int RetryDelayMs = 60000;
 
 QString joined(const QCommandLineOption& option) {
     return option.names().join(QLatin1Char(','));
@@ -256,10 +253,8 @@ bool BaseAccount::checkPath(const QString& path) {
 }
 
 bool BaseAccount::getAccount() {
-    using ZUN::Common::Communication::Manager;
-    V2::Command* command = Manager::instance().isNull()
-                               ? nullptr
-                               : Manager::instance()->commandFactoryV2(V2::GetConnection::CommandId);
+    V2::Command* command = ServiceCall::command(V2::GetConnection::CommandId,
+                                                QSharedPointer<V2::GetConnection::Request>::create());
     if (!command) {
         const QString text = tr("Communication command don't registered");
         KOR::KorDebug("ZUN").warning() << text;
@@ -268,12 +263,7 @@ bool BaseAccount::getAccount() {
         emit waitComplete();
         return false;
     }
-    command->setParent(this);
-    command->setRequest(QSharedPointer<V2::GetConnection::Request>::create());
-    connect(command, &V2::Command::complite, this, &BaseAccount::onGetAccountResult, Qt::QueuedConnection);
-    connect(command, &V2::Command::error, this, &BaseAccount::onGetAccountResult, Qt::QueuedConnection);
-    connect(command, &V2::Command::timeout, this, &BaseAccount::onGetAccountResult, Qt::QueuedConnection);
-    command->exec();
+    ServiceCall::send(command, this, &BaseAccount::onGetAccountResult);
     if (!m_waitLoop.isRunning())
         m_waitLoop.exec();
     return m_lookupOk && !runEnded();
@@ -285,13 +275,12 @@ void BaseAccount::lookupFailed(const QString& text) {
 }
 
 void BaseAccount::onGetAccountResult() {
-    auto* command = qobject_cast<V2::Command*>(sender());
+    const V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
-    command->deleteLater();
     if (command->status() == V2::Command::StatusNeedRetry) {
-        KOR::KorDebug("ZUN").warning() << "GetConnection command return need retry... timeout 1 min";
-        QTimer::singleShot(Platform::scaledDelay(RetryDelayMs), this, [this] { getAccount(); });
+        KOR::KorDebug("ZUN").warning() << ServiceCall::RetryNoticeText;
+        ServiceCall::retryLater(this, [this] { getAccount(); });
         return;
     }
     if (command->status() == V2::Command::StatusError) {

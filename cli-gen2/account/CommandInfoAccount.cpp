@@ -1,9 +1,9 @@
 #include "cli-gen2/account/CommandInfoAccount.h"
 
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
 #include "definitions/CloudTypes.h"
 #include "platform/communication/ICommand.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 
 #include <QJsonArray>
@@ -15,7 +15,6 @@ namespace {
 namespace Format = ZUN::Common::Communication::Commands::Format;
 namespace Reply = Format::Storage::GetConnection::Reply;
 using ZUN::Common::Communication::ICommand;
-using ZUN::Common::Communication::Manager;
 
 QString line(const QString& key, const QString& value) {
     return QLatin1Char('\t') + key + QStringLiteral(": ") + value + QLatin1Char('\n');
@@ -49,25 +48,18 @@ int CommandInfoAccount::process(const QStringList& args) {
 }
 
 bool CommandInfoAccount::infoAccount() {
-    QString failure;
-    if (Manager::instance().isNull())
-        failure = tr("Communication manager is 0x00");
-    ICommand* command = failure.isEmpty()
-                            ? Manager::instance()->commandFactory(Format::Storage::GetConnection::Name)
-                            : nullptr;
-    if (failure.isEmpty() && !command)
-        failure = tr("Communication command don't registered");
-    if (!failure.isEmpty()) {
+    try {
+        ServiceCall::send(
+            ServiceCall::classic(Format::Storage::GetConnection::Name,
+                                 ServiceCall::Unavailable{tr("Communication manager is 0x00"),
+                                                          tr("Communication command don't registered")}),
+            this, &CommandInfoAccount::onInfoAccountResult, Qt::AutoConnection);
+        return true;
+    } catch (const QString& failure) {
         KOR::KorDebug("ZUN").warning() << failure;
         emit error(failure);
         return false;
     }
-    command->setParent(this);
-    connect(command, &ICommand::complite, this, &CommandInfoAccount::onInfoAccountResult);
-    connect(command, &ICommand::error, this, &CommandInfoAccount::onInfoAccountResult);
-    connect(command, &ICommand::timeout, this, &CommandInfoAccount::onInfoAccountResult);
-    command->exec();
-    return true;
 }
 
 QString CommandInfoAccount::formatAccount(const QJsonObject& account) {
@@ -84,10 +76,9 @@ QString CommandInfoAccount::formatAccount(const QJsonObject& account) {
 }
 
 void CommandInfoAccount::onInfoAccountResult() {
-    auto* command = qobject_cast<ICommand*>(sender());
+    const ICommand* command = ServiceCall::takeReply<ICommand>(sender());
     if (!command)
         return;
-    command->deleteLater();
     if (command->isError() || !command->isComplite() || !command->reply().isObject()) {
         emit error(QStringLiteral("Local command reply format error"));
         return;

@@ -1,8 +1,8 @@
 #include "cli-gen2/account/CommandSyncAccount.h"
 
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
 #include "platform/communication/ICommand.h"
-#include "platform/communication/Manager.h"
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
 
@@ -16,7 +16,6 @@ namespace ZUN::CLI {
 namespace {
 namespace Format = ZUN::Common::Communication::Commands::Format;
 using ZUN::Common::Communication::ICommand;
-using ZUN::Common::Communication::Manager;
 } // namespace
 
 HelpLine CommandSyncAccount::helpLine() {
@@ -52,11 +51,10 @@ int CommandSyncAccount::process(const QStringList& args) {
 bool CommandSyncAccount::syncAccount() {
     QScopedPointer<ICommand, QScopedPointerDeleteLater> command;
     try {
-        if (Manager::instance().isNull())
-            throw QStringLiteral("Communication manager is 0x00");
-        command.reset(Manager::instance()->commandFactory(Format::Storage::SynchronizeRepository::Name));
-        if (!command)
-            throw tr("Communication command don't registered.\n");
+        command.reset(
+            ServiceCall::classic(Format::Storage::SynchronizeRepository::Name,
+                                 ServiceCall::Unavailable{QStringLiteral("Communication manager is 0x00"),
+                                                          tr("Communication command don't registered.\n")}));
         const QString key = parser().isSet(m_nameOption)
                                 ? parser().value(m_nameOption).trimmed()
                                 : QUuid(parser().value(m_idOption).trimmed()).toString(QUuid::WithBraces);
@@ -66,16 +64,10 @@ bool CommandSyncAccount::syncAccount() {
         const QUuid accountId(account.value(Format::Storage::GetConnection::Reply::ID).toString());
         if (account.value(Format::Storage::GetConnection::Reply::SyncStatus) == QJsonValue(true))
             throw tr("Error: sync is started.\n");
-        connect(command.data(), &ICommand::complite, this, &CommandSyncAccount::onSyncAccountResult);
-        connect(command.data(), &ICommand::error, this, &CommandSyncAccount::onSyncAccountResult);
-        connect(command.data(), &ICommand::timeout, this, &CommandSyncAccount::onSyncAccountResult);
-        QJsonObject request = command->request().object();
-        request.insert(Format::Header::Params,
-                       QJsonObject{{Format::Storage::SynchronizeRepository::Request::Id,
-                                    accountId.toString(QUuid::WithBraces)}});
-        command->setRequest(QJsonDocument(request));
-        command->exec();
-        command.take();
+        ServiceCall::setParams(command.data(),
+                               QJsonObject{{Format::Storage::SynchronizeRepository::Request::Id,
+                                            accountId.toString(QUuid::WithBraces)}});
+        ServiceCall::send(command.take(), this, &CommandSyncAccount::onSyncAccountResult, Qt::AutoConnection);
         return true;
     } catch (const QString& failure) {
         KOR::KorDebug("").output() << failure;
@@ -84,10 +76,9 @@ bool CommandSyncAccount::syncAccount() {
 }
 
 void CommandSyncAccount::onSyncAccountResult() {
-    auto* command = qobject_cast<ICommand*>(sender());
+    const ICommand* command = ServiceCall::takeReply<ICommand>(sender());
     if (!command)
         return;
-    command->deleteLater();
     if (command->isError() || !command->isComplite() || !command->reply().isObject())
         emit error(QStringLiteral("Local command reply format error"));
     else if (command->isReplyError())

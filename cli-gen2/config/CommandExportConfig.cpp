@@ -1,7 +1,7 @@
 #include "cli-gen2/config/CommandExportConfig.h"
 
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 #include "platform/product/Configuration.h"
 
@@ -14,7 +14,6 @@ namespace ZUN::CLI {
 namespace {
 namespace Export = ZUN::Common::Communication::Commands::Format::System::ExportConfiguration;
 using ZUN::Common::Communication::ICommand;
-using ZUN::Common::Communication::Manager;
 const QString Extension = QStringLiteral(".zunconfiguration");
 } // namespace
 
@@ -66,51 +65,32 @@ int CommandExportConfig::process(const QStringList& arguments) {
 }
 
 bool CommandExportConfig::exportConfig(const QString& path) {
-    if (Manager::instance().isNull()) {
-        KOR::KorDebug("").output() << tr("Communication manager is 0x00");
-        return false;
-    }
-    ICommand* command = Manager::instance()->commandFactory(Export::Name);
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    ICommand* command = ServiceCall::classic(Export::Name, &refusal);
     if (!command) {
-        KOR::KorDebug("").output() << tr("Communication command does not registered");
+        KOR::KorDebug("").output()
+            << ServiceCall::Unavailable{tr("Communication manager is 0x00"),
+                                        tr("Communication command does not registered")}
+                   .textFor(refusal);
         return false;
     }
-    connect(command, &ICommand::complite, this, &CommandExportConfig::onExportConfigResult,
-            Qt::QueuedConnection);
-    connect(command, &ICommand::error, this, &CommandExportConfig::onExportConfigResult,
-            Qt::QueuedConnection);
-    connect(command, &ICommand::timeout, this, &CommandExportConfig::onExportConfigResult,
-            Qt::QueuedConnection);
     const QJsonObject params{
         {Export::Request::Profile, QProcessEnvironment::systemEnvironment().value(QStringLiteral("USER"))},
         {Export::Request::Path, path},
         {Export::Request::RemovePasswords, m_removePassword.toBool()}};
-    QJsonObject request = command->request().object();
-    request.insert(ZUN::Common::Communication::Commands::Format::Header::Params, params);
-    command->setRequest(QJsonDocument(request));
-    command->exec();
+    ServiceCall::setParams(command, params);
+    ServiceCall::send(command, this, &CommandExportConfig::onExportConfigResult);
     return true;
 }
 
 void CommandExportConfig::onExportConfigResult() {
-    auto* command = qobject_cast<ICommand*>(sender());
+    const ICommand* command = ServiceCall::takeReply<ICommand>(sender());
     QString failure;
-    if (!command) {
+    QJsonObject data;
+    if (!command)
         failure = tr("Communication command do not registrate");
-    } else if (command->isError() || !command->isComplite() || !command->reply().isObject()) {
-        failure = tr("Local command reply format error");
-    } else if (command->isReplyError()) {
-        failure = command->replyErrorString();
-    } else {
-        failure = command->reply()
-                      .object()
-                      .value(ZUN::Common::Communication::Commands::Format::Header::Data)
-                      .toObject()
-                      .value(Export::Reply::Error)
-                      .toString();
-    }
-    if (command)
-        command->deleteLater();
+    else if (ServiceCall::readAnswer(command, &data, &failure))
+        failure = data.value(Export::Reply::Error).toString();
     if (!failure.isEmpty()) {
         emit error(failure);
         return;

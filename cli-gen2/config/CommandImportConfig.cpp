@@ -1,8 +1,8 @@
 #include "cli-gen2/config/CommandImportConfig.h"
 
 #include "common/CommonHelpers.h"
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 
 #include <QFileInfo>
@@ -14,7 +14,6 @@ namespace ZUN::CLI {
 namespace {
 namespace Import = ZUN::Common::Communication::Commands::Format::System::ImportConfiguration;
 using ZUN::Common::Communication::ICommand;
-using ZUN::Common::Communication::Manager;
 } // namespace
 
 HelpLine CommandImportConfig::helpLine() {
@@ -51,48 +50,36 @@ int CommandImportConfig::process(const QStringList& arguments) {
 }
 
 bool CommandImportConfig::importConfig() {
-    if (Manager::instance().isNull()) {
-        KOR::KorDebug("").output() << tr("Communication manager is 0x00");
-        return false;
-    }
-    ICommand* command = Manager::instance()->commandFactory(Import::Name);
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    ICommand* command = ServiceCall::classic(Import::Name, &refusal);
     if (!command) {
-        KOR::KorDebug("").output() << tr("Communication command does not registered");
+        KOR::KorDebug("").output()
+            << ServiceCall::Unavailable{tr("Communication manager is 0x00"),
+                                        tr("Communication command does not registered")}
+                   .textFor(refusal);
         return false;
     }
-    connect(command, &ICommand::complite, this, &CommandImportConfig::onImportConfigResult);
-    connect(command, &ICommand::error, this, &CommandImportConfig::onImportConfigResult);
-    connect(command, &ICommand::timeout, this, &CommandImportConfig::onImportConfigResult);
     const QJsonObject params{
         {Import::Request::Profile, QProcessEnvironment::systemEnvironment().value(QStringLiteral("USER"))},
         {Import::Request::FilePath, m_filePath},
         {Import::Request::ReplaceBackupPrefix, m_replacePrefix.toBool()}};
-    QJsonObject request = command->request().object();
-    request.insert(ZUN::Common::Communication::Commands::Format::Header::Params, params);
-    command->setRequest(QJsonDocument(request));
-    command->exec();
+    ServiceCall::setParams(command, params);
+    ServiceCall::send(command, this, &CommandImportConfig::onImportConfigResult, Qt::AutoConnection);
     return true;
 }
 
 void CommandImportConfig::onImportConfigResult() {
-    auto* command = qobject_cast<ICommand*>(sender());
+    const ICommand* command = ServiceCall::takeReply<ICommand>(sender());
     if (!command) {
         emit error(tr("Communication command does not exist"));
         return;
     }
-    command->deleteLater();
-    if (command->isError() || !command->isComplite() || !command->reply().isObject()) {
-        emit error(tr("Local command reply format error"));
+    QJsonObject data;
+    QString failure;
+    if (!ServiceCall::readAnswer(command, &data, &failure)) {
+        emit error(failure);
         return;
     }
-    if (command->isReplyError()) {
-        emit error(command->replyErrorString());
-        return;
-    }
-    const QJsonObject data = command->reply()
-                                 .object()
-                                 .value(ZUN::Common::Communication::Commands::Format::Header::Data)
-                                 .toObject();
     const QString message = data.value(Import::Reply::Result::Message).toString();
     switch (data.value(Import::Reply::Result::Key).toInt(0)) {
     case 0:

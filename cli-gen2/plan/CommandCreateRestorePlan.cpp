@@ -3,7 +3,7 @@
 #include "cli-gen2/plan/LoadPlanObject.h"
 #include "cli-gen2/plan/PlanSave.h"
 #include "cli-gen2/plan/PlanSelection.h"
-#include "cli-gen2/plan/ServiceRequest.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/PlanStatus.h"
@@ -109,16 +109,16 @@ void CommandCreateRestorePlan::startPlan() {
     try {
         auto request = QSharedPointer<V2::Plan::StartPlan::Request>::create();
         request->setPlanId(m_planId);
-        ServiceRequest::send(V2::Plan::StartPlan::CommandId, request, this,
-                             &CommandCreateRestorePlan::onStartPlanResult);
+        ServiceCall::send(V2::Plan::StartPlan::CommandId, request, this,
+                          &CommandCreateRestorePlan::onStartPlanResult);
     } catch (const QString& failure) {
         emit error(failure);
     }
 }
 
 void CommandCreateRestorePlan::onStartPlanResult() {
-    ServiceRequest::finishRun<V2::Plan::StartPlan::Response>(sender(), this,
-                                                             &CommandCreateRestorePlan::startPlan);
+    ServiceCall::finishRun<V2::Plan::StartPlan::Response>(sender(), this,
+                                                          &CommandCreateRestorePlan::startPlan);
 }
 
 bool CommandCreateRestorePlan::initPlan() {

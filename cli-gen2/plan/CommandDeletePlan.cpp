@@ -2,7 +2,7 @@
 
 #include "cli-gen2/plan/LoadPlanObject.h"
 #include "cli-gen2/plan/PlanSelection.h"
-#include "cli-gen2/plan/ServiceRequest.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/core/KorDebug.h"
 
@@ -51,8 +51,8 @@ void CommandDeletePlan::deletePlan() {
     try {
         auto request = QSharedPointer<V2::Plan::RemovePlan::Request>::create();
         request->setPlanId(m_planId);
-        ServiceRequest::send(V2::Plan::RemovePlan::CommandId, request, this,
-                             &CommandDeletePlan::onDeletePlanResult, QStringLiteral(".\n"));
+        ServiceCall::send(V2::Plan::RemovePlan::CommandId, request, this,
+                          &CommandDeletePlan::onDeletePlanResult, QStringLiteral(".\n"));
     } catch (const QString& failure) {
         KOR::KorDebug("ZUN").warning() << failure;
         emit error(failure);
@@ -60,7 +60,7 @@ void CommandDeletePlan::deletePlan() {
 }
 
 void CommandDeletePlan::onDeletePlanResult() {
-    ServiceRequest::finishRun<V2::Plan::RemovePlan::Response>(sender(), this, &CommandDeletePlan::deletePlan);
+    ServiceCall::finishRun<V2::Plan::RemovePlan::Response>(sender(), this, &CommandDeletePlan::deletePlan);
 }
 
 } // namespace ZUN::CLI

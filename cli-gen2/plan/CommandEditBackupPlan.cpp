@@ -1,15 +1,12 @@
 #include "cli-gen2/plan/CommandEditBackupPlan.h"
 
 #include "cli-gen2/plan/PlanEdit.h"
-#include "cli-gen2/plan/ServiceRequest.h"
+#include "common/ServiceCall.h"
 #include "definitions/Branding.h"
 #include "definitions/CliTables.h"
 #include "platform/communication/v2/Plan.h"
-#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/Rebranding.h"
-
-#include <QTimer>
 
 namespace ZUN::CLI {
 
@@ -215,14 +212,13 @@ void CommandEditBackupPlan::editPlan() {
 }
 
 void CommandEditBackupPlan::onEditPlanResult() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
+    V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
     try {
         if (command->status() == V2::Command::StatusNeedRetry) {
             KOR::KorDebug("ZUN").warning() << "GetConnection command return need retry... timeout 1 min.\n";
-            QTimer::singleShot(Platform::scaledDelay(ServiceRequest::RetryDelayMs), this,
-                               &CommandEditBackupPlan::editPlan);
+            ServiceCall::retryLater(this, &CommandEditBackupPlan::editPlan);
             return;
         }
         if (command->status() == V2::Command::StatusError)

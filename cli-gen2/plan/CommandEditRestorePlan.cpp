@@ -1,7 +1,7 @@
 #include "cli-gen2/plan/CommandEditRestorePlan.h"
 
 #include "cli-gen2/plan/PlanEdit.h"
-#include "cli-gen2/plan/ServiceRequest.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
@@ -156,8 +156,8 @@ void CommandEditRestorePlan::applyOptions(RestoreFile& plan) {
 }
 
 void CommandEditRestorePlan::onEditPlanResult() {
-    ServiceRequest::finishRun<V2::Plan::EditPlan::Response>(sender(), this, &CommandEditRestorePlan::editPlan,
-                                                            ServiceRequest::FailureLog::Yes);
+    ServiceCall::finishRun<V2::Plan::EditPlan::Response>(sender(), this, &CommandEditRestorePlan::editPlan,
+                                                         ServiceCall::FailureLog::Yes);
 }
 
 } // namespace ZUN::CLI

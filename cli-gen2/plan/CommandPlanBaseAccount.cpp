@@ -1,17 +1,12 @@
 #include "cli-gen2/plan/CommandPlanBase.h"
 
-#include "cli-gen2/plan/ServiceRequest.h"
-#include "platform/communication/Manager.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/v2/Connection.h"
-#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
-
-#include <QTimer>
 
 namespace ZUN::CLI {
 
 namespace V2 = ZUN::Common::Communication::V2;
-using ZUN::Common::Communication::Manager;
 
 namespace {
 
@@ -20,20 +15,16 @@ namespace {
 template <class Receiver>
 bool sendDirect(const QUuid& commandId, const QSharedPointer<V2::Command::Request>& request,
                 Receiver* receiver, void (Receiver::*slot)()) {
-    if (Manager::instance().isNull()) {
-        KOR::KorDebug("").output() << QObject::tr("Communication manager is 0x00");
-        return false;
-    }
-    V2::Command* command = Manager::instance()->commandFactoryV2(commandId);
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    V2::Command* command = ServiceCall::command(commandId, request, &refusal);
     if (!command) {
-        KOR::KorDebug("").output() << QObject::tr("Communication command don't registrate");
+        KOR::KorDebug("").output() << ServiceCall::Unavailable{QObject::tr("Communication manager is 0x00"),
+                                                               QObject::tr(
+                                                                   "Communication command don't registrate")}
+                                          .textFor(refusal);
         return false;
     }
-    command->setRequest(request);
-    QObject::connect(command, &V2::Command::complite, receiver, slot);
-    QObject::connect(command, &V2::Command::error, receiver, slot);
-    QObject::connect(command, &V2::Command::timeout, receiver, slot);
-    command->exec();
+    ServiceCall::send(command, receiver, slot, Qt::AutoConnection);
     return true;
 }
 
@@ -56,14 +47,13 @@ void CommandPlanBase::resendLoadConnectionInfo() {
 }
 
 void CommandPlanBase::onLoadConnectionInfo() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
+    V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
     try {
         if (command->status() == V2::Command::StatusNeedRetry) {
-            KOR::KorDebug("ZUN").warning() << "GetConnection command return need retry... timeout 1 min";
-            QTimer::singleShot(Platform::scaledDelay(ServiceRequest::RetryDelayMs), this,
-                               &CommandPlanBase::resendLoadConnectionInfo);
+            KOR::KorDebug("ZUN").warning() << ServiceCall::RetryNoticeText;
+            ServiceCall::retryLater(this, &CommandPlanBase::resendLoadConnectionInfo);
             return;
         }
         if (command->status() == V2::Command::StatusError)
@@ -103,7 +93,7 @@ bool CommandPlanBase::cloudType(const QUuid& id) {
 }
 
 void CommandPlanBase::onCloudTypeResult() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
+    V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
     m_cloudTypeResult = true;

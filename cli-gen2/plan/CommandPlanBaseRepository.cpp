@@ -1,49 +1,23 @@
 #include "cli-gen2/plan/CommandPlanBase.h"
 
-#include "cli-gen2/plan/ServiceRequest.h"
+#include "common/ServiceCall.h"
 #include "definitions/CliTables.h"
-#include "platform/communication/Manager.h"
 #include "platform/communication/v2/Repository.h"
-#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 
 #include <QLocale>
-#include <QTimer>
 
 namespace ZUN::CLI {
 
 namespace V2 = ZUN::Common::Communication::V2;
 namespace Repo = ZUN::Common::Communication::V2::Repository;
-using ZUN::Common::Communication::Manager;
 
 namespace {
 
 const QString PointFormat = QStringLiteral("dd.MM.yyyy hh:mm");
 
-// The texts by which a send that could not happen is reported.
-struct SendFailure {
-    QString noManager;
-    QString noCommand;
-};
-
-// Makes the command, or throws why it cannot; its outcome comes queued to the slot.
-template <class Receiver>
-void sendQueued(const QUuid& commandId, const QSharedPointer<V2::Command::Request>& request,
-                Receiver* receiver, void (Receiver::*slot)(), const SendFailure& failure) {
-    if (Manager::instance().isNull())
-        throw failure.noManager;
-    V2::Command* command = Manager::instance()->commandFactoryV2(commandId);
-    if (!command)
-        throw failure.noCommand;
-    command->setRequest(request);
-    QObject::connect(command, &V2::Command::complite, receiver, slot, Qt::QueuedConnection);
-    QObject::connect(command, &V2::Command::error, receiver, slot, Qt::QueuedConnection);
-    QObject::connect(command, &V2::Command::timeout, receiver, slot, Qt::QueuedConnection);
-    command->exec();
-}
-
-const SendFailure ListFailure{QObject::tr("Communication manager is 0x00"),
-                              QObject::tr("Communication command don't registered")};
+const ServiceCall::Unavailable ListFailure{QObject::tr("Communication manager is 0x00"),
+                                           QObject::tr("Communication command don't registered")};
 
 // The checks every repository answer gets: the service's error text, "Internal error" for any
 // other failure (need retry included), and the record the request expects.
@@ -103,8 +77,8 @@ bool CommandPlanBase::loadBunchFromConnection(const QUuid& id) {
     request->setConnectionId(id);
     m_bunchListResult = false;
     try {
-        sendQueued(Repo::GetBunchList::CommandId, request, this, &CommandPlanBase::onLoadBunchFromConnection,
-                   ListFailure);
+        ServiceCall::send(ServiceCall::command(Repo::GetBunchList::CommandId, request, ListFailure), this,
+                          &CommandPlanBase::onLoadBunchFromConnection);
     } catch (const QString& failure) {
         emit error(failure);
         return queryFailed();
@@ -114,7 +88,7 @@ bool CommandPlanBase::loadBunchFromConnection(const QUuid& id) {
 }
 
 void CommandPlanBase::onLoadBunchFromConnection() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
+    V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
     m_bunchListResult = true;
@@ -144,8 +118,9 @@ void CommandPlanBase::onLoadBunchFromConnection() {
 bool CommandPlanBase::loadBunchRestorePoints() {
     m_restorePointResult = false;
     try {
-        sendQueued(Repo::GetBunchRestorePointList::CommandId, bunchRequest(m_storageId, m_bunchId), this,
-                   &CommandPlanBase::onLoadBunchRestorePoints, ListFailure);
+        ServiceCall::send(ServiceCall::command(Repo::GetBunchRestorePointList::CommandId,
+                                               bunchRequest(m_storageId, m_bunchId), ListFailure),
+                          this, &CommandPlanBase::onLoadBunchRestorePoints);
     } catch (const QString& failure) {
         KOR::KorDebug("").output() << failure;
         return queryFailed();
@@ -155,7 +130,7 @@ bool CommandPlanBase::loadBunchRestorePoints() {
 }
 
 void CommandPlanBase::onLoadBunchRestorePoints() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
+    V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
     m_restorePointResult = true;
@@ -215,8 +190,9 @@ void CommandPlanBase::onLoadBunchRestorePoints() {
 bool CommandPlanBase::loadGenerationsFromBunch() {
     m_generationResult = false;
     try {
-        sendQueued(Repo::GetGenerationList::CommandId, bunchRequest(m_storageId, m_bunchId), this,
-                   &CommandPlanBase::onLoadGenerationsFromBunch, ListFailure);
+        ServiceCall::send(ServiceCall::command(Repo::GetGenerationList::CommandId,
+                                               bunchRequest(m_storageId, m_bunchId), ListFailure),
+                          this, &CommandPlanBase::onLoadGenerationsFromBunch);
     } catch (const QString& failure) {
         KOR::KorDebug("").output() << failure;
         return queryFailed();
@@ -229,8 +205,9 @@ bool CommandPlanBase::loadGenerationsFromBunch() {
 // ends with the step failed.
 void CommandPlanBase::resendLoadGenerationsFromBunch() {
     try {
-        sendQueued(Repo::GetGenerationList::CommandId, bunchRequest(m_storageId, m_bunchId), this,
-                   &CommandPlanBase::onLoadGenerationsFromBunch, ListFailure);
+        ServiceCall::send(ServiceCall::command(Repo::GetGenerationList::CommandId,
+                                               bunchRequest(m_storageId, m_bunchId), ListFailure),
+                          this, &CommandPlanBase::onLoadGenerationsFromBunch);
     } catch (const QString& failure) {
         KOR::KorDebug("").output() << failure;
         m_generationResult = false;
@@ -239,14 +216,13 @@ void CommandPlanBase::resendLoadGenerationsFromBunch() {
 }
 
 void CommandPlanBase::onLoadGenerationsFromBunch() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
+    V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
     m_generationResult = true;
     if (command->status() == V2::Command::StatusNeedRetry) {
-        KOR::KorDebug("ZUN").warning() << "GetConnection command return need retry... timeout 1 min";
-        QTimer::singleShot(Platform::scaledDelay(ServiceRequest::RetryDelayMs), this,
-                           &CommandPlanBase::resendLoadGenerationsFromBunch);
+        KOR::KorDebug("ZUN").warning() << ServiceCall::RetryNoticeText;
+        ServiceCall::retryLater(this, &CommandPlanBase::resendLoadGenerationsFromBunch);
         return;
     }
     try {
@@ -273,9 +249,10 @@ bool CommandPlanBase::getRestorePointPaths(const QStringList& paths) {
     request->setPaths(paths);
     m_pathResult = false;
     try {
-        sendQueued(Repo::GetRestorePointPaths::CommandId, request, this,
-                   &CommandPlanBase::onGetRestorePointPathsResult,
-                   SendFailure{tr("Communication manager is 0x00."), tr("Command is 0x00.")});
+        ServiceCall::send(ServiceCall::command(Repo::GetRestorePointPaths::CommandId, request,
+                                               ServiceCall::Unavailable{tr("Communication manager is 0x00."),
+                                                                        tr("Command is 0x00.")}),
+                          this, &CommandPlanBase::onGetRestorePointPathsResult);
     } catch (const QString& failure) {
         emit error(failure);
         return queryFailed();
@@ -285,7 +262,7 @@ bool CommandPlanBase::getRestorePointPaths(const QStringList& paths) {
 }
 
 void CommandPlanBase::onGetRestorePointPathsResult() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
+    V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
     m_pathResult = true;

@@ -1,7 +1,7 @@
 #include "cli-gen2/plan/CommandPlanList.h"
 
 #include "cli-gen2/plan/PlanObject.h"
-#include "cli-gen2/plan/ServiceRequest.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/core/KorDebug.h"
 
@@ -80,8 +80,8 @@ QString CommandPlanList::heading() const {
 
 void CommandPlanList::requestList(const QUuid& commandId) {
     try {
-        ServiceRequest::send(commandId, QSharedPointer<V2::Plan::GetPlanList::Request>::create(), this,
-                             &CommandPlanList::onGetPlanListResult);
+        ServiceCall::send(commandId, QSharedPointer<V2::Plan::GetPlanList::Request>::create(), this,
+                          &CommandPlanList::onGetPlanListResult);
     } catch (const QString& failure) {
         KOR::KorDebug("ZUN").warning() << failure;
         emit error(failure);
@@ -89,11 +89,11 @@ void CommandPlanList::requestList(const QUuid& commandId) {
 }
 
 void CommandPlanList::onGetPlanListResult() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
+    V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
     try {
-        if (!ServiceRequest::succeeded(command, this, &CommandPlanList::requestCurrentList))
+        if (!ServiceCall::succeeded(command, this, &CommandPlanList::requestCurrentList))
             return;
         const auto response = command->response().dynamicCast<V2::Plan::GetPlanList::Response>();
         if (!response)

@@ -2,7 +2,7 @@
 
 #include "cli-gen2/plan/LoadPlanObject.h"
 #include "cli-gen2/plan/PlanSelection.h"
-#include "cli-gen2/plan/ServiceRequest.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/Base.h"
@@ -74,15 +74,15 @@ void CommandStartPlan::startPlan() {
         request->setPlanId(m_planId);
         if (parser().isSet(m_forceFullOption))
             request->setIsFull(true);
-        ServiceRequest::send(V2::Plan::StartPlan::CommandId, request, this,
-                             &CommandStartPlan::onStartPlanResult);
+        ServiceCall::send(V2::Plan::StartPlan::CommandId, request, this,
+                          &CommandStartPlan::onStartPlanResult);
     } catch (const QString& failure) {
         emit error(failure);
     }
 }
 
 void CommandStartPlan::onStartPlanResult() {
-    ServiceRequest::finishRun<V2::Plan::StartPlan::Response>(sender(), this, &CommandStartPlan::startPlan);
+    ServiceCall::finishRun<V2::Plan::StartPlan::Response>(sender(), this, &CommandStartPlan::startPlan);
 }
 
 } // namespace ZUN::CLI

@@ -2,7 +2,7 @@
 
 #include "cli-gen2/plan/LoadPlanObject.h"
 #include "cli-gen2/plan/PlanSelection.h"
-#include "cli-gen2/plan/ServiceRequest.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/PlanStatus.h"
@@ -53,16 +53,15 @@ void CommandStopPlan::stopPlan() {
     try {
         auto request = QSharedPointer<V2::Plan::StopPlan::Request>::create();
         request->setPlanId(m_planId);
-        ServiceRequest::send(V2::Plan::StopPlan::CommandId, request, this,
-                             &CommandStopPlan::onStopPlanResult);
+        ServiceCall::send(V2::Plan::StopPlan::CommandId, request, this, &CommandStopPlan::onStopPlanResult);
     } catch (const QString& failure) {
         fail(failure);
     }
 }
 
 void CommandStopPlan::onStopPlanResult() {
-    ServiceRequest::finishRun<V2::Plan::StopPlan::Response>(sender(), this, &CommandStopPlan::stopPlan,
-                                                            ServiceRequest::FailureLog::Yes);
+    ServiceCall::finishRun<V2::Plan::StopPlan::Response>(sender(), this, &CommandStopPlan::stopPlan,
+                                                         ServiceCall::FailureLog::Yes);
 }
 
 } // namespace ZUN::CLI

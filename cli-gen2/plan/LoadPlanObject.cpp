@@ -1,6 +1,6 @@
 #include "cli-gen2/plan/LoadPlanObject.h"
 
-#include "cli-gen2/plan/ServiceRequest.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/core/KorDebug.h"
 
@@ -27,8 +27,8 @@ bool LoadPlanObject::exec() {
     else
         request->setName(m_value.toString());
     try {
-        ServiceRequest::send(V2::Plan::GetPlanList::CommandId, request, this,
-                             &LoadPlanObject::onGetPlanListResult);
+        ServiceCall::send(V2::Plan::GetPlanList::CommandId, request, this,
+                          &LoadPlanObject::onGetPlanListResult);
         return true;
     } catch (const QString& failure) {
         KOR::KorDebug("").output() << failure;
@@ -44,13 +44,13 @@ void LoadPlanObject::resend() {
 }
 
 void LoadPlanObject::onGetPlanListResult() {
-    V2::Command* command = ServiceRequest::takeReply(sender());
+    V2::Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return;
     try {
         // The lookup prints every reason itself, the need-retry notice too.
-        if (!ServiceRequest::succeeded(command, this, &LoadPlanObject::resend,
-                                       ServiceRequest::RetryNotice::Console, tr("Internal error.\n")))
+        if (!ServiceCall::succeeded(command, this, &LoadPlanObject::resend, ServiceCall::RetryNotice::Console,
+                                    tr("Internal error.\n")))
             return;
         const auto response = command->response().dynamicCast<V2::Plan::GetPlanList::Response>();
         if (!response)

@@ -1,7 +1,7 @@
 #include "cli-gen2/plan/PlanEdit.h"
 
 #include "cli-gen2/plan/PlanSelection.h"
-#include "platform/communication/Manager.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/Base.h"
@@ -13,7 +13,6 @@
 namespace ZUN::CLI::PlanEdit {
 
 namespace V2 = ZUN::Common::Communication::V2;
-using ZUN::Common::Communication::Manager;
 
 LoadPlanObject* createLookup(QObject* owner, bool byId, const QString& idText, const QString& nameText) {
     if (!byId)
@@ -27,11 +26,10 @@ LoadPlanObject* createLookup(QObject* owner, bool byId, const QString& idText, c
 }
 
 V2::Command* create(QObject* owner) {
-    if (Manager::instance().isNull())
-        throw QObject::tr("Communication manager is 0x00");
-    V2::Command* command = Manager::instance()->commandFactoryV2(V2::Plan::EditPlan::CommandId);
-    if (!command)
-        throw QObject::tr("Communication command not registrated");
+    V2::Command* command =
+        ServiceCall::command(V2::Plan::EditPlan::CommandId, nullptr,
+                             ServiceCall::Unavailable{QObject::tr("Communication manager is 0x00"),
+                                                      QObject::tr("Communication command not registrated")});
     command->setParent(owner);
     return command;
 }

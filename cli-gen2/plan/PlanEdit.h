@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli-gen2/plan/LoadPlanObject.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/V2Command.h"
 
 #include <QByteArray>
@@ -31,12 +32,8 @@ void setRequest(ZUN::Common::Communication::V2::Command* command, const QUuid& p
 template <class Receiver>
 void send(ZUN::Common::Communication::V2::Command* command, const QUuid& planId, const QByteArray& planXml,
           Receiver* receiver, void (Receiver::*slot)()) {
-    using ZUN::Common::Communication::V2::Command;
     setRequest(command, planId, planXml);
-    QObject::connect(command, &Command::complite, receiver, slot, Qt::QueuedConnection);
-    QObject::connect(command, &Command::error, receiver, slot, Qt::QueuedConnection);
-    QObject::connect(command, &Command::timeout, receiver, slot, Qt::QueuedConnection);
-    command->exec();
+    ServiceCall::send(command, receiver, slot);
 }
 
 // Makes the command and sends the changed plan; throws what create() throws.

@@ -1,7 +1,7 @@
 #include "cli-gen2/plan/PlanSave.h"
 
+#include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
-#include "platform/communication/Manager.h"
 #include "platform/core/KorDebug.h"
 
 #include <QJsonObject>
@@ -11,12 +11,12 @@ namespace ZUN::CLI::PlanSave {
 
 namespace Format = ZUN::Common::Communication::Commands::Format;
 using ZUN::Common::Communication::ICommand;
-using ZUN::Common::Communication::Manager;
 
 ICommand* create(const QString& planXml, const QString& planId, const QString& noCommandText) {
-    if (Manager::instance().isNull())
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    ICommand* command = ServiceCall::classic(Format::Plan::Update::Name, &refusal);
+    if (refusal == ServiceCall::Refusal::NoManager)
         throw QObject::tr("Communication manager is 0x00");
-    ICommand* command = Manager::instance()->commandFactory(Format::Plan::Update::Name);
     if (!command) {
         KOR::KorDebug("").output() << noCommandText;
         throw QString();
@@ -26,26 +26,20 @@ ICommand* create(const QString& planXml, const QString& planId, const QString& n
         {Key::Profile, QProcessEnvironment::systemEnvironment().value(QStringLiteral("USER"))},
         {Key::XML, planXml},
         {Key::ID, planId}};
-    QJsonObject request = command->request().object();
-    request.insert(Format::Header::Params, params);
-    command->setRequest(QJsonDocument(request));
+    ServiceCall::setParams(command, params);
     return command;
 }
 
 QString failureOf(QObject* sender) {
-    auto* command = qobject_cast<ICommand*>(sender);
+    const ICommand* command = ServiceCall::takeReply<ICommand>(sender);
     if (!command)
         return QObject::tr("Local command reply format error");
-    command->deleteLater();
-    if (command->isError() || !command->isComplite() || command->reply().isNull() ||
-        !command->reply().isObject())
-        return QObject::tr("Local command reply format error");
-    if (command->isReplyError()) {
-        const QString text = command->replyErrorString();
-        // The service always says why; an empty reason still must not read as a success.
-        return text.isEmpty() ? QObject::tr("Local command reply format error") : text;
-    }
-    return QString();
+    QJsonObject data;
+    QString failure;
+    if (ServiceCall::readAnswer(command, &data, &failure))
+        return QString();
+    // The service always says why; an empty reason still must not read as a success.
+    return failure.isEmpty() ? QObject::tr("Local command reply format error") : failure;
 }
 
 } // namespace ZUN::CLI::PlanSave

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ServiceCall.h"
 #include "platform/communication/ICommand.h"
 
 #include <QObject>
@@ -16,16 +17,12 @@ namespace PlanSave {
 ZUN::Common::Communication::ICommand* create(const QString& planXml, const QString& planId,
                                              const QString& noCommandText);
 
-// Sends the plan; the outcome comes to `slot` of `receiver`. Throws what create() throws.
+// Sends the plan; the outcome comes to `slot` of `receiver`, which owns the command meanwhile.
+// Throws what create() throws.
 template <class Receiver>
 void send(const QString& planXml, const QString& planId, const QString& noCommandText, Receiver* receiver,
           void (Receiver::*slot)()) {
-    using ZUN::Common::Communication::ICommand;
-    ICommand* command = create(planXml, planId, noCommandText);
-    QObject::connect(command, &ICommand::complite, receiver, slot);
-    QObject::connect(command, &ICommand::error, receiver, slot);
-    QObject::connect(command, &ICommand::timeout, receiver, slot);
-    command->exec();
+    ServiceCall::send(create(planXml, planId, noCommandText), receiver, slot, Qt::AutoConnection);
 }
 
 // Reads the answer of the command that `sender` is and releases it. Empty when the service took

@@ -1,22 +1,18 @@
 #include "cli-gen2/storage/CommandStorage.h"
 
-#include "cli-gen2/plan/ServiceRequest.h"
-#include "platform/communication/Manager.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/Sync.h"
 #include "platform/communication/v2/Connection.h"
 #include "platform/communication/v2/RepositoryData.h"
-#include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 
 #include <QLocale>
-#include <QTimer>
 
 namespace ZUN::CLI {
 
 namespace {
 namespace V2 = ZUN::Common::Communication::V2;
 namespace Repo = ZUN::Common::Communication::V2::Repository;
-using ZUN::Common::Communication::Manager;
 using ZUN::Info::Repository::RestorePoint;
 } // namespace
 
@@ -105,17 +101,13 @@ QString CommandStorage::decodedHint(const QString& hint) {
 CommandStorage::Command* CommandStorage::makeCommand(const QUuid& commandId,
                                                      const QSharedPointer<Command::Request>& request,
                                                      const QString& noManager, const QString& notRegistered) {
-    if (Manager::instance().isNull()) {
-        emit error(noManager);
-        return nullptr;
-    }
-    Command* command = Manager::instance()->commandFactoryV2(commandId);
+    ServiceCall::Refusal refusal = ServiceCall::Refusal::None;
+    Command* command = ServiceCall::command(commandId, request, &refusal);
     if (!command) {
-        emit error(notRegistered);
+        emit error(ServiceCall::Unavailable{noManager, notRegistered}.textFor(refusal));
         return nullptr;
     }
     command->setParent(this);
-    command->setRequest(request);
     return command;
 }
 
@@ -178,16 +170,16 @@ bool CommandStorage::loadContent(int limit, int offset) {
 }
 
 const CommandStorage::Command* CommandStorage::replyCommand(Step retry) {
-    const Command* command = ServiceRequest::takeReply(sender());
+    const Command* command = ServiceCall::takeReply(sender());
     if (!command)
         return nullptr;
     try {
         if (command->status() == Command::StatusNeedRetry && !retry)
             throw QStringLiteral("Internal error");
-        if (ServiceRequest::checkStatus(command, ServiceRequest::RetryNotice::Log,
-                                        QStringLiteral("Internal error")))
+        if (ServiceCall::checkStatus(command, ServiceCall::RetryNotice::Log,
+                                     QStringLiteral("Internal error")))
             return command;
-        QTimer::singleShot(Platform::scaledDelay(RetryDelayMs), this, [this, retry] { (this->*retry)(); });
+        ServiceCall::retryLater(this, [this, retry] { (this->*retry)(); });
     } catch (const QString& failure) {
         emit error(failure);
     }

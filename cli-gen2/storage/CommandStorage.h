@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli-gen2/CommandBase.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/V2Command.h"
 #include "platform/storage/Bunch.h"
 #include "platform/storage/Connection.h"
@@ -37,8 +38,6 @@ public:
     // The most content objects one request asks for.
     static constexpr int PageSize = 500;
     // A need-retry answer is asked again after this long (scaled under test).
-    static constexpr int RetryDelayMs = 60000;
-
 protected slots:
     virtual void onStorageListResult() = 0;
     virtual void onLoadBunchFromConnection() = 0;
@@ -99,11 +98,7 @@ protected:
         Command* command = makeCommand(commandId, request, noManager, notRegistered);
         if (!command)
             return false;
-        auto* receiver = static_cast<Receiver*>(this);
-        connect(command, &Command::complite, receiver, slot, Qt::QueuedConnection);
-        connect(command, &Command::error, receiver, slot, Qt::QueuedConnection);
-        connect(command, &Command::timeout, receiver, slot, Qt::QueuedConnection);
-        command->exec();
+        ServiceCall::send(command, static_cast<Receiver*>(this), slot);
         return true;
     }
     // The command with the request set, owned by this command meanwhile so that a request still in

@@ -110,11 +110,7 @@ bool CommandStorageDeleteBackupData::deleteDataExec() {
         emit error(tr("Please confirm remove backup data (use parameter --confirm or -c).\n"));
         return false;
     }
-    const auto slot = &CommandStorageDeleteBackupData::onStorageDeleteBackupDataResult;
-    connect(command, &Command::complite, this, slot, Qt::QueuedConnection);
-    connect(command, &Command::error, this, slot, Qt::QueuedConnection);
-    connect(command, &Command::timeout, this, slot, Qt::QueuedConnection);
-    command->exec();
+    ServiceCall::send(command, this, &CommandStorageDeleteBackupData::onStorageDeleteBackupDataResult);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include "cli-gen2/Application.h"
 #include "cli-gen2/CommandGroupBase.h"
 #include "cli-gen2/account/AccountList.h"
-#include "cli-gen2/plan/ServiceRequest.h"
+#include "common/ServiceCall.h"
 #include "platform/communication/ICommand.h"
 #include "platform/communication/v2/Plan.h"
 #include "platform/settings/DefaultSettings.h"
@@ -704,9 +704,8 @@ private slots:
         using ZUN::Common::Communication::V2::Command;
 
         auto* owner = new ReplyOwner;
-        ServiceRequest::send(Plan::GetPlanList::CommandId,
-                             QSharedPointer<Plan::GetPlanList::Request>::create(), owner,
-                             &ReplyOwner::onReply);
+        ServiceCall::send(Plan::GetPlanList::CommandId, QSharedPointer<Plan::GetPlanList::Request>::create(),
+                          owner, &ReplyOwner::onReply);
         auto* list = new AccountList(nullptr);
         QVERIFY(list->exec());
         const QList<Command*> sent = owner->findChildren<Command*>();
