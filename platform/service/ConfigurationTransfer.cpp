@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopedPointer>
+#include <QSharedPointer>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -143,6 +144,8 @@ struct Parsed {
     QJsonObject proxy;
     QList<QJsonObject> accounts;
     QList<QJsonObject> plans;
+    // Each plan as its XML reads, in the order of `plans`.
+    QList<QSharedPointer<ZUN::Info::Plan::Base>> planObjects;
 };
 
 [[noreturn]] void damaged(const QString& why) {
@@ -185,11 +188,12 @@ Parsed parse(const QString& path) {
     }
     for (const QJsonValue& value : document.value(Key::Plans).toArray()) {
         const QJsonObject plan = value.toObject();
-        QScopedPointer<ZUN::Info::Plan::Base> read(
+        const QSharedPointer<ZUN::Info::Plan::Base> read(
             ZUN::Info::Plan::Factory::create(plan.value(Key::Xml).toString()));
         if (!read || read->id().isNull() || read->id() != QUuid(plan.value(QStringLiteral("ID")).toString()))
             damaged(QStringLiteral("a plan does not read"));
         parsed.plans.append(plan);
+        parsed.planObjects.append(read);
     }
     return parsed;
 }
@@ -281,26 +285,34 @@ Tally importAccounts(const Parsed& parsed, bool replaceBackupPrefix) {
     return tally;
 }
 
+// The plans are stored together (PlanStore::saveAll): however many there are, the state and the
+// service's other shared files are written once. Each plan is reported in the file's order.
 Tally importPlans(const Parsed& parsed) {
     Tally tally;
-    for (const QJsonObject& entry : parsed.plans) {
+    // For each plan, its place among those handed to the store, or -1 when it cannot be written.
+    QList<int> places;
+    QList<PlanStore::Saving> plans;
+    for (int i = 0; i < parsed.plans.size(); ++i) {
         ++tally.size;
-        QScopedPointer<ZUN::Info::Plan::Base> plan(
-            ZUN::Info::Plan::Factory::create(entry.value(Key::Xml).toString()));
+        const QJsonObject& entry = parsed.plans.at(i);
+        ZUN::Info::Plan::Base* plan = parsed.planObjects.at(i).data();
         const QString password = entry.value(Key::EncryptionPassword).toString();
-        if (auto* backup = dynamic_cast<ZUN::Info::Plan::Backup*>(plan.data()))
+        if (auto* backup = dynamic_cast<ZUN::Info::Plan::Backup*>(plan))
             backup->encryption().setPassword(password);
-        else if (auto* restore = dynamic_cast<ZUN::Info::Plan::Restore*>(plan.data()))
+        else if (auto* restore = dynamic_cast<ZUN::Info::Plan::Restore*>(plan))
             restore->setEncryptionPassword(password);
         const QString xml = plan->toXml();
-        try {
-            if (xml.isEmpty())
-                throw ServiceError{QStringLiteral("it cannot be written")};
-            PlanStore::save(xml, plan->id(), entry.value(Key::Profile).toString(),
-                            PlanStore::SaveMode::CreateOrReplace);
-        } catch (const ServiceError& refused) {
-            tally.fail(QStringLiteral("The plan %1 cannot be stored: %2").arg(plan->name(), refused.message));
-        }
+        places.append(xml.isEmpty() ? -1 : plans.size());
+        if (!xml.isEmpty())
+            plans.append(PlanStore::Saving{plan, xml, entry.value(Key::Profile).toString()});
+    }
+    const QStringList refusals = PlanStore::saveAll(plans);
+    for (int i = 0; i < places.size(); ++i) {
+        const QString refusal =
+            places.at(i) < 0 ? QStringLiteral("it cannot be written") : refusals.at(places.at(i));
+        if (!refusal.isEmpty())
+            tally.fail(QStringLiteral("The plan %1 cannot be stored: %2")
+                           .arg(parsed.planObjects.at(i)->name(), refusal));
     }
     return tally;
 }

@@ -286,15 +286,71 @@ QJsonObject infoOf(const Entry& entry, bool withXml) {
 }
 
 // The product database remembers every plan's name, so that its sessions keep one after it is
-// gone. A database that cannot be written costs only that memory.
-void rememberName(const QUuid& id, const QString& name, int subtype) {
+// gone: the names of plans stored together go in one transaction. A database that cannot be
+// written costs only that memory, and each name it did not take is logged.
+void rememberNames(const QList<ZUN::SQL::PlanName>& names) {
+    if (names.isEmpty())
+        return;
     if (!ZUN::SQL::Database::init()) {
-        KOR::KorDebug("ZUN").warning() << "The product database cannot be opened to record a plan name";
+        for (int i = 0; i < names.size(); ++i)
+            KOR::KorDebug("ZUN").warning() << "The product database cannot be opened to record a plan name";
         return;
     }
     ZUN::SQL::DatabaseConnection connection(ZUN::SQL::DatabasePool::defaultPool());
-    if (!connection.isOpen() || !ZUN::SQL::PlanName(id, name, subtype).insertOrReplace(connection))
+    // One name needs no transaction of its own: the statement is one.
+    const bool together = names.size() > 1 && connection.isOpen() && connection.beginWrite();
+    for (const ZUN::SQL::PlanName& name : names) {
+        if (!connection.isOpen() || !name.insertOrReplace(connection))
+            KOR::KorDebug("ZUN").warning()
+                << "The plan name cannot be recorded: " << connection.lastErrorText();
+    }
+    if (together && !connection.database().commit()) {
         KOR::KorDebug("ZUN").warning() << "The plan name cannot be recorded: " << connection.lastErrorText();
+        connection.database().rollback();
+    }
+}
+
+// Refuses a plan that save() does not take under the id `planId`: one that names another plan or
+// has no name.
+void checkPlan(const ZUN::Info::Plan::Base& plan, const QUuid& planId) {
+    if (planId.isNull())
+        throw ServiceError{QStringLiteral("The plan has no valid id")};
+    if (plan.id() != planId)
+        throw ServiceError{QStringLiteral("The plan XML describes the plan %1, not %2")
+                               .arg(PlanStore::idText(plan.id()), PlanStore::idText(planId))};
+    if (plan.name().trimmed().isEmpty())
+        throw ServiceError{QStringLiteral("The plan has no name")};
+}
+
+// Refuses a plan whose XML came out empty.
+void checkStored(const QString& stored) {
+    if (stored.isEmpty())
+        throw ServiceError{
+            QStringLiteral("The plan cannot be stored: it holds a value its XML cannot carry")};
+}
+
+// The record of a plan whose file was just written, from the one it had: a new plan's record
+// takes the next place in the order (`order`, the state's last one, moves on); a replaced one
+// is marked modified. Both keep the profile they were stored for.
+QJsonObject savedRecord(QJsonObject entry, const QUuid& id, const QString& profile, bool added,
+                        qint64* order) {
+    const QString now = PlanValues::fromDateTime(QDateTime::currentDateTimeUtc());
+    if (added) {
+        entry = QJsonObject{{QStringLiteral("ID"), PlanStore::idText(id)},
+                            {QStringLiteral("Status"), int(ZUN::Info::Plan::PlanStatus::Stopped)},
+                            {QStringLiteral("LastRunStatus"), int(ZUN::Info::Plan::PlanResult::Unknown)},
+                            {Created, now}};
+        ++*order;
+        entry.insert(Order, double(*order));
+    }
+    if (!added)
+        entry.insert(Modified, now);
+    entry.insert(Profile, profile);
+    return entry;
+}
+
+qint64 lastOrder(const QJsonObject& state) {
+    return JsonNumber::toInt64(state, LastOrder, 0, 0, JsonNumber::ExactLimit - 1);
 }
 
 } // namespace
@@ -373,24 +429,15 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
     if (!plan)
         throw ServiceError{QStringLiteral("The plan XML cannot be read as a plan")};
     const QUuid planId = id.isNull() ? plan->id() : id;
-    if (planId.isNull())
-        throw ServiceError{QStringLiteral("The plan has no valid id")};
-    if (plan->id() != planId)
-        throw ServiceError{QStringLiteral("The plan XML describes the plan %1, not %2")
-                               .arg(idText(plan->id()), idText(planId))};
-    if (plan->name().trimmed().isEmpty())
-        throw ServiceError{QStringLiteral("The plan has no name")};
+    checkPlan(*plan, planId);
     const QString stored = plan->toXml();
-    if (stored.isEmpty())
-        throw ServiceError{
-            QStringLiteral("The plan cannot be stored: it holds a value its XML cannot carry")};
+    checkStored(stored);
 
     bool added = false;
     QString failure;
     QString error;
     const bool saved = Service::instance().state().update(
         [&](QJsonObject& state) {
-            QJsonObject entry = record(state, planId);
             added = !QFile::exists(fileFor(planId));
             if (added && mode == SaveMode::ReplaceOnly) {
                 failure = QStringLiteral("Unknown plan ID: ") + idText(planId);
@@ -400,22 +447,10 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
                 failure = QStringLiteral("The plan cannot be stored: ") + failure;
                 return false;
             }
-            const QString now = PlanValues::fromDateTime(QDateTime::currentDateTimeUtc());
-            if (added) {
-                entry =
-                    QJsonObject{{QStringLiteral("ID"), idText(planId)},
-                                {QStringLiteral("Status"), int(ZUN::Info::Plan::PlanStatus::Stopped)},
-                                {QStringLiteral("LastRunStatus"), int(ZUN::Info::Plan::PlanResult::Unknown)},
-                                {Created, now}};
-                const qint64 order =
-                    JsonNumber::toInt64(state, LastOrder, 0, 0, JsonNumber::ExactLimit - 1) + 1;
+            qint64 order = lastOrder(state);
+            setRecord(state, planId, savedRecord(record(state, planId), planId, profile, added, &order));
+            if (added)
                 state.insert(LastOrder, double(order));
-                entry.insert(Order, double(order));
-            }
-            if (!added)
-                entry.insert(Modified, now);
-            entry.insert(Profile, profile);
-            setRecord(state, planId, entry);
             return true;
         },
         &error);
@@ -426,10 +461,86 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
     PlanSummaries summaries;
     summaries.store(planId, fileFor(planId), stored);
     summaries.save();
-    rememberName(planId, plan->name(), plan->subtype());
+    rememberNames({ZUN::SQL::PlanName(planId, plan->name(), plan->subtype())});
     Service::instance().post(added ? PlanNotification::Add : PlanNotification::Update,
                              QJsonObject{{PlanNotification::Id, idText(planId)}});
     return planId;
+}
+
+QStringList PlanStore::saveAll(const QList<Saving>& plans) {
+    QStringList refusals;
+    std::vector<int> taken;
+    for (int i = 0; i < plans.size(); ++i) {
+        refusals.append(QString());
+        try {
+            checkPlan(*plans.at(i).plan, plans.at(i).plan->id());
+            checkStored(plans.at(i).xml);
+            taken.push_back(i);
+        } catch (const ServiceError& refused) {
+            refusals[i] = refused.message;
+        }
+    }
+    if (taken.empty())
+        return refusals;
+
+    // Each plan's file is written and its record changed as save() does it, in one update.
+    std::vector<bool> written(taken.size(), false);
+    std::vector<bool> added(taken.size(), false);
+    QString error;
+    const bool saved = Service::instance().state().update(
+        [&](QJsonObject& state) {
+            // The records change apart from the state, which takes them back once: a record put
+            // into the state itself copies all the others.
+            QJsonObject records = state.value(Plans).toObject();
+            const qint64 before = lastOrder(state);
+            qint64 order = before;
+            bool any = false;
+            for (size_t i = 0; i < taken.size(); ++i) {
+                const Saving& plan = plans.at(taken[i]);
+                const QUuid planId = plan.plan->id();
+                added[i] = !QFile::exists(fileFor(planId));
+                QString failure;
+                if (!writeText(fileFor(planId), plan.xml, &failure)) {
+                    refusals[taken[i]] = QStringLiteral("The plan cannot be stored: ") + failure;
+                    continue;
+                }
+                const QString key = idText(planId);
+                records.insert(
+                    key, savedRecord(records.value(key).toObject(), planId, plan.profile, added[i], &order));
+                written[i] = true;
+                any = true;
+            }
+            if (order != before)
+                state.insert(LastOrder, double(order));
+            state.insert(Plans, records);
+            return any;
+        },
+        &error);
+    if (!saved) {
+        for (const int i : taken) {
+            if (refusals.at(i).isEmpty())
+                refusals[i] = QStringLiteral("The plan cannot be stored: ") + error;
+        }
+        return refusals;
+    }
+
+    PlanSummaries summaries;
+    QList<ZUN::SQL::PlanName> names;
+    QVector<Service::Notification> notifications;
+    for (size_t i = 0; i < taken.size(); ++i) {
+        if (!written[i])
+            continue;
+        const Saving& plan = plans.at(taken[i]);
+        const QUuid planId = plan.plan->id();
+        summaries.store(planId, fileFor(planId), plan.xml);
+        names.append(ZUN::SQL::PlanName(planId, plan.plan->name(), plan.plan->subtype()));
+        notifications.append({added[i] ? PlanNotification::Add : PlanNotification::Update,
+                              QJsonObject{{PlanNotification::Id, idText(planId)}}});
+    }
+    summaries.save();
+    rememberNames(names);
+    Service::instance().post(notifications);
+    return refusals;
 }
 
 void PlanStore::remove(const QUuid& id) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/plan/Base.h"
 #include "platform/plan/PlanObject.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 namespace Platform {
@@ -37,6 +39,20 @@ public:
     // given one must be the XML's. Refused, with the stored plan left as it was, when the XML does
     // not read as a plan, names another plan, has no name, or (ReplaceOnly) the plan is unknown.
     static QUuid save(const QString& xml, const QUuid& id, const QString& profile, SaveMode mode);
+    // One plan of saveAll(): the plan, stored under its own id, with its XML (its toXml()) and the
+    // profile it is stored for.
+    struct Saving {
+        const ZUN::Info::Plan::Base* plan;
+        QString xml;
+        QString profile;
+    };
+    // Stores the plans as save() with CreateOrReplace stores each, in one update of the state
+    // (each plan's file and record change under one lock, and the state is written once), with
+    // one write of the summaries, one transaction of the plan names and one post of the
+    // notifications: an import of many plans. Answers each plan's refusal in their order, empty
+    // where it was stored. A state that cannot be read, locked or written refuses every plan that
+    // had no refusal of its own, with the reason, and nothing else is recorded of them.
+    static QStringList saveAll(const QList<Saving>& plans);
     // Removes the plan's file and record; a running run ends with it.
     static void remove(const QUuid& id);
 

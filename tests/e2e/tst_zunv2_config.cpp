@@ -12,7 +12,9 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // zunV2 config as a user meets it: settings read and changed through the real program with the
 // exact output and exit status, and the whole configuration exported by one installation and
@@ -64,6 +66,46 @@ int modeOf(const QString& path) {
     return int(info.st_mode & 07777);
 }
 
+// How often each file of a folder was put in place while this lives: an atomic write puts its
+// file there once, by a link or a rename, whatever it wrote through.
+class PlacedFiles {
+public:
+    explicit PlacedFiles(const QString& folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        m_watching = m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                                      IN_CREATE | IN_MOVED_TO) >= 0;
+    }
+    ~PlacedFiles() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PlacedFiles(const PlacedFiles&) = delete;
+    PlacedFiles& operator=(const PlacedFiles&) = delete;
+
+    bool watching() const { return m_watching; }
+    // Every file put in place so far, with how often.
+    QMap<QString, int> placed() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+            if (length <= 0)
+                break;
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0)
+                    ++m_placed[QFile::decodeName(event->name)];
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_placed;
+    }
+
+private:
+    int m_fd;
+    bool m_watching = false;
+    QMap<QString, int> m_placed;
+};
+
 } // namespace
 
 class TestZunV2Config : public QObject {
@@ -86,6 +128,8 @@ private slots:
     void importOfDamagedOrForeignFileChangesNothing_data();
     void importOfDamagedOrForeignFileChangesNothing();
     void importNeedsAFile();
+    void importStoresEveryPlanWithOneWriteOfTheState_data();
+    void importStoresEveryPlanWithOneWriteOfTheState();
 };
 
 void TestZunV2Config::getListsEverySetting() {
@@ -429,6 +473,91 @@ void TestZunV2Config::importNeedsAFile() {
                  Welcome + "file does not exist " + run.path(QStringLiteral("folder")) + "\n");
     QCOMPARE(r.status, 255);
     QVERIFY(!run.journalNames().contains(QStringLiteral("ImportConfiguration")));
+}
+
+void TestZunV2Config::importStoresEveryPlanWithOneWriteOfTheState_data() {
+    QTest::addColumn<bool>("ownPlan");
+    QTest::addColumn<bool>("again");
+    QTest::newRow("into a fresh installation") << false << false;
+    QTest::newRow("beside a plan of its own") << true << false;
+    QTest::newRow("over the plans of an import before") << false << true;
+}
+
+// Every imported plan has its file and its record in the state, new plans in the order of the
+// file and replaced ones with the place they had; the state is written once for them all, and
+// each plan file once.
+void TestZunV2Config::importStoresEveryPlanWithOneWriteOfTheState() {
+    QFETCH(bool, ownPlan);
+    QFETCH(bool, again);
+    constexpr int Plans = 6;
+    CliRun source;
+    QStringList ids;
+    for (int i = 0; i < Plans; ++i)
+        ids.append(PlanFixture::idText(PlanFixture(source).add(QStringLiteral("Imported %1").arg(i))));
+    const QString file = source.path(QStringLiteral("plans.zunconfiguration"));
+    QCOMPARE(
+        source.zunV2({QStringLiteral("config"), QStringLiteral("export"), QStringLiteral("-p"), file}).status,
+        0);
+
+    CliRun target;
+    QVERIFY(QDir().mkpath(target.path(QStringLiteral("service"))));
+    QVERIFY(QDir().mkpath(target.path(QStringLiteral("plans"))));
+    const QStringList import{QStringLiteral("config"), QStringLiteral("import"), QStringLiteral("-p"), file};
+    QString own;
+    if (ownPlan)
+        own = PlanFixture::idText(PlanFixture(target).add(QStringLiteral("Own plan")));
+    if (again)
+        QCOMPARE(target.zunV2(import).status, 0);
+    const QJsonObject before = target.state().value(QStringLiteral("plans")).toObject();
+
+    PlacedFiles state(target.path(QStringLiteral("service")));
+    PlacedFiles plans(target.path(QStringLiteral("plans")));
+    QVERIFY(state.watching() && plans.watching());
+    const CliRun::Result r = target.zunV2(import);
+    compareLines(r.stdoutText(), Welcome +
+                                     "Default settings imported successfully\nPlans imported: 6 from 6\n" +
+                                     "Configuration successfully imported from " + file + "\n" + Success);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(state.placed().value(QStringLiteral("state.json")), 1);
+    QMap<QString, int> eachOnce, planFiles;
+    for (const QString& id : ids)
+        eachOnce.insert(id + QStringLiteral(".zun"), 1);
+    const QMap<QString, int> placed = plans.placed();
+    for (auto it = placed.constBegin(); it != placed.constEnd(); ++it) {
+        if (it.key().endsWith(QLatin1String(".zun")))
+            planFiles.insert(it.key(), it.value());
+    }
+    QCOMPARE(planFiles, eachOnce);
+
+    const QJsonObject records = target.state().value(QStringLiteral("plans")).toObject();
+    QStringList expected = ids;
+    if (ownPlan)
+        expected.append(own);
+    expected.sort();
+    QCOMPARE(records.keys(), expected);
+    for (int i = 0; i < Plans; ++i) {
+        const QJsonObject record = records.value(ids.at(i)).toObject();
+        QCOMPARE(record.value(QStringLiteral("ID")).toString(), ids.at(i));
+        QCOMPARE(record.value(QStringLiteral("Profile")).toString(), QStringLiteral("tester"));
+        QCOMPARE(record.value(QStringLiteral("Status")).toInt(), 2);
+        QVERIFY(!record.value(QStringLiteral("Created")).toString().isEmpty());
+        if (again) {
+            const QJsonObject first = before.value(ids.at(i)).toObject();
+            QCOMPARE(record.value(QStringLiteral("Created")), first.value(QStringLiteral("Created")));
+            QCOMPARE(record.value(QStringLiteral("Order")), first.value(QStringLiteral("Order")));
+            QVERIFY(record.contains(QStringLiteral("Modified")));
+        } else {
+            QCOMPARE(record.value(QStringLiteral("Order")).toInt(), i + 1);
+            QVERIFY(!record.contains(QStringLiteral("Modified")));
+        }
+    }
+    QCOMPARE(target.state().value(QStringLiteral("planOrder")).toInt(), Plans);
+    if (ownPlan)
+        QCOMPARE(records.value(own), before.value(own));
+    QMap<QString, QString> names = planNames(source);
+    if (ownPlan)
+        names.insert(own + QStringLiteral(".zun"), QStringLiteral("Own plan"));
+    QCOMPARE(planNames(target), names);
 }
 
 QTEST_GUILESS_MAIN(TestZunV2Config)

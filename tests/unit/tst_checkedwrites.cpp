@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -168,6 +169,42 @@ private slots:
                    return QStringLiteral("exported");
                })
             << QStringLiteral("Cannot write %1: %2").arg(exported, qt_error_string(EFBIG));
+
+        // The plans of an import are stored with one write of the state: a state that cannot take
+        // them all takes none, and every plan is refused with the reason.
+        QJsonArray importedPlans;
+        for (int i = 0; i < 50; ++i) {
+            ZUN::Info::Plan::BackupFile imported;
+            imported.setName(QStringLiteral("Imported %1").arg(i, 2, 10, QLatin1Char('0')));
+            importedPlans.append(QJsonObject{{QStringLiteral("ID"), imported.id().toString()},
+                                             {QStringLiteral("Profile"), QStringLiteral("tester")},
+                                             {QStringLiteral("XML"), imported.toXml()}});
+        }
+        const QString configuration = m_work.filePath(QStringLiteral("plans.zunconfiguration"));
+        writePlain(configuration,
+                   QJsonDocument(QJsonObject{{QStringLiteral("format"), QStringLiteral("zun-configuration")},
+                                             {QStringLiteral("version"), 1},
+                                             {QStringLiteral("settings"), QJsonObject()},
+                                             {QStringLiteral("product"), QJsonObject()},
+                                             {QStringLiteral("proxy"), QJsonObject()},
+                                             {QStringLiteral("accounts"), QJsonArray()},
+                                             {QStringLiteral("plans"), importedPlans}})
+                       .toJson());
+        const QString state = Platform::Service::instance().state().path();
+        QTest::newRow("configuration import")
+            << state << QByteArray("{\n    \"plans\": {\n    }\n}\n") << 8192 << Write([configuration] {
+                   const QJsonObject reply =
+                       Platform::ConfigurationTransfer::importFrom(configuration, false);
+                   return QStringLiteral("result %1, %2 of %3 plans refused: %4")
+                       .arg(reply.value(QStringLiteral("result")).toInt())
+                       .arg(reply.value(QStringLiteral("planFailed")).toInt())
+                       .arg(reply.value(QStringLiteral("planSize")).toInt())
+                       .arg(reply.value(QStringLiteral("planError")).toString());
+               })
+            << QStringLiteral(
+                   "result 1, 50 of 50 plans refused: The plan Imported 00 cannot be stored: The plan "
+                   "cannot be stored: Cannot write %1: ")
+                   .arg(state);
     }
 
     void cutShortWriteFailsAndLeavesTheFile() {
