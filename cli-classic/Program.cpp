@@ -15,6 +15,7 @@
 namespace Cli {
 
 int runProgram(int argc, char* argv[]) {
+    ZUN::CLI::StartUp::keepFreedMemory();
     QCoreApplication app(argc, argv);
     ZUN::CLI::CommandLineText::keep(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));

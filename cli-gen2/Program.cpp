@@ -17,6 +17,7 @@
 namespace ZUN::CLI {
 
 int runProgram(int argc, char* argv[], const ApplicationMaker& make) {
+    StartUp::keepFreedMemory();
     qRegisterMetaType<ZUN::CLI::CommandBase::ShowSuccess>("ZUN::CLI::CommandBase::ShowSuccess");
     QCoreApplication app(argc, argv);
     CommandLineText::keep(argc, argv);

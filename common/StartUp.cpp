@@ -8,7 +8,13 @@
 #include "platform/defines/SharedDefines.h"
 #include "platform/sql/Database.h"
 
+#include <malloc.h>
+
 namespace ZUN::CLI::StartUp {
+
+void keepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+}
 
 QString stateFolderProblem() {
     return ZUN::Defines::AppPath::to().problem();

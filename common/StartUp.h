@@ -5,6 +5,11 @@
 // The start-up steps both programs run, in their own order, before their first command.
 namespace ZUN::CLI::StartUp {
 
+// Freed heap memory stays with the process up to a few megabytes instead of going back to the
+// system at every free: a command that builds and drops a large answer page after page (a content
+// listing) would otherwise grow and shrink its heap for each page. The first step of a program.
+void keepFreedMemory();
+
 // Why the state folder cannot be used, or empty. Nothing can be logged, stored or asked without
 // it, so a program prints the reason and stops before any command.
 QString stateFolderProblem();

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <vector>
 
 namespace Platform {
 
@@ -57,18 +58,23 @@ QString AccountStore::fileFor(const QString& id) {
 
 QJsonArray AccountStore::list() {
     const QDir folder(ZUN::Defines::AppPath::to().accounts());
-    QList<QJsonObject> accounts;
+    // Each account with its sort key, read once; accounts created at the same time keep the order
+    // of their file names.
+    struct Keyed {
+        QString created;
+        QJsonObject account;
+    };
+    std::vector<Keyed> accounts;
     for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         QJsonObject account;
         if (readAccount(folder.filePath(name), &account))
-            accounts.append(account);
+            accounts.push_back(Keyed{account.value(QStringLiteral("Created")).toString(), account});
     }
-    std::stable_sort(accounts.begin(), accounts.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value(QStringLiteral("Created")).toString() < b.value(QStringLiteral("Created")).toString();
-    });
+    std::stable_sort(accounts.begin(), accounts.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.created < b.created; });
     QJsonArray result;
-    for (const QJsonObject& account : accounts)
-        result.append(account);
+    for (const Keyed& keyed : accounts)
+        result.append(keyed.account);
     return result;
 }
 

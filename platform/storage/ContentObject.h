@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 namespace ZUN::Info::Repository {
@@ -22,6 +24,9 @@ public:
     // Keys "Path" and "TypeName".
     QJsonObject toJson() const;
     static ContentObject fromJson(const QJsonObject& object);
+    // The toJson() forms of the objects, in their order: a page of many objects made in one go
+    // rather than member by member.
+    static QJsonArray toJson(const QList<ContentObject>& objects);
 
     bool operator==(const ContentObject& other) const {
         return m_path == other.m_path && m_typeName == other.m_typeName;

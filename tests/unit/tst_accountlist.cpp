@@ -78,6 +78,58 @@ private slots:
         QCOMPARE(m_console.take(), QString());
     }
 
+    // Oldest first by the creation time as stored, compared as written (a lower-case "t" comes
+    // after every digit and upper-case letter); accounts created at the same time keep the order
+    // of their file names.
+    void accountsOldestFirst_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("created");
+        QTest::addColumn<QStringList>("listed");
+
+        QTest::newRow("distinct times")
+            << QStringList{"beta", "Alpha", "gamma"}
+            << QStringList{"2026-03-01T00:00:00Z", "2026-01-01T00:00:00Z", "2026-02-01T00:00:00Z"}
+            << QStringList{"Alpha", "gamma", "beta"};
+        QTest::newRow("one time for all: the file order")
+            << QStringList{"zeta", "Eta", "theta"}
+            << QStringList{"2026-01-01T00:00:00Z", "2026-01-01T00:00:00Z", "2026-01-01T00:00:00Z"}
+            << QStringList{"zeta", "Eta", "theta"};
+        QTest::newRow("ties among others")
+            << QStringList{"b2", "A1", "b1", "a2", "C0"}
+            << QStringList{"2026-02-01T00:00:00Z", "2026-01-01T00:00:00Z", "2026-02-01T00:00:00Z",
+                           "2026-01-01T00:00:00Z", "2025-12-31T23:59:59Z"}
+            << QStringList{"C0", "A1", "a2", "b2", "b1"};
+        QTest::newRow("mixed case of the times")
+            << QStringList{"lower", "Upper", "upper too"}
+            << QStringList{"2026-01-01t09:00:00z", "2026-01-01T10:00:00Z", "2026-01-01T10:00:00z"}
+            << QStringList{"Upper", "upper too", "lower"};
+        QTest::newRow("no time first")
+            << QStringList{"dated", "undated"} << QStringList{"2026-01-01T00:00:00Z", ""}
+            << QStringList{"undated", "dated"};
+    }
+
+    void accountsOldestFirst() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, created);
+        QFETCH(QStringList, listed);
+
+        writeScript(QJsonArray());
+        QVERIFY(QDir(ZUN::Defines::AppPath::to().accounts()).removeRecursively());
+        for (int i = 0; i < names.size(); ++i)
+            writeAccount(names.at(i),
+                         QStringLiteral("{00000000-0000-4000-8000-%1}").arg(i + 1, 12, 10, QLatin1Char('0')),
+                         1, created.at(i));
+        AccountList list(nullptr);
+        QSignalSpy finished(&list, &AccountList::finished);
+        QVERIFY(list.exec());
+        QVERIFY(finished.wait(5000));
+        QStringList order;
+        for (const QJsonValue& account : list.accountList())
+            order.append(account.toObject().value("DisplayName").toString());
+        QCOMPARE(order, listed);
+        QCOMPARE(m_console.take(), QString());
+    }
+
     void failuresArePrintedOnce_data() {
         QTest::addColumn<QJsonObject>("step");
         QTest::addColumn<QString>("printed");

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QJsonArray>
 #include <QtTest>
 
 using namespace ZUN::Info;
@@ -83,6 +84,38 @@ private slots:
 
         const Repository::ContentObject object(QStringLiteral("/home/user"), QStringLiteral("Folder"));
         QCOMPARE(throughText(object), object);
+    }
+
+    // A page of content objects has, object by object, the JSON form each has alone, whatever
+    // characters the paths hold.
+    void contentPageIsEachObjectsForm_data() {
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("plain") << QStringList{"/home/user", "/home/user/a.txt", ""};
+        QTest::newRow("quotes and backslashes") << QStringList{"/a \"b\"", "C:\\dir\\", "\\\"\\"};
+        QTest::newRow("control characters")
+            << QStringList{QStringLiteral("/tab\there"), QStringLiteral("/line\nbreak\r"),
+                           QString(QChar(0)) + QStringLiteral("/nul"), QStringLiteral("/bell\x07\x1f")};
+        QTest::newRow("beyond ASCII")
+            << QStringList{QStringLiteral("/home/user/Ünï code.txt"),
+                           QString::fromUtf8("/\xe6\x97\xa5\xe6\x9c\xac/\xf0\x9f\x93\x81")};
+        QTest::newRow("half of a surrogate pair")
+            << QStringList{QStringLiteral("/fine"), QString(QChar(0xd800)) + QStringLiteral("/high"),
+                           QStringLiteral("/low") + QChar(0xdc00)};
+    }
+    void contentPageIsEachObjectsForm() {
+        QFETCH(QStringList, paths);
+        QList<Repository::ContentObject> objects;
+        QJsonArray expected;
+        for (const QString& path : paths) {
+            objects.append(Repository::ContentObject(path, path.size() % 2 ? QStringLiteral("File")
+                                                                           : QStringLiteral("Folder")));
+            expected.append(objects.last().toJson());
+        }
+        const QJsonArray page = Repository::ContentObject::toJson(objects);
+        QCOMPARE(page, expected);
+        for (int i = 0; i < page.size(); ++i)
+            QCOMPARE(Repository::ContentObject::fromJson(page.at(i).toObject()), objects.at(i));
     }
 
     // A verifier matches its password alone; a generation recorded without one keeps its JSON form

@@ -112,7 +112,8 @@ public:
         return readList(data, Field::Objects, &m_objects);
     }
     QJsonObject toJson() const {
-        return QJsonObject{{Field::Objects, writeList(m_objects)}, {Field::Offset, m_offset}};
+        return QJsonObject{{Field::Objects, ZUN::Info::Repository::ContentObject::toJson(m_objects)},
+                           {Field::Offset, m_offset}};
     }
 
 private:
