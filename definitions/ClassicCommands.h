@@ -1,5 +1,6 @@
 #pragma once
 
+#include "definitions/PlanRecordKeys.h"
 #include "definitions/TextConstant.h"
 
 // Vocabulary of the classic, named protocol with the backup service. A command's Name is what the
@@ -327,28 +328,28 @@ ZUN_TEXT(Key, QStringLiteral("planInfo"));
 namespace DataType {
 // Fields of one plan-information object.
 namespace Info {
-ZUN_TEXT(ID, QStringLiteral("ID"));
+ZUN_TEXT(ID, PlanRecordKey::Id);
 ZUN_TEXT(Name, QStringLiteral("Name"));
 ZUN_TEXT(Type, QStringLiteral("Type"));
 ZUN_TEXT(SubType, QStringLiteral("SubType"));
-ZUN_TEXT(Status, QStringLiteral("Status"));
-ZUN_TEXT(LastRunStatus, QStringLiteral("LastRunStatus"));
-ZUN_TEXT(LastRunTime, QStringLiteral("LastRunTime"));
+ZUN_TEXT(Status, PlanRecordKey::Status);
+ZUN_TEXT(LastRunStatus, PlanRecordKey::LastRunStatus);
+ZUN_TEXT(LastRunTime, PlanRecordKey::LastRunTime);
 ZUN_TEXT(StorageId, QStringLiteral("StorageId"));
 ZUN_TEXT(Schedule, QStringLiteral("Schedule"));
-ZUN_TEXT(LastRunMessage, QStringLiteral("LastRunMessage"));
+ZUN_TEXT(LastRunMessage, PlanRecordKey::LastRunMessage);
 ZUN_TEXT(NextRun, QStringLiteral("NextRun"));
 ZUN_TEXT(NextRunFull, QStringLiteral("NextRunFull"));
 ZUN_TEXT(NextRunReal, QStringLiteral("NextRunReal"));
-ZUN_TEXT(LastUploadedCount, QStringLiteral("LastUploadedCount"));
-ZUN_TEXT(LastDuration, QStringLiteral("LastDuration"));
-ZUN_TEXT(LastFailedCount, QStringLiteral("LastFailedCount"));
-ZUN_TEXT(LastUploadedSize, QStringLiteral("LastUploadedSize"));
-ZUN_TEXT(LastFileCount, QStringLiteral("LastFileCount"));
-ZUN_TEXT(LastFileSize, QStringLiteral("LastFileSize"));
+ZUN_TEXT(LastUploadedCount, PlanRecordKey::LastUploadedCount);
+ZUN_TEXT(LastDuration, PlanRecordKey::LastDuration);
+ZUN_TEXT(LastFailedCount, PlanRecordKey::LastFailedCount);
+ZUN_TEXT(LastUploadedSize, PlanRecordKey::LastUploadedSize);
+ZUN_TEXT(LastFileCount, PlanRecordKey::LastFileCount);
+ZUN_TEXT(LastFileSize, PlanRecordKey::LastFileSize);
 ZUN_TEXT(ForceFullSupported, QStringLiteral("ForceFullSupported"));
 ZUN_TEXT(FullSchedule, QStringLiteral("FullSchedule"));
-ZUN_TEXT(ProgressSteps, QStringLiteral("ProgressSteps"));
+ZUN_TEXT(ProgressSteps, PlanRecordKey::ProgressSteps);
 } // namespace Info
 } // namespace DataType
 

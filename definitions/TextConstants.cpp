@@ -7,6 +7,7 @@
 #include "definitions/CloudConfig.h"
 #include "definitions/ContentFormat.h"
 #include "definitions/NotificationIds.h"
+#include "definitions/PlanRecordKeys.h"
 #include "definitions/PlanTypes.h"
 #include "definitions/RestoreXmlKeys.h"
 #include "definitions/StorageAccountConfigFormat.h"

@@ -1,6 +1,7 @@
 #include "platform/plan/PlanObject.h"
 
 #include "platform/core/JsonNumber.h"
+#include "platform/plan/PlanRecord.h"
 #include "platform/plan/PlanValues.h"
 
 #include <QFile>
@@ -10,28 +11,24 @@ namespace ZUN::Info::Plan {
 using Platform::PlanValues;
 
 namespace {
-const QString Id = QStringLiteral("ID");
+const QString& Id = ZUN::PlanRecordKey::Id;
 const QString Name = QStringLiteral("Name");
 const QString PlanXml = QStringLiteral("PlanXML");
 const QString PlanXmlFile = QStringLiteral("PlanXMLFile");
 const QString TypeKey = QStringLiteral("Type");
 const QString SubType = QStringLiteral("SubType");
-const QString Status = QStringLiteral("Status");
+const QString& Status = ZUN::PlanRecordKey::Status;
 const QString StorageId = QStringLiteral("StorageId");
-const QString LastRunStatus = QStringLiteral("LastRunStatus");
-const QString LastRunTime = QStringLiteral("LastRunTime");
-const QString LastDuration = QStringLiteral("LastDuration");
-const QString LastFileCount = QStringLiteral("LastFileCount");
-const QString LastFileSize = QStringLiteral("LastFileSize");
-const QString LastUploadedCount = QStringLiteral("LastUploadedCount");
-const QString LastFailedCount = QStringLiteral("LastFailedCount");
-const QString LastRunMessage = QStringLiteral("LastRunMessage");
-const QString ProgressSteps = QStringLiteral("ProgressSteps");
+const QString& LastRunStatus = ZUN::PlanRecordKey::LastRunStatus;
+const QString& LastRunTime = ZUN::PlanRecordKey::LastRunTime;
+const QString& LastDuration = ZUN::PlanRecordKey::LastDuration;
+const QString& LastFileCount = ZUN::PlanRecordKey::LastFileCount;
+const QString& LastFileSize = ZUN::PlanRecordKey::LastFileSize;
+const QString& LastUploadedCount = ZUN::PlanRecordKey::LastUploadedCount;
+const QString& LastFailedCount = ZUN::PlanRecordKey::LastFailedCount;
+const QString& LastRunMessage = ZUN::PlanRecordKey::LastRunMessage;
+const QString& ProgressSteps = ZUN::PlanRecordKey::ProgressSteps;
 const QString Schedule = QStringLiteral("Schedule");
-
-qint64 integer(const QJsonObject& object, const QString& key) {
-    return Platform::JsonNumber::toInt64(object, key);
-}
 
 int small(const QJsonObject& object, const QString& key, int fallback = 0) {
     return Platform::JsonNumber::toInt(object, key, fallback);
@@ -91,19 +88,23 @@ PlanObject PlanObject::fromJson(const QJsonObject& object) {
     else
         plan.m_planXml = object.value(PlanXml).toString().toUtf8();
     plan.m_type = PlanType(small(object, TypeKey, 3), small(object, SubType));
-    plan.m_status = PlanStatus(small(object, Status));
     plan.m_storageId = QUuid(object.value(StorageId).toString());
-    plan.m_lastRunStatus = PlanResult(small(object, LastRunStatus));
-    plan.m_lastRunTime = PlanValues::toDateTime(object.value(LastRunTime).toString());
-    plan.m_lastDuration = integer(object, LastDuration);
-    plan.m_lastFileCount = integer(object, LastFileCount);
-    plan.m_lastFileSize = integer(object, LastFileSize);
-    plan.m_lastUploadedCount = integer(object, LastUploadedCount);
-    plan.m_lastFailedCount = integer(object, LastFailedCount);
-    plan.m_lastRunMessage = object.value(LastRunMessage).toString();
-    plan.m_lastProgressSteps = object.value(ProgressSteps).toString();
+    plan.setFigures(PlanRecord::figuresOf(object));
     plan.m_schedule = object.value(Schedule).toString();
     return plan;
+}
+
+void PlanObject::setFigures(const PlanFigures& figures) {
+    m_status = PlanStatus(int(figures.status));
+    m_lastRunStatus = PlanResult(int(figures.lastRunStatus));
+    m_lastRunTime = PlanValues::toDateTime(figures.lastRunTime);
+    m_lastDuration = figures.lastDuration;
+    m_lastFileCount = figures.lastFileCount;
+    m_lastFileSize = figures.lastFileSize;
+    m_lastUploadedCount = figures.lastUploadedCount;
+    m_lastFailedCount = figures.lastFailedCount;
+    m_lastRunMessage = figures.lastRunMessage;
+    m_lastProgressSteps = figures.progressSteps;
 }
 
 bool PlanObject::operator==(const PlanObject& other) const {

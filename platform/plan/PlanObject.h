@@ -12,6 +12,8 @@
 
 namespace ZUN::Info::Plan {
 
+struct PlanFigures;
+
 // One entry of the service's plan list: the stored plan with its state and the figures of its
 // last run. The service builds it from its records and sends it as JSON; the programs read it.
 class PlanObject {
@@ -66,6 +68,9 @@ public:
 
     QString lastProgressSteps() const { return m_lastProgressSteps; }
     void setLastProgressSteps(const QString& steps) { m_lastProgressSteps = steps; }
+
+    // The status and the last run's figures as the plan's record holds them (PlanRecord).
+    void setFigures(const PlanFigures& figures);
 
     QString schedule() const { return m_schedule; }
     void setSchedule(const QString& text) { m_schedule = text; }

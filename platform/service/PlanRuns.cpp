@@ -7,6 +7,7 @@
 #include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
 #include "platform/core/ProcessRunner.h"
+#include "definitions/PlanRecordKeys.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/Factory.h"
@@ -45,7 +46,9 @@ using ZUN::Info::Plan::PlanStatus;
 
 namespace {
 
-const QString Run = QStringLiteral("Run");
+namespace Key = ZUN::PlanRecordKey;
+
+const QString& Run = ZUN::PlanRecordKey::Run;
 const QString Token = QStringLiteral("Token");
 const QString Started = QStringLiteral("Started");
 const QString FinishAt = QStringLiteral("FinishAt");
@@ -339,20 +342,20 @@ void endRun(QJsonObject& record, const DueRun& run, qint64 endedAt) {
     const qint64 seconds = qMax<qint64>(0, (endedAt - run.started) / 1000);
     const QString start = PlanValues::fromDateTime(QDateTime::fromMSecsSinceEpoch(run.started, Qt::UTC));
     record.remove(Run);
-    record.insert(QStringLiteral("Status"), int(PlanStatus::Stopped));
-    record.insert(QStringLiteral("LastRunStatus"), outcome.result);
-    record.insert(QStringLiteral("LastRunTime"), start);
-    record.insert(QStringLiteral("LastDuration"), seconds);
-    record.insert(QStringLiteral("LastFileCount"), outcome.fileCount);
-    record.insert(QStringLiteral("LastFileSize"), outcome.fileSize);
-    record.insert(QStringLiteral("LastUploadedCount"), 0);
-    record.insert(QStringLiteral("LastUploadedSize"), 0);
-    record.insert(QStringLiteral("LastFailedCount"), outcome.failedCount);
-    record.insert(QStringLiteral("LastRunMessage"), outcome.message);
-    record.insert(QStringLiteral("ProgressSteps"), QString());
+    record.insert(Key::Status, int(PlanStatus::Stopped));
+    record.insert(Key::LastRunStatus, outcome.result);
+    record.insert(Key::LastRunTime, start);
+    record.insert(Key::LastDuration, seconds);
+    record.insert(Key::LastFileCount, outcome.fileCount);
+    record.insert(Key::LastFileSize, outcome.fileSize);
+    record.insert(Key::LastUploadedCount, 0);
+    record.insert(Key::LastUploadedSize, 0);
+    record.insert(Key::LastFailedCount, outcome.failedCount);
+    record.insert(Key::LastRunMessage, outcome.message);
+    record.insert(Key::ProgressSteps, QString());
     // The history of the sessions is the product database's; a record of older versions may
     // still carry one of its own.
-    record.remove(QStringLiteral("Sessions"));
+    record.remove(Key::Sessions);
 }
 
 // A run that did not get what its end needs recorded ends as failed, and says why.
@@ -445,7 +448,7 @@ DueRun runOf(const QUuid& id, const QJsonObject& record) {
 }
 
 bool isRunning(const QJsonObject& record) {
-    return JsonNumber::toInt(record, QStringLiteral("Status")) == PlanStatus::Running && record.contains(Run);
+    return JsonNumber::toInt(record, Key::Status) == PlanStatus::Running && record.contains(Run);
 }
 
 // Ends the run in the plan's record, when the record still holds this run (`thisRun`). A session
@@ -508,12 +511,11 @@ void PlanRuns::start(const QUuid& id, bool full) {
                 failure = QStringLiteral("The plan is already running");
                 return false;
             }
-            if (!record.contains(QStringLiteral("Created")))
-                record.insert(
-                    QStringLiteral("Created"),
-                    PlanValues::fromDateTime(QFileInfo(PlanStore::fileFor(id)).lastModified().toUTC()));
-            record.insert(QStringLiteral("Status"), int(PlanStatus::Running));
-            record.insert(QStringLiteral("ProgressSteps"), QStringLiteral("Scanning the sources"));
+            if (!record.contains(Key::Created))
+                record.insert(Key::Created, PlanValues::fromDateTime(
+                                                QFileInfo(PlanStore::fileFor(id)).lastModified().toUTC()));
+            record.insert(Key::Status, int(PlanStatus::Running));
+            record.insert(Key::ProgressSteps, QStringLiteral("Scanning the sources"));
             record.insert(
                 Run, QJsonObject{
                          {Token, token}, {Started, double(now)}, {FinishAt, double(finishAt)}, {Full, full}});

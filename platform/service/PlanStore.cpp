@@ -1,5 +1,6 @@
 #include "platform/service/PlanStore.h"
 
+#include "definitions/PlanRecordKeys.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
@@ -7,9 +8,10 @@
 #include "platform/plan/Backup.h"
 #include "platform/plan/Base.h"
 #include "platform/plan/Factory.h"
+#include "platform/plan/PlanRecord.h"
 #include "platform/plan/PlanValues.h"
 #include "platform/service/Outcome.h"
-#include "platform/service/PackedIndex.h"
+#include "platform/service/CacheDatabase.h"
 #include "platform/service/PlanNotifications.h"
 #include "platform/service/PlanSummaries.h"
 #include "platform/service/Service.h"
@@ -37,12 +39,9 @@ using ZUN::Info::Plan::PlanObject;
 
 namespace {
 
+namespace Key = ZUN::PlanRecordKey;
+
 const QString Plans = QStringLiteral("plans");
-const QString Created = QStringLiteral("Created");
-const QString Modified = QStringLiteral("Modified");
-const QString Profile = QStringLiteral("Profile");
-// Plans made in one millisecond keep the order they were made in.
-const QString Order = QStringLiteral("Order");
 const QString LastOrder = QStringLiteral("planOrder");
 
 bool writeText(const QString& path, const QString& text, QString* error) {
@@ -59,7 +58,7 @@ bool writeText(const QString& path, const QString& text, QString* error) {
 
 struct Entry {
     PlanObject plan;
-    StateDigest::PlanFigures record;
+    ZUN::Info::Plan::PlanFigures record;
 };
 
 // Names the plan file that cannot be read on the console; the other plans still list. A file that
@@ -89,7 +88,7 @@ bool summaryOf(const QUuid& id, const QString& path, PlanSummaries& summaries,
 // The list entry of one plan: its summary and the figures of its record; the XML stays in its file
 // until asked for.
 Entry entryFrom(const QUuid& id, const QString& path, const PlanSummaries::Summary& summary,
-                const StateDigest::PlanFigures& record) {
+                const ZUN::Info::Plan::PlanFigures& record) {
     Entry entry;
     PlanObject& object = entry.plan;
     object.setId(id);
@@ -98,18 +97,10 @@ Entry entryFrom(const QUuid& id, const QString& path, const PlanSummaries::Summa
     object.setType(ZUN::Info::Plan::PlanType(summary.type, summary.subtype));
     object.setStorageId(summary.storageId);
     object.setSchedule(summary.schedule);
+    object.setFigures(record);
     object.setStatus(record.status == ZUN::Info::Plan::PlanStatus::Running
                          ? ZUN::Info::Plan::PlanStatus(ZUN::Info::Plan::PlanStatus::Running)
                          : ZUN::Info::Plan::PlanStatus(ZUN::Info::Plan::PlanStatus::Stopped));
-    object.setLastRunStatus(ZUN::Info::Plan::PlanResult(record.lastRunStatus));
-    object.setLastRunTime(PlanValues::toDateTime(record.lastRunTime));
-    object.setLastDuration(record.lastDuration);
-    object.setLastFileCount(record.lastFileCount);
-    object.setLastFileSize(record.lastFileSize);
-    object.setLastUploadedCount(record.lastUploadedCount);
-    object.setLastFailedCount(record.lastFailedCount);
-    object.setLastRunMessage(record.lastRunMessage);
-    object.setLastProgressSteps(record.progressSteps);
     entry.record = record;
     if (entry.record.created.isEmpty())
         entry.record.created = PlanValues::fromDateTime(QFileInfo(path).lastModified().toUTC());
@@ -173,7 +164,7 @@ std::vector<PlanFile> planFiles(DIR* folder) {
             files.push_back(file);
     }
     std::sort(files.begin(), files.end(),
-              [](const PlanFile& a, const PlanFile& b) { return PackedIndex::before(a.id, b.id); });
+              [](const PlanFile& a, const PlanFile& b) { return CacheDatabase::planBefore(a.id, b.id); });
     return files;
 }
 
@@ -194,8 +185,16 @@ std::vector<Entry> entries(const QString& name = QString()) {
         for (const PlanFile& file : files)
             names.push_back(file.name);
         const std::vector<PlanSummaries::Stamp> stamps = PlanSummaries::stampsIn(::dirfd(folder), names);
-        if (name.isNull())
+        // A walk through every plan reads every record's figures at once.
+        std::vector<ZUN::Info::Plan::PlanFigures> figures;
+        if (name.isNull()) {
+            std::vector<QUuid> ids;
+            ids.reserve(files.size());
+            for (const PlanFile& file : files)
+                ids.push_back(file.id);
+            figures = records.figures(ids);
             found.reserve(files.size());
+        }
         for (size_t i = 0; i < files.size(); ++i) {
             const PlanFile& file = files[i];
             PlanSummaries::Summary summary;
@@ -210,7 +209,7 @@ std::vector<Entry> entries(const QString& name = QString()) {
             }
             if (named)
                 found.push_back(entryFrom(file.id, folderPath % QLatin1String(file.name), summary,
-                                          records.figures(file.id)));
+                                          name.isNull() ? figures[i] : records.figures(file.id)));
         }
         ::closedir(folder);
     }
@@ -279,9 +278,9 @@ QJsonObject infoOf(const Entry& entry, bool withXml) {
     info.remove(QStringLiteral("PlanXMLFile"));
     if (withXml)
         info.insert(QStringLiteral("PlanXML"), QString::fromUtf8(entry.plan.planXml()));
-    info.insert(QStringLiteral("LastUploadedSize"), entry.record.lastUploadedSize);
+    info.insert(Key::LastUploadedSize, entry.record.lastUploadedSize);
     info.insert(QStringLiteral("ForceFullSupported"), entry.plan.type().isBackup());
-    info.insert(Profile, entry.record.profile);
+    info.insert(Key::Profile, entry.record.profile);
     return info;
 }
 
@@ -336,16 +335,16 @@ QJsonObject savedRecord(QJsonObject entry, const QUuid& id, const QString& profi
                         qint64* order) {
     const QString now = PlanValues::fromDateTime(QDateTime::currentDateTimeUtc());
     if (added) {
-        entry = QJsonObject{{QStringLiteral("ID"), PlanStore::idText(id)},
-                            {QStringLiteral("Status"), int(ZUN::Info::Plan::PlanStatus::Stopped)},
-                            {QStringLiteral("LastRunStatus"), int(ZUN::Info::Plan::PlanResult::Unknown)},
-                            {Created, now}};
+        entry = QJsonObject{{Key::Id, PlanStore::idText(id)},
+                            {Key::Status, int(ZUN::Info::Plan::PlanStatus::Stopped)},
+                            {Key::LastRunStatus, int(ZUN::Info::Plan::PlanResult::Unknown)},
+                            {Key::Created, now}};
         ++*order;
-        entry.insert(Order, double(*order));
+        entry.insert(Key::Order, double(*order));
     }
     if (!added)
-        entry.insert(Modified, now);
-    entry.insert(Profile, profile);
+        entry.insert(Key::Modified, now);
+    entry.insert(Key::Profile, profile);
     return entry;
 }
 

@@ -1,18 +1,14 @@
 #include "platform/service/PlanSummaries.h"
 
-#include "platform/core/PackedReader.h"
-#include "platform/core/PackedWriter.h"
-#include "platform/defines/AppPath.h"
 #include "platform/plan/Base.h"
 #include "platform/plan/Factory.h"
+#include "platform/service/CacheDatabase.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QSqlError>
+#include <QVariant>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -23,11 +19,34 @@ namespace Platform {
 
 namespace {
 
-// The file's own format (PackedWriter): a tag, a version that changes with what a summary holds
-// or how it is written (so that older files are read again), the count, and the entries' table
-// (PackedIndex) and bodies.
-constexpr quint32 FileTag = 0x7a50534d;
-constexpr quint32 FormatVersion = 3;
+// The columns of a row, as every query of the table reads them.
+const QString Columns = QStringLiteral("id, size, inode, seconds, nanoseconds, valid, name, type, subtype, "
+                                       "storage, schedule from plan_summaries");
+enum Column { Id, Size, Inode, Seconds, Nanoseconds, Valid, Name, Type, Subtype, Storage, Schedule };
+
+PlanSummaries::Stamp stampOfRow(const QSqlQuery& row) {
+    PlanSummaries::Stamp stamp;
+    stamp.size = row.value(Size).toLongLong();
+    stamp.inode = quint64(row.value(Inode).toLongLong());
+    stamp.seconds = row.value(Seconds).toLongLong();
+    stamp.nanoseconds = row.value(Nanoseconds).toLongLong();
+    return stamp;
+}
+
+// The summary of the row; a schedule text equal to `shared` shares it.
+PlanSummaries::Summary summaryOfRow(const QSqlQuery& row, QString* shared) {
+    PlanSummaries::Summary summary;
+    summary.valid = row.value(Valid).toBool();
+    summary.name = row.value(Name).toString();
+    summary.type = row.value(Type).toInt();
+    summary.subtype = row.value(Subtype).toInt();
+    summary.storageId = QUuid::fromRfc4122(row.value(Storage).toByteArray());
+    const QString schedule = row.value(Schedule).toString();
+    if (schedule != *shared)
+        *shared = schedule;
+    summary.schedule = *shared;
+    return summary;
+}
 
 QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -68,68 +87,85 @@ QString scheduleText(const ZUN::Info::Plan::Schedule& schedule) {
 
 } // namespace
 
-namespace {
-// Each record: the id, the file's size, inode and modification time (seconds, nanoseconds), the
-// body's offset. Each body: whether the file read as the plan, its name, type, subtype, storage
-// account and schedule text.
-constexpr int RecordSize = PackedIndex::IdSize + 4 * 8 + PackedIndex::OffsetSize;
-constexpr char BodyLayout[] = "btnnut";
-} // namespace
+PlanSummaries::PlanSummaries() = default;
 
-PlanSummaries::PlanSummaries() {
-    const PackedFile file = PackedFile::map(path());
-    PackedReader in(file.bytes());
-    quint32 tag = 0, version = 0, count = 0;
-    in.read(&tag);
-    in.read(&version);
-    in.read(&count);
-    // A file cut short, or longer than its entries, is no memory at all.
-    if (!in.ok() || tag != FileTag || version != FormatVersion ||
-        !m_stored.take(file, in.position(), count, RecordSize, BodyLayout))
-        return;
-    m_asked.assign(size_t(m_stored.count()), false);
+PlanSummaries::~PlanSummaries() {
+    endWalk(false);
 }
 
-PlanSummaries::Stamp PlanSummaries::storedStamp(int position) const {
-    const char* fields = m_stored.fields(position);
-    Stamp stamp;
-    stamp.size = PackedIndex::number(fields);
-    stamp.inode = quint64(PackedIndex::number(fields + 8));
-    stamp.seconds = PackedIndex::number(fields + 16);
-    stamp.nanoseconds = PackedIndex::number(fields + 24);
-    return stamp;
+bool PlanSummaries::walkTo(const QUuid& id) {
+    if (!m_walking) {
+        if (m_walked)
+            return false;
+        m_walked = true;
+        QSqlDatabase* database = CacheDatabase::open();
+        if (!database)
+            return false;
+        m_walk = CacheDatabase::prepare(*database,
+                                        QStringLiteral("select ") + Columns + QStringLiteral(" order by id"));
+        if (!m_walk.exec()) {
+            CacheDatabase::failed(m_walk);
+            m_walk = QSqlQuery();
+            return false;
+        }
+        m_walking = true;
+        if (!advance())
+            return false;
+    }
+    while (CacheDatabase::planBefore(m_walkId, id)) {
+        if (!m_rowAsked)
+            m_unasked.push_back(CacheDatabase::key(m_walkId));
+        if (!advance())
+            return false;
+    }
+    m_rowAsked = m_rowAsked || m_walkId == id;
+    return m_walkId == id;
 }
 
-PlanSummaries::Summary PlanSummaries::storedSummary(int position) const {
-    PackedReader in = m_stored.body(position);
-    Summary summary;
-    in.read(&summary.valid);
-    in.read(&summary.name);
-    in.read(&summary.type);
-    in.read(&summary.subtype);
-    in.read(&summary.storageId);
-    in.read(&summary.schedule, &m_lastSchedule);
-    return summary;
+bool PlanSummaries::advance() {
+    if (m_walk.next()) {
+        m_walkId = QUuid::fromRfc4122(m_walk.value(Id).toByteArray());
+        m_rowAsked = false;
+        return true;
+    }
+    if (m_walk.lastError().isValid())
+        CacheDatabase::failed(m_walk);
+    endWalk(false);
+    return false;
 }
 
-bool PlanSummaries::storedNameIs(int position, const QString& name) const {
-    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
-        return storedSummary(position).name == name;
-    PackedReader in = m_stored.body(position);
-    bool valid = false;
-    quint32 length = 0;
-    in.read(&valid);
-    in.read(&length);
-    // A null name reads as an empty one, as texts compare.
-    if (length == 0xffffffff)
-        return name.isEmpty();
-    // The code units follow; the table was checked to hold them all.
-    return length == quint32(name.size()) &&
-           std::memcmp(m_stored.at(in.position()), name.utf16(), size_t(length) * 2) == 0;
+void PlanSummaries::endWalk(bool toTheEnd) {
+    if (toTheEnd) {
+        walkTo(QUuid());
+        while (m_walking) {
+            if (!m_rowAsked)
+                m_unasked.push_back(CacheDatabase::key(m_walkId));
+            advance();
+        }
+    }
+    m_walking = false;
+    m_walk = QSqlQuery();
 }
 
-QString PlanSummaries::path() {
-    return ZUN::Defines::AppPath::to().service() + QStringLiteral("/plan-summaries");
+bool PlanSummaries::lookUp(const QUuid& id, Stamp* stamp) {
+    QSqlDatabase* database = CacheDatabase::open();
+    if (!database)
+        return false;
+    QSqlQuery query = CacheDatabase::prepare(*database, QStringLiteral("select ") + Columns +
+                                                            QStringLiteral(" where id = ?"));
+    query.addBindValue(CacheDatabase::key(id));
+    if (!query.exec()) {
+        CacheDatabase::failed(query);
+        return false;
+    }
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            CacheDatabase::failed(query);
+        return false;
+    }
+    *stamp = stampOfRow(query);
+    m_found = summaryOfRow(query, &m_lastSchedule);
+    return true;
 }
 
 namespace {
@@ -203,58 +239,61 @@ PlanSummaries::Summary PlanSummaries::read(const QUuid& id, const QString& xml) 
 
 bool PlanSummaries::summary(const QUuid& id, const QString& path, Summary* summary) {
     Stamp current;
-    int stored = -1;
+    bool stored = false;
     if (!stampOf(path, &current) || !summaryAt(id, current, path, nullptr, summary, &stored))
         return false;
-    if (stored >= 0)
-        *summary = storedSummary(stored);
+    if (stored)
+        *summary = m_found;
     return true;
 }
 
 bool PlanSummaries::summaryIn(const Stamp& current, const char* name, const QUuid& id,
                               const QString& folderPath, Summary* summary) {
-    int stored = -1;
+    bool stored = false;
     if (current.size < 0 || !summaryAt(id, current, folderPath, name, summary, &stored))
         return false;
-    if (stored >= 0)
-        *summary = storedSummary(stored);
+    if (stored)
+        *summary = summaryOfRow(m_walk, &m_lastSchedule);
     return true;
 }
 
 bool PlanSummaries::summaryIn(const Stamp& current, const char* name, const QUuid& id,
                               const QString& folderPath, const QString& wanted, Summary* summary,
                               bool* named) {
-    int stored = -1;
+    bool stored = false;
     if (current.size < 0 || !summaryAt(id, current, folderPath, name, summary, &stored))
         return false;
-    if (stored < 0) {
+    if (!stored) {
         *named = summary->valid && summary->name == wanted;
         return true;
     }
-    *named = storedNameIs(stored, wanted);
+    // A null name reads as an empty one, as texts compare.
+    *named = m_walk.value(Name).toString() == wanted;
     if (*named) {
-        *summary = storedSummary(stored);
+        *summary = summaryOfRow(m_walk, &m_lastSchedule);
     } else {
-        // Only whether it reads as a plan: the body begins with that.
+        // Only whether it reads as a plan.
         *summary = Summary();
-        summary->valid = *m_stored.at(m_stored.body(stored).position()) != 0;
+        summary->valid = m_walk.value(Valid).toBool();
     }
     return true;
 }
 
 bool PlanSummaries::summaryAt(const QUuid& id, const Stamp& current, const QString& path, const char* name,
-                              Summary* summary, int* stored) {
-    *stored = -1;
+                              Summary* summary, bool* stored) {
+    *stored = false;
+    // The walk passes the row in any case, so that it counts as asked for.
+    const bool onRow = name && walkTo(id);
     const auto fresh = m_fresh.constFind(id);
     if (fresh != m_fresh.constEnd() && fresh->stamp == current) {
         *summary = fresh->summary;
         return true;
     }
-    const int position = m_stored.find(id);
-    if (position >= 0) {
-        m_asked[size_t(position)] = true;
-        if (fresh == m_fresh.constEnd() && storedStamp(position) == current) {
-            *stored = position;
+    if (fresh == m_fresh.constEnd()) {
+        Stamp remembered;
+        if (name ? onRow && stampOfRow(m_walk) == current
+                 : lookUp(id, &remembered) && remembered == current) {
+            *stored = true;
             return true;
         }
     }
@@ -276,72 +315,51 @@ void PlanSummaries::store(const QUuid& id, const QString& path, const QString& x
 }
 
 void PlanSummaries::save(bool forgetUnasked) {
-    // What the file will hold: the remembered entries not read again (and, after a walk, only
-    // those of plans that are still there), and the fresh ones.
-    struct Item {
-        QUuid id;
-        int stored;
-        const Entry* fresh;
-    };
-    const bool noneGone =
-        !forgetUnasked || std::all_of(m_asked.begin(), m_asked.end(), [](bool asked) { return asked; });
-    if (!m_changed && noneGone)
+    endWalk(forgetUnasked);
+    if (!forgetUnasked)
+        m_unasked.clear();
+    if (!m_changed && m_unasked.empty())
         return;
-    std::vector<Item> items;
-    items.reserve(size_t(m_stored.count() + m_fresh.size()));
-    for (int i = 0; i < m_stored.count(); ++i) {
-        const QUuid id = m_stored.id(i);
-        if (m_fresh.contains(id))
-            continue;
-        if (forgetUnasked && !m_asked[size_t(i)]) {
-            m_changed = true;
-            continue;
-        }
-        items.push_back(Item{id, i, nullptr});
-    }
-    if (!m_changed)
-        return;
-    m_changed = false;
-    for (auto it = m_fresh.constBegin(); it != m_fresh.constEnd(); ++it)
-        items.push_back(Item{it.key(), -1, &it.value()});
-    std::sort(items.begin(), items.end(),
-              [](const Item& a, const Item& b) { return PackedIndex::before(a.id, b.id); });
     // A summary that could not be written is read from its plan file again next time.
-    QDir().mkpath(QFileInfo(path()).absolutePath());
-    PackedWriter out;
-    out.add(FileTag);
-    out.add(FormatVersion);
-    out.add(quint32(items.size()));
-    PackedIndex::write(
-        out, int(items.size()), RecordSize, [&](int i) { return items[size_t(i)].id; },
-        [&](PackedWriter& record, int i) {
-            const Item& item = items[size_t(i)];
-            const Stamp stamp = item.fresh ? item.fresh->stamp : storedStamp(item.stored);
-            record.add(stamp.size);
-            record.add(qint64(stamp.inode));
-            record.add(stamp.seconds);
-            record.add(stamp.nanoseconds);
-        },
-        [&](PackedWriter& body, int i) {
-            const Item& item = items[size_t(i)];
-            if (!item.fresh) {
-                body.addPacked(m_stored.rawBody(item.stored));
-                return;
+    CacheDatabase::write([&](QSqlDatabase& database) {
+        QSqlQuery insert = CacheDatabase::prepare(
+            database,
+            QStringLiteral("insert or replace into plan_summaries (id, size, inode, seconds, nanoseconds,"
+                           " valid, name, type, subtype, storage, schedule)"
+                           " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (auto it = m_fresh.constBegin(); it != m_fresh.constEnd(); ++it) {
+            const Stamp& stamp = it->stamp;
+            const Summary& summary = it->summary;
+            insert.bindValue(Id, CacheDatabase::key(it.key()));
+            insert.bindValue(Size, stamp.size);
+            insert.bindValue(Inode, qint64(stamp.inode));
+            insert.bindValue(Seconds, stamp.seconds);
+            insert.bindValue(Nanoseconds, stamp.nanoseconds);
+            insert.bindValue(Valid, int(summary.valid));
+            insert.bindValue(Name, summary.name);
+            insert.bindValue(Type, summary.type);
+            insert.bindValue(Subtype, summary.subtype);
+            insert.bindValue(Storage, summary.storageId.toRfc4122());
+            insert.bindValue(Schedule, summary.schedule);
+            if (!insert.exec()) {
+                CacheDatabase::failed(insert);
+                return false;
             }
-            const Summary& summary = item.fresh->summary;
-            body.add(summary.valid);
-            body.add(summary.name);
-            body.add(qint64(summary.type));
-            body.add(qint64(summary.subtype));
-            body.add(summary.storageId);
-            body.add(summary.schedule);
-        });
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(out.bytes()) == out.bytes().size())
-        file.commit();
+        }
+        QSqlQuery remove =
+            CacheDatabase::prepare(database, QStringLiteral("delete from plan_summaries where id = ?"));
+        for (const QByteArray& key : m_unasked) {
+            remove.bindValue(0, key);
+            if (!remove.exec()) {
+                CacheDatabase::failed(remove);
+                return false;
+            }
+        }
+        return true;
+    });
+    m_fresh.clear();
+    m_unasked.clear();
+    m_changed = false;
 }
 
 } // namespace Platform

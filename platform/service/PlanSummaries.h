@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/service/PackedIndex.h"
-
 #include <QHash>
+#include <QSqlQuery>
 #include <QString>
 #include <QUuid>
 
@@ -12,11 +11,10 @@ namespace Platform {
 
 // What the plan lists show of a plan's XML: its name, kind, storage account and schedule text.
 // Reading and parsing every plan's XML costs far more than a list takes, so the summaries are
-// remembered in service/plan-summaries, each with the size, modification time and inode of
-// the file it was read from; a file that changed in any of these (an edit, a file put in place by
-// hand) is read again. The file is only a memory: when it is lost or unreadable it is rebuilt.
-// A remembered summary is read from the file's bytes only when it is asked for, so that a lookup
-// by name among thousands of plans compares the stored names as they are.
+// remembered in a table of the cache database (CacheDatabase), each with the size, modification
+// time and inode of the file it was read from; a file that changed in any of these (an edit, a
+// file put in place by hand) is read again. A walk through the plan files in the order of their
+// ids reads the table once, in the same order; a lookup of one plan reads only its row.
 class PlanSummaries {
 public:
     struct Summary {
@@ -42,6 +40,9 @@ public:
     };
 
     PlanSummaries();
+    ~PlanSummaries();
+    PlanSummaries(const PlanSummaries&) = delete;
+    PlanSummaries& operator=(const PlanSummaries&) = delete;
 
     // The stamps of the files `names` of the open folder `folder`, in their order. Asking for the
     // status of each of thousands of files is most of a walk's time, and the system answers several
@@ -65,8 +66,6 @@ public:
     // `forgetUnasked` drops the summaries of plans that are gone.
     void save(bool forgetUnasked = false);
 
-    static QString path();
-
 private:
     struct Entry {
         Stamp stamp;
@@ -76,22 +75,36 @@ private:
     static Summary read(const QUuid& id, const QString& xml);
     static bool stampOf(const QString& path, Stamp* stamp);
     static bool stampIn(int folder, const char* name, Stamp* stamp);
-    Stamp storedStamp(int position) const;
-    Summary storedSummary(int position) const;
-    bool storedNameIs(int position, const QString& name) const;
-    // The remembered summary when `current` is the stamp it was read at (its position in the file,
-    // or -1 when it was read again), else the one read from the file `path` (followed by `name`
-    // when there is one): the path is made only when needed.
+    // The remembered summary of the plan when `current` is the stamp it was read at (`*stored`
+    // true, with the summary's columns on the walk's row or in m_found), else the one read from
+    // the file `path` (followed by `name` when there is one): the path is made only when needed.
     bool summaryAt(const QUuid& id, const Stamp& current, const QString& path, const char* name,
-                   Summary* summary, int* stored);
+                   Summary* summary, bool* stored);
+    // Moves the walk through the remembered summaries up to the row of `id`; true when there is one.
+    bool walkTo(const QUuid& id);
+    // The walk's next row; false at the end, where the walk ends.
+    bool advance();
+    // Ends the walk; `toTheEnd` first passes over the rows not reached.
+    void endWalk(bool toTheEnd);
+    // The remembered summary of one plan (into m_found) and its stamp; false when there is none.
+    bool lookUp(const QUuid& id, Stamp* stamp);
 
-    // The remembered summaries as the file holds them, and which of them were asked for.
-    PackedIndex m_stored;
-    std::vector<bool> m_asked;
-    // The summaries read or stored in this run, in place of the remembered ones.
+    // The walk through the table in the order of the ids, and the id of its row.
+    QSqlQuery m_walk;
+    bool m_walking = false;
+    bool m_walked = false;
+    QUuid m_walkId;
+    // Whether the row of the walk was asked for.
+    bool m_rowAsked = false;
+    // The remembered summaries passed over by the walk: plans that are gone when the walk covered
+    // every plan file.
+    std::vector<QByteArray> m_unasked;
+    // The summary read by a lookup of one plan.
+    Summary m_found;
+    // The summaries read or stored in this run, to be remembered.
     QHash<QUuid, Entry> m_fresh;
     // The schedule text read last: most plans share one with many others.
-    mutable QString m_lastSchedule;
+    QString m_lastSchedule;
     bool m_changed = false;
 };
 

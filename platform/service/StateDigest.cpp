@@ -1,21 +1,17 @@
 #include "platform/service/StateDigest.h"
 
-#include "platform/core/JsonNumber.h"
-#include "platform/core/PackedFile.h"
-#include "platform/core/PackedReader.h"
-#include "platform/core/PackedWriter.h"
-#include "platform/defines/AppPath.h"
-#include "platform/plan/PlanObject.h"
 #include "platform/plan/PlanStatus.h"
+#include "platform/service/CacheDatabase.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/PlanStore.h"
 #include "platform/service/Service.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,19 +25,7 @@ namespace Platform {
 
 namespace {
 
-// The file's own format (PackedWriter): a tag, a version that changes with what the digest holds
-// or how it is written, the state's stamp and checksum, whether the state had settled, whether any
-// plan runs, the rest of the state as compact JSON, the count of plans, and their table by id
-// (PackedIndex) and figures.
-constexpr quint32 FileTag = 0x7a505344;
-constexpr quint32 FormatVersion = 3;
-// Where the settled flag is: after the tag, the version and the stamp.
-constexpr int SettledAt = 4 + 4 + 1 + 6 * 8 + 4;
-constexpr int RecordSize = PackedIndex::IdSize + PackedIndex::OffsetSize;
-// The figures as writeFigures() puts them.
-constexpr char FiguresLayout[] = "nntnnnnntttntn";
-
-const QString Plans = QStringLiteral("plans");
+const QString PlansKey = QStringLiteral("plans");
 
 // One version of the state file. Every write of the state replaces the file, so a new version
 // has another inode and times. The times are those of the system's coarse clock, though: a file
@@ -72,25 +56,29 @@ struct Stamp {
         return !exists || last + Margin < qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
     }
 
-    void write(PackedWriter& out) const {
-        out.add(exists);
-        out.add(inode);
-        out.add(size);
-        out.add(modified);
-        out.add(modifiedNs);
-        out.add(changed);
-        out.add(changedNs);
-        out.add(checksum);
+    // The columns of state_stamp that hold it, in the order of bind() and read().
+    static QString columns() {
+        return QStringLiteral("present, inode, size, modified, modified_ns, changed, changed_ns, checksum");
     }
-    void read(PackedReader& in) {
-        in.read(&exists);
-        in.read(&inode);
-        in.read(&size);
-        in.read(&modified);
-        in.read(&modifiedNs);
-        in.read(&changed);
-        in.read(&changedNs);
-        in.read(&checksum);
+    void bind(QSqlQuery& query) const {
+        query.addBindValue(int(exists));
+        query.addBindValue(inode);
+        query.addBindValue(size);
+        query.addBindValue(modified);
+        query.addBindValue(modifiedNs);
+        query.addBindValue(changed);
+        query.addBindValue(changedNs);
+        query.addBindValue(qint64(checksum));
+    }
+    void read(const QSqlQuery& query) {
+        exists = query.value(0).toBool();
+        inode = query.value(1).toLongLong();
+        size = query.value(2).toLongLong();
+        modified = query.value(3).toLongLong();
+        modifiedNs = query.value(4).toLongLong();
+        changed = query.value(5).toLongLong();
+        changedNs = query.value(6).toLongLong();
+        checksum = quint32(query.value(7).toLongLong());
     }
 };
 
@@ -204,150 +192,291 @@ void keepForRun(const QString& path, int file, const Stamp& stamp, const StateDi
     memory.digest = digest;
 }
 
-void writeFigures(PackedWriter& out, const StateDigest::PlanFigures& figures) {
-    out.add(qint64(figures.status));
-    out.add(qint64(figures.lastRunStatus));
-    out.add(figures.lastRunTime);
-    out.add(figures.lastDuration);
-    out.add(figures.lastFileCount);
-    out.add(figures.lastFileSize);
-    out.add(figures.lastUploadedCount);
-    out.add(figures.lastFailedCount);
-    out.add(figures.lastRunMessage);
-    out.add(figures.progressSteps);
-    out.add(figures.created);
-    out.add(figures.order);
-    out.add(figures.profile);
-    out.add(figures.lastUploadedSize);
+using ZUN::Info::Plan::PlanRecord;
+
+struct Plan {
+    QUuid id;
+    StateDigest::PlanFigures figures;
+};
+
+// The figure columns of plan_figures, named by their keys, in the order of the declaration.
+const QString& figureColumns() {
+    static const QString columns = [] {
+        QStringList names;
+        for (const PlanRecord::Field& field : PlanRecord::fields())
+            names << QLatin1Char('"') + field.key + QLatin1Char('"');
+        return names.join(QStringLiteral(", "));
+    }();
+    return columns;
 }
 
-// The texts equal to those of `last`, the figures read before, share them.
-void readFigures(PackedReader& in, StateDigest::PlanFigures* figures, StateDigest::PlanFigures* last) {
-    in.read(&figures->status);
-    in.read(&figures->lastRunStatus);
-    in.read(&figures->lastRunTime, &last->lastRunTime);
-    in.read(&figures->lastDuration);
-    in.read(&figures->lastFileCount);
-    in.read(&figures->lastFileSize);
-    in.read(&figures->lastUploadedCount);
-    in.read(&figures->lastFailedCount);
-    in.read(&figures->lastRunMessage, &last->lastRunMessage);
-    in.read(&figures->progressSteps, &last->progressSteps);
-    in.read(&figures->created, &last->created);
-    in.read(&figures->order);
-    in.read(&figures->profile, &last->profile);
-    in.read(&figures->lastUploadedSize);
+void bindFigures(QSqlQuery& query, const StateDigest::PlanFigures& figures) {
+    for (const PlanRecord::Field& field : PlanRecord::fields()) {
+        switch (field.kind) {
+        case PlanRecord::Kind::Number:
+            query.addBindValue(figures.*field.number);
+            break;
+        case PlanRecord::Kind::Text:
+            query.addBindValue(figures.*field.text);
+            break;
+        case PlanRecord::Kind::Real:
+            query.addBindValue(figures.*field.real);
+            break;
+        }
+    }
 }
 
-// A memory that cannot be written costs the next request a reading of the state.
-void remember(const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(StateDigest::path()).absolutePath());
-    QSaveFile file(StateDigest::path());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) == bytes.size())
-        file.commit();
+// The figures of the row from the column `first` on. The texts equal to those of `last`, the
+// figures read before, share them.
+void readFigures(const QSqlQuery& row, int first, StateDigest::PlanFigures* figures,
+                 StateDigest::PlanFigures* last) {
+    int column = first;
+    for (const PlanRecord::Field& field : PlanRecord::fields()) {
+        const QVariant value = row.value(column++);
+        switch (field.kind) {
+        case PlanRecord::Kind::Number:
+            figures->*field.number = value.toLongLong();
+            break;
+        case PlanRecord::Kind::Text: {
+            const QString text = value.toString();
+            QString& shared = last->*field.text;
+            if (text != shared || text.isNull() != shared.isNull())
+                shared = text;
+            figures->*field.text = shared;
+            break;
+        }
+        case PlanRecord::Kind::Real:
+            figures->*field.real = value.toDouble();
+            break;
+        }
+    }
+}
+
+// Remembers the digest of the state of `stamp` in one transaction: the stamp with a new generation
+// that the figures' readers check, and the plans' figures. A memory that cannot be written costs
+// the next request a reading of the state.
+void remember(const Stamp& stamp, bool settled, bool running, const QJsonObject& rest,
+              const std::vector<Plan>& plans) {
+    CacheDatabase::write([&](QSqlDatabase& database) {
+        QSqlQuery query(database);
+        if (!query.exec(QStringLiteral("delete from state_stamp")) ||
+            !query.exec(QStringLiteral("delete from plan_figures"))) {
+            CacheDatabase::failed(query);
+            return false;
+        }
+        QSqlQuery stampRow = CacheDatabase::prepare(
+            database,
+            QStringLiteral("insert into state_stamp (one, %1, settled, running, rest, generation, plans)"
+                           " values (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(Stamp::columns()));
+        stamp.bind(stampRow);
+        stampRow.addBindValue(int(settled));
+        stampRow.addBindValue(int(running));
+        stampRow.addBindValue(QString::fromUtf8(QJsonDocument(rest).toJson(QJsonDocument::Compact)));
+        stampRow.addBindValue(qint64(QRandomGenerator::global()->generate64() >> 1));
+        stampRow.addBindValue(qint64(plans.size()));
+        if (!stampRow.exec()) {
+            CacheDatabase::failed(stampRow);
+            return false;
+        }
+        QString marks = QStringLiteral("?");
+        for (size_t i = 0; i < PlanRecord::fields().size(); ++i)
+            marks += QStringLiteral(", ?");
+        QSqlQuery insert = CacheDatabase::prepare(
+            database,
+            QStringLiteral("insert into plan_figures (id, %1) values (%2)").arg(figureColumns(), marks));
+        for (const Plan& plan : plans) {
+            insert.addBindValue(CacheDatabase::key(plan.id));
+            bindFigures(insert, plan.figures);
+            if (!insert.exec()) {
+                CacheDatabase::failed(insert);
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+// The plans' figures of the state, in the order of their ids. A record belongs to a plan only
+// under the plan's own id text.
+std::vector<Plan> plansOf(const QJsonObject& plans) {
+    std::vector<Plan> records;
+    records.reserve(size_t(plans.size()));
+    for (auto it = plans.constBegin(); it != plans.constEnd(); ++it) {
+        const QUuid id(it.key());
+        if (!id.isNull() && PlanStore::idText(id) == it.key())
+            records.push_back(Plan{id, PlanRecord::figuresOf(it.value().toObject())});
+    }
+    std::sort(records.begin(), records.end(),
+              [](const Plan& a, const Plan& b) { return CacheDatabase::planBefore(a.id, b.id); });
+    return records;
 }
 
 } // namespace
 
-struct StateDigest::Packed {
-    struct Plan {
-        QUuid id;
-        PlanFigures figures;
-    };
+// The figures of a digest: read from the state (`read`), or from the memory of the generation
+// `generation` with `count` plans. When the memory was rewritten meanwhile by another run, the
+// figures are read from the state as it is then.
+struct StateDigest::Plans {
+    bool fromMemory = false;
+    qint64 generation = 0;
+    qint64 count = 0;
+    std::vector<Plan> read;
+    // The figures read last: the next ones share the texts they repeat.
+    PlanFigures last;
 
-    // The digest of the state of `stamp` in its packed form; `plans` in the order of their ids.
-    static QByteArray make(const Stamp& stamp, bool settled, const QJsonObject& rest,
-                           const std::vector<Plan>& plans) {
-        bool running = false;
-        for (const Plan& plan : plans)
-            running = running || plan.figures.status == ZUN::Info::Plan::PlanStatus::Running;
-        PackedWriter out;
-        out.add(FileTag);
-        out.add(FormatVersion);
-        stamp.write(out);
-        out.add(settled);
-        out.add(running);
-        out.add(QString::fromUtf8(QJsonDocument(rest).toJson(QJsonDocument::Compact)));
-        out.add(quint32(plans.size()));
-        PackedIndex::write(
-            out, int(plans.size()), RecordSize, [&](int i) { return plans[size_t(i)].id; },
-            [](PackedWriter&, int) {},
-            [&](PackedWriter& body, int i) { writeFigures(body, plans[size_t(i)].figures); });
-        return out.bytes();
+    const PlanFigures* find(const QUuid& id) const {
+        const auto at =
+            std::lower_bound(read.begin(), read.end(), id, [](const Plan& plan, const QUuid& wanted) {
+                return CacheDatabase::planBefore(plan.id, wanted);
+            });
+        return at != read.end() && at->id == id ? &at->figures : nullptr;
     }
 
-    // The digest the bytes hold, when it was taken from a state of this stamp (whose checksum
-    // `from` gives, with whether it had settled). A file cut short, or longer than its entries, is
-    // no memory at all.
-    static bool take(const PackedFile& file, const Stamp& stamp, StateDigest* digest, Stamp* from = nullptr,
-                     bool* settled = nullptr) {
-        PackedReader in(file.bytes());
-        quint32 tag = 0, version = 0, count = 0;
-        in.read(&tag);
-        in.read(&version);
-        Stamp taken;
-        bool wasSettled = false;
-        taken.read(in);
-        in.read(&wasSettled);
-        if (!in.ok() || tag != FileTag || version != FormatVersion || !taken.sameVersion(stamp))
+    // Gives up the memory for the state as it is now.
+    void readState() {
+        fromMemory = false;
+        QJsonObject state;
+        QString error;
+        if (!Service::instance().state().read(&state, &error))
+            throw ServiceError{error};
+        read = plansOf(state.value(PlansKey).toObject());
+    }
+
+    bool one(const QUuid& id, PlanFigures* figures) {
+        QSqlDatabase* database = CacheDatabase::open();
+        if (!database)
             return false;
-        StateDigest result;
-        QString rest;
-        in.read(&result.m_anyRunning);
-        in.read(&rest);
-        in.read(&count);
-        if (!in.ok() || !result.m_plans.take(file, in.position(), count, RecordSize, FiguresLayout))
+        QSqlQuery query = CacheDatabase::prepare(
+            *database, QStringLiteral("select s.generation = ?, f.id is not null, %1 from state_stamp s"
+                                      " left join plan_figures f on f.id = ?")
+                           .arg(figureColumns()));
+        query.addBindValue(generation);
+        query.addBindValue(CacheDatabase::key(id));
+        if (!query.exec() || !query.next()) {
+            CacheDatabase::failed(query);
             return false;
-        result.rest = QJsonDocument::fromJson(rest.toUtf8()).object();
-        *digest = result;
-        if (from)
-            *from = taken;
-        if (settled)
-            *settled = wasSettled;
+        }
+        if (!query.value(0).toBool())
+            return false;
+        if (query.value(1).toBool())
+            readFigures(query, 2, figures, &last);
         return true;
+    }
+
+    bool all(const std::vector<QUuid>& ids, std::vector<PlanFigures>* figures) {
+        QSqlDatabase* database = CacheDatabase::open();
+        if (!database)
+            return false;
+        QSqlQuery query = CacheDatabase::prepare(
+            *database, QStringLiteral("select f.id, %1 from state_stamp s join plan_figures f"
+                                      " where s.generation = ? order by f.id")
+                           .arg(figureColumns()));
+        query.addBindValue(generation);
+        if (!query.exec()) {
+            CacheDatabase::failed(query);
+            return false;
+        }
+        figures->assign(ids.size(), PlanFigures());
+        qint64 rows = 0;
+        size_t next = 0;
+        while (query.next()) {
+            ++rows;
+            const QUuid id = QUuid::fromRfc4122(query.value(0).toByteArray());
+            while (next < ids.size() && CacheDatabase::planBefore(ids[next], id))
+                ++next;
+            if (next < ids.size() && ids[next] == id)
+                readFigures(query, 1, &(*figures)[next++], &last);
+        }
+        if (query.lastError().isValid()) {
+            CacheDatabase::failed(query);
+            return false;
+        }
+        return rows == count;
     }
 };
 
 void StateDigest::forgetRun() {
     forget(runMemory());
-}
-
-QString StateDigest::path() {
-    return ZUN::Defines::AppPath::to().service() + QStringLiteral("/state-digest");
-}
-
-StateDigest::PlanFigures StateDigest::figuresOf(const QJsonObject& record) {
-    const ZUN::Info::Plan::PlanObject plan = ZUN::Info::Plan::PlanObject::fromJson(record);
-    PlanFigures figures;
-    figures.status = plan.status().value();
-    figures.lastRunStatus = plan.lastRunStatus().code();
-    figures.lastRunTime = record.value(QStringLiteral("LastRunTime")).toString();
-    figures.lastDuration = plan.lastDuration();
-    figures.lastFileCount = plan.lastFileCount();
-    figures.lastFileSize = plan.lastFileSize();
-    figures.lastUploadedCount = plan.lastUploadedCount();
-    figures.lastFailedCount = plan.lastFailedCount();
-    figures.lastRunMessage = plan.lastRunMessage();
-    figures.progressSteps = plan.lastProgressSteps();
-    figures.created = record.value(QStringLiteral("Created")).toString();
-    figures.order = JsonNumber::toInt64(record, QStringLiteral("Order"), 0, 0, JsonNumber::ExactLimit);
-    figures.profile = record.value(QStringLiteral("Profile")).toString();
-    figures.lastUploadedSize = record.value(QStringLiteral("LastUploadedSize")).toDouble();
-    return figures;
+    CacheDatabase::close();
 }
 
 StateDigest::PlanFigures StateDigest::figures(const QUuid& id) const {
     PlanFigures figures;
-    const int position = m_plans.find(id);
-    if (position >= 0) {
-        PackedReader in = m_plans.body(position);
-        readFigures(in, &figures, &m_last);
+    if (!m_plans)
+        return figures;
+    if (m_plans->fromMemory && m_plans->one(id, &figures))
+        return figures;
+    if (m_plans->fromMemory)
+        m_plans->readState();
+    if (const PlanFigures* found = m_plans->find(id))
+        figures = *found;
+    return figures;
+}
+
+std::vector<StateDigest::PlanFigures> StateDigest::figures(const std::vector<QUuid>& ids) const {
+    std::vector<PlanFigures> figures;
+    if (m_plans && m_plans->fromMemory && m_plans->all(ids, &figures))
+        return figures;
+    figures.clear();
+    if (m_plans && m_plans->fromMemory)
+        m_plans->readState();
+    figures.reserve(ids.size());
+    for (const QUuid& id : ids) {
+        const PlanFigures* found = m_plans ? m_plans->find(id) : nullptr;
+        figures.push_back(found ? *found : PlanFigures());
     }
     return figures;
 }
+
+namespace {
+
+// The digest remembered of the state of `stamp`, with the checksum of the state it was taken
+// from (`from`) and whether that had settled.
+bool takeRemembered(const Stamp& stamp, StateDigest* digest, Stamp* from, bool* settled, bool* running,
+                    const std::function<void(qint64, qint64)>& plans) {
+    QSqlDatabase* database = CacheDatabase::open();
+    if (!database)
+        return false;
+    QSqlQuery query = CacheDatabase::prepare(
+        *database, QStringLiteral("select %1, settled, running, rest, generation, plans from state_stamp")
+                       .arg(Stamp::columns()));
+    if (!query.exec()) {
+        CacheDatabase::failed(query);
+        return false;
+    }
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            CacheDatabase::failed(query);
+        return false;
+    }
+    Stamp taken;
+    taken.read(query);
+    if (!taken.sameVersion(stamp))
+        return false;
+    *from = taken;
+    *settled = query.value(8).toBool();
+    *running = query.value(9).toBool();
+    digest->rest = QJsonDocument::fromJson(query.value(10).toString().toUtf8()).object();
+    plans(query.value(11).toLongLong(), query.value(12).toLongLong());
+    return true;
+}
+
+// Marks the remembered digest as taken from a state that has settled: the next runs need no checksum.
+void markSettled(const Stamp& stamp) {
+    CacheDatabase::write([&](QSqlDatabase& database) {
+        QSqlQuery query = CacheDatabase::prepare(database, QStringLiteral("update state_stamp set settled = 1"
+                                                                          " where inode = ? and size = ?"));
+        query.addBindValue(stamp.inode);
+        query.addBindValue(stamp.size);
+        if (query.exec())
+            return true;
+        CacheDatabase::failed(query);
+        return false;
+    });
+}
+
+} // namespace
 
 StateDigest StateDigest::current() {
     const QString statePath = Service::instance().state().path();
@@ -364,18 +493,21 @@ StateDigest StateDigest::current() {
     // gone gets ended, whatever the memory says.
     Stamp taken;
     bool settled = false;
-    const PackedFile remembered = PackedFile::map(path());
-    if (stamped && Packed::take(remembered, before, &digest, &taken, &settled) && !digest.anyRunning()) {
+    bool running = false;
+    const auto fromMemory = [&digest](qint64 generation, qint64 count) {
+        digest.m_plans = std::make_shared<Plans>();
+        digest.m_plans->fromMemory = true;
+        digest.m_plans->generation = generation;
+        digest.m_plans->count = count;
+    };
+    if (stamped && takeRemembered(before, &digest, &taken, &settled, &running, fromMemory) && !running) {
         bool same = settled || !before.exists;
         if (!same && checksumOf(held, before.size, &before.checksum))
             same = before.checksum == taken.checksum;
         if (same) {
             // Checked once more now that no change can keep the stamp: the next runs need no checksum.
-            if (!settled && before.settledBy(now)) {
-                QByteArray marked = remembered.bytes();
-                marked[SettledAt] = 1;
-                remember(marked);
-            }
+            if (!settled && before.settledBy(now))
+                markSettled(before);
             keepForRun(statePath, held, before, digest);
             return digest;
         }
@@ -389,27 +521,20 @@ StateDigest StateDigest::current() {
             ::close(held);
         throw ServiceError{error};
     }
-    const QJsonObject plans = state.take(Plans).toObject();
-    std::vector<Packed::Plan> records;
-    records.reserve(size_t(plans.size()));
-    for (auto it = plans.constBegin(); it != plans.constEnd(); ++it) {
-        // A record belongs to a plan only under the plan's own id text.
-        const QUuid id(it.key());
-        if (!id.isNull() && PlanStore::idText(id) == it.key())
-            records.push_back(Packed::Plan{id, figuresOf(it.value().toObject())});
-    }
-    std::sort(records.begin(), records.end(),
-              [](const Packed::Plan& a, const Packed::Plan& b) { return PackedIndex::before(a.id, b.id); });
-    settled = before.settledBy(now);
-    const QByteArray bytes = Packed::make(before, settled, state, records);
-    Packed::take(PackedFile(bytes), before, &digest);
+    digest = StateDigest();
+    digest.m_plans = std::make_shared<Plans>();
+    digest.m_plans->read = plansOf(state.take(PlansKey).toObject());
+    for (const Plan& plan : digest.m_plans->read)
+        digest.m_anyRunning =
+            digest.m_anyRunning || plan.figures.status == ZUN::Info::Plan::PlanStatus::Running;
     digest.rest = state;
+    settled = before.settledBy(now);
     // Remembered only when the state read is the one stamped before: a state replaced meanwhile is
     // read again next time.
     Stamp after;
     if (stamped && stampOf(statePath, &after, !settled) && after.sameVersion(before) &&
         after.checksum == (settled ? 0 : before.checksum)) {
-        remember(bytes);
+        remember(before, settled, digest.m_anyRunning, state, digest.m_plans->read);
         if (!digest.anyRunning()) {
             keepForRun(statePath, held, before, digest);
             held = -1;

@@ -2,13 +2,15 @@
 
 #include "platform/defines/AppPath.h"
 #include "platform/plan/BackupFile.h"
+#include "platform/service/CacheDatabase.h"
 #include "platform/service/PlanStore.h"
 #include "platform/service/PlanSummaries.h"
 #include "platform/service/StateDigest.h"
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -38,13 +40,21 @@ QStringList namesOf(const QList<ZUN::Info::Plan::PlanObject>& plans) {
     return names;
 }
 
-// The count of summaries the memory file holds (after its tag and version).
-quint32 rememberedCount() {
-    QFile file(Platform::PlanSummaries::path());
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = file.readAll();
-    return bytes.size() < 12 ? 0 : qFromLittleEndian<quint32>(bytes.constData() + 8);
+// The count of summaries the cache database holds, read as another program would.
+int rememberedCount() {
+    int count = 0;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test"));
+        database.setDatabaseName(Platform::CacheDatabase::path());
+        QSqlQuery query(database);
+        if (database.open() && query.exec(QStringLiteral("select count(*) from plan_summaries")) &&
+            query.next())
+            count = query.value(0).toInt();
+        query.finish();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test"));
+    return count;
 }
 
 } // namespace
@@ -60,7 +70,7 @@ private slots:
 
     void init() {
         QDir(ZUN::Defines::AppPath::to().plans()).removeRecursively();
-        QFile::remove(Platform::PlanSummaries::path());
+        QFile::remove(Platform::CacheDatabase::path());
         QDir().mkpath(ZUN::Defines::AppPath::to().plans());
         m_ids.clear();
         for (int i = 0; i < PlanCount; ++i) {
@@ -70,7 +80,7 @@ private slots:
         }
         // The first walk reads every file and remembers what it found.
         QCOMPARE(PlanStore::list().size(), PlanCount);
-        QCOMPARE(rememberedCount(), quint32(PlanCount));
+        QCOMPARE(rememberedCount(), PlanCount);
     }
 
     void namedLookupFollowsEdits_data() {
@@ -122,40 +132,38 @@ private slots:
         QVERIFY(PlanStore::listNamed(QString()).isEmpty());
     }
 
-    // Cut short, or with a body that does not end where the next begins (its name made a code unit
-    // longer than written), the memory is no memory: every plan is read from its file again.
+    // Cut short anywhere, or with garbage in place of its pages (a file changed in place by
+    // something else), the memory is no memory: every plan is read from its file again, and the
+    // memory made anew.
     void damagedMemoryIsReadAgain_data() {
         QTest::addColumn<int>("keep");
-        QTest::addColumn<int>("longerName");
-        QTest::newRow("empty") << 0 << -1;
-        QTest::newRow("header only") << 12 << -1;
-        QTest::newRow("cut in the table") << 100 << -1;
-        QTest::newRow("cut in the last entry") << -3 << -1;
-        QTest::newRow("first body's name") << -1 << 0;
-        QTest::newRow("a middle body's name") << -1 << PlanCount / 2;
+        QTest::addColumn<int>("garbageAt");
+        QTest::addColumn<int>("garbageSize");
+        QTest::newRow("empty") << 0 << -1 << 0;
+        QTest::newRow("header only") << 100 << -1 << 0;
+        QTest::newRow("cut in the table") << -2 << -1 << 0;
+        QTest::newRow("cut in the last entry") << -3 << -1 << 0;
+        QTest::newRow("garbage over the first page") << -1 << 0 << 4096;
+        QTest::newRow("garbage over a middle page") << -1 << 4096 << 4096;
     }
     void damagedMemoryIsReadAgain() {
         QFETCH(int, keep);
-        QFETCH(int, longerName);
-        QFile file(Platform::PlanSummaries::path());
+        QFETCH(int, garbageAt);
+        QFETCH(int, garbageSize);
+        QFile file(Platform::CacheDatabase::path());
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QByteArray bytes = file.readAll();
-        int damaged = PlanCount - 1;
-        if (longerName >= 0) {
-            // The header (tag, version, count), then records of the id, four numbers and the
-            // body's offset; a body begins with the flag and the name's length.
-            constexpr int HeaderSize = 12, RecordSize = 16 + 4 * 8 + 4;
-            const char* record = bytes.constData() + HeaderSize + longerName * RecordSize;
-            damaged = m_ids.indexOf(QUuid::fromRfc4122(QByteArray(record, 16)));
-            QVERIFY(damaged >= 0);
-            const int at = int(qFromLittleEndian<quint32>(record + RecordSize - 4)) + 1;
-            qToLittleEndian(qFromLittleEndian<quint32>(bytes.constData() + at) + 1, bytes.data() + at);
-            QVERIFY(file.seek(0));
-            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        const qint64 size = file.size();
+        if (garbageAt >= 0) {
+            QVERIFY(size >= garbageAt + garbageSize);
+            QVERIFY(file.seek(garbageAt));
+            QCOMPARE(file.write(QByteArray(garbageSize, char(0xa5))), qint64(garbageSize));
         } else {
-            QVERIFY(file.resize(keep >= 0 ? keep : bytes.size() + keep));
+            QVERIFY(file.resize(keep >= 0 ? keep : keep == -2 ? size / 2 : size + keep));
         }
         file.close();
+        // Read as the next run reads it.
+        Platform::StateDigest::forgetRun();
+        const int damaged = PlanCount / 2;
         const QList<ZUN::Info::Plan::PlanObject> found = PlanStore::listNamed(nameOf(damaged));
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().id(), m_ids.at(damaged));
@@ -165,7 +173,7 @@ private slots:
         QStringList names = namesOf(PlanStore::list());
         names.sort();
         QCOMPARE(names, expected);
-        QCOMPARE(rememberedCount(), quint32(PlanCount));
+        QCOMPARE(rememberedCount(), PlanCount);
     }
 
     void goneFilesAreForgotten() {
@@ -174,10 +182,10 @@ private slots:
         // A lookup of one name keeps what it did not see; a walk through every plan forgets.
         QVERIFY(PlanStore::listNamed(nameOf(5)).isEmpty());
         QCOMPARE(PlanStore::list().size(), PlanCount - 2);
-        QCOMPARE(rememberedCount(), quint32(PlanCount - 2));
+        QCOMPARE(rememberedCount(), PlanCount - 2);
         QVERIFY(write(m_ids.at(5), QStringLiteral("Back again")));
         QCOMPARE(PlanStore::listNamed(QStringLiteral("Back again")).first().id(), m_ids.at(5));
-        QCOMPARE(rememberedCount(), quint32(PlanCount - 1));
+        QCOMPARE(rememberedCount(), PlanCount - 1);
     }
 
     // Stamps asked for by several threads are those asked for one by one, in the order of the

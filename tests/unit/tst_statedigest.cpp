@@ -1,19 +1,20 @@
 #include "TestHome.h"
 
-#include "platform/core/PackedReader.h"
-#include "platform/core/PackedWriter.h"
 #include "platform/plan/PlanStatus.h"
+#include "platform/service/CacheDatabase.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/Service.h"
 #include "platform/service/StateDigest.h"
 
 #include <QFile>
 #include <QJsonObject>
-#include <QtEndian>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
-using Platform::PackedReader;
-using Platform::PackedWriter;
+#include <functional>
+
+using Platform::CacheDatabase;
 using Platform::StateDigest;
 
 namespace {
@@ -43,46 +44,85 @@ QJsonObject stateWith(int lastFileCount) {
         {QStringLiteral("accountSyncs"), QJsonObject{{QStringLiteral("A"), 1}}}};
 }
 
+// Runs `work` on a connection of its own to the cache database, as another program would.
+void withCache(const std::function<void(QSqlDatabase&)>& work) {
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test"));
+        database.setDatabaseName(CacheDatabase::path());
+        QVERIFY(database.open());
+        work(database);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test"));
+}
+
+// Stores a plan record for each message, with that last run message (none for a null one); the
+// plans' ids are returned in their order.
+QList<QUuid> storePlans(const QStringList& messages) {
+    QList<QUuid> ids;
+    for (int i = 0; i < messages.size(); ++i)
+        ids << QUuid::createUuid();
+    std::sort(ids.begin(), ids.end(), CacheDatabase::planBefore);
+    QJsonObject plans;
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString text = ids.at(i).toString(QUuid::WithBraces).toLower();
+        QJsonObject record{{QStringLiteral("ID"), text}, {QStringLiteral("Status"), 2}};
+        if (!messages.at(i).isNull())
+            record.insert(QStringLiteral("LastRunMessage"), messages.at(i));
+        plans.insert(text, record);
+    }
+    storeState(QJsonObject{{QStringLiteral("plans"), plans}});
+    return ids;
+}
+
 } // namespace
 
-// The packed form of the service folder's caches, and the digest of the state kept in it: the
-// digest follows every change of the state, and a memory that does not read is no memory.
+// The digest of the state kept in the cache database: it follows every change of the state, holds
+// every figure as the record does, and a memory that does not read is no memory.
 class TestStateDigest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { useTemporaryHome(); }
 
-    void packedValuesReadBack() {
-        PackedWriter out;
-        out.add(quint32(7));
-        out.add(qint64(-5));
-        out.add(2.5);
-        out.add(true);
-        out.add(QString());
-        out.add(QStringLiteral("Grüße"));
-        out.add(PlanId);
-        PackedReader in(out.bytes());
-        quint32 small = 0;
-        qint64 wide = 0;
-        double number = 0;
-        bool flag = false;
-        QString null = QStringLiteral("x"), text;
-        QUuid id;
-        QVERIFY(in.read(&small) && in.read(&wide) && in.read(&number) && in.read(&flag) && in.read(&null) &&
-                in.read(&text) && in.read(&id));
-        QCOMPARE(small, quint32(7));
-        QCOMPARE(wide, qint64(-5));
-        QCOMPARE(number, 2.5);
-        QVERIFY(flag);
-        QVERIFY(null.isNull());
-        QCOMPARE(text, QStringLiteral("Grüße"));
-        QCOMPARE(id, PlanId);
-        QVERIFY(in.atEnd());
+    // Every kind of figure reads back from the memory as it was read from the state: numbers to
+    // the ends of their range, fractions, and texts empty, missing or beyond Latin-1.
+    void figuresReadBackFromTheMemory() {
+        const QJsonObject record{{QStringLiteral("ID"), idText()},
+                                 {QStringLiteral("Status"), 2},
+                                 {QStringLiteral("LastRunStatus"), 3},
+                                 {QStringLiteral("LastDuration"), -5},
+                                 {QStringLiteral("LastFileCount"), 7},
+                                 {QStringLiteral("LastFileSize"), double(qint64(1) << 52)},
+                                 {QStringLiteral("LastFailedCount"), 1},
+                                 {QStringLiteral("LastUploadedSize"), 2.5},
+                                 {QStringLiteral("LastRunMessage"), QStringLiteral("Grüße")},
+                                 {QStringLiteral("ProgressSteps"), QStringLiteral("")},
+                                 {QStringLiteral("Order"), 9}};
+        storeState(QJsonObject{{QStringLiteral("plans"), QJsonObject{{idText(), record}}}});
+        for (int pass = 0; pass < 2; ++pass) {
+            StateDigest::forgetRun();
+            const StateDigest::PlanFigures figures = StateDigest::current().figures(PlanId);
+            QCOMPARE(figures.status, qint64(2));
+            QCOMPARE(figures.lastRunStatus, qint64(3));
+            QCOMPARE(figures.lastDuration, qint64(-5));
+            QCOMPARE(figures.lastFileCount, qint64(7));
+            QCOMPARE(figures.lastFileSize, qint64(1) << 52);
+            QCOMPARE(figures.lastUploadedCount, qint64(0));
+            QCOMPARE(figures.lastFailedCount, qint64(1));
+            QCOMPARE(figures.lastUploadedSize, 2.5);
+            QCOMPARE(figures.lastRunMessage, QStringLiteral("Grüße"));
+            QVERIFY(!figures.progressSteps.isNull());
+            QVERIFY(figures.progressSteps.isEmpty());
+            QVERIFY(figures.lastRunTime.isNull());
+            QVERIFY(figures.profile.isNull());
+            QCOMPARE(figures.order, qint64(9));
+        }
     }
 
-    // A text read with the one before shares it when they are equal, and is read as it is when not.
-    void packedTextsShareTheTextBefore() {
+    // A text read with the one before shares it when they are equal, and is read as it is when
+    // not, a missing text apart from an empty one; alone or among all.
+    void memoryTextsShareTheTextBefore() {
         const QStringList texts{QStringLiteral("No schedule"),
                                 QStringLiteral("No schedule"),
                                 QString(),
@@ -91,53 +131,21 @@ private slots:
                                 QStringLiteral(""),
                                 QStringLiteral("Daily"),
                                 QStringLiteral("Daily")};
-        PackedWriter out;
-        for (const QString& text : texts)
-            out.add(text);
-        out.add(QStringLiteral("Daily"));
-        PackedReader in(out.bytes());
-        QString shared;
-        QList<QString> read;
+        const QList<QUuid> ids = storePlans(texts);
+        StateDigest::forgetRun();
+        StateDigest::current();
+        StateDigest::forgetRun();
+        const StateDigest digest = StateDigest::current();
+        const std::vector<StateDigest::PlanFigures> all =
+            digest.figures(std::vector<QUuid>(ids.begin(), ids.end()));
+        QCOMPARE(int(all.size()), texts.size());
         for (int i = 0; i < texts.size(); ++i) {
-            QString text;
-            QVERIFY(in.read(&text, &shared));
-            read << text;
+            QCOMPARE(all[size_t(i)].lastRunMessage, texts.at(i));
+            QCOMPARE(all[size_t(i)].lastRunMessage.isNull(), texts.at(i).isNull());
+            QCOMPARE(digest.figures(ids.at(i)).lastRunMessage.isNull(), texts.at(i).isNull());
         }
-        for (int i = 0; i < texts.size(); ++i) {
-            QCOMPARE(read.at(i), texts.at(i));
-            QCOMPARE(read.at(i).isNull(), texts.at(i).isNull());
-        }
-        QCOMPARE(read.at(1).constData(), read.at(0).constData());
-        QCOMPARE(read.at(7).constData(), read.at(6).constData());
-        // Cut short in the text, the read fails whatever the text before.
-        PackedReader cut(out.bytes().left(out.bytes().size() - 2));
-        for (int i = 0; i < texts.size(); ++i) {
-            QString text;
-            QVERIFY(cut.read(&text, &shared));
-        }
-        QString last;
-        QVERIFY(!cut.read(&last, &shared));
-        QVERIFY(!cut.ok());
-    }
-
-    // Whatever the cut, a read past the end fails, and so does every read after it.
-    void packedReadsStopAtTheEnd_data() {
-        QTest::addColumn<int>("cut");
-        for (int cut : {0, 3, 4, 9, 15})
-            QTest::newRow(qPrintable(QString::number(cut))) << cut;
-    }
-    void packedReadsStopAtTheEnd() {
-        QFETCH(int, cut);
-        PackedWriter out;
-        out.add(QStringLiteral("abcdef"));
-        out.add(quint32(1));
-        PackedReader in(out.bytes().left(cut));
-        QString text;
-        quint32 value = 0;
-        in.read(&text);
-        in.read(&value);
-        QVERIFY(!in.ok());
-        QVERIFY(!in.read(&value));
+        QCOMPARE(all[1].lastRunMessage.constData(), all[0].lastRunMessage.constData());
+        QCOMPARE(all[7].lastRunMessage.constData(), all[6].lastRunMessage.constData());
     }
 
     void digestFollowsTheState() {
@@ -150,7 +158,7 @@ private slots:
             1);
         QVERIFY(!digest.rest.contains(QStringLiteral("plans")));
         QVERIFY(!digest.anyRunning());
-        QVERIFY(QFile::exists(StateDigest::path()));
+        QVERIFY(QFile::exists(CacheDatabase::path()));
         // Remembered, then the state changes: the next digest is the new state's.
         QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(3));
         storeState(stateWith(4));
@@ -192,40 +200,42 @@ private slots:
         QVERIFY(StateDigest::current().anyRunning());
     }
 
-    // A memory that does not read (cut short, of another state, or with an entry that does not end
-    // where the file does) is taken from the state again.
+    // A memory that does not read (cut short anywhere, or garbage in place of its pages, as a
+    // file changed in place by something else) is taken from the state again, and made anew.
     void damagedMemoryIsRebuilt_data() {
         QTest::addColumn<int>("keep");
-        QTest::addColumn<bool>("longerText");
-        QTest::newRow("empty") << 0 << false;
-        QTest::newRow("header only") << 20 << false;
-        QTest::newRow("cut in the entries") << -3 << false;
-        QTest::newRow("a text longer than its entry") << -1 << true;
+        QTest::addColumn<int>("garbageAt");
+        QTest::newRow("empty") << 0 << -1;
+        QTest::newRow("header only") << 100 << -1;
+        QTest::newRow("cut in half") << -2 << -1;
+        QTest::newRow("cut in the last page") << -3 << -1;
+        QTest::newRow("garbage over the header") << -1 << 0;
+        QTest::newRow("garbage after the header") << -1 << 100;
     }
     void damagedMemoryIsRebuilt() {
         QFETCH(int, keep);
-        QFETCH(bool, longerText);
+        QFETCH(int, garbageAt);
         storeState(stateWith(5));
         QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(5));
         StateDigest::forgetRun();
-        QFile file(StateDigest::path());
+        QFile file(CacheDatabase::path());
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QByteArray bytes = file.readAll();
-        if (longerText) {
-            // After the tag, the version, the stamp and the two flags: the rest of the state as a
-            // text, the count and the one plan's record (its id and its figures' offset). The
-            // figures begin with two numbers and the last run's time.
-            constexpr int RestAt = 4 + 4 + 1 + 6 * 8 + 4 + 1 + 1;
-            const int tableAt =
-                RestAt + 4 + 2 * int(qFromLittleEndian<quint32>(bytes.constData() + RestAt)) + 4;
-            const int at = int(qFromLittleEndian<quint32>(bytes.constData() + tableAt + 16)) + 2 * 8;
-            qToLittleEndian(quint32(1), bytes.data() + at);
-            QVERIFY(file.seek(0));
-            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        const qint64 size = file.size();
+        if (garbageAt >= 0) {
+            QVERIFY(file.seek(garbageAt));
+            QCOMPARE(file.write(QByteArray(int(size) - garbageAt, char(0xa5))), size - garbageAt);
         } else {
-            QVERIFY(file.resize(keep >= 0 ? keep : bytes.size() + keep));
+            QVERIFY(file.resize(keep >= 0 ? keep : keep == -2 ? size / 2 : size + keep));
         }
         file.close();
+        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(5));
+        // Made anew: the next run takes the digest from the memory.
+        StateDigest::forgetRun();
+        withCache([](QSqlDatabase& database) {
+            QSqlQuery query(database);
+            QVERIFY(query.exec(QStringLiteral("select count(*) from plan_figures")) && query.next());
+            QCOMPARE(query.value(0).toInt(), 1);
+        });
         QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(5));
     }
 
@@ -241,21 +251,23 @@ private slots:
         state.close();
         StateDigest::forgetRun();
         QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(7));
-        constexpr int ChecksumAt = 4 + 4 + 1 + 6 * 8;
-        QFile memory(StateDigest::path());
-        QVERIFY(memory.open(QIODevice::ReadWrite));
-        QByteArray bytes = memory.readAll();
-        QCOMPARE(int(bytes.at(ChecksumAt + 4)), 0);
-        const QByteArray checksum = bytes.mid(ChecksumAt, 4);
-        for (int i = 0; i < 4; ++i)
-            bytes[ChecksumAt + i] = char(~bytes.at(ChecksumAt + i));
-        QVERIFY(memory.seek(0));
-        QCOMPARE(memory.write(bytes), qint64(bytes.size()));
-        memory.close();
+        qint64 checksum = 0;
+        withCache([&](QSqlDatabase& database) {
+            QSqlQuery query(database);
+            QVERIFY(query.exec(QStringLiteral("select settled, checksum from state_stamp")) && query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+            checksum = query.value(1).toLongLong();
+            query.finish();
+            QVERIFY(query.exec(
+                QStringLiteral("update state_stamp set checksum = %1").arg(~checksum & 0xffffffff)));
+        });
         StateDigest::forgetRun();
         QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(7));
-        QVERIFY(memory.open(QIODevice::ReadOnly));
-        QCOMPARE(memory.readAll().mid(ChecksumAt, 4), checksum);
+        withCache([&](QSqlDatabase& database) {
+            QSqlQuery query(database);
+            QVERIFY(query.exec(QStringLiteral("select checksum from state_stamp")) && query.next());
+            QCOMPARE(query.value(0).toLongLong(), checksum);
+        });
     }
 
     // A state that cannot be read is refused, whatever was remembered of the one before.
