@@ -43,6 +43,8 @@ namespace Key = ZUN::PlanRecordKey;
 
 const QString Plans = QStringLiteral("plans");
 const QString LastOrder = QStringLiteral("planOrder");
+// The plans that saveAll() writes under one hold of the state's lock.
+constexpr size_t PlansAnUpdate = 250;
 
 bool writeText(const QString& path, const QString& text, QString* error) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -482,46 +484,54 @@ QStringList PlanStore::saveAll(const QList<Saving>& plans) {
     if (taken.empty())
         return refusals;
 
-    // Each plan's file is written and its record changed as save() does it, in one update.
+    // Each plan's file is written and its record changed as save() does it, a batch of plans an
+    // update: the state is written once a batch, and the lock is never held for more than one
+    // batch of file writes, so that the runs and commands that wait for it meanwhile get their turn.
     std::vector<bool> written(taken.size(), false);
     std::vector<bool> added(taken.size(), false);
-    QString error;
-    const bool saved = Service::instance().state().update(
-        [&](QJsonObject& state) {
-            // The records change apart from the state, which takes them back once: a record put
-            // into the state itself copies all the others.
-            QJsonObject records = state.value(Plans).toObject();
-            const qint64 before = lastOrder(state);
-            qint64 order = before;
-            bool any = false;
-            for (size_t i = 0; i < taken.size(); ++i) {
-                const Saving& plan = plans.at(taken[i]);
-                const QUuid planId = plan.plan->id();
-                added[i] = !QFile::exists(fileFor(planId));
-                QString failure;
-                if (!writeText(fileFor(planId), plan.xml, &failure)) {
-                    refusals[taken[i]] = QStringLiteral("The plan cannot be stored: ") + failure;
-                    continue;
+    for (size_t first = 0; first < taken.size(); first += PlansAnUpdate) {
+        const size_t last = std::min(taken.size(), first + PlansAnUpdate);
+        QString error;
+        const bool saved = Service::instance().state().update(
+            [&](QJsonObject& state) {
+                // The records change apart from the state, which takes them back once: a record put
+                // into the state itself copies all the others.
+                QJsonObject records = state.value(Plans).toObject();
+                const qint64 before = lastOrder(state);
+                qint64 order = before;
+                bool any = false;
+                for (size_t i = first; i < last; ++i) {
+                    const Saving& plan = plans.at(taken[i]);
+                    const QUuid planId = plan.plan->id();
+                    added[i] = !QFile::exists(fileFor(planId));
+                    QString failure;
+                    if (!writeText(fileFor(planId), plan.xml, &failure)) {
+                        refusals[taken[i]] = QStringLiteral("The plan cannot be stored: ") + failure;
+                        continue;
+                    }
+                    const QString key = idText(planId);
+                    records.insert(key, savedRecord(records.value(key).toObject(), planId, plan.profile,
+                                                    added[i], &order));
+                    written[i] = true;
+                    any = true;
                 }
-                const QString key = idText(planId);
-                records.insert(
-                    key, savedRecord(records.value(key).toObject(), planId, plan.profile, added[i], &order));
-                written[i] = true;
-                any = true;
-            }
-            if (order != before)
-                state.insert(LastOrder, double(order));
-            state.insert(Plans, records);
-            return any;
-        },
-        &error);
-    if (!saved) {
-        for (const int i : taken) {
-            if (refusals.at(i).isEmpty())
-                refusals[i] = QStringLiteral("The plan cannot be stored: ") + error;
+                if (order != before)
+                    state.insert(LastOrder, double(order));
+                state.insert(Plans, records);
+                return any;
+            },
+            &error);
+        if (saved)
+            continue;
+        for (size_t i = first; i < last; ++i) {
+            written[i] = false;
+            if (refusals.at(taken[i]).isEmpty())
+                refusals[taken[i]] = QStringLiteral("The plan cannot be stored: ") + error;
         }
-        return refusals;
     }
+
+    if (std::find(written.begin(), written.end(), true) == written.end())
+        return refusals;
 
     PlanSummaries summaries;
     QList<ZUN::SQL::PlanName> names;

@@ -46,12 +46,13 @@ public:
         QString xml;
         QString profile;
     };
-    // Stores the plans as save() with CreateOrReplace stores each, in one update of the state
-    // (each plan's file and record change under one lock, and the state is written once), with
-    // one write of the summaries, one transaction of the plan names and one post of the
-    // notifications: an import of many plans. Answers each plan's refusal in their order, empty
-    // where it was stored. A state that cannot be read, locked or written refuses every plan that
-    // had no refusal of its own, with the reason, and nothing else is recorded of them.
+    // Stores the plans as save() with CreateOrReplace stores each, in one update of the state a
+    // batch of a few hundred plans (each plan's file and record change under the lock, and the
+    // state is written once a batch), with one write of the summaries, one transaction of the plan
+    // names and one post of the notifications: an import of many plans. Answers each plan's
+    // refusal in their order, empty where it was stored. A state that cannot be read, locked or
+    // written refuses every plan of the batch that had no refusal of its own, with the reason, and
+    // nothing else is recorded of them.
     static QStringList saveAll(const QList<Saving>& plans);
     // Removes the plan's file and record; a running run ends with it.
     static void remove(const QUuid& id);
