@@ -478,18 +478,24 @@ void TestZunV2Config::importNeedsAFile() {
 void TestZunV2Config::importStoresEveryPlanWithOneWriteOfTheState_data() {
     QTest::addColumn<bool>("ownPlan");
     QTest::addColumn<bool>("again");
-    QTest::newRow("into a fresh installation") << false << false;
-    QTest::newRow("beside a plan of its own") << true << false;
-    QTest::newRow("over the plans of an import before") << false << true;
+    QTest::addColumn<int>("plans");
+    QTest::addColumn<int>("stateWrites");
+    QTest::newRow("into a fresh installation") << false << false << 6 << 1;
+    QTest::newRow("beside a plan of its own") << true << false << 6 << 1;
+    QTest::newRow("over the plans of an import before") << false << true << 6 << 1;
+    // The lock is held for a batch of 250 plans at most: one plan more is a second write.
+    QTest::newRow("one plan more than a batch") << false << false << 251 << 2;
 }
 
 // Every imported plan has its file and its record in the state, new plans in the order of the
-// file and replaced ones with the place they had; the state is written once for them all, and
-// each plan file once.
+// file and replaced ones with the place they had; the state is written once a batch of plans
+// (once for a small import), and each plan file once.
 void TestZunV2Config::importStoresEveryPlanWithOneWriteOfTheState() {
     QFETCH(bool, ownPlan);
     QFETCH(bool, again);
-    constexpr int Plans = 6;
+    QFETCH(int, plans);
+    QFETCH(int, stateWrites);
+    const int Plans = plans;
     CliRun source;
     QStringList ids;
     for (int i = 0; i < Plans; ++i)
@@ -511,18 +517,18 @@ void TestZunV2Config::importStoresEveryPlanWithOneWriteOfTheState() {
     const QJsonObject before = target.state().value(QStringLiteral("plans")).toObject();
 
     PlacedFiles state(target.path(QStringLiteral("service")));
-    PlacedFiles plans(target.path(QStringLiteral("plans")));
-    QVERIFY(state.watching() && plans.watching());
+    PlacedFiles planFolder(target.path(QStringLiteral("plans")));
+    QVERIFY(state.watching() && planFolder.watching());
     const CliRun::Result r = target.zunV2(import);
-    compareLines(r.stdoutText(), Welcome +
-                                     "Default settings imported successfully\nPlans imported: 6 from 6\n" +
+    compareLines(r.stdoutText(), Welcome + "Default settings imported successfully\nPlans imported: " +
+                                     QString::number(Plans) + " from " + QString::number(Plans) + "\n" +
                                      "Configuration successfully imported from " + file + "\n" + Success);
     QCOMPARE(r.status, 0);
-    QCOMPARE(state.placed().value(QStringLiteral("state.json")), 1);
+    QCOMPARE(state.placed().value(QStringLiteral("state.json")), stateWrites);
     QMap<QString, int> eachOnce, planFiles;
     for (const QString& id : ids)
         eachOnce.insert(id + QStringLiteral(".zun"), 1);
-    const QMap<QString, int> placed = plans.placed();
+    const QMap<QString, int> placed = planFolder.placed();
     for (auto it = placed.constBegin(); it != placed.constEnd(); ++it) {
         if (it.key().endsWith(QLatin1String(".zun")))
             planFiles.insert(it.key(), it.value());
