@@ -225,6 +225,14 @@ void CacheDatabase::failed(const QSqlQuery& query) {
         t_connection.damaged = true;
 }
 
+bool CacheDatabase::firstRow(QSqlQuery& query) {
+    if (query.exec() && query.next())
+        return true;
+    if (query.lastError().isValid())
+        failed(query);
+    return false;
+}
+
 QSqlQuery CacheDatabase::prepare(QSqlDatabase& database, const QString& statement) {
     QSqlQuery query(database);
     query.setForwardOnly(true);

@@ -31,6 +31,9 @@ public:
 
     // The statement prepared on the connection, as a forward-only query.
     static QSqlQuery prepare(QSqlDatabase& database, const QString& statement);
+    // Runs the query and steps to its first row; false when it has none or failed (a failure is
+    // taken as failed() takes it).
+    static bool firstRow(QSqlQuery& query);
 
     static QString path();
 

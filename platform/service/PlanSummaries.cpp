@@ -154,15 +154,8 @@ bool PlanSummaries::lookUp(const QUuid& id, Stamp* stamp) {
     QSqlQuery query = CacheDatabase::prepare(*database, QStringLiteral("select ") + Columns +
                                                             QStringLiteral(" where id = ?"));
     query.addBindValue(CacheDatabase::key(id));
-    if (!query.exec()) {
-        CacheDatabase::failed(query);
+    if (!CacheDatabase::firstRow(query))
         return false;
-    }
-    if (!query.next()) {
-        if (query.lastError().isValid())
-            CacheDatabase::failed(query);
-        return false;
-    }
     *stamp = stampOfRow(query);
     m_found = summaryOfRow(query, &m_lastSchedule);
     return true;

@@ -441,15 +441,8 @@ bool takeRemembered(const Stamp& stamp, StateDigest* digest, Stamp* from, bool* 
     QSqlQuery query = CacheDatabase::prepare(
         *database, QStringLiteral("select %1, settled, running, rest, generation, plans from state_stamp")
                        .arg(Stamp::columns()));
-    if (!query.exec()) {
-        CacheDatabase::failed(query);
+    if (!CacheDatabase::firstRow(query))
         return false;
-    }
-    if (!query.next()) {
-        if (query.lastError().isValid())
-            CacheDatabase::failed(query);
-        return false;
-    }
     Stamp taken;
     taken.read(query);
     if (!taken.sameVersion(stamp))
