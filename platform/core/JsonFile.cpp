@@ -1,5 +1,7 @@
 #include "platform/core/JsonFile.h"
 
+#include "platform/core/WriteAll.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -55,10 +57,11 @@ bool JsonFile::writeAtomic(const QString& path, const QJsonObject& object, QStri
     // A write cut short (a full disk, a file size limit) can pass without an error of its own: a
     // file that did not take every byte is never put in place.
     const QByteArray content = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
+    if (!writeAll(file, content)) {
+        // The reason first: cancelling the write puts its own text in place of the file's error.
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        file.cancelWriting();
         return false;
     }
     if (!file.commit()) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/FileLock.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/WriteAll.h"
 #include "platform/crypt/CryptNS.h"
 #include "platform/defines/AppPath.h"
 #include "platform/defines/ConfigurationFile.h"
@@ -123,18 +124,6 @@ QJsonObject exportProxy(bool removePasswords) {
     proxy.insert(QStringLiteral("Password"), removePasswords ? QString() : password);
     proxy.insert(QStringLiteral("IsPasswordEncrypted"), false);
     return proxy;
-}
-
-// Writes until the file has taken every byte. A write cut short (a full disk, a file size limit)
-// reports no error of its own; the next one fails and says why.
-bool writeAll(QSaveFile& file, const QByteArray& content) {
-    for (qint64 done = 0; done < content.size();) {
-        const qint64 written = file.write(content.constData() + done, content.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
 }
 
 // Everything an import will write, read and checked before anything is written.

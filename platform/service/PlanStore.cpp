@@ -4,6 +4,7 @@
 #include "platform/core/JsonFile.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
+#include "platform/core/WriteAll.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/Backup.h"
 #include "platform/plan/Base.h"
@@ -50,7 +51,7 @@ bool writeText(const QString& path, const QString& text, QString* error) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     const QByteArray content = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size() ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, content) ||
         !file.commit()) {
         *error = file.errorString();
         return false;

@@ -1,4 +1,5 @@
 #include "platform/core/FileLock.h"
+#include "platform/core/WriteAll.h"
 #include "platform/defines/AppPath.h"
 #include "platform/service/Service.h"
 
@@ -51,7 +52,7 @@ void registerSslHandlers(Service& service) {
         QByteArray pem;
         for (const QSslCertificate& certificate : certificates)
             pem += certificate.toPem();
-        if (file.write(pem) != pem.size() || !file.commit())
+        if (!writeAll(file, pem) || !file.commit())
             throw ServiceError{QStringLiteral("Cannot write the certificate store: ") + file.errorString()};
         return QJsonObject{{QStringLiteral("success"), true}};
     });

@@ -1,4 +1,5 @@
 #include "definitions/NotificationIds.h"
+#include "platform/core/WriteAll.h"
 #include "platform/defines/AppPath.h"
 #include "platform/network/TlsDefaults.h"
 #include "platform/service/Service.h"
@@ -67,7 +68,7 @@ public:
 private:
     void store() {
         const QByteArray chunk = m_reply->readAll();
-        if (m_file.write(chunk) != chunk.size()) {
+        if (!writeAll(m_file, chunk)) {
             m_writeError = m_file.errorString();
             m_reply->abort();
         }

@@ -120,7 +120,7 @@ private slots:
             const bool written = Platform::JsonFile::writeAtomic(
                 json, QJsonObject{{QStringLiteral("large"), QString(8192, QLatin1Char('x'))}}, &error);
             return written ? QStringLiteral("written") : error;
-        }) << QStringLiteral("Cannot write %1: ").arg(json);
+        }) << QStringLiteral("Cannot write %1: %2").arg(json, qt_error_string(EFBIG));
 
         const QString settings = ZUN::DefaultSettings::instance()->filePath();
         QTest::newRow("setting") << settings << QByteArray() << 4096 << Write([] {
@@ -138,7 +138,7 @@ private slots:
                              QJsonObject{{QStringLiteral("pem"), QString::fromLatin1(pem)}}}});
             return outcome.reply.value(QStringLiteral("status")).toString() + QLatin1Char(' ') +
                    outcome.reply.value(QStringLiteral("error_string")).toString();
-        }) << QStringLiteral("error Cannot write the certificate store: ");
+        }) << QStringLiteral("error Cannot write the certificate store: ") + qt_error_string(EFBIG);
 
         const QUuid id(QStringLiteral("{6f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9}"));
         ZUN::Info::Plan::BackupFile plan;
@@ -156,7 +156,7 @@ private slots:
                                           }
                                           return QStringLiteral("saved");
                                       })
-                                   << QStringLiteral("The plan cannot be stored: ");
+                                   << QStringLiteral("The plan cannot be stored: ") + qt_error_string(EFBIG);
 
         const QString exported = m_work.filePath(QStringLiteral("settings.zunconfiguration"));
         QTest::newRow("configuration export")
@@ -203,8 +203,8 @@ private slots:
                })
             << QStringLiteral(
                    "result 1, 50 of 50 plans refused: The plan Imported 00 cannot be stored: The plan "
-                   "cannot be stored: Cannot write %1: ")
-                   .arg(state);
+                   "cannot be stored: Cannot write %1: %2")
+                   .arg(state, qt_error_string(EFBIG));
     }
 
     void cutShortWriteFailsAndLeavesTheFile() {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+
+namespace Platform {
+
+// Writes until the device has taken every byte. A write cut short (a full disk, a file size limit)
+// reports no error of its own; the next one fails and says why, so the device's errorString()
+// names the reason when this returns false.
+bool writeAll(QIODevice& device, const QByteArray& content);
+
+} // namespace Platform
