@@ -215,15 +215,23 @@ struct Tally {
     }
 };
 
+// The settings the store knows are written together, with one write of the settings file; when
+// it fails, each of them is reported as not stored, in the file's order among those not known.
 Tally importSettings(const Parsed& parsed) {
     Tally tally;
-    const QMap<QString, ZUN::Property*> items = ZUN::DefaultSettings::instance()->items();
+    ZUN::DefaultSettings* store = ZUN::DefaultSettings::instance();
+    const QMap<QString, ZUN::Property*> items = store->items();
+    QMap<QString, QString> known;
+    for (auto it = parsed.settings.constBegin(); it != parsed.settings.constEnd(); ++it) {
+        if (items.contains(it.key()))
+            known.insert(it.key(), it.value().toString());
+    }
+    const bool stored = known.isEmpty() || store->setValues(known);
     for (auto it = parsed.settings.constBegin(); it != parsed.settings.constEnd(); ++it) {
         ++tally.size;
-        ZUN::Property* item = items.value(it.key(), nullptr);
-        if (!item)
+        if (!known.contains(it.key()))
             tally.fail(QStringLiteral("The setting %1 is not known here").arg(it.key()));
-        else if (!item->setValue(it.value().toString()))
+        else if (!stored)
             tally.fail(QStringLiteral("The setting %1 cannot be stored").arg(it.key()));
     }
     for (const QString& key : ProductKeys) {

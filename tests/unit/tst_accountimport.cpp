@@ -1,3 +1,4 @@
+#include "PlacedFiles.h"
 #include "TestHome.h"
 
 #include "definitions/CloudTypes.h"
@@ -5,6 +6,7 @@
 #include "platform/defines/AppPath.h"
 #include "platform/service/AccountStore.h"
 #include "platform/service/ConfigurationTransfer.h"
+#include "platform/settings/DefaultSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +16,8 @@
 #include <QUuid>
 #include <QtTest>
 
-// The accounts part of a configuration import: what the stored accounts hold afterwards and what
-// the import reports.
+// The accounts and settings parts of a configuration import: what the stored accounts and the
+// settings file hold afterwards and what the import reports.
 namespace {
 
 QString idText(const QUuid& id) {
@@ -35,10 +37,10 @@ QJsonObject account(const QUuid& id, const QString& name,
                        {QStringLiteral("Secrets"), secrets}};
 }
 
-QJsonObject document(const QJsonArray& accounts) {
+QJsonObject document(const QJsonArray& accounts, const QJsonObject& settings = QJsonObject()) {
     return QJsonObject{{QStringLiteral("format"), QStringLiteral("zun-configuration")},
                        {QStringLiteral("version"), Platform::ConfigurationTransfer::Version},
-                       {QStringLiteral("settings"), QJsonObject()},
+                       {QStringLiteral("settings"), settings},
                        {QStringLiteral("product"), QJsonObject()},
                        {QStringLiteral("proxy"), QJsonObject()},
                        {QStringLiteral("accounts"), accounts},
@@ -170,6 +172,54 @@ private slots:
         }
         listed.sort();
         QCOMPARE(listed, names);
+    }
+
+    // The settings the store knows are written with one write of the settings file.
+    void importWritesTheSettingsFileOnce() {
+        ZUN::DefaultSettings* store = ZUN::DefaultSettings::instance();
+        const QString path = store->filePath();
+        PlacedFiles placed(QFileInfo(path).absolutePath());
+        QVERIFY(placed.watching());
+        const QJsonObject reply =
+            import(document(QJsonArray(), QJsonObject{{"MultiThread threads count", "7"},
+                                                      {"Not a setting", "1"},
+                                                      {"RetryAttempts", "4"},
+                                                      {"RetryInterval", "12"}}));
+        QCOMPARE(reply.value(QStringLiteral("settingsSize")).toInt(), 4);
+        QCOMPARE(reply.value(QStringLiteral("settingsError")).toString(),
+                 QStringLiteral("The setting Not a setting is not known here"));
+        QCOMPARE(placed.placed().value(QFileInfo(path).fileName()), 1);
+        const QJsonObject file = QJsonDocument::fromJson(contentOf(path)).object();
+        QCOMPARE(file.value(QStringLiteral("MultiThread threads count")).toString(), QStringLiteral("7"));
+        QCOMPARE(file.value(QStringLiteral("RetryAttempts")).toString(), QStringLiteral("4"));
+        QCOMPARE(file.value(QStringLiteral("RetryInterval")).toString(), QStringLiteral("12"));
+        QVERIFY(!file.contains(QStringLiteral("Not a setting")));
+        QCOMPARE(ZUN::DefaultSettings::getThreadCount(), QStringLiteral("7"));
+    }
+
+    // A settings file that cannot be written is reported for each setting it would have taken, in
+    // the file's order among those the store does not know, and no value is taken.
+    void settingsThatCannotBeStoredAreEachReported() {
+        const QString path = ZUN::DefaultSettings::instance()->filePath();
+        const QByteArray before = contentOf(path);
+        const QString retry = ZUN::DefaultSettings::getConnectionRetryAttempts();
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        const QJsonObject reply = import(document(QJsonArray(), QJsonObject{{"A setting not known", "1"},
+                                                                            {"RetryAttempts", "9"},
+                                                                            {"RetryInterval", "13"},
+                                                                            {"Z setting not known", "2"}}));
+        QVERIFY(QDir(path).removeRecursively());
+        QFile restored(path);
+        QVERIFY(restored.open(QIODevice::WriteOnly) && restored.write(before) == before.size());
+        restored.close();
+        QCOMPARE(reply.value(QStringLiteral("settingsFailed")).toInt(), 4);
+        QCOMPARE(reply.value(QStringLiteral("settingsError")).toString(),
+                 QStringLiteral("The setting A setting not known is not known here\n"
+                                "The setting RetryAttempts cannot be stored\n"
+                                "The setting RetryInterval cannot be stored\n"
+                                "The setting Z setting not known is not known here"));
+        QCOMPARE(ZUN::DefaultSettings::getConnectionRetryAttempts(), retry);
     }
 };
 
