@@ -14,6 +14,7 @@ namespace helper {
 
 namespace {
 namespace Format = ZUN::Common::Communication::Commands::Format;
+namespace Reply = Format::Storage::GetConnection::Reply;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("helper", text);
@@ -23,9 +24,9 @@ QString tr(const char* text) {
 QUuid chosenAccount(const QJsonArray& accounts, const QString& nameOrId) {
     for (const QJsonValue& value : accounts) {
         const QJsonObject account = value.toObject();
-        if (account.value(QStringLiteral("DisplayName")).toString() == nameOrId ||
-            account.value(QStringLiteral("ID")).toString() == nameOrId)
-            return QUuid(account.value(QStringLiteral("ID")).toString());
+        if (account.value(Reply::DisplayName).toString() == nameOrId ||
+            account.value(Reply::ID).toString() == nameOrId)
+            return QUuid(account.value(Reply::ID).toString());
     }
     return QUuid();
 }

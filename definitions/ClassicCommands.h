@@ -1,5 +1,6 @@
 #pragma once
 
+#include "definitions/AccountRecordKeys.h"
 #include "definitions/PlanRecordKeys.h"
 #include "definitions/TextConstant.h"
 
@@ -43,15 +44,16 @@ ZUN_TEXT(Name, QStringLiteral("StorageGetConnection"));
 namespace Request {
 ZUN_TEXT(Profile, QStringLiteral("profile"));
 } // namespace Request
-// Reply::Key holds the account objects; the other Reply keys are the fields of one account object.
+// Reply::Key holds the account objects; the other Reply keys are the fields of one account object,
+// the account's record with what the service adds to it.
 namespace Reply {
 ZUN_TEXT(Key, QStringLiteral("storageConnection"));
-ZUN_TEXT(DisplayName, QStringLiteral("DisplayName"));
-ZUN_TEXT(ID, QStringLiteral("ID"));
-ZUN_TEXT(Type, QStringLiteral("Type"));
-ZUN_TEXT(Prefix, QStringLiteral("Prefix"));
+ZUN_TEXT(DisplayName, AccountRecordKey::DisplayName);
+ZUN_TEXT(ID, AccountRecordKey::Id);
+ZUN_TEXT(Type, AccountRecordKey::Type);
+ZUN_TEXT(Prefix, AccountRecordKey::Prefix);
 ZUN_TEXT(SpaceUsed, QStringLiteral("SpaceUsed"));
-ZUN_TEXT(DetailParams, QStringLiteral("DetailParams"));
+ZUN_TEXT(DetailParams, AccountRecordKey::DetailParams);
 ZUN_TEXT(SyncStatus, QStringLiteral("SyncStatus"));
 ZUN_TEXT(Path, QStringLiteral("Path"));
 namespace PrefixArray {

@@ -1,6 +1,7 @@
 // The values of the text constants and tables that the vocabulary headers of this folder declare.
 #define ZUN_TEXT_DEFINITIONS
 
+#include "definitions/AccountRecordKeys.h"
 #include "definitions/Branding.h"
 #include "definitions/ClassicCommands.h"
 #include "definitions/CliTables.h"

@@ -1,6 +1,7 @@
 #include "cli-gen2/storage/CommandStorage.h"
 
 #include "common/ServiceCall.h"
+#include "definitions/ClassicCommands.h"
 #include "platform/communication/Sync.h"
 #include "platform/communication/v2/Connection.h"
 #include "platform/communication/v2/RepositoryData.h"
@@ -13,6 +14,7 @@ namespace ZUN::CLI {
 namespace {
 namespace V2 = ZUN::Common::Communication::V2;
 namespace Repo = ZUN::Common::Communication::V2::Repository;
+namespace Account = ZUN::Common::Communication::Commands::Format::Storage::GetConnection::Reply;
 using ZUN::Info::Repository::RestorePoint;
 } // namespace
 
@@ -120,8 +122,8 @@ bool CommandStorage::storageList() {
         emit error(tr("Error: specified account doesn't exist"));
         return false;
     }
-    m_connectionId = QUuid(account.value(QStringLiteral("ID")).toString());
-    m_connectionName = account.value(QStringLiteral("DisplayName")).toString();
+    m_connectionId = QUuid(account.value(Account::ID).toString());
+    m_connectionName = account.value(Account::DisplayName).toString();
     return send(V2::GetConnection::CommandId, QSharedPointer<V2::GetConnection::Request>::create(),
                 &CommandStorage::onStorageListResult, tr("Communication manager is 0x00"),
                 tr("Communication command don't registered"));

@@ -1,5 +1,6 @@
 #include "platform/communication/Sync.h"
 
+#include "definitions/ClassicCommands.h"
 #include "definitions/ContentFormat.h"
 #include "platform/communication/ServiceBackend.h"
 #include "platform/product/UserProfiles.h"
@@ -13,6 +14,8 @@ bool query(const QString& queryKey, const QString& name, const QJsonObject& para
     Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
     return backend && backend->query(queryKey, name, params, data, error);
 }
+
+namespace GetConnection = ZUN::Common::Communication::Commands::Format::Storage::GetConnection;
 
 QJsonObject withProfile(QJsonObject params = QJsonObject()) {
     params.insert(QStringLiteral("profile"), ZUN::INFO::UserProfiles::currentName());
@@ -35,10 +38,9 @@ namespace ZUN::Common::Communication::Commands {
 
 QPair<bool, QJsonArray> Sync::getConnections() {
     QJsonObject data;
-    if (!query(QStringLiteral("getConnections"), QStringLiteral("StorageGetConnection"), QJsonObject(),
-               &data))
+    if (!query(QStringLiteral("getConnections"), GetConnection::Name, QJsonObject(), &data))
         return {false, QJsonArray()};
-    return {true, data.value(QStringLiteral("storageConnection")).toArray()};
+    return {true, data.value(GetConnection::Reply::Key).toArray()};
 }
 
 QJsonObject Sync::getConnectionByNameOrId(const QString& nameOrId) {
@@ -48,9 +50,9 @@ QJsonObject Sync::getConnectionByNameOrId(const QString& nameOrId) {
     const QUuid id(nameOrId);
     for (const QJsonValue& value : connections.second) {
         const QJsonObject account = value.toObject();
-        if (account.value(QStringLiteral("DisplayName")).toString() == nameOrId)
+        if (account.value(GetConnection::Reply::DisplayName).toString() == nameOrId)
             return account;
-        if (!id.isNull() && QUuid(account.value(QStringLiteral("ID")).toString()) == id)
+        if (!id.isNull() && QUuid(account.value(GetConnection::Reply::ID).toString()) == id)
             return account;
     }
     return QJsonObject();

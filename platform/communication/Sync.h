@@ -12,7 +12,8 @@ namespace ZUN::Common::Communication::Commands {
 // The library's blocking queries: each returns at once with the service's answer.
 class Sync {
 public:
-    // Every storage account: "ID", "DisplayName", "Type", "Prefix", "DetailParams", ...
+    // Every storage account: its record ("ID", "DisplayName", "Type", "Prefix", "DetailParams", ...;
+    // ZUN::AccountRecordKey) with its "SyncStatus".
     static QPair<bool, QJsonArray> getConnections();
     // The account whose display name or id (braced text) is the given text; empty when none.
     static QJsonObject getConnectionByNameOrId(const QString& nameOrId);

@@ -1,8 +1,12 @@
 #include "platform/service/AccountStore.h"
 
+#include "definitions/CloudTypes.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/KorDebug.h"
+#include "platform/crypt/CryptNS.h"
 #include "platform/defines/AppPath.h"
+#include "platform/plan/AccountRecord.h"
+#include "platform/service/Outcome.h"
 
 #include <QDir>
 #include <QUuid>
@@ -14,39 +18,46 @@ namespace Platform {
 
 namespace {
 
-// What is wrong with the members of a stored account, empty when nothing is. Every account has its
-// id, display name and storage type; the other members have their types when they are there.
-QString faultOf(const QJsonObject& account) {
-    const QJsonValue id = account.value(QStringLiteral("ID"));
-    if (!id.isString() || QUuid(id.toString()).isNull())
-        return QStringLiteral("the value of ID is not an account id");
-    if (!account.value(QStringLiteral("DisplayName")).isString())
-        return QStringLiteral("the value of DisplayName is not text");
-    for (const QString& key : {QStringLiteral("Prefix"), QStringLiteral("Profile"), QStringLiteral("Created"),
-                               QStringLiteral("Modified")}) {
-        const QJsonValue value = account.value(key);
-        if (!value.isString() && !value.isUndefined())
-            return QStringLiteral("the value of %1 is not text").arg(key);
-    }
-    if (!account.value(QStringLiteral("Type")).isDouble())
-        return QStringLiteral("the value of Type is not a number");
-    const QJsonValue details = account.value(QStringLiteral("DetailParams"));
-    if (!details.isObject() && !details.isUndefined())
-        return QStringLiteral("the value of DetailParams is not an object");
-    return QString();
-}
+using ZUN::Info::Storage::AccountRecord;
+namespace Key = ZUN::AccountRecordKey;
 
-// A file that cannot be read, or whose members have the wrong types, is named on the console and
-// in the log, and taken for no account.
+// A file that cannot be read, or whose record does not read, is named on the console and in the
+// log, and taken for no account.
 bool readAccount(const QString& path, QJsonObject* account) {
     if (JsonFile::read(path, account) != JsonFile::Read::Ok)
         return false;
-    const QString fault = faultOf(*account);
+    const QString fault = AccountRecord::faultOf(*account);
     if (fault.isEmpty())
         return true;
     KOR::KorDebug("ZUN").warning() << "The stored account cannot be read:" << path << fault;
     JsonFile::reportUnreadable(path, fault);
     return false;
+}
+
+QJsonValue protectParameters(const QJsonValue& value, KOR::Cloud::Type type, const QString& key = QString()) {
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = protectParameters(it.value(), type, it.key());
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (auto it = array.begin(); it != array.end(); ++it)
+            *it = protectParameters(*it, type, key);
+        return array;
+    }
+    if (key.isEmpty() || !KOR::Cloud::isSecretField(key, type) || value.isNull() || value.isUndefined())
+        return value;
+    if (!value.isString())
+        throw ServiceError{QStringLiteral("The account parameter %1 must be text").arg(key)};
+    const QString text = value.toString();
+    if (text.isEmpty() || SHARED::cryptNS::is_encrypted(text))
+        return value;
+    const QString sealed = SHARED::cryptNS::encrypt_local_password(text);
+    if (sealed.isEmpty())
+        throw ServiceError{QStringLiteral("The account parameter %1 cannot be protected").arg(key)};
+    return sealed;
 }
 
 } // namespace
@@ -56,8 +67,18 @@ QString AccountStore::fileFor(const QString& id) {
            QUuid(id).toString(QUuid::WithBraces).toLower() + QStringLiteral(".json");
 }
 
-QJsonArray AccountStore::list() {
+QList<AccountStore::File> AccountStore::files() {
     const QDir folder(ZUN::Defines::AppPath::to().accounts());
+    QList<File> accounts;
+    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QJsonObject account;
+        if (readAccount(folder.filePath(name), &account))
+            accounts.append(File{name, account});
+    }
+    return accounts;
+}
+
+QJsonArray AccountStore::list() {
     // Each account with its sort key, read once; accounts created at the same time keep the order
     // of their file names.
     struct Keyed {
@@ -65,11 +86,8 @@ QJsonArray AccountStore::list() {
         QJsonObject account;
     };
     std::vector<Keyed> accounts;
-    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        QJsonObject account;
-        if (readAccount(folder.filePath(name), &account))
-            accounts.push_back(Keyed{account.value(QStringLiteral("Created")).toString(), account});
-    }
+    for (const File& file : files())
+        accounts.push_back(Keyed{file.account.value(Key::Created).toString(), file.account});
     std::stable_sort(accounts.begin(), accounts.end(),
                      [](const Keyed& a, const Keyed& b) { return a.created < b.created; });
     QJsonArray result;
@@ -83,6 +101,15 @@ QJsonObject AccountStore::find(const QString& id) {
     if (QUuid(id).isNull() || !readAccount(fileFor(id), &account))
         return QJsonObject();
     return account;
+}
+
+QJsonObject AccountStore::protectSecrets(QJsonObject record) {
+    const auto type = static_cast<KOR::Cloud::Type>(record.value(Key::Type).toInt());
+    for (const AccountRecord::Field& field : AccountRecord::fields()) {
+        if (field.holdsParameters && record.contains(field.key))
+            record.insert(field.key, protectParameters(record.value(field.key), type));
+    }
+    return record;
 }
 
 } // namespace Platform

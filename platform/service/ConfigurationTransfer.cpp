@@ -1,15 +1,18 @@
 #include "platform/service/ConfigurationTransfer.h"
 
+#include "definitions/AccountRecordKeys.h"
 #include "platform/core/FileLock.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/WriteAll.h"
 #include "platform/crypt/CryptNS.h"
 #include "platform/defines/AppPath.h"
 #include "platform/defines/ConfigurationFile.h"
+#include "platform/plan/AccountRecord.h"
 #include "platform/plan/Backup.h"
 #include "platform/plan/Factory.h"
 #include "platform/plan/Restore.h"
 #include "platform/product/Configuration.h"
+#include "platform/service/AccountNames.h"
 #include "platform/service/AccountStore.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/PlanStore.h"
@@ -49,6 +52,9 @@ const QString Profile = QStringLiteral("Profile");
 const QString EncryptionPassword = QStringLiteral("EncryptionPassword");
 } // namespace Key
 
+namespace AccountKey = ZUN::AccountRecordKey;
+using ZUN::Info::Storage::AccountRecord;
+
 // A parameter name that speaks of a credential; without passwords none of them leaves.
 bool namesSecret(const QString& name) {
     static const QRegularExpression secret(
@@ -58,7 +64,7 @@ bool namesSecret(const QString& name) {
 }
 
 QJsonObject exportAccount(QJsonObject account, bool removePasswords) {
-    QJsonObject details = account.value(QStringLiteral("DetailParams")).toObject();
+    QJsonObject details = account.value(AccountKey::DetailParams).toObject();
     QJsonArray secrets;
     for (const QString& name : details.keys()) {
         const QString text = details.value(name).toString();
@@ -74,11 +80,11 @@ QJsonObject exportAccount(QJsonObject account, bool removePasswords) {
         if (!ok)
             throw ServiceError{
                 QStringLiteral("A secret of the account %1 cannot be read on this installation")
-                    .arg(account.value(QStringLiteral("DisplayName")).toString())};
+                    .arg(account.value(AccountKey::DisplayName).toString())};
         details.insert(name, clear);
         secrets.append(name);
     }
-    account.insert(QStringLiteral("DetailParams"), details);
+    account.insert(AccountKey::DetailParams, details);
     account.insert(Key::Secrets, secrets);
     return account;
 }
@@ -167,11 +173,11 @@ Parsed parse(const QString& path) {
     parsed.proxy = document.value(Key::Proxy).toObject();
     for (const QJsonValue& value : document.value(Key::Accounts).toArray()) {
         const QJsonObject account = value.toObject();
-        if (QUuid(account.value(QStringLiteral("ID")).toString()).isNull() ||
-            account.value(QStringLiteral("DisplayName")).toString().trimmed().isEmpty() ||
-            !account.value(QStringLiteral("Type")).isDouble() ||
-            !account.value(QStringLiteral("DetailParams")).isObject() ||
-            !account.value(Key::Secrets).isArray())
+        // Each account is the record an export lists, with its parameters and the names of the
+        // secret ones.
+        if (!AccountRecord::faultOf(account).isEmpty() ||
+            account.value(AccountKey::DisplayName).toString().trimmed().isEmpty() ||
+            !account.value(AccountKey::DetailParams).isObject() || !account.value(Key::Secrets).isArray())
             damaged(QStringLiteral("an account is incomplete"));
         parsed.accounts.append(account);
     }
@@ -198,15 +204,23 @@ struct Tally {
     }
 };
 
+// The settings the store knows are written together, with one write of the settings file; when
+// it fails, each of them is reported as not stored, in the file's order among those not known.
 Tally importSettings(const Parsed& parsed) {
     Tally tally;
-    const QMap<QString, ZUN::Property*> items = ZUN::DefaultSettings::instance()->items();
+    ZUN::DefaultSettings* store = ZUN::DefaultSettings::instance();
+    const QMap<QString, ZUN::Property*> items = store->items();
+    QMap<QString, QString> known;
+    for (auto it = parsed.settings.constBegin(); it != parsed.settings.constEnd(); ++it) {
+        if (items.contains(it.key()))
+            known.insert(it.key(), it.value().toString());
+    }
+    const bool stored = known.isEmpty() || store->setValues(known);
     for (auto it = parsed.settings.constBegin(); it != parsed.settings.constEnd(); ++it) {
         ++tally.size;
-        ZUN::Property* item = items.value(it.key(), nullptr);
-        if (!item)
+        if (!known.contains(it.key()))
             tally.fail(QStringLiteral("The setting %1 is not known here").arg(it.key()));
-        else if (!item->setValue(it.value().toString()))
+        else if (!stored)
             tally.fail(QStringLiteral("The setting %1 cannot be stored").arg(it.key()));
     }
     for (const QString& key : ProductKeys) {
@@ -230,6 +244,37 @@ Tally importSettings(const Parsed& parsed) {
     return tally;
 }
 
+// The account as the import stores it: its listed secrets, which the file carries in clear, and
+// every other secret parameter protected; false when one cannot be.
+bool sealedForStore(QJsonObject* account, bool replaceBackupPrefix) {
+    QJsonObject details = account->value(AccountKey::DetailParams).toObject();
+    bool sealedAll = true;
+    for (const QJsonValue& secret : account->value(Key::Secrets).toArray()) {
+        const QString member = secret.toString();
+        const QString clear = details.value(member).toString();
+        if (clear.isEmpty())
+            continue;
+        const QString sealed = SHARED::cryptNS::encrypt_local_password(clear);
+        sealedAll &= !sealed.isEmpty();
+        details.insert(member, sealed);
+    }
+    account->remove(Key::Secrets);
+    account->insert(AccountKey::Id,
+                    QUuid(account->value(AccountKey::Id).toString()).toString(QUuid::WithBraces).toUpper());
+    account->insert(AccountKey::DetailParams, details);
+    if (replaceBackupPrefix)
+        account->insert(AccountKey::Prefix, QSysInfo::machineHostName());
+    if (!sealedAll)
+        return false;
+    try {
+        *account = AccountStore::protectSecrets(*account);
+    } catch (const ServiceError&) {
+        return false;
+    }
+    return true;
+}
+
+// The accounts are checked against those stored, read once, and those the import stored before.
 Tally importAccounts(const Parsed& parsed, bool replaceBackupPrefix) {
     Tally tally;
     const QString folder = ZUN::Defines::AppPath::to().accounts();
@@ -237,39 +282,22 @@ Tally importAccounts(const Parsed& parsed, bool replaceBackupPrefix) {
     FileLock lock(folder + QStringLiteral("/.lock"));
     if (!lock.lock())
         throw lock.errorString();
+    if (parsed.accounts.isEmpty())
+        return tally;
+    AccountNames names;
     for (QJsonObject account : parsed.accounts) {
         ++tally.size;
-        const QString id =
-            QUuid(account.value(QStringLiteral("ID")).toString()).toString(QUuid::WithBraces).toUpper();
-        const QString name = account.value(QStringLiteral("DisplayName")).toString().trimmed();
-        bool clash = false;
-        for (const QJsonValue& value : AccountStore::list()) {
-            const QJsonObject other = value.toObject();
-            clash |= QUuid(other.value(QStringLiteral("ID")).toString()) != QUuid(id) &&
-                     other.value(QStringLiteral("DisplayName")).toString() == name;
-        }
-        if (clash) {
+        const QString name = account.value(AccountKey::DisplayName).toString().trimmed();
+        if (names.takenByOther(name, QUuid(account.value(AccountKey::Id).toString()))) {
             tally.fail(QStringLiteral("An account named %1 already exists").arg(name));
             continue;
         }
-        QJsonObject details = account.value(QStringLiteral("DetailParams")).toObject();
-        bool sealedAll = true;
-        for (const QJsonValue& secret : account.value(Key::Secrets).toArray()) {
-            const QString member = secret.toString();
-            const QString clear = details.value(member).toString();
-            if (clear.isEmpty())
-                continue;
-            const QString sealed = SHARED::cryptNS::encrypt_local_password(clear);
-            sealedAll &= !sealed.isEmpty();
-            details.insert(member, sealed);
-        }
-        account.remove(Key::Secrets);
-        account.insert(QStringLiteral("ID"), id);
-        account.insert(QStringLiteral("DetailParams"), details);
-        if (replaceBackupPrefix)
-            account.insert(QStringLiteral("Prefix"), QSysInfo::machineHostName());
-        if (!sealedAll || !JsonFile::writeAtomic(AccountStore::fileFor(id), account, nullptr, true))
+        if (!sealedForStore(&account, replaceBackupPrefix) ||
+            !JsonFile::writeAtomic(AccountStore::fileFor(account.value(AccountKey::Id).toString()), account,
+                                   nullptr, true))
             tally.fail(QStringLiteral("The account %1 cannot be stored").arg(name));
+        else
+            names.stored(account);
     }
     return tally;
 }

@@ -1,3 +1,5 @@
+#include "definitions/AccountRecordKeys.h"
+#include "definitions/ClassicCommands.h"
 #include "platform/service/AccountStore.h"
 #include "platform/service/AccountSyncs.h"
 #include "platform/service/Service.h"
@@ -8,19 +10,20 @@ namespace Platform {
 // The classic account list carries each account's "SyncStatus": true while a synchronisation of
 // its repository runs.
 void registerConnectionHandlers(Service& service) {
-    service.addClassic(QStringLiteral("StorageGetConnection"), [](const QJsonObject&) {
+    namespace GetConnection = ZUN::Common::Communication::Commands::Format::Storage::GetConnection;
+    service.addClassic(GetConnection::Name, [](const QJsonObject&) {
         // The synchronisations are in the state's rest: the plans' records need not be parsed.
         const QJsonObject state = StateDigest::current().rest;
         QJsonArray accounts;
         for (const QJsonValue& value : AccountStore::list()) {
             QJsonObject account = value.toObject();
             account.insert(
-                QStringLiteral("SyncStatus"),
+                GetConnection::Reply::SyncStatus,
                 AccountSyncs::isRunning(
-                    state, Service::idText(QUuid(account.value(QStringLiteral("ID")).toString()))));
+                    state, Service::idText(QUuid(account.value(ZUN::AccountRecordKey::Id).toString()))));
             accounts.append(account);
         }
-        return QJsonObject{{QStringLiteral("storageConnection"), accounts}};
+        return QJsonObject{{GetConnection::Reply::Key, accounts}};
     });
 }
 

@@ -148,17 +148,13 @@ QJsonObject removePlan(const QJsonObject& fields) {
     return QJsonObject();
 }
 
-ZUN::Info::Storage::Connection connectionOf(const QJsonObject& account) {
-    return ZUN::Info::Storage::Connection(
-        QUuid(account.value(QStringLiteral("ID")).toString()),
-        account.value(QStringLiteral("DisplayName")).toString(),
-        static_cast<KOR::Cloud::Type>(account.value(QStringLiteral("Type")).toInt()));
-}
+// The second-generation account records: each stored account's id, display name and type.
+using ZUN::Info::Storage::Connection;
 
 QJsonObject getConnection(const QJsonObject&) {
-    QList<ZUN::Info::Storage::Connection> connections;
+    QList<Connection> connections;
     for (const QJsonValue& account : AccountStore::list())
-        connections.append(connectionOf(account.toObject()));
+        connections.append(Connection::fromJson(account.toObject()));
     V2::GetConnection::Response response;
     response.setConnections(connections);
     return response.toJson();
@@ -171,7 +167,7 @@ QJsonObject getConnectionById(const QJsonObject& fields) {
     const QJsonObject account = AccountStore::find(text);
     if (account.isEmpty())
         throw ServiceError{QStringLiteral("Unknown account ID: ") + QUuid(text).toString()};
-    return QJsonObject{{V2::ConnectionField::ConnectionInfo, connectionOf(account).toJson()}};
+    return QJsonObject{{V2::ConnectionField::ConnectionInfo, Connection::fromJson(account).toJson()}};
 }
 
 } // namespace

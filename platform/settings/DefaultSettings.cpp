@@ -5,9 +5,11 @@
 #include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 
-#include <QJsonObject>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
+
+#include <algorithm>
 
 namespace ZUN {
 
@@ -97,7 +99,7 @@ void DefaultSettings::load(const QMap<QString, QString>& initial) {
     Platform::JsonFile::reportUnreadable(m_path, reason);
 }
 
-bool DefaultSettings::persist(const QString& key, const QString& value) {
+bool DefaultSettings::persist(const QMap<QString, QString>& values) {
     if (!m_readable)
         return false;
     Platform::FileLock lock(m_path + QStringLiteral(".lock"));
@@ -108,12 +110,26 @@ bool DefaultSettings::persist(const QString& key, const QString& value) {
     QJsonObject file;
     if (Platform::JsonFile::read(m_path, &file) == Platform::JsonFile::Read::Unreadable)
         return false;
-    if (!file.contains(key)) {
+    // A file that lacks a key being stored is completed with every item first.
+    const auto missing = std::find_if(values.keyBegin(), values.keyEnd(),
+                                      [&file](const QString& key) { return !file.contains(key); });
+    if (missing != values.keyEnd()) {
         for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it)
             file.insert(it.key(), it.value()->value());
     }
-    file.insert(key, value);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        file.insert(it.key(), it.value());
     return Platform::JsonFile::writeAtomic(m_path, file);
+}
+
+bool DefaultSettings::setValues(const QMap<QString, QString>& values) {
+    const auto unknown = std::find_if(values.keyBegin(), values.keyEnd(),
+                                      [this](const QString& key) { return !m_items.contains(key); });
+    if (unknown != values.keyEnd() || !persist(values))
+        return false;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        m_items.value(it.key())->m_value = it.value();
+    return true;
 }
 
 QString DefaultSettings::get(const QString& key) {

@@ -24,6 +24,9 @@ public:
     }
 
     QMap<QString, Property*> items() const { return m_items; }
+    // Stores the values of items of the store with one write of the settings file; false, and no
+    // value taken, when the file cannot be written or a key is that of no item.
+    bool setValues(const QMap<QString, QString>& values);
     QString filePath() const { return m_path; }
 
     static QString getNotifEmail() { return get(QStringLiteral("Notification email")); }
@@ -120,7 +123,7 @@ private:
     static bool set(const QString& key, const QString& value);
 
     void load(const QMap<QString, QString>& initial);
-    bool persist(const QString& key, const QString& value);
+    bool persist(const QMap<QString, QString>& values);
 
     QString m_path;
     QMap<QString, Property*> m_items;

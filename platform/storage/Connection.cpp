@@ -1,11 +1,13 @@
 #include "platform/storage/Connection.h"
 
+#include "definitions/AccountRecordKeys.h"
+
 namespace ZUN::Info::Storage {
 
 namespace {
-const QString Id = QStringLiteral("ID");
-const QString DisplayName = QStringLiteral("DisplayName");
-const QString TypeKey = QStringLiteral("Type");
+const QString& Id = ZUN::AccountRecordKey::Id;
+const QString& DisplayName = ZUN::AccountRecordKey::DisplayName;
+const QString& TypeKey = ZUN::AccountRecordKey::Type;
 } // namespace
 
 Connection::Connection(const QUuid& id, const QString& displayName, KOR::Cloud::Type type)

@@ -23,7 +23,8 @@ public:
     KOR::Cloud::Type type() const { return m_type; }
     void setType(KOR::Cloud::Type type) { m_type = type; }
 
-    // The account record's keys: "ID" (braced), "DisplayName", "Type" (number).
+    // The keys of the account's record (ZUN::AccountRecordKey): "ID" (braced), "DisplayName",
+    // "Type" (number). fromJson() reads a stored record as well.
     QJsonObject toJson() const;
     static Connection fromJson(const QJsonObject& object);
 

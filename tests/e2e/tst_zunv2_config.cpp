@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "PlacedFiles.h"
 #include "PlanFixture.h"
 #include "SmallFilesystem.h"
 
@@ -12,9 +13,7 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 // zunV2 config as a user meets it: settings read and changed through the real program with the
 // exact output and exit status, and the whole configuration exported by one installation and
@@ -65,46 +64,6 @@ int modeOf(const QString& path) {
         return -1;
     return int(info.st_mode & 07777);
 }
-
-// How often each file of a folder was put in place while this lives: an atomic write puts its
-// file there once, by a link or a rename, whatever it wrote through.
-class PlacedFiles {
-public:
-    explicit PlacedFiles(const QString& folder)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        m_watching = m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
-                                                      IN_CREATE | IN_MOVED_TO) >= 0;
-    }
-    ~PlacedFiles() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    PlacedFiles(const PlacedFiles&) = delete;
-    PlacedFiles& operator=(const PlacedFiles&) = delete;
-
-    bool watching() const { return m_watching; }
-    // Every file put in place so far, with how often.
-    QMap<QString, int> placed() {
-        alignas(inotify_event) char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
-            if (length <= 0)
-                break;
-            for (ssize_t at = 0; at < length;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0)
-                    ++m_placed[QFile::decodeName(event->name)];
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-        return m_placed;
-    }
-
-private:
-    int m_fd;
-    bool m_watching = false;
-    QMap<QString, int> m_placed;
-};
 
 } // namespace
 
