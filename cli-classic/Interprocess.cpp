@@ -64,23 +64,32 @@ QJsonObject checkedData(const ICommand* command) {
     return data;
 }
 
-QString planListText(const QJsonArray& plans) {
+// The lines of each plan, written to the stream a plan at a time: a list of thousands of plans is
+// never held whole as text (the stream passes its text on every few thousand characters).
+void writePlanList(QTextStream& stream, const QJsonArray& plans) {
+    const QString running = tr("Running");
+    const QString stopped = tr("Stopped");
     QString text;
     int number = 0;
     for (const QJsonValue& value : plans) {
         const QJsonObject plan = value.toObject();
         const QString id = plan.value(Info::ID).toString();
-        text += QStringLiteral("\n%1. Name: '%2'").arg(++number).arg(plan.value(Info::Name).toString());
-        text += QStringLiteral("\n    Id: %1").arg(id.mid(1, 36));
-        text += QStringLiteral("\n    Type: %1")
-                    .arg(ZUN::CLI::LogsHelpers::getPlanType(plan.value(Info::Type).toInt(),
-                                                            plan.value(Info::SubType).toInt()));
-        text += QStringLiteral("\n    State: %1")
-                    .arg(plan.value(Info::Status).toInt() == 1 ? tr("Running") : tr("Stopped"));
-        text += QStringLiteral("\n    Last result: %1")
-                    .arg(ZUN::Info::Plan::PlanResult(plan.value(Info::LastRunStatus).toInt()).displayName());
+        text.resize(0);
+        text += QLatin1String("\n");
+        text += QString::number(++number);
+        text += QLatin1String(". Name: '");
+        text += plan.value(Info::Name).toString();
+        text += QLatin1String("'\n    Id: ");
+        text += id.midRef(1, 36);
+        text += QLatin1String("\n    Type: ");
+        text += ZUN::CLI::LogsHelpers::getPlanType(plan.value(Info::Type).toInt(),
+                                                   plan.value(Info::SubType).toInt());
+        text += QLatin1String("\n    State: ");
+        text += plan.value(Info::Status).toInt() == 1 ? running : stopped;
+        text += QLatin1String("\n    Last result: ");
+        text += ZUN::Info::Plan::PlanResult(plan.value(Info::LastRunStatus).toInt()).displayName();
+        stream << text;
     }
-    return text;
 }
 
 QString planListJson(const QJsonArray& plans) {
@@ -140,7 +149,7 @@ void get_list_result(ICommand* command, int view) {
         if (view != interprocess::TextView)
             console << planListJson(plans) << "\n";
         else
-            console << tr("Existing plans list:") << planListText(plans);
+            writePlanList(console << tr("Existing plans list:"), plans);
     } catch (const QString& failure) {
         KOR::KorDebug("").output() << "Error on get list from local management";
         KOR::KorDebug("ZUN").warning() << failure;

@@ -53,10 +53,7 @@ QJsonObject planXml(const QJsonObject& params) {
 
 // Every plan's XML by its braced, lower-case id.
 QJsonObject plansXml(const QJsonObject&) {
-    QJsonObject plans;
-    for (const PlanObject& plan : PlanStore::list())
-        plans.insert(PlanStore::idText(plan.id()), QString::fromUtf8(plan.planXml()));
-    return plans;
+    return PlanStore::xmlByIdText();
 }
 
 QJsonObject planInfo(const QJsonObject& params) {

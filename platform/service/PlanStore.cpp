@@ -23,15 +23,20 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringBuilder>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -261,6 +266,42 @@ std::vector<Entry> entries(const QString& name = QString()) {
     return found;
 }
 
+// The content of the file `name` of the open folder `folder`, read in one go when it still has the
+// size `size` its stamp gave; false when it cannot be read.
+bool readIn(int folder, const char* name, qint64 size, QByteArray* content) {
+    const int file = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    // One byte more than the stamp's size, so that the first read already sees the end.
+    QByteArray bytes(int(std::clamp<qint64>(size, 0, 1 << 20)) + 1, Qt::Uninitialized);
+    int filled = 0;
+    bool read = true;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(file, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            read = got == 0;
+            break;
+        }
+        filled += int(got);
+    }
+    ::close(file);
+    bytes.resize(filled);
+    *content = read ? bytes : QByteArray();
+    return read;
+}
+
+// The text of a file's bytes as UTF-8, up to the first zero byte if there is one (as
+// QString::fromUtf8 reads a QByteArray, but without counting the bytes one at a time).
+QString textOf(const QByteArray& bytes) {
+    const void* zero = std::memchr(bytes.constData(), 0, size_t(bytes.size()));
+    const int size = zero ? int(static_cast<const char*>(zero) - bytes.constData()) : bytes.size();
+    return QString::fromUtf8(bytes.constData(), size);
+}
+
 // One plan's entry, without walking the others.
 bool entryOf(const QUuid& id, Entry* entry) {
     if (id.isNull())
@@ -276,14 +317,96 @@ bool entryOf(const QUuid& id, Entry* entry) {
     return found;
 }
 
+// The members of a plan's information object: the keys of PlanObject::toJson without the file of
+// the XML, and the record's upload size and profile. Each has its empty value (an empty text, a
+// zero, false) and how its value is had from the entry: undefined when it is the empty one.
+using InfoValue = QJsonValue (*)(const Entry&);
+struct InfoField {
+    QString key;
+    QJsonValue empty;
+    InfoValue value;
+};
+
+QJsonValue text(const QString& value) {
+    return value.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(value);
+}
+
+QJsonValue number(qint64 value) {
+    return value == 0 ? QJsonValue(QJsonValue::Undefined) : QJsonValue(value);
+}
+
+const std::vector<InfoField>& infoFields() {
+    const QJsonValue noText{QString()};
+    const QJsonValue zero{0};
+    static const std::vector<InfoField> fields{
+        {Key::Id, noText, [](const Entry& e) { return text(e.plan.id().toString()); }},
+        {QStringLiteral("Name"), noText, [](const Entry& e) { return text(e.plan.displayName()); }},
+        {QStringLiteral("Type"), zero, [](const Entry& e) { return number(e.plan.type().type()); }},
+        {QStringLiteral("SubType"), zero, [](const Entry& e) { return number(e.plan.type().subtype()); }},
+        {Key::Status, zero, [](const Entry& e) { return number(e.plan.status().value()); }},
+        {QStringLiteral("StorageId"), noText,
+         [](const Entry& e) {
+             return e.plan.storageId().isNull() ? text(QString()) : text(e.plan.storageId().toString());
+         }},
+        {Key::LastRunStatus, zero, [](const Entry& e) { return number(e.plan.lastRunStatus().code()); }},
+        {Key::LastRunTime, noText,
+         [](const Entry& e) { return text(PlanValues::fromDateTime(e.plan.lastRunTime())); }},
+        {Key::LastDuration, zero, [](const Entry& e) { return number(e.plan.lastDuration()); }},
+        {Key::LastFileCount, zero, [](const Entry& e) { return number(e.plan.lastFileCount()); }},
+        {Key::LastFileSize, zero, [](const Entry& e) { return number(e.plan.lastFileSize()); }},
+        {Key::LastUploadedCount, zero, [](const Entry& e) { return number(e.plan.lastUploadedCount()); }},
+        {Key::LastFailedCount, zero, [](const Entry& e) { return number(e.plan.lastFailedCount()); }},
+        {Key::LastRunMessage, noText, [](const Entry& e) { return text(e.plan.lastRunMessage()); }},
+        {Key::ProgressSteps, noText, [](const Entry& e) { return text(e.plan.lastProgressSteps()); }},
+        {QStringLiteral("Schedule"), noText, [](const Entry& e) { return text(e.plan.schedule()); }},
+        // A size, written as a double; a negative zero is no empty one.
+        {Key::LastUploadedSize, QJsonValue(0.0),
+         [](const Entry& e) {
+             const double size = e.record.lastUploadedSize;
+             return size == 0 && !std::signbit(size) ? QJsonValue(QJsonValue::Undefined) : QJsonValue(size);
+         }},
+        {QStringLiteral("ForceFullSupported"), QJsonValue(false),
+         [](const Entry& e) {
+             return e.plan.type().isBackup() ? QJsonValue(true) : QJsonValue(QJsonValue::Undefined);
+         }},
+        {Key::Profile, noText, [](const Entry& e) { return text(e.record.profile); }}};
+    return fields;
+}
+
+// Every information object has the same members: each is a copy of one object made once with all
+// of them at their empty values, whose other values are set in place in the order of its keys.
+// Made a member at a time, the objects of thousands of plans cost many times more.
+struct InfoShape {
+    QJsonObject blank;
+    std::vector<InfoValue> values; // in the order of the blank's keys
+};
+
+const InfoShape& infoShape() {
+    static const InfoShape shape = [] {
+        InfoShape made;
+        QHash<QString, InfoValue> byKey;
+        for (const InfoField& field : infoFields()) {
+            made.blank.insert(field.key, field.empty);
+            byKey.insert(field.key, field.value);
+        }
+        for (auto it = made.blank.constBegin(); it != made.blank.constEnd(); ++it)
+            made.values.push_back(byKey.value(it.key()));
+        return made;
+    }();
+    return shape;
+}
+
 QJsonObject infoOf(const Entry& entry, bool withXml) {
-    QJsonObject info = entry.plan.toJson();
-    info.remove(QStringLiteral("PlanXMLFile"));
+    const InfoShape& shape = infoShape();
+    QJsonObject info = shape.blank;
+    size_t field = 0;
+    for (auto it = info.begin(); it != info.end(); ++it) {
+        const QJsonValue value = shape.values[field++](entry);
+        if (!value.isUndefined())
+            it.value() = value;
+    }
     if (withXml)
         info.insert(QStringLiteral("PlanXML"), QString::fromUtf8(entry.plan.planXml()));
-    info.insert(Key::LastUploadedSize, entry.record.lastUploadedSize);
-    info.insert(QStringLiteral("ForceFullSupported"), entry.plan.type().isBackup());
-    info.insert(Key::Profile, entry.record.profile);
     return info;
 }
 
@@ -413,9 +536,49 @@ bool PlanStore::readXml(const QUuid& id, QString* xml) {
 
 QList<QJsonObject> PlanStore::infoList(bool withXml) {
     QList<QJsonObject> result;
-    for (const Entry& entry : entries())
+    std::vector<Entry> found = entries();
+    result.reserve(int(found.size()));
+    // Each entry goes once it is written, so that the entries and the objects are not all held.
+    for (Entry& entry : found) {
         result.append(infoOf(entry, withXml));
+        entry = Entry();
+    }
     return result;
+}
+
+QJsonObject PlanStore::xmlByIdText() {
+    // The plans a list shows, and a state that cannot be read refuses this as it refuses a list;
+    // neither the records' figures nor the order of the list matter here.
+    StateDigest::current();
+    QJsonObject plans;
+    PlanSummaries summaries;
+    const QString folderPath = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
+    if (DIR* folder = ::opendir(QFile::encodeName(folderPath).constData())) {
+        const std::vector<PlanFile> files = planFiles(folder);
+        std::vector<const char*> names;
+        names.reserve(files.size());
+        for (const PlanFile& file : files)
+            names.push_back(file.name);
+        const std::vector<PlanSummaries::Stamp> stamps = PlanSummaries::stampsIn(::dirfd(folder), names);
+        for (size_t i = 0; i < files.size(); ++i) {
+            const PlanFile& file = files[i];
+            PlanSummaries::Summary summary;
+            const bool opened = summaries.summaryIn(stamps[i], file.name, file.id, folderPath, &summary);
+            if (!opened || !summary.valid) {
+                reportUnreadablePlan(folderPath + QLatin1String(file.name), opened);
+                continue;
+            }
+            // The files come in the order of their names, which is that of the keys: each member
+            // is added at the end. A file gone since its summary holds no XML, as when a list's
+            // entry reads it.
+            QByteArray xml;
+            readIn(::dirfd(folder), file.name, stamps[i].size, &xml);
+            plans.insert(QLatin1String(file.name, int(PlanFile::NameLength) - 4), textOf(xml));
+        }
+        ::closedir(folder);
+    }
+    summaries.save(true);
+    return plans;
 }
 
 bool PlanStore::info(const QUuid& id, QJsonObject* info, bool withXml) {

@@ -61,6 +61,8 @@ public:
     // PlanObject::toJson (without "PlanXML" unless asked for), plus "LastUploadedSize",
     // "ForceFullSupported" and "Profile".
     static QList<QJsonObject> infoList(bool withXml);
+    // Every stored plan's XML as text, by its id in the form idText() gives.
+    static QJsonObject xmlByIdText();
     // One plan's information object; false when no such plan is stored.
     static bool info(const QUuid& id, QJsonObject* info, bool withXml);
 

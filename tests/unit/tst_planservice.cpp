@@ -1053,6 +1053,70 @@ private slots:
                  fileBytes(Platform::PlanStore::fileFor(second)));
     }
 
+    // The classic list's information objects are the plan records' JSON form without the file of
+    // the XML, with the upload size, the full-backup mark and the profile: plans that ran and plans
+    // that never did, backup and restore plans, alike.
+    void planInformationIsThePlanRecordsJson() {
+        writeFile(m_sources.filePath("ran/a.txt"), 10);
+        const QUuid ran =
+            createPlan(backupPlan(QStringLiteral("Ran"), m_account, {m_sources.filePath("ran")}));
+        createPlan(backupPlan(QStringLiteral("Never ran"), m_account, {m_sources.path()}));
+        ZUN::Info::Plan::RestoreFile restore;
+        restore.setName(QStringLiteral("Restore"));
+        restore.setStorage(m_account);
+        createPlan(restore);
+        QVERIFY(classic(Format::Plan::ExecuteStart::Name,
+                        {{Format::Plan::ExecuteStart::Request::ID, ran.toString()}})
+                    .ok);
+        QVERIFY(waitUntilStopped(ran));
+
+        const QList<ZUN::Info::Plan::PlanObject> plans = Platform::PlanStore::list();
+        const QList<QJsonObject> infos = Platform::PlanStore::infoList(false);
+        QCOMPARE(infos.size(), 3);
+        for (int i = 0; i < infos.size(); ++i) {
+            const QJsonObject& info = infos.at(i);
+            QJsonObject expected = plans.at(i).toJson();
+            expected.remove(QStringLiteral("PlanXMLFile"));
+            expected.insert(QStringLiteral("LastUploadedSize"),
+                            info.value(QStringLiteral("LastUploadedSize")));
+            expected.insert(QStringLiteral("ForceFullSupported"), plans.at(i).type().isBackup());
+            expected.insert(QStringLiteral("Profile"), QStringLiteral("tester"));
+            QCOMPARE(info, expected);
+            QCOMPARE(QJsonDocument(info).toJson(QJsonDocument::Compact),
+                     QJsonDocument(expected).toJson(QJsonDocument::Compact));
+            QJsonObject one;
+            QVERIFY(Platform::PlanStore::info(plans.at(i).id(), &one, true));
+            expected.insert(QStringLiteral("PlanXML"), QString::fromUtf8(plans.at(i).planXml()));
+            QCOMPARE(one, expected);
+        }
+        QVERIFY(infos.first().value(QStringLiteral("LastRunTime")).toString().size() > 0);
+        QCOMPARE(infos.first().value(QStringLiteral("LastFileCount")).toInt(), 1);
+    }
+
+    // Every plan's XML is its file's text, up to a zero byte; a file that is not the plan it names
+    // is left out, as the lists leave it out.
+    void everyPlansXmlIsItsFilesText() {
+        const QUuid first = createPlan(backupPlan(QStringLiteral("First"), m_account, {m_sources.path()}));
+        const QUuid second = createPlan(backupPlan(QStringLiteral("Second"), m_account, {m_sources.path()}));
+        const QString secondFile = Platform::PlanStore::fileFor(second);
+        QFile tail(secondFile);
+        QVERIFY(tail.open(QIODevice::Append));
+        tail.write(QByteArray("\n", 1) + QByteArray(1, '\0') + QByteArray("after the zero"));
+        tail.close();
+        const QUuid stray = QUuid::createUuid();
+        QVERIFY(QFile::copy(Platform::PlanStore::fileFor(first), Platform::PlanStore::fileFor(stray)));
+
+        const auto all = Commands::Sync::getPlansXml();
+        QVERIFY(all.first);
+        QStringList ids{first.toString(), second.toString()};
+        ids.sort();
+        QCOMPARE(all.second.keys(), ids);
+        for (const QUuid& id : {first, second})
+            QCOMPARE(all.second.value(id.toString()).toString(),
+                     QString::fromUtf8(fileBytes(Platform::PlanStore::fileFor(id))));
+        QVERIFY(!all.second.value(second.toString()).toString().contains(QStringLiteral("after the zero")));
+    }
+
     void scriptedQueryFailureIsReportedOnce_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<Query>("query");
