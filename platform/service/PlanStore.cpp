@@ -491,7 +491,7 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
                                              : failure};
 
     PlanSummaries summaries;
-    summaries.store(planId, fileFor(planId), stored);
+    summaries.store(planId, fileFor(planId), *plan);
     summaries.save();
     rememberNames({ZUN::SQL::PlanName(planId, plan->name(), plan->subtype())});
     Service::instance().post(added ? PlanNotification::Add : PlanNotification::Update,
@@ -569,7 +569,7 @@ QStringList PlanStore::saveAll(const QList<Saving>& plans) {
             continue;
         const Saving& plan = plans.at(taken[i]);
         const QUuid planId = plan.plan->id();
-        summaries.store(planId, fileFor(planId), plan.xml);
+        summaries.store(planId, fileFor(planId), *plan.plan);
         names.append(ZUN::SQL::PlanName(planId, plan.plan->name(), plan.plan->subtype()));
         notifications.append({added[i] ? PlanNotification::Add : PlanNotification::Update,
                               QJsonObject{{PlanNotification::Id, idText(planId)}}});
