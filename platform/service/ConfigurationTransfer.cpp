@@ -211,13 +211,19 @@ struct Tally {
 
 Tally importSettings(const Parsed& parsed) {
     Tally tally;
+    // The known settings are stored in one write of the settings file.
     const QMap<QString, ZUN::Property*> items = ZUN::DefaultSettings::instance()->items();
+    QMap<QString, QString> values;
+    for (auto it = parsed.settings.constBegin(); it != parsed.settings.constEnd(); ++it) {
+        if (items.value(it.key(), nullptr))
+            values.insert(it.key(), it.value().toString());
+    }
+    const bool stored = values.isEmpty() || ZUN::DefaultSettings::instance()->setValues(values);
     for (auto it = parsed.settings.constBegin(); it != parsed.settings.constEnd(); ++it) {
         ++tally.size;
-        ZUN::Property* item = items.value(it.key(), nullptr);
-        if (!item)
+        if (!values.contains(it.key()))
             tally.fail(QStringLiteral("The setting %1 is not known here").arg(it.key()));
-        else if (!item->setValue(it.value().toString()))
+        else if (!stored)
             tally.fail(QStringLiteral("The setting %1 cannot be stored").arg(it.key()));
     }
     for (const QString& key : ProductKeys) {

@@ -97,7 +97,19 @@ void DefaultSettings::load(const QMap<QString, QString>& initial) {
     Platform::JsonFile::reportUnreadable(m_path, reason);
 }
 
-bool DefaultSettings::persist(const QString& key, const QString& value) {
+bool DefaultSettings::setValues(const QMap<QString, QString>& values) {
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (!m_items.value(it.key(), nullptr))
+            return false;
+    }
+    if (!persist(values))
+        return false;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        m_items.value(it.key())->m_value = it.value();
+    return true;
+}
+
+bool DefaultSettings::persist(const QMap<QString, QString>& values) {
     if (!m_readable)
         return false;
     Platform::FileLock lock(m_path + QStringLiteral(".lock"));
@@ -108,11 +120,15 @@ bool DefaultSettings::persist(const QString& key, const QString& value) {
     QJsonObject file;
     if (Platform::JsonFile::read(m_path, &file) == Platform::JsonFile::Read::Unreadable)
         return false;
-    if (!file.contains(key)) {
+    bool complete = true;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        complete = complete && file.contains(it.key());
+    if (!complete) {
         for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it)
             file.insert(it.key(), it.value()->value());
     }
-    file.insert(key, value);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        file.insert(it.key(), it.value());
     return Platform::JsonFile::writeAtomic(m_path, file);
 }
 

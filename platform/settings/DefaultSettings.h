@@ -25,6 +25,9 @@ public:
 
     QMap<QString, Property*> items() const { return m_items; }
     QString filePath() const { return m_path; }
+    // Sets the items of several keys in one write of the file (an import of the settings). False,
+    // with no item changed, when a key names no item or the file cannot be written.
+    bool setValues(const QMap<QString, QString>& values);
 
     static QString getNotifEmail() { return get(QStringLiteral("Notification email")); }
     static bool setNotifEmail(const QString& v) { return set(QStringLiteral("Notification email"), v); }
@@ -120,7 +123,7 @@ private:
     static bool set(const QString& key, const QString& value);
 
     void load(const QMap<QString, QString>& initial);
-    bool persist(const QString& key, const QString& value);
+    bool persist(const QMap<QString, QString>& values);
 
     QString m_path;
     QMap<QString, Property*> m_items;

@@ -10,7 +10,7 @@ Property::Property(DefaultSettings* store, const QString& key, const QString& va
     , m_value(value) {}
 
 bool Property::setValue(const QString& value) {
-    if (!m_store->persist(m_key, value))
+    if (!m_store->persist({{m_key, value}}))
         return false;
     m_value = value;
     return true;
