@@ -15,6 +15,7 @@
 // Goal: importing 1,000 plans takes at most twice their export, and the import grows linearly
 // (its time per plan grows at most 1.5x from one count to the next).
 
+#include "BenchSupport.h"
 #include "ChildRun.h"
 
 #include "platform/plan/BackupFile.h"
@@ -162,6 +163,10 @@ struct Row {
     bool classicRan = false;
 };
 
+const char* verdict(bool met) {
+    return met ? "met" : "not met";
+}
+
 double perPlan(const Measure& m, int plans) {
     return m.medianMs / plans;
 }
@@ -241,7 +246,7 @@ int main(int argc, char* argv[]) {
                     qPrintable(growth(row.exported, count, before, &Row::exported)), row.imported.medianMs,
                     perPlan(row.imported, count),
                     qPrintable(growth(row.imported, count, before, &Row::imported)), ratio,
-                    Bench::verdict(ratio <= RatioGoal));
+                    verdict(ratio <= RatioGoal));
         if (row.imported.rounds < rounds)
             std::printf("  %6s  (import ran %d round%s: one takes long)\n", "", row.imported.rounds,
                         row.imported.rounds == 1 ? "" : "s");
@@ -266,27 +271,36 @@ int main(int argc, char* argv[]) {
         std::printf("  %6d  %7.0f ms %6.3f ms %6s  %6.2fx the export  %s\n", row.plans, row.classic.medianMs,
                     perPlan(row.classic, row.plans),
                     qPrintable(growth(row.classic, row.plans, before, &Row::classic)), ratio,
-                    Bench::verdict(ratio <= RatioGoal));
+                    verdict(ratio <= RatioGoal));
     }
 
     // The goal: the ratio at 1,000 plans, and a time per plan that does not grow from count to count
     // past the start-up's share.
     bool ratioMet = true;
     bool ratioMeasured = false;
+    double ratioAt = 0;
     bool linear = true;
+    double worstGrowth = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const Row& row = rows.at(i);
         if (row.plans == RatioGoalPlans) {
             ratioMeasured = true;
-            ratioMet = row.imported.medianMs <= RatioGoal * row.exported.medianMs;
+            ratioAt = row.imported.medianMs / row.exported.medianMs;
+            ratioMet = ratioAt <= RatioGoal;
         }
-        if (i > 0 && perPlan(row.imported, row.plans) >
-                         LinearGrowth * perPlan(rows.at(i - 1).imported, rows.at(i - 1).plans))
-            linear = false;
+        if (i > 0) {
+            const double grew =
+                perPlan(row.imported, row.plans) / perPlan(rows.at(i - 1).imported, rows.at(i - 1).plans);
+            worstGrowth = std::max(worstGrowth, grew);
+            linear = linear && grew <= LinearGrowth;
+        }
     }
     if (ratioMeasured)
-        std::printf("Goal: 1,000 plans imported within 2x their export: %s\n", Bench::verdict(ratioMet));
-    std::printf("Goal: the import grows linearly (time per plan at most x%.1f from count to count): %s\n",
-                LinearGrowth, Bench::verdict(linear));
+        BenchSupport::printGoal(QStringLiteral("zunV2 config import of 1,000 plans"),
+                                BenchSupport::fixed(ratioAt, 2, "x the export"),
+                                QStringLiteral("<= %1x").arg(RatioGoal), ratioMet);
+    BenchSupport::printGoal(QStringLiteral("zunV2 config import, time per plan from count to count"),
+                            BenchSupport::fixed(worstGrowth, 2, "x"),
+                            QStringLiteral("<= %1x").arg(LinearGrowth), linear);
     return failed ? 1 : 0;
 }

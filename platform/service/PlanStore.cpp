@@ -13,6 +13,7 @@
 #include "platform/plan/PlanValues.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/CacheDatabase.h"
+#include "platform/service/PlanFileBatch.h"
 #include "platform/service/PlanNotifications.h"
 #include "platform/service/PlanSummaries.h"
 #include "platform/service/Service.h"
@@ -478,6 +479,36 @@ qint64 lastOrder(const QJsonObject& state) {
     return JsonNumber::toInt64(state, LastOrder, 0, 0, JsonNumber::ExactLimit - 1);
 }
 
+// Writes the files of the plans taken[first] to taken[last - 1] of `plans` as one batch, and
+// answers the places in `taken` of those now in place; `added` tells of each whether it is new.
+// Each plan whose file is not in place has the reason in `refusals`.
+std::vector<size_t> writeFiles(const QList<PlanStore::Saving>& plans, const std::vector<int>& taken,
+                               size_t first, size_t last, std::vector<bool>& added, QStringList& refusals) {
+    PlanFileBatch files(ZUN::Defines::AppPath::to().plans());
+    std::vector<size_t> written;
+    for (size_t i = first; i < last; ++i) {
+        const PlanStore::Saving& plan = plans.at(taken[i]);
+        bool replacing = false;
+        QString failure;
+        if (!files.add(PlanStore::idText(plan.plan->id()) + QStringLiteral(".zun"), plan.xml.toUtf8(),
+                       &replacing, &failure)) {
+            refusals[taken[i]] = QStringLiteral("The plan cannot be stored: ") + failure;
+            continue;
+        }
+        added[i] = !replacing;
+        written.push_back(i);
+    }
+    const QStringList reasons = files.place();
+    std::vector<size_t> placed;
+    for (size_t k = 0; k < written.size(); ++k) {
+        if (reasons.at(int(k)).isEmpty())
+            placed.push_back(written[k]);
+        else
+            refusals[taken[written[k]]] = QStringLiteral("The plan cannot be stored: ") + reasons.at(int(k));
+    }
+    return placed;
+}
+
 } // namespace
 
 QString PlanStore::idText(const QUuid& id) {
@@ -624,7 +655,7 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
                                              : failure};
 
     PlanSummaries summaries;
-    summaries.store(planId, fileFor(planId), stored);
+    summaries.store(planId, fileFor(planId), *plan);
     summaries.save();
     rememberNames({ZUN::SQL::PlanName(planId, plan->name(), plan->subtype())});
     Service::instance().post(added ? PlanNotification::Add : PlanNotification::Update,
@@ -648,9 +679,11 @@ QStringList PlanStore::saveAll(const QList<Saving>& plans) {
     if (taken.empty())
         return refusals;
 
-    // Each plan's file is written and its record changed as save() does it, a batch of plans an
-    // update: the state is written once a batch, and the lock is never held for more than one
-    // batch of file writes, so that the runs and commands that wait for it meanwhile get their turn.
+    // Each plan's file is written and its record changed under the lock as save() does it, a batch
+    // of plans an update: the files of a batch reach the disk together before each is put in place
+    // (PlanFileBatch), the state is written once a batch, and the lock is never held for more than
+    // one batch of file writes, so that the runs and commands that wait for it meanwhile get their
+    // turn.
     std::vector<bool> written(taken.size(), false);
     std::vector<bool> added(taken.size(), false);
     for (size_t first = 0; first < taken.size(); first += PlansAnUpdate) {
@@ -664,15 +697,10 @@ QStringList PlanStore::saveAll(const QList<Saving>& plans) {
                 const qint64 before = lastOrder(state);
                 qint64 order = before;
                 bool any = false;
-                for (size_t i = first; i < last; ++i) {
+                const std::vector<size_t> placed = writeFiles(plans, taken, first, last, added, refusals);
+                for (const size_t i : placed) {
                     const Saving& plan = plans.at(taken[i]);
                     const QUuid planId = plan.plan->id();
-                    added[i] = !QFile::exists(fileFor(planId));
-                    QString failure;
-                    if (!writeText(fileFor(planId), plan.xml, &failure)) {
-                        refusals[taken[i]] = QStringLiteral("The plan cannot be stored: ") + failure;
-                        continue;
-                    }
                     const QString key = idText(planId);
                     records.insert(key, savedRecord(records.value(key).toObject(), planId, plan.profile,
                                                     added[i], &order));
@@ -705,7 +733,7 @@ QStringList PlanStore::saveAll(const QList<Saving>& plans) {
             continue;
         const Saving& plan = plans.at(taken[i]);
         const QUuid planId = plan.plan->id();
-        summaries.store(planId, fileFor(planId), plan.xml);
+        summaries.store(planId, fileFor(planId), *plan.plan);
         names.append(ZUN::SQL::PlanName(planId, plan.plan->name(), plan.plan->subtype()));
         notifications.append({added[i] ? PlanNotification::Add : PlanNotification::Update,
                               QJsonObject{{PlanNotification::Id, idText(planId)}}});

@@ -221,12 +221,17 @@ PlanSummaries::Summary PlanSummaries::read(const QUuid& id, const QString& xml) 
     const std::unique_ptr<ZUN::Info::Plan::Base> plan(ZUN::Info::Plan::Factory::create(xml));
     if (!plan || plan->id() != id)
         return result;
+    return summaryOf(*plan);
+}
+
+PlanSummaries::Summary PlanSummaries::summaryOf(const ZUN::Info::Plan::Base& plan) {
+    Summary result;
     result.valid = true;
-    result.name = plan->name();
-    result.type = plan->type();
-    result.subtype = plan->subtype();
-    result.storageId = plan->storage();
-    result.schedule = scheduleText(plan->schedule());
+    result.name = plan.name();
+    result.type = plan.type();
+    result.subtype = plan.subtype();
+    result.storageId = plan.storage();
+    result.schedule = scheduleText(plan.schedule());
     return result;
 }
 
@@ -299,11 +304,11 @@ bool PlanSummaries::summaryAt(const QUuid& id, const Stamp& current, const QStri
     return true;
 }
 
-void PlanSummaries::store(const QUuid& id, const QString& path, const QString& xml) {
+void PlanSummaries::store(const QUuid& id, const QString& path, const ZUN::Info::Plan::Base& plan) {
     Stamp current;
     if (!stampOf(path, &current))
         return;
-    m_fresh.insert(id, Entry{current, read(id, xml)});
+    m_fresh.insert(id, Entry{current, plan.id() == id ? summaryOf(plan) : Summary()});
     m_changed = true;
 }
 

@@ -7,6 +7,10 @@
 
 #include <vector>
 
+namespace ZUN::Info::Plan {
+class Base;
+}
+
 namespace Platform {
 
 // What the plan lists show of a plan's XML: its name, kind, storage account and schedule text.
@@ -60,8 +64,9 @@ public:
     // the summary is filled in only then, or when the file does not read as a plan.
     bool summaryIn(const Stamp& current, const char* name, const QUuid& id, const QString& folderPath,
                    const QString& wanted, Summary* summary, bool* named);
-    // Remembers what `xml`, just stored in `path`, holds.
-    void store(const QUuid& id, const QString& path, const QString& xml);
+    // Remembers what the plan file just stored in `path` holds: `plan`, whose XML it was written
+    // from. A plan reads back from its XML as it was, so the file is not read again.
+    void store(const QUuid& id, const QString& path, const ZUN::Info::Plan::Base& plan);
     // Writes the remembered summaries back when any changed. After a walk through every plan file,
     // `forgetUnasked` drops the summaries of plans that are gone.
     void save(bool forgetUnasked = false);
@@ -73,6 +78,7 @@ private:
     };
 
     static Summary read(const QUuid& id, const QString& xml);
+    static Summary summaryOf(const ZUN::Info::Plan::Base& plan);
     static bool stampOf(const QString& path, Stamp* stamp);
     static bool stampIn(int folder, const char* name, Stamp* stamp);
     // The remembered summary of the plan when `current` is the stamp it was read at (`*stored`

@@ -190,6 +190,42 @@ private slots:
                                              {QStringLiteral("accounts"), QJsonArray()},
                                              {QStringLiteral("plans"), importedPlans}})
                        .toJson());
+        // The plan files of an import are written side by side before any is put in place: a plan
+        // whose file is cut short is refused, and its temporary does not stay.
+        QJsonArray largePlans;
+        for (int i = 0; i < 3; ++i) {
+            ZUN::Info::Plan::BackupFile large;
+            large.setName(QStringLiteral("Large %1").arg(i));
+            large.setItems(QStringList{QStringLiteral("/") + QString(8192, QLatin1Char('s'))});
+            largePlans.append(QJsonObject{{QStringLiteral("ID"), large.id().toString()},
+                                          {QStringLiteral("Profile"), QStringLiteral("tester")},
+                                          {QStringLiteral("XML"), large.toXml()}});
+        }
+        const QString largeImport = m_work.filePath(QStringLiteral("large.zunconfiguration"));
+        writePlain(largeImport,
+                   QJsonDocument(QJsonObject{{QStringLiteral("format"), QStringLiteral("zun-configuration")},
+                                             {QStringLiteral("version"), 1},
+                                             {QStringLiteral("settings"), QJsonObject()},
+                                             {QStringLiteral("product"), QJsonObject()},
+                                             {QStringLiteral("proxy"), QJsonObject()},
+                                             {QStringLiteral("accounts"), QJsonArray()},
+                                             {QStringLiteral("plans"), largePlans}})
+                       .toJson());
+        const QUuid largeId(largePlans.at(0).toObject().value(QStringLiteral("ID")).toString());
+        QTest::newRow("plan file of an import")
+            << Platform::PlanStore::fileFor(largeId) << QByteArray("(missing)") << 4096
+            << Write([largeImport] {
+                   const QJsonObject reply = Platform::ConfigurationTransfer::importFrom(largeImport, false);
+                   return QStringLiteral("result %1, %2 of %3 plans refused: %4")
+                       .arg(reply.value(QStringLiteral("result")).toInt())
+                       .arg(reply.value(QStringLiteral("planFailed")).toInt())
+                       .arg(reply.value(QStringLiteral("planSize")).toInt())
+                       .arg(reply.value(QStringLiteral("planError")).toString());
+               })
+            << QStringLiteral("result 1, 3 of 3 plans refused: The plan Large 0 cannot be stored: The plan "
+                              "cannot be stored: %1")
+                   .arg(qt_error_string(EFBIG));
+
         const QString state = Platform::Service::instance().state().path();
         QTest::newRow("configuration import")
             << state << QByteArray("{\n    \"plans\": {\n    }\n}\n") << 8192 << Write([configuration] {

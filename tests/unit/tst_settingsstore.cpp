@@ -51,6 +51,47 @@ private slots:
         QCOMPARE(readFile(path), QByteArray("{ not json"));
     }
 
+    // Several settings set together go into the file in one write, or none of them changes.
+    void severalValuesAreSetTogetherOrNotAtAll_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("fileWhenSet");
+        QTest::addColumn<bool>("unknownKey");
+        QTest::addColumn<bool>("stored");
+        const QByteArray both(R"({"IgnoreSSL": "false", "TmpChunkPath": ""})");
+        QTest::newRow("every key known") << both << both << false << true;
+        QTest::newRow("a key missing from the file")
+            << both << QByteArray(R"({"IgnoreSSL": "false"})") << false << true;
+        QTest::newRow("a key that names no setting") << both << both << true << false;
+        QTest::newRow("a file that cannot be read") << both << QByteArray("{ not json") << false << false;
+    }
+
+    void severalValuesAreSetTogetherOrNotAtAll() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, fileWhenSet);
+        QFETCH(bool, unknownKey);
+        QFETCH(bool, stored);
+        const QString path = m_home + QStringLiteral("/together.conf");
+        writeFile(path, file);
+        DefaultSettings store(path, DefaultSettings::builtInValues());
+        writeFile(path, fileWhenSet);
+        QMap<QString, QString> values{{QStringLiteral("IgnoreSSL"), QStringLiteral("true")},
+                                      {QStringLiteral("TmpChunkPath"), QStringLiteral("/var/tmp/together")}};
+        if (unknownKey)
+            values.insert(QStringLiteral("NoSuchSetting"), QStringLiteral("1"));
+        QCOMPARE(store.setValues(values), stored);
+        const QString ignoreSsl = stored ? QStringLiteral("true") : QStringLiteral("false");
+        const QString chunkPath = stored ? QStringLiteral("/var/tmp/together") : QString();
+        QCOMPARE(store.items().value(QStringLiteral("IgnoreSSL"))->value(), ignoreSsl);
+        QCOMPARE(store.items().value(QStringLiteral("TmpChunkPath"))->value(), chunkPath);
+        if (!stored) {
+            QCOMPARE(readFile(path), fileWhenSet);
+            return;
+        }
+        const QJsonObject written = QJsonDocument::fromJson(readFile(path)).object();
+        QCOMPARE(written.value(QStringLiteral("IgnoreSSL")).toString(), ignoreSsl);
+        QCOMPARE(written.value(QStringLiteral("TmpChunkPath")).toString(), chunkPath);
+    }
+
     void valueSurvivesIntoNextProcess() {
         QVERIFY(DefaultSettings::setNotifEmail(QStringLiteral("ops@example.org")));
         QProcess child;
