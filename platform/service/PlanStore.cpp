@@ -275,15 +275,12 @@ bool entryOf(const QUuid& id, Entry* entry) {
     return found;
 }
 
+// The keys of PlanObject::toJson but "PlanXMLFile"; the XML where the entry holds it or it is asked for.
 QJsonObject infoOf(const Entry& entry, bool withXml) {
-    QJsonObject info = entry.plan.toJson();
-    info.remove(QStringLiteral("PlanXMLFile"));
-    if (withXml)
-        info.insert(QStringLiteral("PlanXML"), QString::fromUtf8(entry.plan.planXml()));
-    info.insert(Key::LastUploadedSize, entry.record.lastUploadedSize);
-    info.insert(QStringLiteral("ForceFullSupported"), entry.plan.type().isBackup());
-    info.insert(Key::Profile, entry.record.profile);
-    return info;
+    return entry.plan.toJson(withXml || entry.plan.planXmlFile().isEmpty(),
+                             {{Key::LastUploadedSize, entry.record.lastUploadedSize},
+                              {QStringLiteral("ForceFullSupported"), entry.plan.type().isBackup()},
+                              {Key::Profile, entry.record.profile}});
 }
 
 // The product database remembers every plan's name, so that its sessions keep one after it is
