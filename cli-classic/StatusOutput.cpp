@@ -4,11 +4,13 @@
 #include "definitions/ClassicCommands.h"
 #include "platform/communication/Notification.h"
 #include "platform/communication/Sync.h"
+#include "platform/core/JsonShape.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/PlanResult.h"
 
 #include <QJsonArray>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -21,10 +23,39 @@ using ZUN::Common::Communication::Commands::Sync;
 
 constexpr qint64 DefaultPeriodMs = 5000;
 
-const char* const IntegerKeys[] = {
-    "Progress",         "Speed",           "BytesSent", "UploadedFileSize", "UploadedFileCount",
-    "ScannedFileCount", "ScannedFileSize", "DataSize",  "TotalFileCount",   "FailedFileCount",
-    "FilesInProgress"};
+// Appends the text as a JSON string. A text of printable ASCII without quote or backslash is
+// written as it is; any other is written by QJsonDocument, so that its escapes are those of a
+// written object.
+void appendJsonText(QByteArray& json, const QString& text) {
+    bool plain = true;
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (code < 0x20 || code > 0x7e || code == '"' || code == '\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (!plain) {
+        const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        json += array.mid(1, array.size() - 2);
+        return;
+    }
+    json += '"';
+    json += text.toLatin1();
+    json += '"';
+}
+
+void appendMember(QByteArray& json, const char* key, int value) {
+    json += key;
+    char digits[12];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    json.append(digits, int(written.ptr - digits));
+}
+
+void appendMember(QByteArray& json, const char* key, const QString& value) {
+    json += key;
+    appendJsonText(json, value);
+}
 } // namespace
 
 StatusOutput::StatusOutput(QObject* parent)
@@ -35,9 +66,11 @@ StatusOutput::StatusOutput(QObject* parent)
     const QPair<bool, QJsonArray> plans = Sync::getPlansList();
     if (!plans.first)
         return;
+    // Every entry is made from one copy of the same shape.
+    Platform::JsonShape entry({m_isUpdated, m_planInfo});
     for (const QJsonValue& plan : plans.second) {
-        m_plans.insert(QUuid(plan.toObject().value(Info::ID).toString()),
-                       QJsonObject{{m_isUpdated, true}, {m_planInfo, plan.toObject()}});
+        const QJsonObject info = plan.toObject();
+        m_plans.insert(QUuid(info.value(Info::ID).toString()), entry.make({true, info}));
     }
 }
 
@@ -54,16 +87,29 @@ QString StatusOutput::textValue(const QJsonValue& value) {
     return value.isString() ? value.toString() : QString();
 }
 
-QJsonObject StatusOutput::statusLine(const QJsonObject& planInfo, const QJsonObject& progress) {
-    QJsonObject line;
-    line.insert(QStringLiteral("PlanID"), textValue(planInfo.value(Info::ID)));
-    for (const char* key : IntegerKeys)
-        line.insert(QLatin1String(key), intValue(progress.value(QLatin1String(key))));
-    line.insert(QStringLiteral("ElapsedTime"), textValue(progress.value(QStringLiteral("ElapsedTime"))));
-    line.insert(QStringLiteral("Mode"),
-                ZUN::Info::Plan::PlanResult(intValue(planInfo.value(Info::LastRunStatus))).toString());
-    line.insert(QStringLiteral("LastRunTime"), textValue(planInfo.value(Info::LastRunTime)));
-    return line;
+QByteArray StatusOutput::statusLineText(const QJsonObject& planInfo, const QJsonObject& progress) {
+    const auto number = [&progress](const char* key) { return intValue(progress.value(QLatin1String(key))); };
+    // The keys in the order a JSON object holds them.
+    QByteArray json;
+    json.reserve(320);
+    appendMember(json, "{\"BytesSent\":", number("BytesSent"));
+    appendMember(json, ",\"DataSize\":", number("DataSize"));
+    appendMember(json, ",\"ElapsedTime\":", textValue(progress.value(QLatin1String("ElapsedTime"))));
+    appendMember(json, ",\"FailedFileCount\":", number("FailedFileCount"));
+    appendMember(json, ",\"FilesInProgress\":", number("FilesInProgress"));
+    appendMember(json, ",\"LastRunTime\":", textValue(planInfo.value(Info::LastRunTime)));
+    appendMember(json, ",\"Mode\":",
+                 ZUN::Info::Plan::PlanResult(intValue(planInfo.value(Info::LastRunStatus))).toString());
+    appendMember(json, ",\"PlanID\":", textValue(planInfo.value(Info::ID)));
+    appendMember(json, ",\"Progress\":", number("Progress"));
+    appendMember(json, ",\"ScannedFileCount\":", number("ScannedFileCount"));
+    appendMember(json, ",\"ScannedFileSize\":", number("ScannedFileSize"));
+    appendMember(json, ",\"Speed\":", number("Speed"));
+    appendMember(json, ",\"TotalFileCount\":", number("TotalFileCount"));
+    appendMember(json, ",\"UploadedFileCount\":", number("UploadedFileCount"));
+    appendMember(json, ",\"UploadedFileSize\":", number("UploadedFileSize"));
+    json += '}';
+    return json;
 }
 
 void StatusOutput::print() {
@@ -71,9 +117,9 @@ void StatusOutput::print() {
     for (auto it = m_plans.begin(); it != m_plans.end(); ++it) {
         if (!it.value().value(m_isUpdated).toBool())
             continue;
-        const QJsonObject line =
-            statusLine(it.value().value(m_planInfo).toObject(), it.value().value(m_planProgress).toObject());
-        console << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << "\n";
+        console << QString::fromUtf8(statusLineText(it.value().value(m_planInfo).toObject(),
+                                                    it.value().value(m_planProgress).toObject()))
+                << "\n";
         it.value().insert(m_isUpdated, false);
     }
 }

@@ -23,8 +23,11 @@ public:
     void print();
     void setReportProgress2(const QMap<QString, QVariant>& message);
 
-    // The status line of a plan record and its progress message (empty: no progress yet).
-    static QJsonObject statusLine(const QJsonObject& planInfo, const QJsonObject& progress);
+    // The status line of a plan record and its progress message (empty: no progress yet), as the
+    // compact JSON text that QJsonDocument writes of the line's object. It is written directly:
+    // building and writing a JSON object for each of thousands of plans costs the first pass most
+    // of its time.
+    static QByteArray statusLineText(const QJsonObject& planInfo, const QJsonObject& progress);
     // A signed 32-bit whole number, else 0; a JSON string, else an empty text.
     static int intValue(const QJsonValue& value);
     static QString textValue(const QJsonValue& value);

@@ -1,10 +1,14 @@
 #include "platform/plan/PlanObject.h"
 
 #include "platform/core/JsonNumber.h"
+#include "platform/core/JsonShape.h"
 #include "platform/plan/PlanRecord.h"
 #include "platform/plan/PlanValues.h"
 
 #include <QFile>
+
+#include <memory>
+#include <vector>
 
 namespace ZUN::Info::Plan {
 
@@ -54,29 +58,63 @@ void PlanObject::setPlanXmlFile(const QString& path) {
     m_planXmlFile = path;
 }
 
+namespace {
+// The key of the plan's XML in an information object.
+enum class XmlKey { None, Xml, File };
+
+// The shapes of the information objects made in this thread, one for each set of keys: a list
+// makes thousands of objects of one set (JsonShape).
+Platform::JsonShape& shapeOf(const QStringList& keys) {
+    thread_local std::vector<std::unique_ptr<Platform::JsonShape>> shapes;
+    for (const auto& shape : shapes) {
+        if (shape->keys() == keys)
+            return *shape;
+    }
+    shapes.push_back(std::make_unique<Platform::JsonShape>(keys));
+    return *shapes.back();
+}
+} // namespace
+
 QJsonObject PlanObject::toJson() const {
-    QJsonObject object;
-    object.insert(Id, m_id.toString());
-    object.insert(Name, m_displayName);
-    if (m_planXmlFile.isEmpty())
-        object.insert(PlanXml, QString::fromUtf8(m_planXml));
-    else
-        object.insert(PlanXmlFile, m_planXmlFile);
-    object.insert(TypeKey, m_type.type());
-    object.insert(SubType, m_type.subtype());
-    object.insert(Status, m_status.value());
-    object.insert(StorageId, m_storageId.isNull() ? QString() : m_storageId.toString());
-    object.insert(LastRunStatus, m_lastRunStatus.code());
-    object.insert(LastRunTime, PlanValues::fromDateTime(m_lastRunTime));
-    object.insert(LastDuration, m_lastDuration);
-    object.insert(LastFileCount, m_lastFileCount);
-    object.insert(LastFileSize, m_lastFileSize);
-    object.insert(LastUploadedCount, m_lastUploadedCount);
-    object.insert(LastFailedCount, m_lastFailedCount);
-    object.insert(LastRunMessage, m_lastRunMessage);
-    object.insert(ProgressSteps, m_lastProgressSteps);
-    object.insert(Schedule, m_schedule);
-    return object;
+    return m_planXmlFile.isEmpty() ? toJson(true, {}) : jsonWith(int(XmlKey::File), {});
+}
+
+QJsonObject PlanObject::toJson(bool withXml, const QVector<QPair<QString, QJsonValue>>& extra) const {
+    return jsonWith(int(withXml ? XmlKey::Xml : XmlKey::None), extra);
+}
+
+QJsonObject PlanObject::jsonWith(int xmlKey, const QVector<QPair<QString, QJsonValue>>& extra) const {
+    QVector<QPair<QString, QJsonValue>> members{
+        {Id, m_id.toString()},
+        {Name, m_displayName},
+        {TypeKey, m_type.type()},
+        {SubType, m_type.subtype()},
+        {Status, m_status.value()},
+        {StorageId, m_storageId.isNull() ? QString() : m_storageId.toString()},
+        {LastRunStatus, m_lastRunStatus.code()},
+        {LastRunTime, PlanValues::fromDateTime(m_lastRunTime)},
+        {LastDuration, m_lastDuration},
+        {LastFileCount, m_lastFileCount},
+        {LastFileSize, m_lastFileSize},
+        {LastUploadedCount, m_lastUploadedCount},
+        {LastFailedCount, m_lastFailedCount},
+        {LastRunMessage, m_lastRunMessage},
+        {ProgressSteps, m_lastProgressSteps},
+        {Schedule, m_schedule}};
+    if (XmlKey(xmlKey) == XmlKey::Xml)
+        members.append({PlanXml, QString::fromUtf8(planXml())});
+    else if (XmlKey(xmlKey) == XmlKey::File)
+        members.append({PlanXmlFile, m_planXmlFile});
+    members += extra;
+    QStringList keys;
+    QVector<QJsonValue> values;
+    keys.reserve(members.size());
+    values.reserve(members.size());
+    for (const auto& member : members) {
+        keys.append(member.first);
+        values.append(member.second);
+    }
+    return shapeOf(keys).make(values);
 }
 
 PlanObject PlanObject::fromJson(const QJsonObject& object) {

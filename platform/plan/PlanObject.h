@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QPair>
+#include <QVector>
 #include <QString>
 #include <QUuid>
 
@@ -81,12 +83,19 @@ public:
     // "PlanXML" with the plan's XML, or "PlanXMLFile" with the path of the file that holds it when
     // the XML was not read yet.
     QJsonObject toJson() const;
+    // toJson() with the plan's XML under "PlanXML" (read from its file when it was not read yet) or
+    // without it, never with "PlanXMLFile", and with the members `extra` besides, whose keys
+    // toJson() does not write.
+    QJsonObject toJson(bool withXml, const QVector<QPair<QString, QJsonValue>>& extra) const;
     static PlanObject fromJson(const QJsonObject& object);
 
     bool operator==(const PlanObject& other) const;
     bool operator!=(const PlanObject& other) const { return !(*this == other); }
 
 private:
+    // toJson() with the XML's key of XmlKey (PlanObject.cpp) and the members `extra`.
+    QJsonObject jsonWith(int xmlKey, const QVector<QPair<QString, QJsonValue>>& extra) const;
+
     QUuid m_id;
     QString m_displayName;
     mutable QByteArray m_planXml;

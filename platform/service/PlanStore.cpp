@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -318,97 +317,12 @@ bool entryOf(const QUuid& id, Entry* entry) {
     return found;
 }
 
-// The members of a plan's information object: the keys of PlanObject::toJson without the file of
-// the XML, and the record's upload size and profile. Each has its empty value (an empty text, a
-// zero, false) and how its value is had from the entry: undefined when it is the empty one.
-using InfoValue = QJsonValue (*)(const Entry&);
-struct InfoField {
-    QString key;
-    QJsonValue empty;
-    InfoValue value;
-};
-
-QJsonValue text(const QString& value) {
-    return value.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(value);
-}
-
-QJsonValue number(qint64 value) {
-    return value == 0 ? QJsonValue(QJsonValue::Undefined) : QJsonValue(value);
-}
-
-const std::vector<InfoField>& infoFields() {
-    const QJsonValue noText{QString()};
-    const QJsonValue zero{0};
-    static const std::vector<InfoField> fields{
-        {Key::Id, noText, [](const Entry& e) { return text(e.plan.id().toString()); }},
-        {QStringLiteral("Name"), noText, [](const Entry& e) { return text(e.plan.displayName()); }},
-        {QStringLiteral("Type"), zero, [](const Entry& e) { return number(e.plan.type().type()); }},
-        {QStringLiteral("SubType"), zero, [](const Entry& e) { return number(e.plan.type().subtype()); }},
-        {Key::Status, zero, [](const Entry& e) { return number(e.plan.status().value()); }},
-        {QStringLiteral("StorageId"), noText,
-         [](const Entry& e) {
-             return e.plan.storageId().isNull() ? text(QString()) : text(e.plan.storageId().toString());
-         }},
-        {Key::LastRunStatus, zero, [](const Entry& e) { return number(e.plan.lastRunStatus().code()); }},
-        {Key::LastRunTime, noText,
-         [](const Entry& e) { return text(PlanValues::fromDateTime(e.plan.lastRunTime())); }},
-        {Key::LastDuration, zero, [](const Entry& e) { return number(e.plan.lastDuration()); }},
-        {Key::LastFileCount, zero, [](const Entry& e) { return number(e.plan.lastFileCount()); }},
-        {Key::LastFileSize, zero, [](const Entry& e) { return number(e.plan.lastFileSize()); }},
-        {Key::LastUploadedCount, zero, [](const Entry& e) { return number(e.plan.lastUploadedCount()); }},
-        {Key::LastFailedCount, zero, [](const Entry& e) { return number(e.plan.lastFailedCount()); }},
-        {Key::LastRunMessage, noText, [](const Entry& e) { return text(e.plan.lastRunMessage()); }},
-        {Key::ProgressSteps, noText, [](const Entry& e) { return text(e.plan.lastProgressSteps()); }},
-        {QStringLiteral("Schedule"), noText, [](const Entry& e) { return text(e.plan.schedule()); }},
-        // A size, written as a double; a negative zero is no empty one.
-        {Key::LastUploadedSize, QJsonValue(0.0),
-         [](const Entry& e) {
-             const double size = e.record.lastUploadedSize;
-             return size == 0 && !std::signbit(size) ? QJsonValue(QJsonValue::Undefined) : QJsonValue(size);
-         }},
-        {QStringLiteral("ForceFullSupported"), QJsonValue(false),
-         [](const Entry& e) {
-             return e.plan.type().isBackup() ? QJsonValue(true) : QJsonValue(QJsonValue::Undefined);
-         }},
-        {Key::Profile, noText, [](const Entry& e) { return text(e.record.profile); }}};
-    return fields;
-}
-
-// Every information object has the same members: each is a copy of one object made once with all
-// of them at their empty values, whose other values are set in place in the order of its keys.
-// Made a member at a time, the objects of thousands of plans cost many times more.
-struct InfoShape {
-    QJsonObject blank;
-    std::vector<InfoValue> values; // in the order of the blank's keys
-};
-
-const InfoShape& infoShape() {
-    static const InfoShape shape = [] {
-        InfoShape made;
-        QHash<QString, InfoValue> byKey;
-        for (const InfoField& field : infoFields()) {
-            made.blank.insert(field.key, field.empty);
-            byKey.insert(field.key, field.value);
-        }
-        for (auto it = made.blank.constBegin(); it != made.blank.constEnd(); ++it)
-            made.values.push_back(byKey.value(it.key()));
-        return made;
-    }();
-    return shape;
-}
-
+// The keys of PlanObject::toJson but "PlanXMLFile"; the XML where the entry holds it or it is asked for.
 QJsonObject infoOf(const Entry& entry, bool withXml) {
-    const InfoShape& shape = infoShape();
-    QJsonObject info = shape.blank;
-    size_t field = 0;
-    for (auto it = info.begin(); it != info.end(); ++it) {
-        const QJsonValue value = shape.values[field++](entry);
-        if (!value.isUndefined())
-            it.value() = value;
-    }
-    if (withXml)
-        info.insert(QStringLiteral("PlanXML"), QString::fromUtf8(entry.plan.planXml()));
-    return info;
+    return entry.plan.toJson(withXml || entry.plan.planXmlFile().isEmpty(),
+                             {{Key::LastUploadedSize, entry.record.lastUploadedSize},
+                              {QStringLiteral("ForceFullSupported"), entry.plan.type().isBackup()},
+                              {Key::Profile, entry.record.profile}});
 }
 
 // The product database remembers every plan's name, so that its sessions keep one after it is

@@ -5,6 +5,7 @@
 #include "cli-classic/StatusOutput.h"
 #include "platform/communication/Notification.h"
 #include "platform/core/KorDebug.h"
+#include "platform/plan/PlanResult.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -117,6 +118,51 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(ParseCommand::StatusOutput::intValue(value), integer);
         QCOMPARE(ParseCommand::StatusOutput::textValue(value), text);
+    }
+
+    // The line written directly is the one QJsonDocument writes of the line's object, whatever
+    // the texts hold.
+    void lineText_data() {
+        QTest::addColumn<QJsonObject>("planInfo");
+        QTest::addColumn<QJsonObject>("progress");
+        const QJsonObject info{
+            {"ID", PlanId}, {"LastRunStatus", 1}, {"LastRunTime", "2026-02-03T04:05:06.000Z"}};
+        QTest::newRow("no progress yet") << info << QJsonObject();
+        QTest::newRow("no record") << QJsonObject() << QJsonObject();
+        QTest::newRow("progress, ranges checked")
+            << info << progress(PlanId).object().value("message").toObject();
+        QTest::newRow("extremes") << QJsonObject{{"ID", PlanId}, {"LastRunStatus", -2147483648.0}}
+                                  << QJsonObject{{"Progress", 2147483647},
+                                                 {"Speed", -2147483648.0},
+                                                 {"DataSize", -1},
+                                                 {"BytesSent", 10}};
+        QTest::newRow("texts to escape")
+            << QJsonObject{{"ID", "{\"quoted\" \\ back\tslash\n}"}, {"LastRunTime", QString(QChar(0x1f))}}
+            << QJsonObject{
+                   {"ElapsedTime",
+                    QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80") + QChar(0x7f)}};
+        QTest::newRow("a lone surrogate")
+            << QJsonObject{{"ID", QString(QChar(0xd800)) + "x"}} << QJsonObject();
+        QTest::newRow("texts of another type")
+            << QJsonObject{{"ID", 7}, {"LastRunTime", true}} << QJsonObject{{"ElapsedTime", QJsonArray{1}}};
+    }
+
+    void lineText() {
+        QFETCH(QJsonObject, planInfo);
+        QFETCH(QJsonObject, progress);
+        using ParseCommand::StatusOutput;
+        QJsonObject line{
+            {"PlanID", StatusOutput::textValue(planInfo.value("ID"))},
+            {"ElapsedTime", StatusOutput::textValue(progress.value("ElapsedTime"))},
+            {"LastRunTime", StatusOutput::textValue(planInfo.value("LastRunTime"))},
+            {"Mode", ZUN::Info::Plan::PlanResult(StatusOutput::intValue(planInfo.value("LastRunStatus")))
+                         .toString()}};
+        for (const char* key :
+             {"Progress", "Speed", "BytesSent", "UploadedFileSize", "UploadedFileCount", "ScannedFileCount",
+              "ScannedFileSize", "DataSize", "TotalFileCount", "FailedFileCount", "FilesInProgress"})
+            line.insert(key, StatusOutput::intValue(progress.value(key)));
+        QCOMPARE(StatusOutput::statusLineText(planInfo, progress),
+                 QJsonDocument(line).toJson(QJsonDocument::Compact));
     }
 
     void passes_data() {
