@@ -184,7 +184,7 @@ std::vector<Entry> entries(const QString& name = QString()) {
     // The plans folder decides which plans exist: a plan file put there without a record (a test
     // fixture, a state file that was lost) is a plan that never ran.
     std::vector<Entry> found;
-    PlanSummaries summaries;
+    PlanSummaries summaries(name);
     const QString folderPath = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
     if (DIR* folder = ::opendir(QFile::encodeName(folderPath).constData())) {
         const std::vector<PlanFile> files = planFiles(folder);
@@ -210,7 +210,7 @@ std::vector<Entry> entries(const QString& name = QString()) {
             const bool opened =
                 name.isNull()
                     ? summaries.summaryIn(stamps[i], file.name, file.id, folderPath, &summary)
-                    : summaries.summaryIn(stamps[i], file.name, file.id, folderPath, name, &summary, &named);
+                    : summaries.namedSummaryIn(stamps[i], file.name, file.id, folderPath, &summary, &named);
             if (!opened || !summary.valid) {
                 reportUnreadablePlan(folderPath + QLatin1String(file.name), opened);
                 continue;

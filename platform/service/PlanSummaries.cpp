@@ -23,6 +23,12 @@ namespace {
 const QString Columns = QStringLiteral("id, size, inode, seconds, nanoseconds, valid, name, type, subtype, "
                                        "storage, schedule from plan_summaries");
 enum Column { Id, Size, Inode, Seconds, Nanoseconds, Valid, Name, Type, Subtype, Storage, Schedule };
+// The columns of a row as a lookup by name walks the table: the stamp, whether the file read as a
+// plan, and whether the plan carries the name bound to the statement. Converting every column of
+// every row is most of a lookup's time; a null name reads as an empty one, as texts compare.
+const QString NamedColumns = QStringLiteral("id, size, inode, seconds, nanoseconds, valid,"
+                                            " coalesce(name, '') = coalesce(?, '') from plan_summaries");
+constexpr int Named = Valid + 1;
 
 PlanSummaries::Stamp stampOfRow(const QSqlQuery& row) {
     PlanSummaries::Stamp stamp;
@@ -87,7 +93,8 @@ QString scheduleText(const ZUN::Info::Plan::Schedule& schedule) {
 
 } // namespace
 
-PlanSummaries::PlanSummaries() = default;
+PlanSummaries::PlanSummaries(const QString& wanted)
+    : m_wanted(wanted) {}
 
 PlanSummaries::~PlanSummaries() {
     endWalk(false);
@@ -101,8 +108,12 @@ bool PlanSummaries::walkTo(const QUuid& id) {
         QSqlDatabase* database = CacheDatabase::open();
         if (!database)
             return false;
-        m_walk = CacheDatabase::prepare(*database,
-                                        QStringLiteral("select ") + Columns + QStringLiteral(" order by id"));
+        const bool byName = !m_wanted.isNull();
+        m_walk =
+            CacheDatabase::prepare(*database, QStringLiteral("select ") + (byName ? NamedColumns : Columns) +
+                                                  QStringLiteral(" order by id"));
+        if (byName)
+            m_walk.addBindValue(m_wanted);
         if (!m_walk.exec()) {
             CacheDatabase::failed(m_walk);
             m_walk = QSqlQuery();
@@ -255,25 +266,28 @@ bool PlanSummaries::summaryIn(const Stamp& current, const char* name, const QUui
     return true;
 }
 
-bool PlanSummaries::summaryIn(const Stamp& current, const char* name, const QUuid& id,
-                              const QString& folderPath, const QString& wanted, Summary* summary,
-                              bool* named) {
+bool PlanSummaries::namedSummaryIn(const Stamp& current, const char* name, const QUuid& id,
+                                   const QString& folderPath, Summary* summary, bool* named) {
     bool stored = false;
     if (current.size < 0 || !summaryAt(id, current, folderPath, name, summary, &stored))
         return false;
-    if (!stored) {
-        *named = summary->valid && summary->name == wanted;
-        return true;
-    }
-    // A null name reads as an empty one, as texts compare.
-    *named = m_walk.value(Name).toString() == wanted;
-    if (*named) {
-        *summary = summaryOfRow(m_walk, &m_lastSchedule);
-    } else {
+    if (stored && !m_walk.value(Named).toBool()) {
         // Only whether it reads as a plan.
         *summary = Summary();
         summary->valid = m_walk.value(Valid).toBool();
+        *named = false;
+        return true;
     }
+    if (stored) {
+        // Only a row that carries the name is read in full, by its id; from the file when the row
+        // cannot be read.
+        Stamp remembered;
+        if (lookUp(id, &remembered) && remembered == current)
+            *summary = m_found;
+        else if (!readFile(id, current, folderPath + QLatin1String(name), summary))
+            return false;
+    }
+    *named = summary->valid && summary->name == m_wanted;
     return true;
 }
 
@@ -295,7 +309,11 @@ bool PlanSummaries::summaryAt(const QUuid& id, const Stamp& current, const QStri
             return true;
         }
     }
-    QFile file(name ? path + QLatin1String(name) : path);
+    return readFile(id, current, name ? path + QLatin1String(name) : path, summary);
+}
+
+bool PlanSummaries::readFile(const QUuid& id, const Stamp& current, const QString& path, Summary* summary) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     *summary = read(id, QString::fromUtf8(file.readAll()));

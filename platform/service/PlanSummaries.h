@@ -19,6 +19,8 @@ namespace Platform {
 // time and inode of the file it was read from; a file that changed in any of these (an edit, a
 // file put in place by hand) is read again. A walk through the plan files in the order of their
 // ids reads the table once, in the same order; a lookup of one plan reads only its row.
+// A lookup by name reads of each row only its stamp and whether it carries the name (compared by
+// the database), and reads in full only the rows that do.
 class PlanSummaries {
 public:
     struct Summary {
@@ -43,7 +45,9 @@ public:
         }
     };
 
-    PlanSummaries();
+    // The summaries for a walk through every plan file, or with a non-null `wanted` for a lookup of
+    // the plans named so (namedSummaryIn()).
+    explicit PlanSummaries(const QString& wanted = QString());
     ~PlanSummaries();
     PlanSummaries(const PlanSummaries&) = delete;
     PlanSummaries& operator=(const PlanSummaries&) = delete;
@@ -57,13 +61,15 @@ public:
     // stale; false when the file cannot be read or is no regular file.
     bool summary(const QUuid& id, const QString& path, Summary* summary);
     // As summary(), for the file `name` of the folder `folderPath` whose stamp stampsIn() gave as
-    // `current`: a walk through every plan file looks at each by its name alone.
+    // `current`: a walk through every plan file looks at each by its name alone (the summaries made
+    // without a name).
     bool summaryIn(const Stamp& current, const char* name, const QUuid& id, const QString& folderPath,
                    Summary* summary);
-    // As summaryIn(), for a lookup by name: `*named` tells whether the plan is named `wanted`, and
-    // the summary is filled in only then, or when the file does not read as a plan.
-    bool summaryIn(const Stamp& current, const char* name, const QUuid& id, const QString& folderPath,
-                   const QString& wanted, Summary* summary, bool* named);
+    // As summaryIn(), for the lookup by the name given at construction: `*named` tells whether the
+    // plan carries it, and the summary is filled in only then, or when the file does not read as a
+    // plan.
+    bool namedSummaryIn(const Stamp& current, const char* name, const QUuid& id, const QString& folderPath,
+                        Summary* summary, bool* named);
     // Remembers what the plan file just stored in `path` holds: `plan`, whose XML it was written
     // from. A plan reads back from its XML as it was, so the file is not read again.
     void store(const QUuid& id, const QString& path, const ZUN::Info::Plan::Base& plan);
@@ -81,6 +87,9 @@ private:
     static Summary summaryOf(const ZUN::Info::Plan::Base& plan);
     static bool stampOf(const QString& path, Stamp* stamp);
     static bool stampIn(int folder, const char* name, Stamp* stamp);
+    // The summary read from the file `path`, remembered with the stamp `current` it was read at;
+    // false when the file cannot be opened.
+    bool readFile(const QUuid& id, const Stamp& current, const QString& path, Summary* summary);
     // The remembered summary of the plan when `current` is the stamp it was read at (`*stored`
     // true, with the summary's columns on the walk's row or in m_found), else the one read from
     // the file `path` (followed by `name` when there is one): the path is made only when needed.
@@ -95,6 +104,8 @@ private:
     // The remembered summary of one plan (into m_found) and its stamp; false when there is none.
     bool lookUp(const QUuid& id, Stamp* stamp);
 
+    // The name a lookup asks for; null for a walk through every plan.
+    const QString m_wanted;
     // The walk through the table in the order of the ids, and the id of its row.
     QSqlQuery m_walk;
     bool m_walking = false;

@@ -132,6 +132,37 @@ private slots:
         QVERIFY(PlanStore::listNamed(QString()).isEmpty());
     }
 
+    // A name is found only whole and exactly as written, whether the plan is read from its file
+    // or from the memory: not in another case, not by a part of it, not as a pattern.
+    void namedLookupMatchesTheWholeName_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("found");
+        const QString accented = QStringLiteral("Sauvegarde d\u00e9t\u00e9 \u65e5\u672c");
+        QTest::newRow("the same") << accented << accented << true;
+        QTest::newRow("another case") << accented << accented.toUpper() << false;
+        QTest::newRow("a part") << accented << QStringLiteral("Sauvegarde") << false;
+        QTest::newRow("a longer name") << QStringLiteral("Plan") << QStringLiteral("Plan 1") << false;
+        QTest::newRow("a space more") << QStringLiteral("Plan x") << QStringLiteral("Plan x ") << false;
+        QTest::newRow("quotes") << QStringLiteral("it's \"x\"") << QStringLiteral("it's \"x\"") << true;
+        QTest::newRow("a pattern") << QStringLiteral("Plan 7x") << QStringLiteral("Plan 7%") << false;
+        QTest::newRow("an empty name") << QString() << QStringLiteral("") << true;
+    }
+    void namedLookupMatchesTheWholeName() {
+        QFETCH(QString, stored);
+        QFETCH(QString, asked);
+        QFETCH(bool, found);
+        const QUuid id = m_ids.at(9);
+        QVERIFY(write(id, stored));
+        for (const char* from : {"file", "memory"}) {
+            const QList<ZUN::Info::Plan::PlanObject> plans = PlanStore::listNamed(asked);
+            QVERIFY2(plans.size() == (found ? 1 : 0), from);
+            if (found)
+                QVERIFY2(plans.first().id() == id, from);
+        }
+        QCOMPARE(PlanStore::listNamed(nameOf(8)).size(), 1);
+    }
+
     // Cut short anywhere, or with garbage in place of its pages (a file changed in place by
     // something else), the memory is no memory: every plan is read from its file again, and the
     // memory made anew.
