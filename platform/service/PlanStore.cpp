@@ -176,6 +176,15 @@ std::vector<PlanFile> planFiles(DIR* folder) {
     return files;
 }
 
+// The stamps of the plan files `files` of the open plans folder, in their order.
+std::vector<PlanSummaries::Stamp> stampsOf(DIR* folder, const std::vector<PlanFile>& files) {
+    std::vector<const char*> names;
+    names.reserve(files.size());
+    for (const PlanFile& file : files)
+        names.push_back(file.name);
+    return PlanSummaries::stampsIn(::dirfd(folder), names);
+}
+
 // The entries of the stored plans whose name is `name`, or of every plan for a null name, oldest
 // first. The records' figures come from StateDigest and the plans' names, kinds and schedules from
 // PlanSummaries: neither the state nor a plan's XML is parsed when they are remembered.
@@ -188,11 +197,7 @@ std::vector<Entry> entries(const QString& name = QString()) {
     const QString folderPath = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
     if (DIR* folder = ::opendir(QFile::encodeName(folderPath).constData())) {
         const std::vector<PlanFile> files = planFiles(folder);
-        std::vector<const char*> names;
-        names.reserve(files.size());
-        for (const PlanFile& file : files)
-            names.push_back(file.name);
-        const std::vector<PlanSummaries::Stamp> stamps = PlanSummaries::stampsIn(::dirfd(folder), names);
+        const std::vector<PlanSummaries::Stamp> stamps = stampsOf(folder, files);
         // A walk through every plan reads every record's figures at once.
         std::vector<ZUN::Info::Plan::PlanFigures> figures;
         if (name.isNull()) {
@@ -500,11 +505,7 @@ QJsonObject PlanStore::xmlByIdText() {
     const QString folderPath = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
     if (DIR* folder = ::opendir(QFile::encodeName(folderPath).constData())) {
         const std::vector<PlanFile> files = planFiles(folder);
-        std::vector<const char*> names;
-        names.reserve(files.size());
-        for (const PlanFile& file : files)
-            names.push_back(file.name);
-        const std::vector<PlanSummaries::Stamp> stamps = PlanSummaries::stampsIn(::dirfd(folder), names);
+        const std::vector<PlanSummaries::Stamp> stamps = stampsOf(folder, files);
         for (size_t i = 0; i < files.size(); ++i) {
             const PlanFile& file = files[i];
             PlanSummaries::Summary summary;

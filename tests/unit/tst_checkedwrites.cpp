@@ -1,3 +1,4 @@
+#include "SizeLimit.h"
 #include "TestHome.h"
 
 #include "platform/core/JsonFile.h"
@@ -29,33 +30,6 @@
 // failure and leaves the file as it was. The file size limit stands in for a full disk here; it
 // holds for root too.
 namespace {
-
-// A file size limit for this process while it lives; writes past it fail with EFBIG.
-class SizeLimit {
-public:
-    explicit SizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~SizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    SizeLimit(const SizeLimit&) = delete;
-    SizeLimit& operator=(const SizeLimit&) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = nullptr;
-};
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 void writePlain(const QString& path, const QByteArray& content) {
     QDir().mkpath(QFileInfo(path).absolutePath());

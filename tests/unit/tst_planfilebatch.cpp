@@ -1,5 +1,7 @@
 #include "platform/service/PlanFileBatch.h"
 
+#include "SizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,33 +21,6 @@ using Platform::PlanFileBatch;
 // the one it replaces stays as it was when the new one cannot be written or put in place, and no
 // temporary is ever left behind in the folder.
 namespace {
-
-// A file size limit for this process while it lives; writes past it fail with EFBIG.
-class SizeLimit {
-public:
-    explicit SizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~SizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    SizeLimit(const SizeLimit&) = delete;
-    SizeLimit& operator=(const SizeLimit&) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = nullptr;
-};
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 int modeOf(const QString& path) {
     struct stat status {};
