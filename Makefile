@@ -12,8 +12,8 @@ PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-d
 # What the tests need besides: python3 runs the layer check; openssl makes the test certificates;
 # zip and unzip write and read back the archives of the tests; the SFTP tests run OpenSSH's sshd;
 # nodejs runs the storage emulators (npm comes with it where it is not there already); clang-format
-# checks the layout of the sources.
-TEST_PACKAGES := python3 openssl zip unzip openssh-server nodejs clang-format-14
+# checks the layout of the sources; strace watches the programs sync a folder after each rename.
+TEST_PACKAGES := python3 openssl zip unzip openssh-server nodejs clang-format-14 strace
 # The benches' anchors of the log archive: Info-ZIP's zip deflates with one thread, pigz with
 # several, as save-log does.
 BENCH_PACKAGES := zip pigz

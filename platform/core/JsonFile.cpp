@@ -1,5 +1,6 @@
 #include "platform/core/JsonFile.h"
 
+#include "platform/core/FolderSync.h"
 #include "platform/core/WriteAll.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,12 @@ JsonFile::Read JsonFile::read(const QString& path, QJsonObject* object, QString*
     QFile file(path);
     if (!file.exists())
         return Read::Missing;
+    return readOpened(file, path, object, error);
+}
+
+JsonFile::Read JsonFile::readOpened(QFile& file, const QString& path, QJsonObject* object, QString* error) {
     QString reason;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
         reason = file.errorString();
     } else {
         QJsonParseError parseError;
@@ -69,6 +74,7 @@ bool JsonFile::writeAtomic(const QString& path, const QJsonObject& object, QStri
             *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
+    FolderSync::afterNameChange(path);
     return true;
 }
 

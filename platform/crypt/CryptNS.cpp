@@ -1,6 +1,7 @@
 #include "platform/crypt/CryptNS.h"
 
 #include "platform/core/FileLock.h"
+#include "platform/core/FolderSync.h"
 #include "platform/crypt/CryptoLibrary.h"
 #include "platform/defines/AppPath.h"
 
@@ -67,7 +68,10 @@ QByteArray makeKey(const CryptoLibrary& lib, const QString& path) {
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A key file cut short by a full disk is never put in place.
     const QByteArray text = key.toBase64();
-    return file.write(text) == text.size() && file.commit() ? key : QByteArray();
+    if (file.write(text) != text.size() || !file.commit())
+        return QByteArray();
+    Platform::FolderSync::afterNameChange(path);
+    return key;
 }
 
 QByteArray installationKey(const CryptoLibrary& lib) {

@@ -2,6 +2,7 @@
 
 #include "definitions/AccountRecordKeys.h"
 #include "platform/core/FileLock.h"
+#include "platform/core/FolderSync.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/WriteAll.h"
 #include "platform/crypt/CryptNS.h"
@@ -377,6 +378,7 @@ void ConfigurationTransfer::exportTo(const QString& path, bool removePasswords) 
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !writeAll(file, content) ||
         !file.commit())
         throw ServiceError{QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())};
+    FolderSync::afterNameChange(path);
 }
 
 QJsonObject ConfigurationTransfer::importFrom(const QString& path, bool replaceBackupPrefix) {

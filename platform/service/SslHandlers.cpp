@@ -1,4 +1,5 @@
 #include "platform/core/FileLock.h"
+#include "platform/core/FolderSync.h"
 #include "platform/core/WriteAll.h"
 #include "platform/defines/AppPath.h"
 #include "platform/service/Service.h"
@@ -54,6 +55,7 @@ void registerSslHandlers(Service& service) {
             pem += certificate.toPem();
         if (!writeAll(file, pem) || !file.commit())
             throw ServiceError{QStringLiteral("Cannot write the certificate store: ") + file.errorString()};
+        FolderSync::afterNameChange(trustedFile());
         return QJsonObject{{QStringLiteral("success"), true}};
     });
 }
