@@ -7,21 +7,31 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform {
 
 StateStore::StateStore(const QString& path)
     : m_path(path) {}
 
+StateStore::~StateStore() {
+    if (m_cachedFd >= 0)
+        ::close(m_cachedFd);
+}
+
 namespace {
-QByteArray stampOf(const QString& path) {
+QByteArray stampOf(int fd) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::fstat(fd, &status) != 0)
         return QByteArray();
-    return QByteArray::number(qint64(status.st_ino)) + ' ' + QByteArray::number(qint64(status.st_size)) +
-           ' ' + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qint64(status.st_mtim.tv_nsec));
+    const auto time = [](const timespec& moment) {
+        return QByteArray::number(qint64(moment.tv_sec)) + '.' + QByteArray::number(qint64(moment.tv_nsec));
+    };
+    return QByteArray::number(quint64(status.st_dev)) + ' ' + QByteArray::number(quint64(status.st_ino)) +
+           ' ' + QByteArray::number(qint64(status.st_size)) + ' ' + time(status.st_mtim) + ' ' +
+           time(status.st_ctim);
 }
 
 // Updates and read checks under way in this thread: a read inside them is not checked, so that a
@@ -56,27 +66,51 @@ bool StateStore::read(QJsonObject* state, QString* error) const {
 }
 
 bool StateStore::load(QJsonObject* state, QString* error) const {
-    const QByteArray stamp = stampOf(m_path);
+    int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    // What is no regular file that opens is read as JsonFile reads it: missing is the empty state,
+    // anything else is reported in its words.
+    if (fd < 0)
+        return JsonFile::read(m_path, state, error) != JsonFile::Read::Unreadable;
+    const QByteArray stamp = stampOf(fd);
     {
         QMutexLocker lock(&m_cacheMutex);
         if (!stamp.isEmpty() && stamp == m_cachedStamp) {
+            ::close(fd);
             if (state)
                 *state = m_cached;
             return true;
         }
     }
+    // Read from the descriptor whose stamp was taken, so that the content is that of the stamp.
     QJsonObject object;
-    if (JsonFile::read(m_path, &object, error) == JsonFile::Read::Unreadable)
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    const bool readable = JsonFile::readOpened(file, m_path, &object, error) != JsonFile::Read::Unreadable;
+    file.close();
+    // A file changed in place while it was read is read again next time.
+    if (readable && !stamp.isEmpty() && stamp == stampOf(fd))
+        keep(fd, stamp, object);
+    else
+        ::close(fd);
+    if (!readable)
         return false;
-    // The stamp taken before the read: a file replaced meanwhile is read again next time.
-    if (!stamp.isEmpty() && stamp == stampOf(m_path)) {
-        QMutexLocker lock(&m_cacheMutex);
-        m_cachedStamp = stamp;
-        m_cached = object;
-    }
     if (state)
         *state = object;
     return true;
+}
+
+void StateStore::keep(int fd, const QByteArray& stamp, const QJsonObject& state) const {
+    QMutexLocker lock(&m_cacheMutex);
+    if (m_cachedFd >= 0)
+        ::close(m_cachedFd);
+    m_cachedFd = fd;
+    m_cachedStamp = stamp;
+    m_cached = state;
 }
 
 bool StateStore::update(const std::function<bool(QJsonObject&)>& change, QString* error) {

@@ -15,6 +15,9 @@ namespace Platform {
 class StateStore {
 public:
     explicit StateStore(const QString& path);
+    ~StateStore();
+    StateStore(const StateStore&) = delete;
+    StateStore& operator=(const StateStore&) = delete;
 
     QString path() const { return m_path; }
     // The current state; false (and an error text) when the file exists but cannot be read.
@@ -30,13 +33,18 @@ public:
 
 private:
     bool load(QJsonObject* state, QString* error) const;
+    void keep(int fd, const QByteArray& stamp, const QJsonObject& state) const;
 
     QString m_path;
     ReadCheck m_readCheck;
-    // The state as last read, with the stamp of the file it came from: the plan commands read it
-    // more than once per request, and a large state takes long to parse. Every write replaces the
-    // file, so a changed file never carries the stamp of the one before.
+    // The state as last read, with the stamp of the file it came from (device, inode, size, mtime
+    // and ctime to the nanosecond): the plan commands read it more than once per request, and a
+    // large state takes long to parse. The file it came from is kept open, so that its inode
+    // cannot be freed and given to a file that replaces it: a file with the same device and inode
+    // is that very file, and a change made to it in place moves its ctime. Every write of the
+    // service replaces the file.
     mutable QMutex m_cacheMutex;
+    mutable int m_cachedFd = -1;
     mutable QByteArray m_cachedStamp;
     mutable QJsonObject m_cached;
 };
