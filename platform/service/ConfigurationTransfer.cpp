@@ -125,10 +125,18 @@ QJsonObject exportProxy(bool removePasswords) {
     if (JsonFile::read(ZUN::Defines::AppPath::to().proxy(), &proxy) != JsonFile::Read::Ok)
         return QJsonObject();
     QString password = proxy.value(QStringLiteral("Password")).toString();
-    if (proxy.value(QStringLiteral("IsPasswordEncrypted")).toBool() ||
-        SHARED::cryptNS::is_encrypted(password))
-        password = SHARED::cryptNS::decrypt_local_password(password);
-    proxy.insert(QStringLiteral("Password"), removePasswords ? QString() : password);
+    // A password that cannot be read here fails the export, as an account's secret does: an
+    // export that left it out would restore a proxy that no longer signs in.
+    if (removePasswords) {
+        password.clear();
+    } else if (!password.isEmpty() && (proxy.value(QStringLiteral("IsPasswordEncrypted")).toBool() ||
+                                       SHARED::cryptNS::is_encrypted(password))) {
+        bool ok = false;
+        password = SHARED::cryptNS::decrypt_local_password(password, &ok);
+        if (!ok)
+            throw ServiceError{QStringLiteral("The proxy password cannot be read on this installation")};
+    }
+    proxy.insert(QStringLiteral("Password"), password);
     proxy.insert(QStringLiteral("IsPasswordEncrypted"), false);
     return proxy;
 }

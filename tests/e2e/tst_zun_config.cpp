@@ -2,6 +2,7 @@
 #include "SmallFilesystem.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -87,6 +88,29 @@ private slots:
         // Neither the file nor the temporary file it was written through is left.
         QCOMPARE(QDir(small.folder()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("filler")});
+    }
+
+    // A proxy password sealed by another installation's key: the export fails, as it does for an
+    // account secret it cannot read, and leaves no file.
+    void exportFailsOnProxyPasswordItCannotRead() {
+        CliRun run;
+        run.writeJson(
+            QStringLiteral("config/proxy.json"),
+            QJsonObject{{QStringLiteral("Type"), 1},
+                        {QStringLiteral("Address"), QStringLiteral("proxy.invalid")},
+                        {QStringLiteral("Port"), 3128},
+                        {QStringLiteral("UseAuth"), true},
+                        {QStringLiteral("User"), QStringLiteral("relay")},
+                        {QStringLiteral("IsPasswordEncrypted"), true},
+                        {QStringLiteral("Password"),
+                         QStringLiteral("enc1:") + QString::fromLatin1(QByteArray(40, 'Z').toBase64())}});
+        const QString file = run.path(QStringLiteral("proxy.zunconfiguration"));
+        const CliRun::Result result = run.zun({QStringLiteral("exportconfig"), QStringLiteral("-f"), file});
+        QVERIFY(result.finished);
+        const QString output = Welcome + "The proxy password cannot be read on this installation\n\n";
+        QCOMPARE(result.stdoutText().split('\n'), output.split('\n'));
+        QCOMPARE(result.status, 1);
+        QVERIFY(!QFileInfo::exists(file));
     }
 };
 

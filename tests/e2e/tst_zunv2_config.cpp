@@ -84,6 +84,8 @@ private slots:
     void exportIsPrivateAndImportsIntoFreshInstallation();
     void exportWithoutPasswordsHoldsNoSecret();
     void exportOntoFullDiskFailsAndLeavesNothing();
+    void exportFailsOnProxyPasswordItCannotRead_data();
+    void exportFailsOnProxyPasswordItCannotRead();
     void importOfDamagedOrForeignFileChangesNothing_data();
     void importOfDamagedOrForeignFileChangesNothing();
     void importNeedsAFile();
@@ -358,6 +360,51 @@ void TestZunV2Config::exportWithoutPasswordsHoldsNoSecret() {
                                     .value("DetailParams")
                                     .toObject();
     QCOMPARE(details.keys(), QStringList{QStringLiteral("Path")});
+}
+
+void TestZunV2Config::exportFailsOnProxyPasswordItCannotRead_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("failure"); // empty when the export is made
+    QTest::newRow("with the passwords")
+        << QStringList() << QStringLiteral("The proxy password cannot be read on this installation");
+    QTest::newRow("without the passwords it is not needed")
+        << QStringList{QStringLiteral("--remove-password"), QStringLiteral("true")} << QString();
+}
+
+void TestZunV2Config::exportFailsOnProxyPasswordItCannotRead() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, failure);
+    CliRun run;
+    // Sealed by the key of another installation: this one cannot open it.
+    run.writeJson(
+        QStringLiteral("config/proxy.json"),
+        QJsonObject{{QStringLiteral("Type"), 1},
+                    {QStringLiteral("Address"), QStringLiteral("proxy.invalid")},
+                    {QStringLiteral("Port"), 3128},
+                    {QStringLiteral("UseAuth"), true},
+                    {QStringLiteral("User"), QStringLiteral("relay")},
+                    {QStringLiteral("IsPasswordEncrypted"), true},
+                    {QStringLiteral("Password"),
+                     QStringLiteral("enc1:") + QString::fromLatin1(QByteArray(40, 'Z').toBase64())}});
+    const QString file = run.path(QStringLiteral("proxy.zunconfiguration"));
+    const CliRun::Result r = run.zunV2(
+        QStringList{QStringLiteral("config"), QStringLiteral("export"), QStringLiteral("-p"), file} +
+        options);
+    if (!failure.isEmpty()) {
+        compareLines(r.stdoutText(), Welcome + failure + "\n");
+        QCOMPARE(r.status, 255);
+        QVERIFY(!QFileInfo::exists(file));
+        return;
+    }
+    compareLines(r.stdoutText(),
+                 Welcome + "Configuration successfully exported to " + file + " \n" + Success);
+    QCOMPARE(r.status, 0);
+    const QJsonObject proxy = QJsonDocument::fromJson(run.readFile(QStringLiteral("proxy.zunconfiguration")))
+                                  .object()
+                                  .value(QStringLiteral("proxy"))
+                                  .toObject();
+    QCOMPARE(proxy.value(QStringLiteral("Password")).toString(), QString());
+    QCOMPARE(proxy.value(QStringLiteral("User")).toString(), QStringLiteral("relay"));
 }
 
 void TestZunV2Config::exportOntoFullDiskFailsAndLeavesNothing() {
