@@ -37,4 +37,50 @@ bool AccountSyncs::start(StateStore& state, const QString& accountId, QString* e
     return stored && !running;
 }
 
+bool AccountSyncs::remove(StateStore& state, const QString& accountId, QJsonObject* removed, QString* error) {
+    *removed = QJsonObject();
+    // The state may not be read at all: then the change never sees it.
+    bool examined = false;
+    bool found = false;
+    const bool stored = state.update(
+        [&](QJsonObject& current) {
+            examined = true;
+            QJsonObject syncs = current.value(SyncsKey).toObject();
+            found = syncs.contains(accountId);
+            if (!found)
+                return false;
+            *removed = syncs.take(accountId).toObject();
+            if (syncs.isEmpty())
+                current.remove(SyncsKey);
+            else
+                current.insert(SyncsKey, syncs);
+            return true;
+        },
+        error);
+    if (!stored)
+        *removed = QJsonObject();
+    return stored || (examined && !found);
+}
+
+bool AccountSyncs::restore(StateStore& state, const QString& accountId, const QJsonObject& removed,
+                           QString* error) {
+    if (removed.isEmpty())
+        return true;
+    bool examined = false;
+    bool taken = false;
+    const bool stored = state.update(
+        [&](QJsonObject& current) {
+            examined = true;
+            QJsonObject syncs = current.value(SyncsKey).toObject();
+            taken = syncs.contains(accountId);
+            if (taken)
+                return false;
+            syncs.insert(accountId, removed);
+            current.insert(SyncsKey, syncs);
+            return true;
+        },
+        error);
+    return stored || (examined && taken);
+}
+
 } // namespace Platform

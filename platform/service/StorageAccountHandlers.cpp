@@ -3,11 +3,15 @@
 #include "definitions/CloudTypes.h"
 #include "platform/communication/v2/Storage.h"
 #include "platform/core/FileLock.h"
+#include "platform/core/FolderSync.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 #include "platform/service/AccountNames.h"
 #include "platform/service/AccountStore.h"
+#include "platform/service/AccountSyncs.h"
 #include "platform/service/Service.h"
+#include "platform/service/StateStore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -75,17 +79,33 @@ QJsonObject saveStorage(const QJsonObject& fields) {
     return QJsonObject();
 }
 
+// The account's record in the state goes first, and comes back if the file cannot be removed: a
+// deletion that fails leaves the account as it was, one that succeeds leaves nothing of it.
 QJsonObject deleteFileSystem(const QJsonObject& params) {
     const QUuid id(params.value(DeleteKey::ID).toString());
     if (id.isNull())
         throw ServiceError{QStringLiteral("The account id is not valid")};
     AccountsLock lock;
-    const QString path = AccountStore::fileFor(Service::idText(id));
+    const QString idText = Service::idText(id);
+    const QString path = AccountStore::fileFor(idText);
     if (!QFile::exists(path))
-        throw ServiceError{QStringLiteral("The account %1 does not exist").arg(Service::idText(id))};
+        throw ServiceError{QStringLiteral("The account %1 does not exist").arg(idText)};
+    StateStore& state = Service::instance().state();
+    QJsonObject sync;
+    QString error;
+    if (!AccountSyncs::remove(state, idText, &sync, &error))
+        throw ServiceError{QStringLiteral("The account cannot be deleted: ") + error};
     QFile file(path);
-    if (!file.remove())
-        throw ServiceError{QStringLiteral("The account cannot be deleted: ") + file.errorString()};
+    if (!file.remove()) {
+        const QString reason = file.errorString();
+        if (!AccountSyncs::restore(state, idText, sync, &error))
+            KOR::KorDebug("ZUN").warning()
+                << "The synchronisation of an account that was not deleted cannot be "
+                   "put back:"
+                << error;
+        throw ServiceError{QStringLiteral("The account cannot be deleted: ") + reason};
+    }
+    FolderSync::afterNameChange(path);
     return QJsonObject{{QStringLiteral("success"), true}};
 }
 
