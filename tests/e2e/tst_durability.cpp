@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <algorithm>
 
 // A change that ends in a rename reaches the disk only with the folder that holds the new name:
 // the programs sync that folder after each such rename, before the next one. The system calls of
@@ -13,36 +16,49 @@
 namespace {
 
 struct Calls {
-    // Each rename's target, with whether its folder was synced before the thread's next rename.
-    QMap<QString, bool> renamed;
+    // Each new name under the state folder.
+    QSet<QString> renamed;
+    // The names whose folder was not synced before the thread's next change, or at all.
     QStringList unsynced;
 };
 
+// A new name comes by a rename, or by a link of a file made without one (O_TMPFILE, as QSaveFile
+// makes its temporary): a link that a rename then moves is one change with the rename.
 void readThread(const QString& log, const QString& home, Calls* calls) {
     static const QRegularExpression rename(
-        QStringLiteral("^rename(?:at2?)?\\((?:AT_FDCWD, )?\"[^\"]*\", (?:AT_FDCWD, )?\"([^\"]*)\".*= 0$"));
+        QStringLiteral("^rename(?:at2?)?\\((?:AT_FDCWD, )?\"([^\"]*)\", (?:AT_FDCWD, )?\"([^\"]*)\".*= 0$"));
+    static const QRegularExpression link(
+        QStringLiteral("^linkat\\(AT_FDCWD, \"[^\"]*\", AT_FDCWD, \"([^\"]*)\".*= 0$"));
     static const QRegularExpression openFolder(
         QStringLiteral("^openat\\(AT_FDCWD, \"([^\"]*)\", [^)]*O_DIRECTORY[^)]*\\) = (\\d+)$"));
     static const QRegularExpression fsync(QStringLiteral("^fsync\\((\\d+)\\) += 0$"));
     QFile file(log);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QString pending; // the folder still to sync after the last rename
+    QString target;  // the name the last change gave
+    QString pending; // its folder, while it is still to sync
     QMap<QString, QString> openFolders;
-    const auto settle = [&] {
+    const auto named = [&](const QString& name) {
         if (!pending.isEmpty())
-            calls->unsynced.append(pending);
-        pending.clear();
+            calls->unsynced.append(target);
+        target = name;
+        pending = QFileInfo(name).absolutePath();
+        calls->renamed.insert(name);
     };
-    QString target;
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).simplified();
+        const QRegularExpressionMatch linked = link.match(line);
+        if (linked.hasMatch() && linked.captured(1).startsWith(home)) {
+            named(linked.captured(1));
+            continue;
+        }
         const QRegularExpressionMatch renamed = rename.match(line);
-        if (renamed.hasMatch() && renamed.captured(1).startsWith(home)) {
-            settle();
-            target = renamed.captured(1);
-            pending = QFileInfo(target).absolutePath();
-            calls->renamed.insert(target, false);
+        if (renamed.hasMatch() && renamed.captured(2).startsWith(home)) {
+            if (!pending.isEmpty() && renamed.captured(1) == target) {
+                calls->renamed.remove(target);
+                pending.clear();
+            }
+            named(renamed.captured(2));
             continue;
         }
         const QRegularExpressionMatch opened = openFolder.match(line);
@@ -52,11 +68,11 @@ void readThread(const QString& log, const QString& home, Calls* calls) {
         }
         const QRegularExpressionMatch synced = fsync.match(line);
         if (synced.hasMatch() && !pending.isEmpty() && openFolders.value(synced.captured(1)) == pending) {
-            calls->renamed.insert(target, true);
             pending.clear();
         }
     }
-    settle();
+    if (!pending.isEmpty())
+        calls->unsynced.append(target);
 }
 
 } // namespace
@@ -102,7 +118,7 @@ private slots:
             run.run(QStringLiteral("strace"),
                     QStringList{QStringLiteral("-ff"), QStringLiteral("-qq"), QStringLiteral("-o"),
                                 logs + QStringLiteral("/call"), QStringLiteral("-e"),
-                                QStringLiteral("trace=rename,renameat,renameat2,openat,fsync"),
+                                QStringLiteral("trace=rename,renameat,renameat2,linkat,openat,fsync"),
                                 QStringLiteral(ZUN_BIN_DIR "/") + program} +
                         arguments,
                     QByteArray(), 60000);
@@ -116,9 +132,9 @@ private slots:
         for (const QString& file : files) {
             const QString path = run.path(file);
             const auto renamed =
-                std::find_if(calls.renamed.keyBegin(), calls.renamed.keyEnd(),
+                std::find_if(calls.renamed.cbegin(), calls.renamed.cend(),
                              [&path](const QString& target) { return target.startsWith(path); });
-            QVERIFY2(renamed != calls.renamed.keyEnd(), qPrintable(file));
+            QVERIFY2(renamed != calls.renamed.cend(), qPrintable(file));
         }
         QCOMPARE(calls.unsynced, QStringList());
     }
