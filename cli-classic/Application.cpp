@@ -147,8 +147,11 @@ void Application::onInterrupted(int status) {
 
 // A held signal ends the run once the service has left its change undone: nothing was changed.
 void Application::applyHeldSignal() {
-    if (m_heldSignal != 0 && !ChangeGate::holdsSignals())
-        onInterrupted(m_heldSignal);
+    if (m_heldSignal == 0 || ChangeGate::holdsSignals())
+        return;
+    const int status = m_heldSignal;
+    m_heldSignal = 0;
+    onInterrupted(status);
 }
 
 } // namespace Cli

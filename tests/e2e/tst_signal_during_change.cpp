@@ -80,6 +80,7 @@ struct Row {
     int delayMs;
     QString output; // after the welcome line
     Change change;
+    bool refused = false; // the service refuses the request once the delay is over
 };
 
 const QStringList CreateBackup{"plan", "create_backup", "-a", "Local", "-f", "nbf", "-s", "/",
@@ -100,7 +101,7 @@ void addRows(const QString& what, const Row& row) {
     for (const Signal& signal : {Signal{"SIGINT", SIGINT, 130}, Signal{"SIGTERM", SIGTERM, 143}}) {
         QTest::newRow(qPrintable(what + QStringLiteral(", ") + QLatin1String(signal.name)))
             << row.program << row.arguments << row.request << row.delayMs << signal.number << row.output
-            << int(row.change) << (row.change == Change::None ? signal.status : 0);
+            << int(row.change) << (row.change == Change::None ? signal.status : 0) << row.refused;
     }
 }
 
@@ -113,6 +114,8 @@ private slots:
     void signalDuringChangeIsNotReportedAsNothingDone();
     void signalDuringLookupEndsTheRunUnchanged_data();
     void signalDuringLookupEndsTheRunUnchanged();
+    void signalHeldForARefusedChangeEndsTheRunUnchanged_data();
+    void signalHeldForARefusedChangeEndsTheRunUnchanged();
 
 private:
     static void columns();
@@ -128,6 +131,7 @@ void TestSignalDuringChange::columns() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("change");
     QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("refused");
 }
 
 void TestSignalDuringChange::runRow() {
@@ -139,10 +143,16 @@ void TestSignalDuringChange::runRow() {
     QFETCH(QString, output);
     QFETCH(int, change);
     QFETCH(int, status);
+    QFETCH(bool, refused);
     CliRun run;
     const QString docsFile = prepare(run);
     QVERIFY(!docsFile.isEmpty());
-    run.script(request, QJsonArray{QJsonObject{{QStringLiteral("delay"), delayMs}}});
+    QJsonObject step{{QStringLiteral("delay"), delayMs}};
+    if (refused) {
+        step.insert(QStringLiteral("status"), 3);
+        step.insert(QStringLiteral("message"), QStringLiteral("Disk full"));
+    }
+    run.script(request, QJsonArray{step});
     const CliRun::Result r = run.signalledAt(program, arguments, request, signalNumber);
     QVERIFY2(run.journalNames().contains(request), r.out.constData());
     QVERIFY2(r.finished, "the run did not end");
@@ -183,6 +193,21 @@ void TestSignalDuringChange::signalDuringLookupEndsTheRunUnchanged_data() {
 }
 
 void TestSignalDuringChange::signalDuringLookupEndsTheRunUnchanged() {
+    runRow();
+}
+
+// The service refuses the change after the signal came: nothing changed, so the held signal ends
+// the run with its status. zun has printed the refusal by then.
+void TestSignalDuringChange::signalHeldForARefusedChangeEndsTheRunUnchanged_data() {
+    columns();
+    addRows("zunV2 create_backup",
+            {"zunV2", CreateBackup, "CommonPlanEdit", ChangeDelayMs, "\n", Change::None, true});
+    addRows("zunV2 delete", {"zunV2", DeleteDocs, RemovePlan, ChangeDelayMs, "\n", Change::None, true});
+    addRows("zun deleteplan",
+            {"zun", DeletePlan, "PlanRemove", ChangeDelayMs, "Disk full\n", Change::None, true});
+}
+
+void TestSignalDuringChange::signalHeldForARefusedChangeEndsTheRunUnchanged() {
     runRow();
 }
 
