@@ -11,6 +11,7 @@
 #include "common/StartUp.h"
 #include "common/UnixSignalHandler.h"
 #include "definitions/Branding.h"
+#include "platform/communication/ChangeGate.h"
 #include "platform/communication/Manager.h"
 #include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 namespace Cli {
+
+using ZUN::Common::Communication::ChangeGate;
 
 namespace {
 // The pause before the command runs, shortened for tests like every fixed wait.
@@ -54,9 +57,14 @@ Application::Application(const QStringList& arguments, QObject* parent)
             [this] { onInterrupted(ZUN::CLI::ExitStatus::Interrupted); });
     connect(m_signalHandler, &UnixSignalHandler::sigTerm, this,
             [this] { onInterrupted(ZUN::CLI::ExitStatus::Terminated); });
+    ChangeGate::reset();
+    ChangeGate::setCheckBeforeChange([this] { m_signalHandler->deliverPending(); });
+    ChangeGate::setAfterAnswer([this] { applyHeldSignal(); });
 }
 
 Application::~Application() {
+    ChangeGate::setCheckBeforeChange(nullptr);
+    ChangeGate::setAfterAnswer(nullptr);
     delete m_signalHandler;
 }
 
@@ -121,11 +129,29 @@ void Application::onStarted() {
     emit finished();
 }
 
-// The first signal decides the status; the command's waits end with the event loops.
+// The first signal that ends the run decides the status; the command's waits end with the event
+// loops, and no change is handed to the service after it. While a change is with the service, or
+// once one was carried out, the signal is held: the command goes on to print its outcome, which
+// gives the status.
 void Application::onInterrupted(int status) {
+    if (m_interrupted == 0 && ChangeGate::holdsSignals()) {
+        if (m_heldSignal == 0)
+            m_heldSignal = status;
+        return;
+    }
     if (m_interrupted == 0)
         m_interrupted = status;
+    ChangeGate::close();
     emit finished();
+}
+
+// A held signal ends the run once the service has left its change undone: nothing was changed.
+void Application::applyHeldSignal() {
+    if (m_heldSignal == 0 || ChangeGate::holdsSignals())
+        return;
+    const int status = m_heldSignal;
+    m_heldSignal = 0;
+    onInterrupted(status);
 }
 
 } // namespace Cli

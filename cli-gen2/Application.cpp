@@ -8,6 +8,7 @@
 #include "common/StartUp.h"
 #include "common/UnixSignalHandler.h"
 #include "definitions/Branding.h"
+#include "platform/communication/ChangeGate.h"
 #include "platform/communication/Manager.h"
 #include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
@@ -20,6 +21,8 @@
 #include <QTimer>
 
 namespace ZUN::CLI {
+
+using ZUN::Common::Communication::ChangeGate;
 
 namespace {
 // The pause before the command line runs, shortened for tests like every fixed wait.
@@ -43,9 +46,14 @@ Application::Application(const QStringList& arguments, QObject* parent)
     connect(m_signalHandler, &UnixSignalHandler::sigTerm, this,
             [this] { onInterrupted(ExitStatus::Terminated); });
     connect(this, &Application::waitComplete, &m_loop, &QEventLoop::quit);
+    ChangeGate::reset();
+    ChangeGate::setCheckBeforeChange([this] { m_signalHandler->deliverPending(); });
+    ChangeGate::setAfterAnswer([this] { applyHeldSignal(); });
 }
 
 Application::~Application() {
+    ChangeGate::setCheckBeforeChange(nullptr);
+    ChangeGate::setAfterAnswer(nullptr);
     delete m_signalHandler;
 }
 
@@ -182,14 +190,32 @@ void Application::failRun(const QString& message, int status) {
     endRun(RunState::Failed);
 }
 
-// A run that already has its outcome keeps it; otherwise the signal is the outcome.
+// A run that already has its outcome keeps it. While a change is with the service, or once one was
+// carried out, the signal waits for the outcome, which then gives the status; otherwise the signal
+// is the outcome, and nothing was changed.
 void Application::onInterrupted(int status) {
+    if (m_state == RunState::Running && ChangeGate::holdsSignals()) {
+        if (m_heldSignal == 0)
+            m_heldSignal = status;
+        return;
+    }
     if (m_state == RunState::Running)
         m_result = status;
     endRun(RunState::Over);
 }
 
+// A held signal ends the run once the service has left its change undone: nothing was changed.
+void Application::applyHeldSignal() {
+    if (m_heldSignal == 0 || ChangeGate::holdsSignals())
+        return;
+    const int status = m_heldSignal;
+    m_heldSignal = 0;
+    onInterrupted(status);
+}
+
+// No change is handed to the service after the run's outcome.
 void Application::endRun(RunState next) {
+    ChangeGate::close();
     m_state = next;
     CommandBase::markRunEnded();
     emit finished();

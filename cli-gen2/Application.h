@@ -15,8 +15,10 @@ class UnixSignalHandler;
 // One run of zunV2: dispatches the command line to the root group of the mode, collects the
 // outcome the commands report and ends the run once. The first outcome decides: after an error
 // the result stays the failure status (a later finished() prints no "Success."); after a success or
-// an interrupt (SIGINT or SIGTERM) nothing else is printed. The result is the process's exit status
-// (ExitStatus.h). The concrete applications build the root group and the welcome.
+// an interrupt (SIGINT or SIGTERM) nothing else is printed. A signal that comes while a change is
+// with the service, or once one was carried out, is held: the run goes on to its outcome, which
+// gives the status (ChangeGate). The result is the process's exit status (ExitStatus.h). The
+// concrete applications build the root group and the welcome.
 class Application : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +62,7 @@ private:
     enum class RunState { Running, Failed, Over };
     void endRun(RunState next);
     void onInterrupted(int status);
+    void applyHeldSignal();
 
     QStringList m_arguments;
     UnixSignalHandler* m_signalHandler = nullptr;
@@ -67,6 +70,8 @@ private:
     int m_result = 0;
     QEventLoop m_loop;
     RunState m_state = RunState::Running;
+    // The status of a signal that waits for the outcome of a change; 0 when none does.
+    int m_heldSignal = 0;
 };
 
 } // namespace ZUN::CLI

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,6 +39,13 @@ void openPair(int (&pair)[2], const char* failure) {
         qFatal("%s", failure);
 }
 
+bool readable(int fd) {
+    struct pollfd entry = {};
+    entry.fd = fd;
+    entry.events = POLLIN;
+    return ::poll(&entry, 1, 0) == 1 && (entry.revents & POLLIN) != 0;
+}
+
 bool installAction(int signalNumber, void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
@@ -69,6 +77,13 @@ int UnixSignalHandler::install() {
     if (!installAction(SIGINT, interruptSignalHandler))
         return 3;
     return 0;
+}
+
+void UnixSignalHandler::deliverPending() {
+    if (readable(sigtermFd[1]))
+        handleSigTerm();
+    if (readable(sigintFd[1]))
+        handleSigInt();
 }
 
 void UnixSignalHandler::hupSignalHandler(int) {

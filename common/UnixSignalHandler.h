@@ -20,6 +20,10 @@ public:
     // SIGHUP, SIGTERM, SIGINT that could not be installed; that signal keeps its default then.
     static int install();
 
+    // Delivers now a SIGTERM or SIGINT that has arrived but whose notifier has not run yet, so a
+    // caller about to begin something that must not be cut short can first let the signal decide.
+    void deliverPending();
+
     static void hupSignalHandler(int);
     static void termSignalHandler(int);
     static void interruptSignalHandler(int);

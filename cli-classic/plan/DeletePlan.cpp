@@ -100,8 +100,12 @@ void deletePlan(const QStringList& args) {
         return;
     }
     ServiceCall::setParams(command, withProfile(QJsonObject()));
-    // The answer is read whatever ended the wait: the first signal, the bound, or the end of the run.
-    ServiceCall::wait(command);
+    // The answer is read whatever ended the wait, the first signal or the bound; a run that ended
+    // meanwhile (an interrupt) had no answer, so there is none to report.
+    if (!ServiceCall::wait(command)) {
+        command->deleteLater();
+        return;
+    }
     delete_plan_impl(command, name);
 }
 

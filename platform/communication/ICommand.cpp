@@ -1,5 +1,6 @@
 #include "platform/communication/ICommand.h"
 
+#include "platform/communication/ChangeGate.h"
 #include "platform/communication/CommandTimeout.h"
 #include "platform/communication/ServiceBackend.h"
 
@@ -19,29 +20,51 @@ void ICommand::exec() {
     if (m_sent)
         return;
     m_sent = true;
+    // A change the gate keeps back is not sent: the run is ending, and nothing answers.
+    if (!ChangeGate::admits(m_name))
+        return;
     const Platform::Outcome outcome = withinTimeout(send());
     QTimer::singleShot(outcome.delayMs, this, [this, outcome] {
-        switch (outcome.kind) {
-        case Platform::Outcome::Reply:
-            m_complite = true;
-            m_reply = QJsonDocument(outcome.reply);
-            emit complite();
-            break;
-        case Platform::Outcome::Malformed:
-        case Platform::Outcome::WrongType:
-            m_complite = true;
-            m_reply = QJsonDocument(QJsonArray{outcome.reply});
-            emit complite();
-            break;
-        case Platform::Outcome::Error:
-            m_error = true;
-            emit error();
-            break;
-        case Platform::Outcome::Timeout:
-            emit timeout();
-            break;
-        }
+        deliver(outcome);
+        if (ChangeGate::changes(m_name))
+            ChangeGate::answered(m_complite && !isReplyError() && m_reply.isObject());
+        emitOutcome(outcome.kind);
     });
+}
+
+void ICommand::deliver(const Platform::Outcome& outcome) {
+    switch (outcome.kind) {
+    case Platform::Outcome::Reply:
+        m_complite = true;
+        m_reply = QJsonDocument(outcome.reply);
+        break;
+    case Platform::Outcome::Malformed:
+    case Platform::Outcome::WrongType:
+        m_complite = true;
+        m_reply = QJsonDocument(QJsonArray{outcome.reply});
+        break;
+    case Platform::Outcome::Error:
+        m_error = true;
+        break;
+    case Platform::Outcome::Timeout:
+        break;
+    }
+}
+
+void ICommand::emitOutcome(int kind) {
+    switch (kind) {
+    case Platform::Outcome::Reply:
+    case Platform::Outcome::Malformed:
+    case Platform::Outcome::WrongType:
+        emit complite();
+        break;
+    case Platform::Outcome::Error:
+        emit error();
+        break;
+    default:
+        emit timeout();
+        break;
+    }
 }
 
 // Without a back end the request cannot be sent: the caller sees error().

@@ -13,7 +13,8 @@ namespace ZUN::Common::Communication {
 
 // A classic, named request to the backup service. The caller takes request(), adds its parameters
 // under "params", hands it back with setRequest() and calls exec(); exactly one of complite(),
-// error() or timeout() follows from the event loop, never from inside exec().
+// error() or timeout() follows from the event loop, never from inside exec(). A change that the
+// ChangeGate keeps back (the run is ending) is not sent, and then nothing follows.
 class ICommand : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +40,9 @@ signals:
 
 private:
     Platform::Outcome send() const;
+    // Takes the answer in, then tells it through the signal of its kind.
+    void deliver(const Platform::Outcome& outcome);
+    void emitOutcome(int kind);
 
     bool m_complite = false;
     bool m_error = false;

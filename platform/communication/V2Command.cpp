@@ -1,5 +1,6 @@
 #include "platform/communication/V2Command.h"
 
+#include "platform/communication/ChangeGate.h"
 #include "platform/communication/CommandTimeout.h"
 #include "platform/communication/ServiceBackend.h"
 
@@ -28,56 +29,84 @@ void Command::exec() {
     if (m_sent)
         return;
     m_sent = true;
+    // A change the gate keeps back is not sent: the run is ending, and nothing answers.
+    if (!ChangeGate::admits(m_commandId))
+        return;
     m_status = StatusSent;
+    const Platform::Outcome outcome = withinTimeout(send());
+    QTimer::singleShot(outcome.delayMs, this, [this, outcome] {
+        deliver(outcome);
+        if (ChangeGate::changes(m_commandId))
+            ChangeGate::answered(m_status == StatusSuccess && outcome.kind == Platform::Outcome::Reply);
+        emitOutcome(outcome.kind);
+    });
+}
+
+// Without a back end the request cannot be sent: the caller sees error().
+Platform::Outcome Command::send() const {
     const QJsonObject fields = m_request ? m_request->toJson() : QJsonObject();
     Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    if (backend)
+        return backend->secondGeneration(m_commandId, fields);
     Platform::Outcome outcome;
-    if (backend) {
-        outcome = backend->secondGeneration(m_commandId, fields);
-    } else {
-        // Without a back end the request cannot be sent: the caller sees error().
-        outcome.kind = Platform::Outcome::Error;
-        outcome.message = QStringLiteral("The backup service cannot be reached");
+    outcome.kind = Platform::Outcome::Error;
+    outcome.message = QStringLiteral("The backup service cannot be reached");
+    return outcome;
+}
+
+void Command::deliver(const Platform::Outcome& outcome) {
+    switch (outcome.kind) {
+    case Platform::Outcome::Reply:
+        m_status = outcome.status;
+        m_errorMessage = outcome.message;
+        if (m_status == StatusSuccess)
+            m_response = responseOf(outcome);
+        break;
+    case Platform::Outcome::Malformed:
+        m_status = StatusSuccess;
+        break;
+    case Platform::Outcome::WrongType:
+        m_status = StatusSuccess;
+        m_response = QSharedPointer<ForeignResponse>::create();
+        break;
+    case Platform::Outcome::Error:
+        m_status = StatusNone;
+        m_errorMessage = outcome.message;
+        break;
+    case Platform::Outcome::Timeout:
+        m_status = StatusNone;
+        break;
     }
-    outcome = withinTimeout(outcome);
-    QTimer::singleShot(outcome.delayMs, this, [this, outcome] {
-        switch (outcome.kind) {
-        case Platform::Outcome::Reply:
-            m_status = outcome.status;
-            m_errorMessage = outcome.message;
-            if (m_status == StatusSuccess) {
-                QSharedPointer<Response> response = m_makeResponse ? m_makeResponse() : nullptr;
-                if (response && outcome.record) {
-                    const Response& handed = *outcome.record;
-                    const Response& read = *response;
-                    if (typeid(handed) == typeid(read))
-                        m_response = outcome.record;
-                } else if (response && response->fromJson(outcome.reply)) {
-                    m_response = response;
-                }
-            }
-            emit complite();
-            break;
-        case Platform::Outcome::Malformed:
-            m_status = StatusSuccess;
-            emit complite();
-            break;
-        case Platform::Outcome::WrongType:
-            m_status = StatusSuccess;
-            m_response = QSharedPointer<ForeignResponse>::create();
-            emit complite();
-            break;
-        case Platform::Outcome::Error:
-            m_status = StatusNone;
-            m_errorMessage = outcome.message;
-            emit error();
-            break;
-        case Platform::Outcome::Timeout:
-            m_status = StatusNone;
-            emit timeout();
-            break;
-        }
-    });
+}
+
+// The record the back end handed over when it is the one this command reads, else the record read
+// from the answer's fields; null when neither is.
+QSharedPointer<Command::Response> Command::responseOf(const Platform::Outcome& outcome) const {
+    QSharedPointer<Response> response = m_makeResponse ? m_makeResponse() : nullptr;
+    if (response && outcome.record) {
+        const Response& handed = *outcome.record;
+        const Response& read = *response;
+        return typeid(handed) == typeid(read) ? outcome.record : nullptr;
+    }
+    if (response && response->fromJson(outcome.reply))
+        return response;
+    return nullptr;
+}
+
+void Command::emitOutcome(int kind) {
+    switch (kind) {
+    case Platform::Outcome::Reply:
+    case Platform::Outcome::Malformed:
+    case Platform::Outcome::WrongType:
+        emit complite();
+        break;
+    case Platform::Outcome::Error:
+        emit error();
+        break;
+    default:
+        emit timeout();
+        break;
+    }
 }
 
 } // namespace ZUN::Common::Communication::V2

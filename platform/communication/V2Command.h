@@ -5,12 +5,17 @@
 #include <QSharedPointer>
 #include <QUuid>
 
+namespace Platform {
+struct Outcome;
+}
+
 namespace ZUN::Common::Communication::V2 {
 
 // A second-generation request to the backup service, made by command id. The caller fills the
 // command's Request record, sets it and calls exec(); one of complite(), error() or timeout()
-// follows from the event loop. status() then says 2 success, 3 error (errorMessage()), 5 need
-// retry; on success response() holds the command's Response record.
+// follows from the event loop (nothing, when the ChangeGate keeps a change back as the run ends). status()
+// then says 2 success, 3 error (errorMessage()), 5 need retry; on success response() holds the command's
+// Response record.
 class Command : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +57,12 @@ signals:
     void timeout();
 
 private:
+    Platform::Outcome send() const;
+    // Takes the answer in, then tells it through the signal of its kind.
+    void deliver(const Platform::Outcome& outcome);
+    QSharedPointer<Response> responseOf(const Platform::Outcome& outcome) const;
+    void emitOutcome(int kind);
+
     QSharedPointer<Request> m_request;
     QUuid m_commandId;
     ResponseMaker m_makeResponse;

@@ -13,6 +13,8 @@
 #include <QScopedPointer>
 #include <QtTest>
 
+#include <csignal>
+
 // The real zun's plan commands that remove, list, run, stop, switch and show plans, against the
 // service of a state folder of their own: exact output, exit status and the requests the service
 // received.
@@ -317,9 +319,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("unanswered");
         QTest::newRow("start, while the plan is looked up") << QStringList{"-r", "Docs"} << "PlanGetList";
-        QTest::newRow("start, while it is sent") << QStringList{"-r", "Docs"} << "PlanExecuteStart";
         QTest::newRow("stop, while the plan is looked up") << QStringList{"-s", "Photos"} << "PlanGetList";
-        QTest::newRow("stop, while it is sent") << QStringList{"-s", "Photos"} << "PlanExecuteStop";
         QTest::newRow("list") << QStringList{"-l"} << "PlanGetList";
     }
     void planStartStopInterrupted() {
@@ -336,10 +336,32 @@ private slots:
         QCOMPARE(result.stdoutText(), Welcome + "\n");
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.status, 130);
-        // A lookup that was cut short sends nothing further; a start the interrupt overtook may
-        // have begun a run, whose worker outlives the program.
-        if (unanswered == QLatin1String("PlanGetList"))
-            QCOMPARE(run.journalNames().filter(QStringLiteral("PlanExecute")), QStringList());
+        // A lookup that was cut short sends nothing further.
+        QCOMPARE(run.journalNames().filter(QStringLiteral("PlanExecute")), QStringList());
+    }
+
+    // An interrupt once the start or stop was handed to the service waits for its answer: the
+    // outcome is printed and gives the status.
+    void planStartStopInterruptedOnceSent_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("start") << QStringList{"-r", "Docs"} << "PlanExecuteStart";
+        QTest::newRow("stop") << QStringList{"-s", "Photos"} << "PlanExecuteStop";
+    }
+    void planStartStopInterruptedOnceSent() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, sent);
+        CliRun run;
+        addPlans(run);
+        run.script(sent, QJsonArray{QJsonObject{{"delay", 2000}}});
+        const CliRun::Result result =
+            run.signalledAt(QStringLiteral("zun"), QStringList{"plan"} + arguments, sent, SIGINT);
+        QVERIFY(result.finished);
+        QCOMPARE(result.stdoutText(), Welcome + "Success\n\n");
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(run.journalNames().filter(QStringLiteral("PlanExecute")), QStringList{sent});
+        // The run the start began is simulated by a worker that outlives the program.
         QTRY_VERIFY_WITH_TIMEOUT(!ClassicPlanRun::workerRuns(First), 30000);
     }
 

@@ -228,6 +228,35 @@ CliRun::Result CliRun::zunInterrupted(const QStringList& arguments,
     return result;
 }
 
+CliRun::Result CliRun::signalledAt(const QString& program, const QStringList& arguments,
+                                   const QString& request, int signalNumber, int timeoutMs) {
+    QProcess process;
+    process.setProcessEnvironment(m_env);
+    process.setWorkingDirectory(m_home.path());
+    process.start(programPath(program), arguments);
+    Result result;
+    if (!process.waitForStarted(10000))
+        return result;
+    process.closeWriteChannel();
+    QElapsedTimer waited;
+    waited.start();
+    while (!journalNames().contains(request) && process.state() == QProcess::Running &&
+           waited.elapsed() < timeoutMs)
+        process.waitForReadyRead(20);
+    // A finished process has no id any more, and kill(0) would hit this test's own process group.
+    if (process.state() == QProcess::Running && journalNames().contains(request))
+        ::kill(static_cast<pid_t>(process.processId()), signalNumber);
+    result.finished = process.waitForFinished(timeoutMs);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
 QJsonArray CliRun::journal() const {
     QJsonArray entries;
     const QList<QByteArray> lines = readFile(QStringLiteral("service/journal.jsonl")).split('\n');

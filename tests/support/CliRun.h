@@ -62,6 +62,12 @@ public:
     Result zunInterrupted(const QStringList& arguments, const std::function<bool(const QByteArray&)>& enough,
                           int timeoutMs = 30000);
 
+    // Runs zunV2 or zun (`program`) until the service's journal holds a request named `request`,
+    // then sends it `signalNumber` and waits for its end, as a user ends a command while the
+    // service carries a request out. The journal must be on (setScript()).
+    Result signalledAt(const QString& program, const QStringList& arguments, const QString& request,
+                       int signalNumber, int timeoutMs = 30000);
+
     // Requests the service received, one object each: {"kind", "name", "fields"}.
     QJsonArray journal() const;
     QStringList journalNames() const;
