@@ -122,9 +122,10 @@ void putBack(QJsonObject& records, const QString& key, const QJsonObject& before
 }
 
 // Writes `xml` to a synced temporary of the plan's file in `file`; the reason when it cannot.
-QString writeTemporary(PlanFileBatch& file, const QUuid& id, const QString& xml, bool* replacing) {
+QString writeTemporary(PlanFileBatch& file, const QUuid& id, const QString& xml) {
+    bool replacing = false;
     QString failure;
-    if (!file.add(fileNameOf(id), xml.toUtf8(), replacing, &failure))
+    if (!file.add(fileNameOf(id), xml.toUtf8(), &replacing, &failure))
         return failure;
     return file.sync().value(0);
 }
@@ -292,8 +293,7 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
                 failure = QStringLiteral("Unknown plan ID: ") + idText(planId);
                 return false;
             }
-            bool replacing = false;
-            const QString reason = writeTemporary(file, planId, stored, &replacing);
+            const QString reason = writeTemporary(file, planId, stored);
             if (!reason.isEmpty()) {
                 failure = NotStored + reason;
                 return false;
