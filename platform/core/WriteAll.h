@@ -9,5 +9,7 @@ namespace Platform {
 // reports no error of its own; the next one fails and says why, so the device's errorString()
 // names the reason when this returns false.
 bool writeAll(QIODevice& device, const QByteArray& content);
+// The same for an open file descriptor; when this returns false, errno names the reason.
+bool writeAll(int fd, const QByteArray& content);
 
 } // namespace Platform

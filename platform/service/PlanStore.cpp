@@ -2,30 +2,18 @@
 
 #include "definitions/PlanRecordKeys.h"
 #include "platform/core/JsonFile.h"
-#include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
-#include "platform/core/WriteAll.h"
 #include "platform/defines/AppPath.h"
-#include "platform/plan/Backup.h"
 #include "platform/plan/Base.h"
-#include "platform/plan/Factory.h"
 #include "platform/plan/PlanRecord.h"
 #include "platform/plan/PlanValues.h"
-#include "platform/service/Outcome.h"
 #include "platform/service/CacheDatabase.h"
-#include "platform/service/PlanFileBatch.h"
-#include "platform/service/PlanNotifications.h"
 #include "platform/service/PlanSummaries.h"
-#include "platform/service/Service.h"
 #include "platform/service/StateDigest.h"
-#include "platform/sql/Database.h"
-#include "platform/sql/PlanName.h"
 
-#include <QDateTime>
-#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -33,7 +21,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -48,21 +35,6 @@ namespace {
 namespace Key = ZUN::PlanRecordKey;
 
 const QString Plans = QStringLiteral("plans");
-const QString LastOrder = QStringLiteral("planOrder");
-// The plans that saveAll() writes under one hold of the state's lock.
-constexpr size_t PlansAnUpdate = 250;
-
-bool writeText(const QString& path, const QString& text, QString* error) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const QByteArray content = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, content) ||
-        !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
 
 struct Entry {
     PlanObject plan;
@@ -330,104 +302,6 @@ QJsonObject infoOf(const Entry& entry, bool withXml) {
                               {Key::Profile, entry.record.profile}});
 }
 
-// The product database remembers every plan's name, so that its sessions keep one after it is
-// gone: the names of plans stored together go in one transaction. A database that cannot be
-// written costs only that memory, and each name it did not take is logged.
-void rememberNames(const QList<ZUN::SQL::PlanName>& names) {
-    if (names.isEmpty())
-        return;
-    if (!ZUN::SQL::Database::init()) {
-        for (int i = 0; i < names.size(); ++i)
-            KOR::KorDebug("ZUN").warning() << "The product database cannot be opened to record a plan name";
-        return;
-    }
-    ZUN::SQL::DatabaseConnection connection(ZUN::SQL::DatabasePool::defaultPool());
-    // One name needs no transaction of its own: the statement is one.
-    const bool together = names.size() > 1 && connection.isOpen() && connection.beginWrite();
-    for (const ZUN::SQL::PlanName& name : names) {
-        if (!connection.isOpen() || !name.insertOrReplace(connection))
-            KOR::KorDebug("ZUN").warning()
-                << "The plan name cannot be recorded: " << connection.lastErrorText();
-    }
-    if (together && !connection.database().commit()) {
-        KOR::KorDebug("ZUN").warning() << "The plan name cannot be recorded: " << connection.lastErrorText();
-        connection.database().rollback();
-    }
-}
-
-// Refuses a plan that save() does not take under the id `planId`: one that names another plan or
-// has no name.
-void checkPlan(const ZUN::Info::Plan::Base& plan, const QUuid& planId) {
-    if (planId.isNull())
-        throw ServiceError{QStringLiteral("The plan has no valid id")};
-    if (plan.id() != planId)
-        throw ServiceError{QStringLiteral("The plan XML describes the plan %1, not %2")
-                               .arg(PlanStore::idText(plan.id()), PlanStore::idText(planId))};
-    if (plan.name().trimmed().isEmpty())
-        throw ServiceError{QStringLiteral("The plan has no name")};
-}
-
-// Refuses a plan whose XML came out empty.
-void checkStored(const QString& stored) {
-    if (stored.isEmpty())
-        throw ServiceError{
-            QStringLiteral("The plan cannot be stored: it holds a value its XML cannot carry")};
-}
-
-// The record of a plan whose file was just written, from the one it had: a new plan's record
-// takes the next place in the order (`order`, the state's last one, moves on); a replaced one
-// is marked modified. Both keep the profile they were stored for.
-QJsonObject savedRecord(QJsonObject entry, const QUuid& id, const QString& profile, bool added,
-                        qint64* order) {
-    const QString now = PlanValues::fromDateTime(QDateTime::currentDateTimeUtc());
-    if (added) {
-        entry = QJsonObject{{Key::Id, PlanStore::idText(id)},
-                            {Key::Status, int(ZUN::Info::Plan::PlanStatus::Stopped)},
-                            {Key::LastRunStatus, int(ZUN::Info::Plan::PlanResult::Unknown)},
-                            {Key::Created, now}};
-        ++*order;
-        entry.insert(Key::Order, double(*order));
-    }
-    if (!added)
-        entry.insert(Key::Modified, now);
-    entry.insert(Key::Profile, profile);
-    return entry;
-}
-
-qint64 lastOrder(const QJsonObject& state) {
-    return JsonNumber::toInt64(state, LastOrder, 0, 0, JsonNumber::ExactLimit - 1);
-}
-
-// Writes the files of the plans taken[first] to taken[last - 1] of `plans` as one batch, and
-// answers the places in `taken` of those now in place; `added` tells of each whether it is new.
-// Each plan whose file is not in place has the reason in `refusals`.
-std::vector<size_t> writeFiles(const QList<PlanStore::Saving>& plans, const std::vector<int>& taken,
-                               size_t first, size_t last, std::vector<bool>& added, QStringList& refusals) {
-    PlanFileBatch files(ZUN::Defines::AppPath::to().plans());
-    std::vector<size_t> written;
-    for (size_t i = first; i < last; ++i) {
-        const PlanStore::Saving& plan = plans.at(taken[i]);
-        bool replacing = false;
-        QString failure;
-        if (!files.add(PlanStore::idText(plan.plan->id()) + QStringLiteral(".zun"), plan.xml.toUtf8(),
-                       &replacing, &failure)) {
-            refusals[taken[i]] = QStringLiteral("The plan cannot be stored: ") + failure;
-            continue;
-        }
-        added[i] = !replacing;
-        written.push_back(i);
-    }
-    const QStringList reasons = files.place();
-    std::vector<size_t> placed;
-    for (size_t k = 0; k < written.size(); ++k) {
-        if (reasons.at(int(k)).isEmpty())
-            placed.push_back(written[k]);
-        else
-            refusals[taken[written[k]]] = QStringLiteral("The plan cannot be stored: ") + reasons.at(int(k));
-    }
-    return placed;
-}
-
 } // namespace
 
 QString PlanStore::idText(const QUuid& id) {
@@ -533,154 +407,6 @@ bool PlanStore::info(const QUuid& id, QJsonObject* info, bool withXml) {
         return false;
     *info = infoOf(entry, withXml);
     return true;
-}
-
-QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profile, SaveMode mode) {
-    const std::unique_ptr<ZUN::Info::Plan::Base> plan(ZUN::Info::Plan::Factory::create(xml));
-    if (!plan)
-        throw ServiceError{QStringLiteral("The plan XML cannot be read as a plan")};
-    const QUuid planId = id.isNull() ? plan->id() : id;
-    checkPlan(*plan, planId);
-    const QString stored = plan->toXml();
-    checkStored(stored);
-
-    bool added = false;
-    QString failure;
-    QString error;
-    const bool saved = Service::instance().state().update(
-        [&](QJsonObject& state) {
-            added = !QFile::exists(fileFor(planId));
-            if (added && mode == SaveMode::ReplaceOnly) {
-                failure = QStringLiteral("Unknown plan ID: ") + idText(planId);
-                return false;
-            }
-            if (!writeText(fileFor(planId), stored, &failure)) {
-                failure = QStringLiteral("The plan cannot be stored: ") + failure;
-                return false;
-            }
-            qint64 order = lastOrder(state);
-            setRecord(state, planId, savedRecord(record(state, planId), planId, profile, added, &order));
-            if (added)
-                state.insert(LastOrder, double(order));
-            return true;
-        },
-        &error);
-    if (!saved)
-        throw ServiceError{failure.isEmpty() ? QStringLiteral("The plan cannot be stored: ") + error
-                                             : failure};
-
-    PlanSummaries summaries;
-    summaries.store(planId, fileFor(planId), *plan);
-    summaries.save();
-    rememberNames({ZUN::SQL::PlanName(planId, plan->name(), plan->subtype())});
-    Service::instance().post(added ? PlanNotification::Add : PlanNotification::Update,
-                             QJsonObject{{PlanNotification::Id, idText(planId)}});
-    return planId;
-}
-
-QStringList PlanStore::saveAll(const QList<Saving>& plans) {
-    QStringList refusals;
-    std::vector<int> taken;
-    for (int i = 0; i < plans.size(); ++i) {
-        refusals.append(QString());
-        try {
-            checkPlan(*plans.at(i).plan, plans.at(i).plan->id());
-            checkStored(plans.at(i).xml);
-            taken.push_back(i);
-        } catch (const ServiceError& refused) {
-            refusals[i] = refused.message;
-        }
-    }
-    if (taken.empty())
-        return refusals;
-
-    // Each plan's file is written and its record changed under the lock as save() does it, a batch
-    // of plans an update: the files of a batch reach the disk together before each is put in place
-    // (PlanFileBatch), the state is written once a batch, and the lock is never held for more than
-    // one batch of file writes, so that the runs and commands that wait for it meanwhile get their
-    // turn.
-    std::vector<bool> written(taken.size(), false);
-    std::vector<bool> added(taken.size(), false);
-    for (size_t first = 0; first < taken.size(); first += PlansAnUpdate) {
-        const size_t last = std::min(taken.size(), first + PlansAnUpdate);
-        QString error;
-        const bool saved = Service::instance().state().update(
-            [&](QJsonObject& state) {
-                // The records change apart from the state, which takes them back once: a record put
-                // into the state itself copies all the others.
-                QJsonObject records = state.value(Plans).toObject();
-                const qint64 before = lastOrder(state);
-                qint64 order = before;
-                bool any = false;
-                const std::vector<size_t> placed = writeFiles(plans, taken, first, last, added, refusals);
-                for (const size_t i : placed) {
-                    const Saving& plan = plans.at(taken[i]);
-                    const QUuid planId = plan.plan->id();
-                    const QString key = idText(planId);
-                    records.insert(key, savedRecord(records.value(key).toObject(), planId, plan.profile,
-                                                    added[i], &order));
-                    written[i] = true;
-                    any = true;
-                }
-                if (order != before)
-                    state.insert(LastOrder, double(order));
-                state.insert(Plans, records);
-                return any;
-            },
-            &error);
-        if (saved)
-            continue;
-        for (size_t i = first; i < last; ++i) {
-            written[i] = false;
-            if (refusals.at(taken[i]).isEmpty())
-                refusals[taken[i]] = QStringLiteral("The plan cannot be stored: ") + error;
-        }
-    }
-
-    if (std::find(written.begin(), written.end(), true) == written.end())
-        return refusals;
-
-    PlanSummaries summaries;
-    QList<ZUN::SQL::PlanName> names;
-    QVector<Service::Notification> notifications;
-    for (size_t i = 0; i < taken.size(); ++i) {
-        if (!written[i])
-            continue;
-        const Saving& plan = plans.at(taken[i]);
-        const QUuid planId = plan.plan->id();
-        summaries.store(planId, fileFor(planId), *plan.plan);
-        names.append(ZUN::SQL::PlanName(planId, plan.plan->name(), plan.plan->subtype()));
-        notifications.append({added[i] ? PlanNotification::Add : PlanNotification::Update,
-                              QJsonObject{{PlanNotification::Id, idText(planId)}}});
-    }
-    summaries.save();
-    rememberNames(names);
-    Service::instance().post(notifications);
-    return refusals;
-}
-
-void PlanStore::remove(const QUuid& id) {
-    QString failure;
-    QString error;
-    const bool removed = Service::instance().state().update(
-        [&](QJsonObject& state) {
-            QFile file(fileFor(id));
-            if (!file.exists()) {
-                failure = QStringLiteral("Unknown plan ID: ") + idText(id);
-                return false;
-            }
-            if (!file.remove()) {
-                failure = QStringLiteral("The plan cannot be removed: ") + file.errorString();
-                return false;
-            }
-            setRecord(state, id, QJsonObject());
-            return true;
-        },
-        &error);
-    if (!removed)
-        throw ServiceError{failure.isEmpty() ? QStringLiteral("The plan cannot be removed: ") + error
-                                             : failure};
-    Service::instance().post(PlanNotification::Remove, QJsonObject{{PlanNotification::Id, idText(id)}});
 }
 
 } // namespace Platform

@@ -14,8 +14,10 @@ namespace Platform {
 // The service's plans: the plan XML in plans/{lower-case braced id}.zun, and its record in the
 // state (service/state.json, "plans" by the same id text) with the status, the last run's result
 // and figures, a running run and the history of sessions. The file and the record change together
-// under the state's lock. The folder decides which plans exist: a plan file without a record is a
-// plan that never ran, so a test can place plan files alone; a record without its file is ignored.
+// under the state's lock, and a change lands whole (PlanCommit): a request that is refused leaves
+// both as they were, whatever failed. The folder decides which plans exist: a plan file without a
+// record is a plan that never ran, so a test can place plan files alone; a record without its file
+// is ignored.
 //
 // Refusals are thrown as ServiceError with the reason; a state file that cannot be read refuses
 // every request that reads the plans. Reads only read: the runs' workers
@@ -50,11 +52,13 @@ public:
     // batch of a few hundred plans (each plan's file and record change under the lock, and the
     // state is written once a batch), with one write of the summaries, one transaction of the plan
     // names and one post of the notifications: an import of many plans. Answers each plan's
-    // refusal in their order, empty where it was stored. A state that cannot be read, locked or
-    // written refuses every plan of the batch that had no refusal of its own, with the reason, and
-    // nothing else is recorded of them.
+    // refusal in their order, empty where it was stored: each plan is refused or stored, as it
+    // then stands. A plan whose id an earlier one of the list has is refused with the id. A state
+    // that cannot be read, locked or written refuses every plan of the batch that had no refusal
+    // of its own, with the reason, and leaves their files as they were.
     static QStringList saveAll(const QList<Saving>& plans);
-    // Removes the plan's file and record; a running run ends with it.
+    // Removes the plan's file and record; a running run ends with it. A file that cannot be removed
+    // leaves the record as it was.
     static void remove(const QUuid& id);
 
     // The plan-information objects of the classic lists, oldest first: the keys of

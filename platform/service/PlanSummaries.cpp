@@ -185,6 +185,13 @@ bool stampFrom(int result, const struct stat& status, qint64* size, quint64* ino
 }
 } // namespace
 
+PlanSummaries::Stamp PlanSummaries::stampOf(const struct stat& status) {
+    Stamp stamp;
+    if (!stampFrom(0, status, &stamp.size, &stamp.inode, &stamp.seconds, &stamp.nanoseconds))
+        stamp.size = -1;
+    return stamp;
+}
+
 bool PlanSummaries::stampOf(const QString& path, Stamp* stamp) {
     struct stat status {};
     const int result = ::stat(QFile::encodeName(path).constData(), &status);
@@ -322,11 +329,10 @@ bool PlanSummaries::readFile(const QUuid& id, const Stamp& current, const QStrin
     return true;
 }
 
-void PlanSummaries::store(const QUuid& id, const QString& path, const ZUN::Info::Plan::Base& plan) {
-    Stamp current;
-    if (!stampOf(path, &current))
+void PlanSummaries::store(const QUuid& id, const Stamp& stamp, const ZUN::Info::Plan::Base& plan) {
+    if (stamp.size < 0)
         return;
-    m_fresh.insert(id, Entry{current, plan.id() == id ? summaryOf(plan) : Summary()});
+    m_fresh.insert(id, Entry{stamp, plan.id() == id ? summaryOf(plan) : Summary()});
     m_changed = true;
 }
 

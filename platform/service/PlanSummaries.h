@@ -7,6 +7,8 @@
 
 #include <vector>
 
+struct stat;
+
 namespace ZUN::Info::Plan {
 class Base;
 }
@@ -56,6 +58,8 @@ public:
     // status of each of thousands of files is most of a walk's time, and the system answers several
     // threads at once, so a long list is shared out among a few.
     static std::vector<Stamp> stampsIn(int folder, const std::vector<const char*>& names);
+    // The stamp of the file whose status is `status`; a size below zero when it is no regular file.
+    static Stamp stampOf(const struct stat& status);
 
     // The summary of the plan stored in `path`, read from the file when the remembered one is
     // stale; false when the file cannot be read or is no regular file.
@@ -70,9 +74,12 @@ public:
     // plan.
     bool namedSummaryIn(const Stamp& current, const char* name, const QUuid& id, const QString& folderPath,
                         Summary* summary, bool* named);
-    // Remembers what the plan file just stored in `path` holds: `plan`, whose XML it was written
-    // from. A plan reads back from its XML as it was, so the file is not read again.
-    void store(const QUuid& id, const QString& path, const ZUN::Info::Plan::Base& plan);
+    // Remembers what the plan file just stored holds: `plan`, whose XML it was written from. A plan
+    // reads back from its XML as it was, so the file is not read again. `stamp` is that of the file
+    // as it was written, taken from the file itself and not from its name: a name looked at later
+    // may already be another file (an edit that came after), and a summary remembered with that
+    // file's stamp would look fresh while it tells of the one before.
+    void store(const QUuid& id, const Stamp& stamp, const ZUN::Info::Plan::Base& plan);
     // Writes the remembered summaries back when any changed. After a walk through every plan file,
     // `forgetUnasked` drops the summaries of plans that are gone.
     void save(bool forgetUnasked = false);

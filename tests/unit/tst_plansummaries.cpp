@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Platform::PlanStore;
@@ -119,6 +120,32 @@ private slots:
         QCOMPARE(found.first().id(), id);
         QCOMPARE(PlanStore::listNamed(nameOf(8)).first().id(), m_ids.at(8));
         QCOMPARE(namesOf(PlanStore::list()).count(newName), 1);
+    }
+
+    // A save remembers the summary of the file it wrote with that file's own stamp: an edit that
+    // replaced the file before the summary was stored leaves a summary that is read again, not one
+    // that looks fresh while it tells of the file before.
+    void summaryOfAReplacedFileNeverLooksFresh() {
+        const QUuid id = m_ids.at(3);
+        QVERIFY(QFile::remove(PlanStore::fileFor(id)));
+        QVERIFY(write(id, QStringLiteral("Saved")));
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(PlanStore::fileFor(id)).constData(), &status), 0);
+        const Platform::PlanSummaries::Stamp written = Platform::PlanSummaries::stampOf(status);
+        ZUN::Info::Plan::BackupFile saved;
+        saved.setId(id);
+        saved.setName(QStringLiteral("Saved"));
+
+        QVERIFY(QFile::remove(PlanStore::fileFor(id)));
+        QVERIFY(write(id, QStringLiteral("Replaced by a later edit")));
+        {
+            Platform::PlanSummaries summaries;
+            summaries.store(id, written, saved);
+            summaries.save();
+        }
+        QVERIFY(PlanStore::listNamed(QStringLiteral("Saved")).isEmpty());
+        QCOMPARE(PlanStore::listNamed(QStringLiteral("Replaced by a later edit")).size(), 1);
+        QCOMPARE(namesOf(PlanStore::list()).count(QStringLiteral("Saved")), 0);
     }
 
     // Two plans of one name are both found, oldest first, whichever was remembered before.
