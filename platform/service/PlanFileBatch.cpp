@@ -1,7 +1,7 @@
 #include "platform/service/PlanFileBatch.h"
 
+#include "platform/core/FolderSync.h"
 #include "platform/core/WriteAll.h"
-#include "platform/service/PlanCommit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,7 +107,7 @@ QStringList PlanFileBatch::place() {
     }
     // The new names reach the disk with the folder, once for the batch.
     if (placedAny)
-        PlanCommit::syncFolder(m_folder);
+        FolderSync::sync(m_folder);
     return reasons;
 }
 

@@ -14,10 +14,10 @@ namespace Platform {
 // The service's plans: the plan XML in plans/{lower-case braced id}.zun, and its record in the
 // state (service/state.json, "plans" by the same id text) with the status, the last run's result
 // and figures, a running run and the history of sessions. The file and the record change together
-// under the state's lock, and a change lands whole (PlanCommit): a request that is refused leaves
-// both as they were, whatever failed. The folder decides which plans exist: a plan file without a
-// record is a plan that never ran, so a test can place plan files alone; a record without its file
-// is ignored.
+// under the state's lock, and a change lands whole (StateStore::update with its completion step): a request
+// that is refused leaves both as they were, whatever failed. The folder decides which plans exist: a plan
+// file without a record is a plan that never ran, so a test can place plan files alone; a record without its
+// file is ignored.
 //
 // Refusals are thrown as ServiceError with the reason; a state file that cannot be read refuses
 // every request that reads the plans. Reads only read: the runs' workers

@@ -1,6 +1,7 @@
 #include "platform/service/PlanStore.h"
 
 #include "definitions/PlanRecordKeys.h"
+#include "platform/core/FolderSync.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
@@ -8,7 +9,6 @@
 #include "platform/plan/Factory.h"
 #include "platform/plan/PlanValues.h"
 #include "platform/service/Outcome.h"
-#include "platform/service/PlanCommit.h"
 #include "platform/service/PlanFileBatch.h"
 #include "platform/service/PlanNotifications.h"
 #include "platform/service/PlanSummaries.h"
@@ -26,8 +26,15 @@
 #include <unistd.h>
 #include <vector>
 
-// The changes of the plan store: plans stored, one or many together, and removed. Each lands whole
-// by the rule of PlanCommit.
+// The changes of the plan store: plans stored, one or many together, and removed. Each lands whole,
+// whatever fails on the way (a full disk, a file size limit, a failed sync, rename or unlink): a
+// plan's file and its record in the state change together, or neither does. The files are written
+// to synced temporaries first; then, under the state's lock, the records are changed and the state
+// written, and only then are the files put in place (renamed or unlinked), still under the lock, so
+// that no other change of the state comes between and every reader finds one of the two. The record
+// goes first because a record alone is harmless: a new plan's record without its file is ignored by
+// every read, and a removed plan's file without its record is a plan that never ran. When a file
+// cannot be put in place, its record is put back as it was.
 namespace Platform {
 
 namespace {
@@ -147,8 +154,8 @@ public:
     // whether each is new, and `summaries` what each file holds.
     void store(PlanSummaries& summaries, std::vector<std::pair<size_t, bool>>& stored) {
         QString error;
-        const bool saved = PlanCommit::apply(
-            Service::instance().state(), [this](QJsonObject& state) { return record(state); },
+        const bool saved = Service::instance().state().update(
+            [this](QJsonObject& state) { return record(state); },
             [&](QJsonObject& state) { return place(state, summaries, stored); }, &error);
         if (saved)
             return;
@@ -285,8 +292,7 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
     QJsonObject before;
     QString failure;
     QString error;
-    const bool saved = PlanCommit::apply(
-        Service::instance().state(),
+    const bool saved = Service::instance().state().update(
         [&](QJsonObject& state) {
             added = !QFile::exists(fileFor(planId));
             if (added && mode == SaveMode::ReplaceOnly) {
@@ -363,8 +369,7 @@ void PlanStore::remove(const QUuid& id) {
     QJsonObject before;
     QString failure;
     QString error;
-    const bool removed = PlanCommit::apply(
-        Service::instance().state(),
+    const bool removed = Service::instance().state().update(
         [&](QJsonObject& state) {
             if (!QFile::exists(path)) {
                 failure = QStringLiteral("Unknown plan ID: ") + idText(id);
@@ -376,7 +381,7 @@ void PlanStore::remove(const QUuid& id) {
         },
         [&](QJsonObject& state) {
             if (::unlink(QFile::encodeName(path).constData()) == 0) {
-                PlanCommit::syncFolder(ZUN::Defines::AppPath::to().plans());
+                FolderSync::sync(ZUN::Defines::AppPath::to().plans());
                 return false;
             }
             failure = QStringLiteral("The plan cannot be removed: ") + qt_error_string(errno);

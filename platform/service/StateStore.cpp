@@ -2,6 +2,7 @@
 
 #include "platform/core/FileLock.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/KorDebug.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,7 +114,11 @@ void StateStore::keep(int fd, const QByteArray& stamp, const QJsonObject& state)
     m_cached = state;
 }
 
-bool StateStore::update(const std::function<bool(QJsonObject&)>& change, QString* error) {
+bool StateStore::update(const Change& change, QString* error) {
+    return update(change, Change(), error);
+}
+
+bool StateStore::update(const Change& change, const Change& complete, QString* error) {
     const Busy busy;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     FileLock lock(m_path + QStringLiteral(".lock"));
@@ -125,9 +130,14 @@ bool StateStore::update(const std::function<bool(QJsonObject&)>& change, QString
     QJsonObject state;
     if (!load(&state, error))
         return false;
-    if (!change(state))
+    if (!change(state) || !JsonFile::writeAtomic(m_path, state, error))
         return false;
-    return JsonFile::writeAtomic(m_path, state, error);
+    if (complete && complete(state)) {
+        QString putBack;
+        if (!JsonFile::writeAtomic(m_path, state, &putBack))
+            KOR::KorDebug("ZUN").warning() << "The state cannot be put back: " << putBack;
+    }
+    return true;
 }
 
 } // namespace Platform

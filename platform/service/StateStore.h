@@ -27,9 +27,15 @@ public:
     // itself are not checked.
     using ReadCheck = std::function<bool(const QJsonObject& state)>;
     void setReadCheck(ReadCheck check) { m_readCheck = std::move(check); }
+    using Change = std::function<bool(QJsonObject&)>;
     // Applies the change to the current state and stores the result. The change may decline by
     // returning false, and nothing is written.
-    bool update(const std::function<bool(QJsonObject&)>& change, QString* error = nullptr);
+    bool update(const Change& change, QString* error = nullptr);
+    // As update(change), and then, once the changed state is on the disk and still under the lock,
+    // runs `complete` on it: the step that makes the change visible elsewhere (a file put in place).
+    // What `complete` undoes it undoes in the state and answers true: the state is then written
+    // again. False only when the changed state was not written (nothing changed then).
+    bool update(const Change& change, const Change& complete, QString* error = nullptr);
 
 private:
     bool load(QJsonObject* state, QString* error) const;

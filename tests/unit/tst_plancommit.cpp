@@ -4,9 +4,9 @@
 #include "platform/defines/AppPath.h"
 #include "platform/plan/BackupFile.h"
 #include "platform/service/Outcome.h"
-#include "platform/service/PlanCommit.h"
 #include "platform/service/PlanStore.h"
 #include "platform/service/Service.h"
+#include "platform/service/StateStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,6 @@
 
 #include <cerrno>
 
-using Platform::PlanCommit;
 using Platform::PlanStore;
 
 // The rule every change of the plans follows: the records are on the disk before the files are put
@@ -47,8 +46,7 @@ private slots:
         const QJsonObject before = storedState();
         QJsonObject seen;
         QString error;
-        const bool applied = PlanCommit::apply(
-            Platform::Service::instance().state(),
+        const bool applied = Platform::Service::instance().state().update(
             [](QJsonObject& state) {
                 state.insert(QStringLiteral("changed"), true);
                 return true;
@@ -73,8 +71,7 @@ private slots:
         bool applied = true;
         {
             const SizeLimit fullDisk(4096);
-            applied = PlanCommit::apply(
-                Platform::Service::instance().state(),
+            applied = Platform::Service::instance().state().update(
                 [](QJsonObject& state) {
                     state.insert(QStringLiteral("large"), QString(8192, QLatin1Char('x')));
                     return true;
