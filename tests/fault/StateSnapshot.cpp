@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -64,6 +67,38 @@ QByteArray StateSnapshot::normalised(const QByteArray& text) const {
     return out.toUtf8();
 }
 
+// Normalised value by value, so that the members keep one order whatever ids the run made.
+QJsonValue StateSnapshot::normalisedValue(const QJsonValue& value) const {
+    if (value.isString())
+        return QString::fromUtf8(normalised(value.toString().toUtf8()));
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& item : value.toArray())
+            array.append(normalisedValue(item));
+        return array;
+    }
+    if (!value.isObject())
+        return value.isDouble()
+                   ? QJsonValue(QString::fromUtf8(normalised(QByteArray::number(value.toDouble(), 'f', 0))))
+                   : value;
+    QJsonObject object;
+    const QJsonObject source = value.toObject();
+    for (auto it = source.constBegin(); it != source.constEnd(); ++it)
+        object.insert(QString::fromUtf8(normalised(it.key().toUtf8())), normalisedValue(it.value()));
+    return object;
+}
+
+QByteArray StateSnapshot::normalisedJson(const QByteArray& content) const {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    if (error.error != QJsonParseError::NoError)
+        return normalised(content);
+    const QJsonValue value =
+        normalisedValue(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson()
+                           : QJsonDocument(value.toObject()).toJson();
+}
+
 bool StateSnapshot::isLeftOut(const QString& relative) {
     return relative.startsWith(QLatin1String("logs/")) ||
            relative == QLatin1String("service/journal.jsonl") ||
@@ -85,7 +120,8 @@ void StateSnapshot::addFolder(const QString& folder, const QString& label) {
         const QByteArray content = database                         ? databaseRows(path)
                                    : file.open(QIODevice::ReadOnly) ? file.readAll()
                                                                     : QByteArray("(unreadable)");
-        m_entries.insert(name, normalised(content));
+        m_entries.insert(name, relative.endsWith(QLatin1String(".json")) ? normalisedJson(content)
+                                                                         : normalised(content));
     }
 }
 
@@ -116,7 +152,8 @@ QByteArray StateSnapshot::databaseRows(const QString& path) const {
                 QStringList values;
                 for (int i = 0; i < query.record().count(); ++i)
                     values.append(query.value(i).toString());
-                rows.append(table + QStringLiteral(": ") + values.join(QLatin1Char('|')));
+                rows.append(QString::fromUtf8(
+                    normalised((table + QStringLiteral(": ") + values.join(QLatin1Char('|'))).toUtf8())));
             }
         }
     }

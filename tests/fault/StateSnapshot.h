@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -30,6 +31,8 @@ public:
 private:
     static bool isLeftOut(const QString& relative);
     QByteArray databaseRows(const QString& path) const;
+    QJsonValue normalisedValue(const QJsonValue& value) const;
+    QByteArray normalisedJson(const QByteArray& content) const;
 
     QSet<QString> m_knownIds;
     QMap<QString, QByteArray> m_entries;
