@@ -22,8 +22,15 @@ const QRegularExpression IdPattern(
     QStringLiteral("\\{?[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\}?"));
 const QRegularExpression TimePattern(
     QStringLiteral("\\d{4}-\\d\\d-\\d\\d[T ]\\d\\d:\\d\\d:\\d\\d(\\.\\d+)?(Z|[+-]\\d\\d:?\\d\\d)?"));
-// Milliseconds since the epoch, as the records keep run starts and ends.
-const QRegularExpression EpochPattern(QStringLiteral("\\b1[6-9]\\d{11}(\\.\\d+)?\\b"));
+// Milliseconds since the epoch, as the records keep run starts and ends, and the compact stamps of
+// the run history.
+const QRegularExpression EpochPattern(QStringLiteral("\\b(1[6-9]\\d{11}(\\.\\d+)?|20\\d{12})\\b"));
+
+// How long a run has lasted depends on the clock of the run that ended it.
+bool isDuration(const QString& name) {
+    return name.contains(QLatin1String("duration"), Qt::CaseInsensitive) ||
+           name.contains(QLatin1String("elapsed"), Qt::CaseInsensitive);
+}
 
 QString idKey(const QString& id) {
     QString key = id.toLower();
@@ -84,7 +91,9 @@ QJsonValue StateSnapshot::normalisedValue(const QJsonValue& value) const {
     QJsonObject object;
     const QJsonObject source = value.toObject();
     for (auto it = source.constBegin(); it != source.constEnd(); ++it)
-        object.insert(QString::fromUtf8(normalised(it.key().toUtf8())), normalisedValue(it.value()));
+        object.insert(QString::fromUtf8(normalised(it.key().toUtf8())),
+                      isDuration(it.key()) ? QJsonValue(QStringLiteral("<duration>"))
+                                           : normalisedValue(it.value()));
     return object;
 }
 
@@ -97,6 +106,17 @@ QByteArray StateSnapshot::normalisedJson(const QByteArray& content) const {
         normalisedValue(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
     return value.isArray() ? QJsonDocument(value.toArray()).toJson()
                            : QJsonDocument(value.toObject()).toJson();
+}
+
+QByteArray StateSnapshot::normalisedFile(const QString& relative, const QByteArray& content) const {
+    if (relative.endsWith(QLatin1String(".json")))
+        return normalisedJson(content);
+    if (!relative.endsWith(QLatin1String(".jsonl")))
+        return normalised(content);
+    QByteArray lines;
+    for (const QByteArray& line : content.split('\n'))
+        lines += normalisedJson(line);
+    return lines;
 }
 
 bool StateSnapshot::isLeftOut(const QString& relative) {
@@ -151,7 +171,8 @@ QByteArray StateSnapshot::databaseRows(const QString& path) const {
             while (query.next()) {
                 QStringList values;
                 for (int i = 0; i < query.record().count(); ++i)
-                    values.append(query.value(i).toString());
+                    values.append(isDuration(query.record().fieldName(i)) ? QStringLiteral("<duration>")
+                                                                          : query.value(i).toString());
                 rows.append(QString::fromUtf8(
                     normalised((table + QStringLiteral(": ") + values.join(QLatin1Char('|'))).toUtf8())));
             }

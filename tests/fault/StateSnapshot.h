@@ -33,6 +33,7 @@ private:
     QByteArray databaseRows(const QString& path) const;
     QJsonValue normalisedValue(const QJsonValue& value) const;
     QByteArray normalisedJson(const QByteArray& content) const;
+    QByteArray normalisedFile(const QString& relative, const QByteArray& content) const;
 
     QSet<QString> m_knownIds;
     QMap<QString, QByteArray> m_entries;
