@@ -1,0 +1,43 @@
+#include "FaultTestBase.h"
+
+#include <QtTest>
+
+void FaultTestBase::initTestCase() {
+    m_fixture = std::make_unique<FaultFixture>();
+    QVERIFY2(m_fixture->failure().isEmpty(), qPrintable(m_fixture->failure()));
+}
+
+void FaultTestBase::cleanupTestCase() {
+    qInfo().noquote()
+        << QStringLiteral("fault points: %1 tried, %2 disagreements").arg(m_tried).arg(m_disagreements);
+}
+
+void FaultTestBase::addColumns() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+}
+
+void FaultTestBase::addRow(const char* name, const QString& program, const QStringList& arguments) {
+    QTest::newRow(name) << program << arguments;
+}
+
+void FaultTestBase::sweepRow() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    // The plans and accounts as both programs list them.
+    const QList<FaultCommand> queries{
+        {QStringLiteral("zunV2"), {QStringLiteral("plan"), QStringLiteral("list")}},
+        {QStringLiteral("zunV2"), {QStringLiteral("account"), QStringLiteral("list")}},
+        {QStringLiteral("zun"), {QStringLiteral("plan"), QStringLiteral("-l")}}};
+    const FaultFixture& made = *m_fixture;
+    const FaultSweep sweep([&made](CliRun& run) { made.prepare(run); }, made.knownIds(), queries);
+    const FaultSweep::Outcome outcome = sweep.sweep({program, arguments});
+    const QString name = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+    qInfo().noquote() << FaultSweep::report(name, outcome);
+    m_tried += outcome.points;
+    m_disagreements += outcome.disagreements.size();
+    QVERIFY2(outcome.cleanRunFailure.isEmpty(), qPrintable(outcome.cleanRunFailure));
+    QVERIFY2(outcome.disagreements.isEmpty(), qPrintable(QStringLiteral("%1 of %2 fault points disagree")
+                                                             .arg(outcome.disagreements.size())
+                                                             .arg(outcome.points)));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FaultFixture.h"
+#include "FaultSweep.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The shared part of the fault sweep's test programs: the fixture made once, the data columns of
+// the commands and the sweep of one row. Each program lists the commands of its rows.
+class FaultTestBase : public QObject {
+    Q_OBJECT
+
+protected:
+    // Adds the columns: program, arguments.
+    static void addColumns();
+    static void addRow(const char* name, const QString& program, const QStringList& arguments);
+    // Sweeps the row's command: fails on a disagreement, printing every one.
+    void sweepRow();
+    const FaultFixture& fixture() const { return *m_fixture; }
+
+protected slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<FaultFixture> m_fixture;
+    int m_tried = 0;
+    int m_disagreements = 0;
+};
