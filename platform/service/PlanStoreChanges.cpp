@@ -290,6 +290,7 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
     PlanSummaries summaries;
     bool added = false;
     QJsonObject before;
+    QJsonValue orderBefore;
     QString failure;
     QString error;
     const bool saved = Service::instance().state().update(
@@ -305,6 +306,7 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
                 return false;
             }
             before = record(state, planId);
+            orderBefore = state.value(LastOrder);
             qint64 order = lastOrder(state);
             setRecord(state, planId, savedRecord(before, planId, profile, added, &order));
             if (added)
@@ -319,6 +321,10 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
             }
             failure = NotStored + reason;
             setRecord(state, planId, before);
+            if (orderBefore.isUndefined())
+                state.remove(LastOrder);
+            else
+                state.insert(LastOrder, orderBefore);
             return true;
         },
         &error);

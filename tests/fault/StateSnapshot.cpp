@@ -140,8 +140,7 @@ void StateSnapshot::addFolder(const QString& folder, const QString& label) {
         const QByteArray content = database                         ? databaseRows(path)
                                    : file.open(QIODevice::ReadOnly) ? file.readAll()
                                                                     : QByteArray("(unreadable)");
-        m_entries.insert(name, relative.endsWith(QLatin1String(".json")) ? normalisedJson(content)
-                                                                         : normalised(content));
+        m_entries.insert(name, database ? content : normalisedFile(relative, content));
     }
 }
 
