@@ -18,10 +18,9 @@ void ConnectionSettings::Get() {
                           ZUN::DefaultSettings::getConnectionRetryInterval());
 }
 
-bool ConnectionSettings::store(const QString& text, const QString& notANumber, const QString& notPositive,
-                               bool (*setter)(const QString&), const QString& confirmation) {
-    int number = 0;
-    switch (Rules::checkPositiveNumber(text, &number)) {
+bool ConnectionSettings::read(const QString& text, const QString& notANumber, const QString& notPositive,
+                              int* number) {
+    switch (Rules::checkPositiveNumber(text, number)) {
     case Rules::PositiveNumber::NotANumber:
         refuse(notANumber);
         return false;
@@ -31,11 +30,6 @@ bool ConnectionSettings::store(const QString& text, const QString& notANumber, c
     case Rules::PositiveNumber::Accepted:
         break;
     }
-    if (!setter(QString::number(number))) {
-        outputResult(false);
-        return false;
-    }
-    console() << confirmation.arg(number);
     return true;
 }
 
@@ -46,19 +40,32 @@ void ConnectionSettings::Set(QHash<int, QString> values) {
                "<value>:       Retry count\n\t-retryInterval <mseconds>: Retry interval, milliseconds\n";
         return;
     }
-    if (values.contains(OptionKey::RetryCount) &&
-        !store(values.value(OptionKey::RetryCount),
-               tr("Connection retry count exceeds maximum value or is not a number"),
-               tr("Connection retry count must be greater than zero"),
-               &ZUN::DefaultSettings::setConnectionRetryAttempts,
-               tr("Connection retry count is set to: %1\n")))
+    const bool hasCount = values.contains(OptionKey::RetryCount);
+    const bool hasInterval = values.contains(OptionKey::RetryInterval);
+    int count = 0;
+    int interval = 0;
+    if (hasCount && !read(values.value(OptionKey::RetryCount),
+                          tr("Connection retry count exceeds maximum value or is not a number"),
+                          tr("Connection retry count must be greater than zero"), &count))
         return;
-    if (values.contains(OptionKey::RetryInterval))
-        store(values.value(OptionKey::RetryInterval),
-              tr("Connection retry interval exceeds maximum value or is not a number"),
-              tr("Connection retry interval must be greater than zero"),
-              &ZUN::DefaultSettings::setConnectionRetryInterval,
-              tr("Connection retry interval is set to: %1\n"));
+    if (hasInterval && !read(values.value(OptionKey::RetryInterval),
+                             tr("Connection retry interval exceeds maximum value or is not a number"),
+                             tr("Connection retry interval must be greater than zero"), &interval))
+        return;
+    // Both numbers go into the store with one write, so that a failed write keeps neither.
+    QMap<QString, QString> stored;
+    if (hasCount)
+        stored.insert(ZUN::SettingKey::RetryAttempts, QString::number(count));
+    if (hasInterval)
+        stored.insert(ZUN::SettingKey::RetryInterval, QString::number(interval));
+    if (!ZUN::DefaultSettings::instance()->setValues(stored)) {
+        outputResult(false);
+        return;
+    }
+    if (hasCount)
+        console() << tr("Connection retry count is set to: %1\n").arg(count);
+    if (hasInterval)
+        console() << tr("Connection retry interval is set to: %1\n").arg(interval);
 }
 
 } // namespace ParseCommand

@@ -14,9 +14,8 @@ public:
     void Set(QHash<int, QString> values) override;
 
 private:
-    // Stores one given number; false, after saying why, when it is refused or cannot be stored.
-    bool store(const QString& text, const QString& notANumber, const QString& notPositive,
-               bool (*setter)(const QString&), const QString& confirmation);
+    // Checks one given number into *number; false, after saying why, when it is refused.
+    static bool read(const QString& text, const QString& notANumber, const QString& notPositive, int* number);
 };
 
 } // namespace ParseCommand

@@ -1,6 +1,7 @@
 #include "cli-classic/option/LoggingMode.h"
 
 #include "common/SettingRules.h"
+#include "platform/core/KorDebug.h"
 #include "platform/defines/LogDefines.h"
 #include "platform/defines/LogLevel.h"
 #include "platform/settings/DefaultSettings.h"
@@ -33,35 +34,46 @@ void LoggingMode::Set(QHash<int, QString> values) {
                          .arg(names.join(QLatin1Char('|')), names.join(QStringLiteral(", ")));
         return;
     }
-    if (values.contains(OptionKey::Mode) && !setMode(values.value(OptionKey::Mode)))
+    const bool hasRotation = values.contains(OptionKey::Rotation);
+    const bool hasPath = values.contains(OptionKey::Path);
+    int level = -1;
+    int days = 0;
+    QString path = values.value(OptionKey::Path);
+    if ((values.contains(OptionKey::Mode) && !readMode(values.value(OptionKey::Mode), &level)) ||
+        (hasRotation && !readRotation(values.value(OptionKey::Rotation), &days)) ||
+        (hasPath && !readPath(&path)))
         return;
-    if (values.contains(OptionKey::Rotation) && !setRotation(values.value(OptionKey::Rotation)))
+    QMap<QString, QString> stored;
+    if (hasRotation)
+        stored.insert(ZUN::SettingKey::LogsRotateTimeOut, QString::number(days));
+    if (hasPath)
+        stored.insert(ZUN::SettingKey::LogPath, path);
+    if (!store(level, stored)) {
+        outputResult(false);
         return;
-    if (values.contains(OptionKey::Path))
-        setPath(values.value(OptionKey::Path));
+    }
+    if (level >= 0)
+        console() << tr("Logging mode is set to: %1\n").arg(Level::toString(level));
+    if (hasRotation)
+        console() << tr("Logging rotation timeout is set to: %1\n").arg(days);
+    if (hasPath)
+        console() << tr("Logging path is set to: %1\n").arg(path);
 }
 
-bool LoggingMode::setMode(const QString& text) {
+bool LoggingMode::readMode(const QString& text, int* level) {
     const QString wanted = text.toLower();
-    for (int level = Level::Disable; level <= Level::Debug; ++level) {
-        if (Level::toString(level).toLower() != wanted)
-            continue;
-        Level stored = Level::getFromDefault();
-        stored.setLevel(level);
-        if (!stored.saveToDefault()) {
-            outputResult(false);
-            return false;
+    for (int known = Level::Disable; known <= Level::Debug; ++known) {
+        if (Level::toString(known).toLower() == wanted) {
+            *level = known;
+            return true;
         }
-        console() << tr("Logging mode is set to: %1\n").arg(Level::toString(level));
-        return true;
     }
     refuse(tr("Mode \"%1\" does not exist").arg(wanted));
     return false;
 }
 
-bool LoggingMode::setRotation(const QString& text) {
-    int days = 0;
-    switch (ZUN::CLI::SettingRules::checkPositiveNumber(text, &days)) {
+bool LoggingMode::readRotation(const QString& text, int* days) {
+    switch (ZUN::CLI::SettingRules::checkPositiveNumber(text, days)) {
     case ZUN::CLI::SettingRules::PositiveNumber::NotANumber:
         refuse(tr("Rotation timeout exceeds maximum value or is not a number"));
         return false;
@@ -71,26 +83,29 @@ bool LoggingMode::setRotation(const QString& text) {
     case ZUN::CLI::SettingRules::PositiveNumber::Accepted:
         break;
     }
-    if (!ZUN::DefaultSettings::setLogsRotateTimeout(QString::number(days))) {
-        outputResult(false);
-        return false;
-    }
-    console() << tr("Logging rotation timeout is set to: %1\n").arg(days);
     return true;
 }
 
-void LoggingMode::setPath(const QString& text) {
-    QString path = text;
+bool LoggingMode::readPath(QString* path) {
     ZUN::Defines::Log::LocationCheck check;
-    if (!check.prepare(path)) {
-        refuse(check.errorString());
-        return;
-    }
-    if (!ZUN::DefaultSettings::setLogPath(path)) {
-        outputResult(false);
-        return;
-    }
-    console() << tr("Logging path is set to: %1\n").arg(path);
+    if (check.prepare(*path))
+        return true;
+    refuse(check.errorString());
+    return false;
+}
+
+// The level lives in the product configuration, the other values in the settings store. The level
+// is written first and put back when the settings cannot be written: putting it back writes a file
+// of the size just written, which a full disk or a size limit lets through.
+bool LoggingMode::store(int level, const QMap<QString, QString>& values) {
+    const Level before = Level::getFromDefault();
+    if (level >= 0 && !Level(level).saveToDefault())
+        return false;
+    if (values.isEmpty() || ZUN::DefaultSettings::instance()->setValues(values))
+        return true;
+    if (level >= 0 && !before.saveToDefault())
+        KOR::KorDebug("ZUN").warning() << "The logging level cannot be put back to" << before.toString();
+    return false;
 }
 
 } // namespace ParseCommand

@@ -2,6 +2,8 @@
 
 #include "cli-classic/option/Option.h"
 
+#include <QMap>
+
 namespace ParseCommand {
 
 // The product's logging level, how many days log files are kept and the folder they are in.
@@ -14,10 +16,12 @@ public:
     void Set(QHash<int, QString> values) override;
 
 private:
-    // Each step stops the command when it returns false, after saying why.
-    bool setMode(const QString& text);
-    bool setRotation(const QString& text);
-    void setPath(const QString& text);
+    // Each reads one given value; false, after saying why, when it is refused.
+    static bool readMode(const QString& text, int* level);
+    static bool readRotation(const QString& text, int* days);
+    static bool readPath(QString* path);
+    // Stores the level (none when negative) and the settings values all together or not at all.
+    static bool store(int level, const QMap<QString, QString>& values);
 };
 
 } // namespace ParseCommand

@@ -45,9 +45,9 @@ void NotificationOption::Set(QHash<int, QString> values) {
         Cli::RunResult::markFailed();
         return;
     }
-    const bool emailStored = ZUN::DefaultSettings::setNotifEmail(email);
-    const bool userStored = ZUN::DefaultSettings::setNotifUserName(user);
-    outputResult(emailStored && userStored);
+    // The address and the name go into the store with one write: a failed write keeps neither.
+    outputResult(ZUN::DefaultSettings::instance()->setValues(
+        {{ZUN::SettingKey::NotificationEmail, email}, {ZUN::SettingKey::NotificationUserName, user}}));
 }
 
 } // namespace ParseCommand

@@ -73,12 +73,6 @@ void WebAccess::Set(QHash<int, QString> values) {
         fail(refusal);
         return;
     }
-    // The ports are stored before the switches are read: a refused switch leaves them stored.
-    if ((httpPort != -1 && !DefaultSettings::setWebAccessHttpPort(httpPortText.toLower())) ||
-        (httpsPort != -1 && !DefaultSettings::setWebAccessHttpsPort(httpsPortText.toLower()))) {
-        fail(tr("Can't save values"));
-        return;
-    }
     bool httpOn = DefaultSettings::getWebAccessUseHttp() == QLatin1String("true");
     bool httpsOn = DefaultSettings::getWebAccessUseHttps() == QLatin1String("true");
     if (!http.isEmpty() && !readSwitch(http, &httpOn)) {
@@ -89,9 +83,17 @@ void WebAccess::Set(QHash<int, QString> values) {
         fail(tr("-https parameter is invalid"));
         return;
     }
-    if ((!http.isEmpty() || !https.isEmpty()) &&
-        !(DefaultSettings::setWebAccessUseHttp(flagText(httpOn)) &&
-          DefaultSettings::setWebAccessUseHttps(flagText(httpsOn)))) {
+    // Every value has passed its check: the ports and the switches go into the store in one write.
+    QMap<QString, QString> stored;
+    if (httpPort != -1)
+        stored.insert(ZUN::SettingKey::WebAccessPort, httpPortText.toLower());
+    if (httpsPort != -1)
+        stored.insert(ZUN::SettingKey::WebAccessHttpsPort, httpsPortText.toLower());
+    if (!http.isEmpty() || !https.isEmpty()) {
+        stored.insert(ZUN::SettingKey::WebAccessEnabled, flagText(httpOn));
+        stored.insert(ZUN::SettingKey::WebAccessUseHttps, flagText(httpsOn));
+    }
+    if (!DefaultSettings::instance()->setValues(stored)) {
         fail(tr("Can't save values"));
         return;
     }

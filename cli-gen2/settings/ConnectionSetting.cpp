@@ -34,10 +34,9 @@ bool ConnectionSetting::getOption() {
     return true;
 }
 
-bool ConnectionSetting::storeNumber(const QString& text, const QString& tooLarge, const QString& notPositive,
-                                    bool (*setter)(const QString&), const QString& confirmation) {
-    int number = 0;
-    const SettingRules::PositiveNumber check = SettingRules::checkPositiveNumber(text, &number);
+bool ConnectionSetting::readNumber(const QString& text, const QString& tooLarge, const QString& notPositive,
+                                   int* number) {
+    const SettingRules::PositiveNumber check = SettingRules::checkPositiveNumber(text, number);
     if (check == SettingRules::PositiveNumber::NotANumber) {
         KOR::KorDebug("").output() << tooLarge;
         return outputResult(refuse());
@@ -46,9 +45,6 @@ bool ConnectionSetting::storeNumber(const QString& text, const QString& tooLarge
         KOR::KorDebug("").output() << notPositive;
         return outputResult(refuse());
     }
-    if (!setter(QString::number(number)))
-        return outputResult(false);
-    KOR::KorDebug("").output() << confirmation.arg(number);
     return true;
 }
 
@@ -62,18 +58,29 @@ bool ConnectionSetting::setOption() {
             "milliseconds\n");
         return refuse();
     }
+    int countNumber = 0;
+    int intervalNumber = 0;
     if (!count.isEmpty() &&
-        !storeNumber(count, tr("Connection retry count exceeds maximum value or is not a number.\n"),
-                     tr("Connection retry count must be greater than zero.\n"),
-                     &ZUN::DefaultSettings::setConnectionRetryAttempts,
-                     tr("Connection retry count is set to: %1.\n")))
+        !readNumber(count, tr("Connection retry count exceeds maximum value or is not a number.\n"),
+                    tr("Connection retry count must be greater than zero.\n"), &countNumber))
         return false;
     if (!interval.isEmpty() &&
-        !storeNumber(interval, tr("Connection retry interval exceeds maximum value or is not a number.\n"),
-                     tr("Connection retry interval must be greater than zero.\n"),
-                     &ZUN::DefaultSettings::setConnectionRetryInterval,
-                     tr("Connection retry interval is set to: %1 (msec).\n")))
+        !readNumber(interval, tr("Connection retry interval exceeds maximum value or is not a number.\n"),
+                    tr("Connection retry interval must be greater than zero.\n"), &intervalNumber))
         return false;
+    // Both numbers go into the store with one write, so that a failed write keeps neither.
+    QMap<QString, QString> values;
+    if (!count.isEmpty())
+        values.insert(SettingKey::RetryAttempts, QString::number(countNumber));
+    if (!interval.isEmpty())
+        values.insert(SettingKey::RetryInterval, QString::number(intervalNumber));
+    if (!DefaultSettings::instance()->setValues(values))
+        return outputResult(false);
+    if (!count.isEmpty())
+        KOR::KorDebug("").output() << tr("Connection retry count is set to: %1.\n").arg(countNumber);
+    if (!interval.isEmpty())
+        KOR::KorDebug("").output()
+            << tr("Connection retry interval is set to: %1 (msec).\n").arg(intervalNumber);
     return outputResult(true);
 }
 

@@ -18,9 +18,8 @@ public:
     bool getOption() override;
 
 private:
-    // Checks and stores one of the two numbers; false after printing why.
-    bool storeNumber(const QString& text, const QString& tooLarge, const QString& notPositive,
-                     bool (*setter)(const QString&), const QString& confirmation);
+    // Checks one of the two numbers into *number; false after printing why it is refused.
+    bool readNumber(const QString& text, const QString& tooLarge, const QString& notPositive, int* number);
 
     QCommandLineOption m_countOption;
     QCommandLineOption m_intervalOption;

@@ -59,49 +59,71 @@ bool LoggingModeSetting::setOption() {
                    .arg(levels.join(QLatin1Char('|')), levels.join(QStringLiteral(", ")));
         return refuse();
     }
-    if (!mode.isEmpty()) {
-        const QStringList names = Level::names();
-        int level = -1;
-        for (int i = 0; i < names.size() && level < 0; ++i) {
-            if (names.at(i).toLower() == mode.toLower())
-                level = i;
-        }
-        if (level < 0) {
-            KOR::KorDebug("").output() << tr("Mode \"%1\" does not exist.\n").arg(mode.toLower());
-            return outputResult(refuse());
-        }
-        Level stored = Level::getFromDefault();
-        stored.setLevel(level);
-        if (!stored.saveToDefault())
-            return outputResult(false);
-        KOR::KorDebug("").output() << tr("Logging mode is set to: %1\n").arg(stored.toString());
-    }
-    if (!rotation.isEmpty()) {
-        int days = 0;
-        const SettingRules::PositiveNumber check = SettingRules::checkPositiveNumber(rotation, &days);
-        if (check == SettingRules::PositiveNumber::NotANumber) {
-            KOR::KorDebug("").output() << tr("Rotation timeout exceeds maximum value or is not a number.\n");
-            return outputResult(refuse());
-        }
-        if (check == SettingRules::PositiveNumber::NotPositive) {
-            KOR::KorDebug("").output() << tr("Rotation timeout must be greater than zero.\n");
-            return outputResult(refuse());
-        }
-        if (!ZUN::DefaultSettings::setLogsRotateTimeout(QString::number(days)))
-            return outputResult(false);
-        KOR::KorDebug("").output() << tr("Logging rotation timeout is set to: %1 day(s)\n").arg(days);
-    }
-    if (path.isEmpty())
-        return outputResult(true);
+    int level = -1;
+    if (!mode.isEmpty() && !readMode(mode, &level))
+        return outputResult(refuse());
+    int days = 0;
+    if (!rotation.isEmpty() && !readRotation(rotation, &days))
+        return outputResult(refuse());
     ZUN::Defines::Log::LocationCheck check;
-    if (!check.prepare(path)) {
+    if (!path.isEmpty() && !check.prepare(path)) {
         KOR::KorDebug("").output() << check.errorString() << "\n";
         return outputResult(false);
     }
-    if (!ZUN::DefaultSettings::setLogPath(path))
+    QMap<QString, QString> values;
+    if (!rotation.isEmpty())
+        values.insert(ZUN::SettingKey::LogsRotateTimeOut, QString::number(days));
+    if (!path.isEmpty())
+        values.insert(ZUN::SettingKey::LogPath, path);
+    if (!store(level, values))
         return outputResult(false);
-    KOR::KorDebug("").output() << tr("Logging path is set to: %1\n").arg(path);
+    QTextStream& out = KOR::KorDebug("").output();
+    if (level >= 0)
+        out << tr("Logging mode is set to: %1\n").arg(Level::toString(level));
+    if (!rotation.isEmpty())
+        out << tr("Logging rotation timeout is set to: %1 day(s)\n").arg(days);
+    if (!path.isEmpty())
+        out << tr("Logging path is set to: %1\n").arg(path);
     return outputResult(true);
+}
+
+bool LoggingModeSetting::readMode(const QString& text, int* level) {
+    const QStringList names = Level::names();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).toLower() == text.toLower()) {
+            *level = i;
+            return true;
+        }
+    }
+    KOR::KorDebug("").output() << tr("Mode \"%1\" does not exist.\n").arg(text.toLower());
+    return false;
+}
+
+bool LoggingModeSetting::readRotation(const QString& text, int* days) {
+    const SettingRules::PositiveNumber check = SettingRules::checkPositiveNumber(text, days);
+    if (check == SettingRules::PositiveNumber::NotANumber) {
+        KOR::KorDebug("").output() << tr("Rotation timeout exceeds maximum value or is not a number.\n");
+        return false;
+    }
+    if (check == SettingRules::PositiveNumber::NotPositive) {
+        KOR::KorDebug("").output() << tr("Rotation timeout must be greater than zero.\n");
+        return false;
+    }
+    return true;
+}
+
+// The level lives in the product configuration, the other values in the settings store. The level
+// is written first and put back when the settings cannot be written: putting it back writes a file
+// of the size just written, which a full disk or a size limit lets through.
+bool LoggingModeSetting::store(int level, const QMap<QString, QString>& values) {
+    const Level before = Level::getFromDefault();
+    if (level >= 0 && !Level(level).saveToDefault())
+        return false;
+    if (values.isEmpty() || ZUN::DefaultSettings::instance()->setValues(values))
+        return true;
+    if (level >= 0 && !before.saveToDefault())
+        KOR::KorDebug("ZUN").warning() << "The logging level cannot be put back to" << before.toString();
+    return false;
 }
 
 } // namespace ZUN::CLI

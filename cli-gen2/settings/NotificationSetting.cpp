@@ -38,7 +38,7 @@ bool NotificationSetting::getOption() {
 bool NotificationSetting::setOption() {
     QString list = m_mail.toString();
     const QString user = m_user.toString();
-    bool stored = true;
+    QMap<QString, QString> values;
     if (!list.isEmpty()) {
         if (ZUN::Common::EmailValidator().validate(list, 0) != ZUN::Common::EmailValidator::Acceptable) {
             KOR::KorDebug("").output() << tr("Email is not valid!\n");
@@ -47,10 +47,11 @@ bool NotificationSetting::setOption() {
         list = SettingRules::normalisedAddresses(list);
         if (!SettingRules::confirmAddresses(user, list))
             return false;
-        stored = ZUN::DefaultSettings::setNotifEmail(list);
+        values.insert(ZUN::SettingKey::NotificationEmail, list);
     }
-    stored = ZUN::DefaultSettings::setNotifUserName(user) && stored;
-    return outputResult(stored);
+    // The address and the name go into the store with one write: a failed write keeps neither.
+    values.insert(ZUN::SettingKey::NotificationUserName, user);
+    return outputResult(ZUN::DefaultSettings::instance()->setValues(values));
 }
 
 } // namespace ZUN::CLI

@@ -195,21 +195,22 @@ void RetentionPolicySetting::showOptions() const {
 }
 
 bool RetentionPolicySetting::setOption() {
-    bool stored = true;
+    // The policy is one change: its values go into the store with one write, all or none.
+    QMap<QString, QString> values;
     if (m_deleteOlder) {
         const qint64 factor = m_ageType == AgeType::Month ? 30 : (m_ageType == AgeType::Week ? 7 : 1);
         const qint64 days = qint64(m_age) * factor;
-        stored &= DefaultSettings::setSerializationSupportRetentionTime(QString::number(days) + ".00:00:00");
-        stored &=
-            DefaultSettings::setRetentionDeleteLastVersion(boolText(!(m_keepLastVersion || m_backupDate)));
-        stored &= DefaultSettings::setRetentionUseBackupDate(boolText(m_backupDate));
+        values.insert(SettingKey::SerializationSupportRetentionTime, QString::number(days) + ".00:00:00");
+        values.insert(SettingKey::RetentionDeleteLastVersion, boolText(!(m_keepLastVersion || m_backupDate)));
+        values.insert(SettingKey::RetentionUseBackupDate, boolText(m_backupDate));
     } else {
-        stored &=
-            DefaultSettings::setSerializationSupportRetentionTime(Markers::SerializationSupportRT_Disabled);
+        values.insert(SettingKey::SerializationSupportRetentionTime,
+                      Markers::SerializationSupportRT_Disabled);
     }
-    stored &= DefaultSettings::setRetentionNumberOfVersions(
-        m_keepVersions ? QString::number(uint(m_versions)) : Markers::KeepNumberOfVersions_Disasbled);
-    if (!stored) {
+    values.insert(SettingKey::RetentionNumberOfVersions, m_keepVersions
+                                                             ? QString::number(uint(m_versions))
+                                                             : Markers::KeepNumberOfVersions_Disasbled);
+    if (!DefaultSettings::instance()->setValues(values)) {
         KOR::KorDebug("").output() << tr(
             "Error can't create default purge settings! Check permission for folder "
             "/etc/zunData/config/.\n");

@@ -95,15 +95,17 @@ bool WebAccessSetting::setOption() {
             return fail(tr("-https parameter is invalid"));
         https = SwitchModeValue.value(httpsText);
     }
-    // Every value has passed its check: only now does anything reach the store.
-    bool stored = true;
+    // Every value has passed its check: only now does anything reach the store, all in one write.
+    QMap<QString, QString> values;
     if (httpPort > 0)
-        stored = stored && DefaultSettings::setWebAccessHttpPort(httpPortText.toLower());
+        values.insert(SettingKey::WebAccessPort, httpPortText.toLower());
     if (httpsPort > 0)
-        stored = stored && DefaultSettings::setWebAccessHttpsPort(httpsPortText.toLower());
-    if (!httpText.isEmpty() || !httpsText.isEmpty())
-        stored = stored && DefaultSettings::setWebAccessUseHttp(flagText(http)) &&
-                 DefaultSettings::setWebAccessUseHttps(flagText(https));
+        values.insert(SettingKey::WebAccessHttpsPort, httpsPortText.toLower());
+    if (!httpText.isEmpty() || !httpsText.isEmpty()) {
+        values.insert(SettingKey::WebAccessEnabled, flagText(http));
+        values.insert(SettingKey::WebAccessUseHttps, flagText(https));
+    }
+    const bool stored = DefaultSettings::instance()->setValues(values);
     return outputResult(stored);
 }
 

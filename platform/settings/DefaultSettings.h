@@ -2,10 +2,41 @@
 
 #include "platform/settings/Property.h"
 
+#include <QLatin1String>
 #include <QMap>
 #include <QString>
 
 namespace ZUN {
+
+// The keys of the settings file: the accessors below name their items by these, and a caller
+// that stores several values with setValues() names them by the same.
+namespace SettingKey {
+inline constexpr QLatin1String NotificationEmail("Notification email");
+inline constexpr QLatin1String NotificationUserName("Notification user name");
+inline constexpr QLatin1String IgnoreSSL("IgnoreSSL");
+inline constexpr QLatin1String CloudBandwidth("Cloud Bandwidth");
+inline constexpr QLatin1String LocalBandwidth("Local Bandwidth");
+inline constexpr QLatin1String MultiThreadMemoryUsage("MultiThread memory usage");
+inline constexpr QLatin1String MultiThreadThreadsCount("MultiThread threads count");
+inline constexpr QLatin1String DefaultChunkSize("DefaultChunkSize");
+inline constexpr QLatin1String GlacierQueueSize("Glacier queue size");
+inline constexpr QLatin1String TmpChunkPath("TmpChunkPath");
+inline constexpr QLatin1String WebAccessEnabled("WebAccessEnabled");
+inline constexpr QLatin1String WebAccessPort("WebAccessPort");
+inline constexpr QLatin1String WebAccessUseHttps("WebAccessUseHttps");
+inline constexpr QLatin1String WebAccessHttpsPort("WebAccessHttpsPort");
+inline constexpr QLatin1String LogsRotateTimeOut("Logs Rotate TimeOut");
+inline constexpr QLatin1String LogPath("LogPath");
+inline constexpr QLatin1String RetryAttempts("RetryAttempts");
+inline constexpr QLatin1String RetryInterval("RetryInterval");
+inline constexpr QLatin1String AutoRestartOnWakeUp("AutoRestartOnWakeUp");
+inline constexpr QLatin1String SystemNeverSleep("SystemNeverSleep");
+inline constexpr QLatin1String SerializationSupportRetentionTime("SerializationSupportRetentionTime");
+inline constexpr QLatin1String RetentionNumberOfVersions("RetentionNumberOfVersions");
+inline constexpr QLatin1String RetentionDeleteLastVersion("RetentionDeleteLastVersion");
+inline constexpr QLatin1String RetentionUseBackupDate("RetentionUseBackupDate");
+inline constexpr QLatin1String ShowAllAccounts("ShowAllAccounts");
+} // namespace SettingKey
 
 // The service's global settings, one text per key, kept in config/defaultSettings.conf. Every key
 // the product knows is present from the first run. The typed accessors below are the programs'
@@ -29,86 +60,70 @@ public:
     bool setValues(const QMap<QString, QString>& values);
     QString filePath() const { return m_path; }
 
-    static QString getNotifEmail() { return get(QStringLiteral("Notification email")); }
-    static bool setNotifEmail(const QString& v) { return set(QStringLiteral("Notification email"), v); }
-    static QString getNotifUserName() { return get(QStringLiteral("Notification user name")); }
-    static bool setNotifUserName(const QString& v) {
-        return set(QStringLiteral("Notification user name"), v);
-    }
-    static QString getIgnoreSSL() { return get(QStringLiteral("IgnoreSSL")); }
-    static bool setIgnoreSSL(const QString& v) { return set(QStringLiteral("IgnoreSSL"), v); }
-    static QString getCloudBandwidth() { return get(QStringLiteral("Cloud Bandwidth")); }
-    static bool setCloudBandwidth(const QString& v) { return set(QStringLiteral("Cloud Bandwidth"), v); }
-    static QString getLocalBandwidth() { return get(QStringLiteral("Local Bandwidth")); }
-    static bool setLocalBandwidth(const QString& v) { return set(QStringLiteral("Local Bandwidth"), v); }
-    static QString getMemoryMaxUsage() { return get(QStringLiteral("MultiThread memory usage")); }
-    static bool setMemoryMaxUsage(const QString& v) {
-        return set(QStringLiteral("MultiThread memory usage"), v);
-    }
-    static QString getThreadCount() { return get(QStringLiteral("MultiThread threads count")); }
-    static bool setThreadCount(const QString& v) {
-        return set(QStringLiteral("MultiThread threads count"), v);
-    }
+    static QString getNotifEmail() { return get(SettingKey::NotificationEmail); }
+    static bool setNotifEmail(const QString& v) { return set(SettingKey::NotificationEmail, v); }
+    static QString getNotifUserName() { return get(SettingKey::NotificationUserName); }
+    static bool setNotifUserName(const QString& v) { return set(SettingKey::NotificationUserName, v); }
+    static QString getIgnoreSSL() { return get(SettingKey::IgnoreSSL); }
+    static bool setIgnoreSSL(const QString& v) { return set(SettingKey::IgnoreSSL, v); }
+    static QString getCloudBandwidth() { return get(SettingKey::CloudBandwidth); }
+    static bool setCloudBandwidth(const QString& v) { return set(SettingKey::CloudBandwidth, v); }
+    static QString getLocalBandwidth() { return get(SettingKey::LocalBandwidth); }
+    static bool setLocalBandwidth(const QString& v) { return set(SettingKey::LocalBandwidth, v); }
+    static QString getMemoryMaxUsage() { return get(SettingKey::MultiThreadMemoryUsage); }
+    static bool setMemoryMaxUsage(const QString& v) { return set(SettingKey::MultiThreadMemoryUsage, v); }
+    static QString getThreadCount() { return get(SettingKey::MultiThreadThreadsCount); }
+    static bool setThreadCount(const QString& v) { return set(SettingKey::MultiThreadThreadsCount, v); }
     static QString getDefaultThreadCount() { return QStringLiteral("5"); }
-    static QString getChunkSize() { return get(QStringLiteral("DefaultChunkSize")); }
-    static bool setChunkSize(const QString& v) { return set(QStringLiteral("DefaultChunkSize"), v); }
-    static QString getGlacierQueueSize() { return get(QStringLiteral("Glacier queue size")); }
-    static bool setGlacierQueueSize(const QString& v) { return set(QStringLiteral("Glacier queue size"), v); }
+    static QString getChunkSize() { return get(SettingKey::DefaultChunkSize); }
+    static bool setChunkSize(const QString& v) { return set(SettingKey::DefaultChunkSize, v); }
+    static QString getGlacierQueueSize() { return get(SettingKey::GlacierQueueSize); }
+    static bool setGlacierQueueSize(const QString& v) { return set(SettingKey::GlacierQueueSize, v); }
     static QString getDefaultGlacierQueueSize() { return QStringLiteral("2000"); }
-    static QString getTmpChunkPath() { return get(QStringLiteral("TmpChunkPath")); }
-    static bool setTmpChunkPath(const QString& v) { return set(QStringLiteral("TmpChunkPath"), v); }
-    static QString getWebAccessUseHttp() { return get(QStringLiteral("WebAccessEnabled")); }
-    static bool setWebAccessUseHttp(const QString& v) { return set(QStringLiteral("WebAccessEnabled"), v); }
-    static QString getWebAccessHttpPort() { return get(QStringLiteral("WebAccessPort")); }
-    static bool setWebAccessHttpPort(const QString& v) { return set(QStringLiteral("WebAccessPort"), v); }
+    static QString getTmpChunkPath() { return get(SettingKey::TmpChunkPath); }
+    static bool setTmpChunkPath(const QString& v) { return set(SettingKey::TmpChunkPath, v); }
+    static QString getWebAccessUseHttp() { return get(SettingKey::WebAccessEnabled); }
+    static bool setWebAccessUseHttp(const QString& v) { return set(SettingKey::WebAccessEnabled, v); }
+    static QString getWebAccessHttpPort() { return get(SettingKey::WebAccessPort); }
+    static bool setWebAccessHttpPort(const QString& v) { return set(SettingKey::WebAccessPort, v); }
     static QString getDefaultWebAccessHttpPort() { return QStringLiteral("43210"); }
-    static QString getWebAccessUseHttps() { return get(QStringLiteral("WebAccessUseHttps")); }
-    static bool setWebAccessUseHttps(const QString& v) { return set(QStringLiteral("WebAccessUseHttps"), v); }
-    static QString getWebAccessHttpsPort() { return get(QStringLiteral("WebAccessHttpsPort")); }
-    static bool setWebAccessHttpsPort(const QString& v) {
-        return set(QStringLiteral("WebAccessHttpsPort"), v);
-    }
+    static QString getWebAccessUseHttps() { return get(SettingKey::WebAccessUseHttps); }
+    static bool setWebAccessUseHttps(const QString& v) { return set(SettingKey::WebAccessUseHttps, v); }
+    static QString getWebAccessHttpsPort() { return get(SettingKey::WebAccessHttpsPort); }
+    static bool setWebAccessHttpsPort(const QString& v) { return set(SettingKey::WebAccessHttpsPort, v); }
     static QString getDefaultWebAccessHttpsPort() { return QStringLiteral("43211"); }
-    static QString getLogsRotateTimeout() { return get(QStringLiteral("Logs Rotate TimeOut")); }
-    static bool setLogsRotateTimeout(const QString& v) {
-        return set(QStringLiteral("Logs Rotate TimeOut"), v);
-    }
-    static QString getLogPath() { return get(QStringLiteral("LogPath")); }
-    static bool setLogPath(const QString& v) { return set(QStringLiteral("LogPath"), v); }
+    static QString getLogsRotateTimeout() { return get(SettingKey::LogsRotateTimeOut); }
+    static bool setLogsRotateTimeout(const QString& v) { return set(SettingKey::LogsRotateTimeOut, v); }
+    static QString getLogPath() { return get(SettingKey::LogPath); }
+    static bool setLogPath(const QString& v) { return set(SettingKey::LogPath, v); }
     static QString getDefaultLogPath() { return QStringLiteral(""); }
-    static QString getConnectionRetryAttempts() { return get(QStringLiteral("RetryAttempts")); }
-    static bool setConnectionRetryAttempts(const QString& v) {
-        return set(QStringLiteral("RetryAttempts"), v);
-    }
-    static QString getConnectionRetryInterval() { return get(QStringLiteral("RetryInterval")); }
-    static bool setConnectionRetryInterval(const QString& v) {
-        return set(QStringLiteral("RetryInterval"), v);
-    }
-    static QString getAutoRestart() { return get(QStringLiteral("AutoRestartOnWakeUp")); }
-    static bool setAutoRestart(const QString& v) { return set(QStringLiteral("AutoRestartOnWakeUp"), v); }
-    static QString getNever() { return get(QStringLiteral("SystemNeverSleep")); }
-    static bool setNever(const QString& v) { return set(QStringLiteral("SystemNeverSleep"), v); }
+    static QString getConnectionRetryAttempts() { return get(SettingKey::RetryAttempts); }
+    static bool setConnectionRetryAttempts(const QString& v) { return set(SettingKey::RetryAttempts, v); }
+    static QString getConnectionRetryInterval() { return get(SettingKey::RetryInterval); }
+    static bool setConnectionRetryInterval(const QString& v) { return set(SettingKey::RetryInterval, v); }
+    static QString getAutoRestart() { return get(SettingKey::AutoRestartOnWakeUp); }
+    static bool setAutoRestart(const QString& v) { return set(SettingKey::AutoRestartOnWakeUp, v); }
+    static QString getNever() { return get(SettingKey::SystemNeverSleep); }
+    static bool setNever(const QString& v) { return set(SettingKey::SystemNeverSleep, v); }
     static QString getSerializationSupportRetentionTime() {
-        return get(QStringLiteral("SerializationSupportRetentionTime"));
+        return get(SettingKey::SerializationSupportRetentionTime);
     }
     static bool setSerializationSupportRetentionTime(const QString& v) {
-        return set(QStringLiteral("SerializationSupportRetentionTime"), v);
+        return set(SettingKey::SerializationSupportRetentionTime, v);
     }
-    static QString getRetentionNumberOfVersions() { return get(QStringLiteral("RetentionNumberOfVersions")); }
+    static QString getRetentionNumberOfVersions() { return get(SettingKey::RetentionNumberOfVersions); }
     static bool setRetentionNumberOfVersions(const QString& v) {
-        return set(QStringLiteral("RetentionNumberOfVersions"), v);
+        return set(SettingKey::RetentionNumberOfVersions, v);
     }
-    static QString getRetentionDeleteLastVersion() {
-        return get(QStringLiteral("RetentionDeleteLastVersion"));
-    }
+    static QString getRetentionDeleteLastVersion() { return get(SettingKey::RetentionDeleteLastVersion); }
     static bool setRetentionDeleteLastVersion(const QString& v) {
-        return set(QStringLiteral("RetentionDeleteLastVersion"), v);
+        return set(SettingKey::RetentionDeleteLastVersion, v);
     }
-    static QString getRetentionUseBackupDate() { return get(QStringLiteral("RetentionUseBackupDate")); }
+    static QString getRetentionUseBackupDate() { return get(SettingKey::RetentionUseBackupDate); }
     static bool setRetentionUseBackupDate(const QString& v) {
-        return set(QStringLiteral("RetentionUseBackupDate"), v);
+        return set(SettingKey::RetentionUseBackupDate, v);
     }
-    static QString getShowAllAccounts() { return get(QStringLiteral("ShowAllAccounts")); }
+    static QString getShowAllAccounts() { return get(SettingKey::ShowAllAccounts); }
 
     // The keys and first values of a new store; an existing settings file is taken as it is.
     static QMap<QString, QString> builtInValues();

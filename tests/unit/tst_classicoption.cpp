@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 #include "SettingsStoreFixture.h"
+#include "SizeLimit.h"
 #include "SettingRuleRows.h"
 #include "StdoutCapture.h"
 #include "TestHome.h"
@@ -11,6 +12,7 @@
 #include "platform/crypt/CryptNS.h"
 #include "platform/defines/AppPath.h"
 #include "platform/defines/ConfigurationFile.h"
+#include "platform/defines/LogLevel.h"
 #include "platform/defines/ProxyDefines.h"
 #include "platform/settings/DefaultSettings.h"
 
@@ -21,6 +23,8 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QtTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -93,6 +97,8 @@ private slots:
     void getReplacesUnusableCounts();
     void storeRefusal_data();
     void storeRefusal();
+    void settingsHalfStoredByAFailedWrite_data();
+    void settingsHalfStoredByAFailedWrite();
     void chunkPathMakesStickyFolderAbsolute();
     void chunkPathKeepsExistingFolder();
     void notification_data();
@@ -262,11 +268,10 @@ void TestClassicOption::set_data() {
                                          << "Connection retry interval is set to: 250\n"
                                          << false << "RetryInterval"
                                          << "250";
-    QTest::newRow("connection count then bad interval")
+    QTest::newRow("connection bad interval keeps the count")
         << "-set c -retryCount 3 -retryInterval 0"
-        << "Connection retry count is set to: 3\nConnection retry interval must be greater than zero" << true
-        << "RetryAttempts"
-        << "3";
+        << "Connection retry interval must be greater than zero" << true << "RetryAttempts"
+        << "10";
     QTest::newRow("connection bad count stops")
         << "-set c -retryCount x -retryInterval 9"
         << "Connection retry count exceeds maximum value or is not a number" << true << "RetryInterval"
@@ -468,6 +473,90 @@ void TestClassicOption::storeRefusal() {
     QCOMPARE(fileBytes(path), before);
 }
 
+// A command that sets several values stores them with one write. The rows start from values where
+// storing the first one alone keeps the file at its size and a later one makes it grow: under a size
+// limit of the file's size, a write of one value at a time would keep the first and fail on a later.
+void TestClassicOption::settingsHalfStoredByAFailedWrite_data() {
+    QTest::addColumn<Values>("preset");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("failedOut");
+    QTest::addColumn<QString>("storedOut");
+    QTest::addColumn<Values>("stored");
+    QTest::addColumn<int>("logLevel");
+    const int low = ZUN::Defines::Log::Level::Low;
+    QTest::newRow("connection")
+        << Values{{"RetryAttempts", "3"}} << "-set c -retryCount 4 -retryInterval 900000" << CantSave
+        << "Connection retry count is set to: 4\nConnection retry interval is set to: 900000\n"
+        << Values{{"RetryAttempts", "4"}, {"RetryInterval", "900000"}} << low;
+    QTest::newRow("web access") << Values{{"WebAccessEnabled", "true"}, {"WebAccessUseHttps", "true"}}
+                                << "-set wa -http_port FREE -http off"
+                                << "Can't save values\nFail\n"
+                                << Success
+                                << Values{{"WebAccessEnabled", "false"},
+                                          {"WebAccessPort", "FREE"},
+                                          {"WebAccessUseHttps", "true"}}
+                                << low;
+    QTest::newRow("logging mode and rotation")
+        << Values{} << "-set l -mode high -rotation 365" << CantSave
+        << "Logging mode is set to: High\nLogging rotation timeout is set to: 365\n"
+        << Values{{"Logs Rotate TimeOut", "365"}} << int(ZUN::Defines::Log::Level::High);
+    QTest::newRow("logging rotation and path")
+        << Values{} << "-set l -rotation 31 -path LOGS" << CantSave
+        << "Logging rotation timeout is set to: 31\nLogging path is set to: LOGS\n"
+        << Values{{"Logs Rotate TimeOut", "31"}, {"LogPath", "LOGS"}} << low;
+    const QString sent = QStringLiteral(
+        "Confirmation email is sent to \"new@example.com\". Please check your email to confirm your "
+        "registration. \nYou will not receive notification until you confirm your email address.\n");
+    QTest::newRow("notification")
+        << Values{{"Notification email", "old@example.com"}, {"Notification user name", "old"}}
+        << "-set n -e new@example.com -u AnnabelLee" << sent + CantSave << sent + Success
+        << Values{{"Notification email", "new@example.com"}, {"Notification user name", "AnnabelLee"}} << low;
+}
+
+void TestClassicOption::settingsHalfStoredByAFailedWrite() {
+    QFETCH(Values, preset);
+    QFETCH(QString, line);
+    QFETCH(QString, failedOut);
+    QFETCH(QString, storedOut);
+    QFETCH(Values, stored);
+    QFETCH(int, logLevel);
+    QStringList texts = stored.values();
+    QVERIFY(SettingsStoreFixture::placeWebAccessPorts(&line, &texts));
+    const QTemporaryDir logs;
+    const QString logPath = QDir::cleanPath(logs.path() + QStringLiteral("/logs"));
+    for (QString* text : {&line, &failedOut, &storedOut})
+        text->replace(QLatin1String("LOGS"), logPath);
+    texts.replaceInStrings(QStringLiteral("LOGS"), logPath);
+    const QStringList keys = stored.keys();
+    m_confirmation.answer(QStringLiteral("/confirm"), 200, "{\"allowed\": true}");
+    const QString settingsPath = ZUN::Defines::AppPath::to().defaultSettings();
+    const QString productPath = ZUN::Defines::AppPath::to().zunDataConf();
+    for (const bool limited : {true, false}) {
+        QVERIFY(ZUN::Defines::Log::Level(ZUN::Defines::Log::Level::Low).saveToDefault());
+        QVERIFY(ZUN::DefaultSettings::instance()->setValues(preset));
+        const QByteArray settingsBefore = fileBytes(settingsPath);
+        const QByteArray productBefore = fileBytes(productPath);
+        QVERIFY(productBefore.size() < settingsBefore.size());
+        std::optional<SizeLimit> sizeLimit;
+        if (limited)
+            sizeLimit.emplace(rlim_t(settingsBefore.size()));
+        const Outcome outcome = option(words(line));
+        sizeLimit.reset();
+        if (limited) {
+            QCOMPARE(outcome.out, failedOut);
+            QVERIFY(outcome.failed);
+            QCOMPARE(fileBytes(settingsPath), settingsBefore);
+            QCOMPARE(fileBytes(productPath), productBefore);
+            continue;
+        }
+        QCOMPARE(outcome.out, storedOut);
+        QVERIFY(!outcome.failed);
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(storedText(keys.at(i)), texts.at(i));
+        QCOMPARE(ZUN::Defines::Log::Level::getFromDefault().level(), logLevel);
+    }
+}
+
 void TestClassicOption::chunkPathMakesStickyFolderAbsolute() {
     const QString base = QDir::currentPath();
     QTemporaryDir work;
@@ -664,9 +753,9 @@ void TestClassicOption::webAccess_data() {
     QTest::newRow("https on the stored http port")
         << "-https_port HTTP"
         << "The port you specify is the same as the http connection port\n" + fail << unchanged;
-    QTest::newRow("http maybe: the port stays stored")
+    QTest::newRow("http maybe: the port is not stored either")
         << "-http_port FREE -http maybe"
-        << "-http parameter is invalid\n" + fail << QStringList{"false", "FREE", "false", "HTTPS"};
+        << "-http parameter is invalid\n" + fail << unchanged;
     QTest::newRow("https true is no switch") << "-https true"
                                              << "-https parameter is invalid\n" + fail << unchanged;
     QTest::newRow("http ON") << "-http ON" << Success << QStringList{"true", "HTTP", "false", "HTTPS"};

@@ -1,5 +1,6 @@
 #include "LocalHttpServer.h"
 #include "SettingsStoreFixture.h"
+#include "SizeLimit.h"
 #include "SettingRuleRows.h"
 #include "StdoutCapture.h"
 #include "TestHome.h"
@@ -22,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -100,6 +103,8 @@ private slots:
     void sharedRules();
     void storeRefusal_data();
     void storeRefusal();
+    void settingsHalfStoredByAFailedWrite_data();
+    void settingsHalfStoredByAFailedWrite();
     void getReplacesUnusableCounts_data();
     void getReplacesUnusableCounts();
     void frameworkSteps_data();
@@ -230,10 +235,9 @@ void TestSettings::set_data() {
     row("connection interval too large", "connection", "--retry-interval 2147483648", Refused, "",
         "Connection retry interval exceeds maximum value or is not a number.\n" + cantSave, "RetryInterval",
         "30");
-    row("connection count then bad interval", "connection", "--retry-count 3 --retry-interval 0", Refused, "",
-        "Connection retry count is set to: 3.\nConnection retry interval must be greater than zero.\n" +
-            cantSave,
-        "RetryAttempts", "3");
+    row("connection bad interval keeps the count", "connection", "--retry-count 3 --retry-interval 0",
+        Refused, "", "Connection retry interval must be greater than zero.\n" + cantSave, "RetryAttempts",
+        "10");
     row("connection count word", "connection", "--retry-count ten", Refused, "",
         "Connection retry count exceeds maximum value or is not a number.\n" + cantSave, "RetryAttempts",
         "10");
@@ -460,6 +464,106 @@ void TestSettings::storeRefusal() {
     QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), before);
 }
 
+// A command that sets several values stores them with one write. The rows start from values where
+// storing the first one alone keeps the file at its size and a later one makes it grow: under a size
+// limit of the file's size, a write of one value at a time would keep the first and fail on a later.
+void TestSettings::settingsHalfStoredByAFailedWrite_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<Values>("preset");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("failedOut");
+    QTest::addColumn<QString>("storedOut");
+    QTest::addColumn<Values>("stored");
+    QTest::addColumn<int>("logLevel");
+    const QString cantSave = QStringLiteral("Can't save values\n");
+    const int low = ZUN::Defines::Log::Level::Low;
+    QTest::newRow("connection") << "connection" << Values{{"RetryAttempts", "3"}}
+                                << "--retry-count 4 --retry-interval 900000" << cantSave
+                                << "Connection retry count is set to: 4.\n"
+                                   "Connection retry interval is set to: 900000 (msec).\n"
+                                << Values{{"RetryAttempts", "4"}, {"RetryInterval", "900000"}} << low;
+    QTest::newRow("web access") << "webaccess"
+                                << Values{{"WebAccessEnabled", "true"}, {"WebAccessUseHttps", "true"}}
+                                << "--http-port FREE --http false" << cantSave << ""
+                                << Values{{"WebAccessEnabled", "false"},
+                                          {"WebAccessPort", "FREE"},
+                                          {"WebAccessUseHttps", "true"}}
+                                << low;
+    QTest::newRow("logging mode and rotation")
+        << "logging" << Values{} << "--mode high --rotation 365" << cantSave
+        << "Logging mode is set to: High\nLogging rotation timeout is set to: 365 day(s)\n"
+        << Values{{"Logs Rotate TimeOut", "365"}} << int(ZUN::Defines::Log::Level::High);
+    QTest::newRow("logging rotation and path")
+        << "logging" << Values{} << "--rotation 31 --path LOGS" << cantSave
+        << "Logging rotation timeout is set to: 31 day(s)\nLogging path is set to: LOGS\n"
+        << Values{{"Logs Rotate TimeOut", "31"}, {"LogPath", "LOGS"}} << low;
+    const QString sent = QStringLiteral(
+        "Confirmation email is sent to \"new@example.com\". Please check your email to confirm your "
+        "registration. \nYou will not receive notification until you confirm your email address.\n");
+    QTest::newRow("notification") << "notification"
+                                  << Values{{"Notification email", "old@example.com"},
+                                            {"Notification user name", "old"}}
+                                  << "--mail new@example.com --user AnnabelLee" << sent + cantSave << sent
+                                  << Values{{"Notification email", "new@example.com"},
+                                            {"Notification user name", "AnnabelLee"}}
+                                  << low;
+    QTest::newRow("retention policy")
+        << "retentionpolicy"
+        << Values{{"SerializationSupportRetentionTime", "1.00:00:00"}, {"RetentionNumberOfVersions", "5"}}
+        << "--delete-version-older-age 2 --delete-version-older-type Day --keep-version true "
+           "--keep-version-number 123456"
+        << "Error can't create default purge settings! Check permission for folder /etc/zunData/config/.\n"
+        << ""
+        << Values{{"SerializationSupportRetentionTime", "2.00:00:00"},
+                  {"RetentionNumberOfVersions", "123456"}}
+        << low;
+}
+
+void TestSettings::settingsHalfStoredByAFailedWrite() {
+    QFETCH(QString, setting);
+    QFETCH(Values, preset);
+    QFETCH(QString, line);
+    QFETCH(QString, failedOut);
+    QFETCH(QString, storedOut);
+    QFETCH(Values, stored);
+    QFETCH(int, logLevel);
+    QStringList texts = stored.values();
+    QVERIFY(SettingsStoreFixture::placeWebAccessPorts(&line, &texts));
+    const QTemporaryDir logs;
+    const QString logPath = QDir::cleanPath(logs.path() + QStringLiteral("/logs"));
+    for (QString* text : {&line, &failedOut, &storedOut})
+        text->replace(QLatin1String("LOGS"), logPath);
+    texts.replaceInStrings(QStringLiteral("LOGS"), logPath);
+    const QStringList keys = stored.keys();
+    m_confirmation.answer(QStringLiteral("/confirm"), 200, "{\"allowed\": true}");
+    const QString settingsPath = ZUN::Defines::AppPath::to().defaultSettings();
+    const QString productPath = ZUN::Defines::AppPath::to().zunDataConf();
+    for (const bool limited : {true, false}) {
+        QVERIFY(ZUN::Defines::Log::Level(ZUN::Defines::Log::Level::Low).saveToDefault());
+        QVERIFY(ZUN::DefaultSettings::instance()->setValues(preset));
+        const QByteArray settingsBefore = contentOf(settingsPath);
+        const QByteArray productBefore = contentOf(productPath);
+        QVERIFY(productBefore.size() < settingsBefore.size());
+        std::optional<SizeLimit> sizeLimit;
+        if (limited)
+            sizeLimit.emplace(rlim_t(settingsBefore.size()));
+        const Outcome outcome = runSetting(setting, SettingCommandSet, words(line));
+        sizeLimit.reset();
+        if (limited) {
+            QCOMPARE(outcome.out, failedOut);
+            QCOMPARE(outcome.signal, QStringLiteral("error"));
+            QCOMPARE(contentOf(settingsPath), settingsBefore);
+            QCOMPARE(contentOf(productPath), productBefore);
+            continue;
+        }
+        QCOMPARE(outcome.out, storedOut);
+        QCOMPARE(outcome.signal, QStringLiteral("finished"));
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(storedText(keys.at(i)), texts.at(i));
+        QCOMPARE(ZUN::Defines::Log::Level::getFromDefault().level(), logLevel);
+    }
+}
+
 void TestSettings::getReplacesUnusableCounts_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("key");
@@ -679,11 +783,11 @@ void TestSettings::symlinksAndLogging_data() {
         << "--rotation ten" << Refused
         << "Rotation timeout exceeds maximum value or is not a number.\nCan't save values\n"
         << keep << keep << "30";
-    QTest::newRow("logging mode then bad rotation")
+    QTest::newRow("logging bad rotation keeps the mode")
         << "logging"
         << "--mode high --rotation 0" << Refused
-        << "Logging mode is set to: High\nRotation timeout must be greater than zero.\nCan't save values\n"
-        << keep << 2 << "30";
+        << "Rotation timeout must be greater than zero.\nCan't save values\n"
+        << keep << keep << "30";
     QTest::newRow("logging rotation 7")
         << "logging"
         << "--rotation 7" << Started << "Logging rotation timeout is set to: 7 day(s)\n"
