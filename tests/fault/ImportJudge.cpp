@@ -115,6 +115,7 @@ QStringList ImportJudge::differences(const QString& output, const StateSnapshot&
     const Parts afterParts = m_items.split(after);
     QStringList labels = beforeParts.keys() + cleanParts.keys() + afterParts.keys();
     labels.removeDuplicates();
+    labels.sort();
     for (const QString& label : labels) {
         const QString owner = item(label, beforeParts, cleanParts, afterParts);
         const bool named = refused.contains(owner);
