@@ -1,5 +1,7 @@
 #include "FaultTestBase.h"
 
+#include "ImportJudge.h"
+
 #include <QtTest>
 
 void FaultTestBase::initTestCase() {
@@ -15,15 +17,27 @@ void FaultTestBase::cleanupTestCase() {
 void FaultTestBase::addColumns() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("importFile");
 }
 
-void FaultTestBase::addRow(const char* name, const QString& program, const QStringList& arguments) {
-    QTest::newRow(name) << program << arguments;
+void FaultTestBase::addRow(const char* name, const QString& program, const QStringList& arguments,
+                           const QString& importFile) {
+    QTest::newRow(name) << program << arguments << importFile;
 }
 
 void FaultTestBase::sweepRow() {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
+    QFETCH(QString, importFile);
+    FaultCommand command{program, arguments};
+    if (!importFile.isEmpty()) {
+        const ImportJudge judge(importFile);
+        QVERIFY2(judge.failure().isEmpty(), qPrintable(judge.failure()));
+        command.judgeFailure = [judge](const QString& output, const StateSnapshot& before,
+                                       const StateSnapshot& clean, const StateSnapshot& after) {
+            return judge.differences(output, before, clean, after);
+        };
+    }
     // The plans and accounts as both programs list them.
     const QList<FaultCommand> queries{
         {QStringLiteral("zunV2"), {QStringLiteral("plan"), QStringLiteral("list")}},
@@ -31,7 +45,7 @@ void FaultTestBase::sweepRow() {
         {QStringLiteral("zun"), {QStringLiteral("plan"), QStringLiteral("-l")}}};
     const FaultFixture& made = *m_fixture;
     const FaultSweep sweep([&made](CliRun& run) { made.prepare(run); }, made.knownIds(), queries);
-    const FaultSweep::Outcome outcome = sweep.sweep({program, arguments});
+    const FaultSweep::Outcome outcome = sweep.sweep(command);
     const QString name = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
     qInfo().noquote() << FaultSweep::report(name, outcome);
     m_tried += outcome.points;

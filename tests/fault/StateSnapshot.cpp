@@ -39,8 +39,9 @@ QString idKey(const QString& id) {
     return key;
 }
 
-// The first line where the two texts part, from each side.
-QString firstDifference(const QByteArray& mine, const QByteArray& theirs) {
+} // namespace
+
+QString StateSnapshot::firstDifference(const QByteArray& mine, const QByteArray& theirs) {
     const QList<QByteArray> a = mine.split('\n');
     const QList<QByteArray> b = theirs.split('\n');
     for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
@@ -53,8 +54,6 @@ QString firstDifference(const QByteArray& mine, const QByteArray& theirs) {
     }
     return QStringLiteral("differs");
 }
-
-} // namespace
 
 QByteArray StateSnapshot::normalised(const QByteArray& text) const {
     QString result = QString::fromUtf8(text);
@@ -97,15 +96,15 @@ QJsonValue StateSnapshot::normalisedValue(const QJsonValue& value) const {
     return object;
 }
 
-QByteArray StateSnapshot::normalisedJson(const QByteArray& content) const {
+QByteArray StateSnapshot::normalisedJson(const QByteArray& content, QJsonDocument::JsonFormat format) const {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError)
         return normalised(content);
     const QJsonValue value =
         normalisedValue(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
-    return value.isArray() ? QJsonDocument(value.toArray()).toJson()
-                           : QJsonDocument(value.toObject()).toJson();
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(format)
+                           : QJsonDocument(value.toObject()).toJson(format);
 }
 
 QByteArray StateSnapshot::normalisedFile(const QString& relative, const QByteArray& content) const {
@@ -113,9 +112,12 @@ QByteArray StateSnapshot::normalisedFile(const QString& relative, const QByteArr
         return normalisedJson(content);
     if (!relative.endsWith(QLatin1String(".jsonl")))
         return normalised(content);
+    // One line a record, as the file keeps them, so that a difference names the record.
     QByteArray lines;
-    for (const QByteArray& line : content.split('\n'))
-        lines += normalisedJson(line);
+    for (const QByteArray& line : content.split('\n')) {
+        if (!line.trimmed().isEmpty())
+            lines += normalisedJson(line, QJsonDocument::Compact) + '\n';
+    }
     return lines;
 }
 
