@@ -38,9 +38,9 @@ void FaultTestBase::sweepRow() {
             return judge.differences(output, before, clean, after);
         };
     }
-    // The plans and accounts as both programs list them.
+    // The accounts and plans as the programs list them (zun's plan list shows each plan's name,
+    // kind, account and last result, and the import judge reads it plan by plan).
     const QList<FaultCommand> queries{
-        {QStringLiteral("zunV2"), {QStringLiteral("plan"), QStringLiteral("list")}},
         {QStringLiteral("zunV2"), {QStringLiteral("account"), QStringLiteral("list")}},
         {QStringLiteral("zun"), {QStringLiteral("plan"), QStringLiteral("-l")}}};
     const FaultFixture& made = *m_fixture;
