@@ -121,11 +121,14 @@ QByteArray StateSnapshot::normalisedFile(const QString& relative, const QByteArr
     return lines;
 }
 
+// A rollback journal left behind (its unlink at a commit failed) belongs to its database: the next
+// open rolls it back, and the database's rows are compared as that open reads them.
 bool StateSnapshot::isLeftOut(const QString& relative) {
     return relative.startsWith(QLatin1String("logs/")) ||
            relative == QLatin1String("service/journal.jsonl") ||
            relative == QLatin1String("service/script.json") ||
-           relative.startsWith(QLatin1String("db/cache.db")) || relative.endsWith(QLatin1String(".lock")) ||
+           relative.startsWith(QLatin1String("db/cache.db")) ||
+           relative.endsWith(QLatin1String(".db-journal")) || relative.endsWith(QLatin1String(".lock")) ||
            relative.endsWith(QLatin1String("/.lock"));
 }
 
