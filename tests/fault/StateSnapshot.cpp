@@ -155,7 +155,9 @@ void StateSnapshot::addAnswer(const QString& command, int status, const QByteArr
 }
 
 // Every row of every table, in a fixed order; a database whose tables are all empty reads as one
-// that was never made, as the programs take both alike.
+// that was never made, as the programs take both alike. SQLite's own tables are left out: a row id
+// handed out once is not handed out again, even when its row was taken back, and no command reads
+// that counter.
 QByteArray StateSnapshot::databaseRows(const QString& path) const {
     static QAtomicInt connections;
     const QString connection = QStringLiteral("snapshot-%1").arg(connections.fetchAndAddRelaxed(1));
@@ -165,7 +167,8 @@ QByteArray StateSnapshot::databaseRows(const QString& path) const {
         database.setDatabaseName(path);
         if (!database.open())
             return QByteArray("(cannot open: ") + database.lastError().text().toUtf8() + ')';
-        QSqlQuery tables(QStringLiteral("select name from sqlite_master where type = 'table' order by name"),
+        QSqlQuery tables(QStringLiteral("select name from sqlite_master where type = 'table' and name not "
+                                        "like 'sqlite%' order by name"),
                          database);
         QStringList names;
         while (tables.next())
