@@ -192,13 +192,32 @@ QByteArray StateSnapshot::databaseRows(const QString& path) const {
     return rows.join(QLatin1Char('\n')).toUtf8();
 }
 
+namespace {
+
+// The notifications of a command and those of a run worker it started are written by two processes
+// side by side, in whichever order they come to it: a record of lines is compared line by line
+// whatever their order.
+bool sameEntry(const QString& name, const QByteArray& mine, const QByteArray& theirs) {
+    if (mine == theirs)
+        return true;
+    if (!name.endsWith(QLatin1String(".jsonl")))
+        return false;
+    QList<QByteArray> a = mine.split('\n');
+    QList<QByteArray> b = theirs.split('\n');
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+} // namespace
+
 QStringList StateSnapshot::differences(const StateSnapshot& other) const {
     QStringList lines;
     for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
         if (!other.m_entries.contains(it.key())) {
             if (!it.value().isEmpty())
                 lines.append(it.key() + QStringLiteral(": left behind"));
-        } else if (other.m_entries.value(it.key()) != it.value()) {
+        } else if (!sameEntry(it.key(), it.value(), other.m_entries.value(it.key()))) {
             lines.append(it.key() + QStringLiteral(": ") +
                          firstDifference(it.value(), other.m_entries.value(it.key())));
         }
