@@ -13,6 +13,7 @@
 #include "cli-classic/account/UpdateAccount.h"
 #include "platform/crypt/CryptNS.h"
 #include "platform/network/ComputerName.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -192,7 +193,7 @@ private slots:
         QCOMPARE(fields.value("type").toInt(), 1);
         QCOMPARE(fields.value("displayName").toString(), QString("local"));
         QCOMPARE(fields.value("prefix").toString(), QString("host1"));
-        QCOMPARE(fields.value("profile").toString(), QString("tester"));
+        QCOMPARE(fields.value("profile").toString(), ZUN::INFO::UserProfiles::currentName());
         QCOMPARE(QUuid(fields.value("ID").toString()), QUuid(fields.value("params")["StorageId"].toString()));
         QCOMPARE(fields.value("params").toObject(), QJsonObject({{"StorageId", fields.value("ID")},
                                                                  {"DisplayName", "local"},
