@@ -3,8 +3,6 @@
 #include "PlanFixture.h"
 #include "SmallFilesystem.h"
 
-#include "platform/product/UserProfiles.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -552,7 +550,7 @@ void TestZunV2Config::importStoresEveryPlanWithOneWriteOfTheState() {
     for (int i = 0; i < Plans; ++i) {
         const QJsonObject record = records.value(ids.at(i)).toObject();
         QCOMPARE(record.value(QStringLiteral("ID")).toString(), ids.at(i));
-        QCOMPARE(record.value(QStringLiteral("Profile")).toString(), ZUN::INFO::UserProfiles::currentName());
+        QCOMPARE(record.value(QStringLiteral("Profile")).toString(), QStringLiteral("tester"));
         QCOMPARE(record.value(QStringLiteral("Status")).toInt(), 2);
         QVERIFY(!record.value(QStringLiteral("Created")).toString().isEmpty());
         if (again) {

@@ -261,14 +261,15 @@ private slots:
         QCOMPARE(m_console.take(), QString());
     }
 
-    void saveSendsAnEmptyProfileWithoutUser() {
+    // USER is missing under cron: the profile is the effective user's all the same.
+    void saveSendsTheEffectiveUserWithoutUser() {
         const QByteArray user = qgetenv("USER");
         qunsetenv("USER");
         const bool saved = UpdateAccount({{"Flag", true}, {"Count", 3}}, QUuid::createUuid(), "n", "p", 1);
         qputenv("USER", user);
         QVERIFY(saved);
         const QJsonObject fields = lastSaveFields();
-        QCOMPARE(fields.value("profile"), QJsonValue(QString()));
+        QCOMPARE(fields.value("profile"), QJsonValue(ZUN::INFO::UserProfiles::currentName()));
         QCOMPARE(fields.value("params").toObject(), QJsonObject({{"Flag", true}, {"Count", 3}}));
     }
 
