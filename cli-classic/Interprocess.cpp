@@ -7,6 +7,7 @@
 #include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/PlanResult.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -26,7 +27,7 @@ QString tr(const char* text) {
 }
 
 QJsonObject withProfile(QJsonObject params = QJsonObject()) {
-    params.insert(Format::Plan::GetList::Request::Profile, qEnvironmentVariable("USER"));
+    params.insert(Format::Plan::GetList::Request::Profile, ZUN::INFO::UserProfiles::currentName());
     return params;
 }
 

@@ -70,6 +70,11 @@ void CommandAccountList::onGetAccountListResult() {
     if (!list)
         return;
     list->deleteLater();
+    // A list that did not come is the failure alone: it says nothing of the accounts there are.
+    if (!list->failure().isEmpty()) {
+        emit error(list->failure());
+        return;
+    }
     const QJsonArray accounts = list->accountList();
     if (accounts.isEmpty()) {
         emit error(tr("Account list is empty"));
