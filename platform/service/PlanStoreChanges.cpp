@@ -1,6 +1,7 @@
 #include "platform/service/PlanStore.h"
 
 #include "definitions/PlanRecordKeys.h"
+#include "platform/core/ControlText.h"
 #include "platform/core/FolderSync.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
@@ -77,8 +78,8 @@ void rememberNames(const QList<ZUN::SQL::PlanName>& names) {
     }
 }
 
-// Refuses a plan that save() does not take under the id `planId`: one that names another plan or
-// has no name.
+// Refuses a plan that save() does not take under the id `planId`: one that names another plan, has
+// no name or a name that would break the lists.
 void checkPlan(const ZUN::Info::Plan::Base& plan, const QUuid& planId) {
     if (planId.isNull())
         throw ServiceError{QStringLiteral("The plan has no valid id")};
@@ -87,6 +88,8 @@ void checkPlan(const ZUN::Info::Plan::Base& plan, const QUuid& planId) {
                                .arg(PlanStore::idText(plan.id()), PlanStore::idText(planId))};
     if (plan.name().trimmed().isEmpty())
         throw ServiceError{QStringLiteral("The plan has no name")};
+    if (KOR::ControlText::holdsControl(plan.name()))
+        throw ServiceError{QStringLiteral("The plan name holds a control character")};
 }
 
 // Refuses a plan whose XML came out empty.
