@@ -16,12 +16,13 @@ const QStringList Saves{
     QStringLiteral("{38D04C66-28F5-4523-AFE1-895222149162}"), QStringLiteral("SaveStorage")};
 
 // The words of a command that stores `name`, for a state that holds the account "Local" (a file
-// system account in `folder`) and the backup plan "Docs".
+// system account in `folder`) and the backup plan "Docs" of that folder (its id stands for the
+// null id).
 QStringList commandWords(const QString& command, const QString& name, const QString& folder) {
     if (command == QLatin1String("zunV2 plan create"))
-        return {"plan", "create_backup", "-n", name, "-a", "Local", "-f", "nbf", "-s", folder};
+        return {"plan", "create_backup", "-n", name, "-a", "Local", "-f", "nbf", "-s", folder, "-c"};
     if (command == QLatin1String("zunV2 plan rename"))
-        return {"plan", "edit_backup", "--id", PlanFixture::idText(QUuid()), "-n", name};
+        return {"plan", "edit_backup", "--id", PlanFixture::idText(QUuid()), "-n", name, "-c"};
     if (command == QLatin1String("zunV2 account add"))
         return {"account", "add", "filesystem", "-n", name, "-f", folder};
     if (command == QLatin1String("zunV2 account rename"))
@@ -29,7 +30,7 @@ QStringList commandWords(const QString& command, const QString& name, const QStr
     if (command == QLatin1String("zun plan create"))
         return {"addbackupplan", "-n", name, "-a", "Local", "-f", folder};
     if (command == QLatin1String("zun plan rename"))
-        return {"editbackupplan", "-n", "Docs", "-nn", name};
+        return {"editbackupplan", "-n", "Docs", "-nn", name, "-a", "Local"};
     if (command == QLatin1String("zun account add"))
         return {"addaccount", "-st", "FileSystem", "-d", name, "-c", folder};
     return {"editaccount", "-d", "Local", "-n", name};
@@ -86,15 +87,19 @@ void TestControlNames::namesWithControlCharactersAreRefused() {
 
     CliRun run;
     run.addAccount(QStringLiteral("Local"), 1, QJsonObject{{"Path", run.tmp()}}, AccountId);
-    PlanFixture plans(run);
-    const QUuid docs = plans.add(QStringLiteral("Docs"));
+    QCOMPARE(run.zun({"addbackupplan", "-n", "Docs", "-a", "Local", "-f", run.tmp()}).status, 0);
+    const QStringList planFiles =
+        QDir(run.path(QStringLiteral("plans"))).entryList({QStringLiteral("*.zun")});
+    QCOMPARE(planFiles.size(), 1);
     run.setScript(QJsonObject());
+    const int earlier = run.journalNames().size();
     QStringList words = commandWords(command, name, run.tmp());
-    words.replaceInStrings(PlanFixture::idText(QUuid()), PlanFixture::idText(docs));
+    words.replaceInStrings(PlanFixture::idText(QUuid()),
+                           QFileInfo(planFiles.constFirst()).completeBaseName());
     const CliRun::Result r = isClassic(command) ? run.zun(words) : run.zunV2(words);
     QVERIFY(r.finished);
 
-    const QStringList sent = run.journalNames();
+    const QStringList sent = run.journalNames().mid(earlier);
     if (shown.isEmpty()) {
         QVERIFY2(r.status == 0, r.out.constData());
         QVERIFY(std::any_of(sent.cbegin(), sent.cend(), [](const QString& n) { return Saves.contains(n); }));
@@ -117,7 +122,7 @@ void TestControlNames::namesWithControlCharactersAreRefused() {
 void TestControlNames::storedEscapeSequencesAreNotWrittenRaw_data() {
     QTest::addColumn<bool>("classic");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("zunV2 plan list") << false << QStringList{"plan", "list"};
+    QTest::newRow("zunV2 plan list") << false << QStringList{"plan", "list", "-b"};
     QTest::newRow("zunV2 plan details") << false << QStringList{"plan", "details", "--id", "PLAN"};
     QTest::newRow("zunV2 account list") << false << QStringList{"account", "list"};
     QTest::newRow("zunV2 account info") << false << QStringList{"account", "info", "--id", AccountId};
@@ -127,7 +132,8 @@ void TestControlNames::storedEscapeSequencesAreNotWrittenRaw_data() {
 }
 
 // Names stored by an older version, or written into the state by hand, reach the terminal only
-// in their escaped form.
+// in their escaped form. A plan file is XML, which holds no escape character, so the plans' names
+// here hold a tab and a line feed.
 void TestControlNames::storedEscapeSequencesAreNotWrittenRaw() {
     QFETCH(bool, classic);
     QFETCH(QStringList, words);
@@ -136,7 +142,7 @@ void TestControlNames::storedEscapeSequencesAreNotWrittenRaw() {
     const QString accountName = QStringLiteral("acc\x1b]0;owned\x07");
     run.addAccount(accountName, 1, QJsonObject{{"Path", run.tmp()}}, AccountId);
     PlanFixture plans(run);
-    const QUuid plan = plans.add(QStringLiteral("plan\x1b[2J\ncleared"));
+    const QUuid plan = plans.add(QStringLiteral("plan\tcleared\nnext"));
     words.replaceInStrings(QStringLiteral("PLAN"), PlanFixture::idText(plan));
     const CliRun::Result r = classic ? run.zun(words) : run.zunV2(words);
     QVERIFY(r.finished);
@@ -145,7 +151,7 @@ void TestControlNames::storedEscapeSequencesAreNotWrittenRaw() {
     QVERIFY2(!r.out.contains('\x07'), r.out.constData());
     const bool aboutAccounts = words.contains(QStringLiteral("account"));
     const QByteArray shown = aboutAccounts ? QByteArrayLiteral("acc\\x1b]0;owned\\x07")
-                                           : QByteArrayLiteral("plan\\x1b[2J\\x0acleared");
+                                           : QByteArrayLiteral("plan\\x09cleared\\x0anext");
     QVERIFY2(r.out.contains(shown), r.out.constData());
 }
 
