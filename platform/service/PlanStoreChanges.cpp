@@ -1,6 +1,7 @@
 #include "platform/service/PlanStore.h"
 
 #include "definitions/PlanRecordKeys.h"
+#include "platform/core/ControlText.h"
 #include "platform/core/FolderSync.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
@@ -54,8 +55,8 @@ QString fileNameOf(const QUuid& id) {
     return PlanStore::idText(id) + QStringLiteral(".zun");
 }
 
-// Refuses a plan that save() does not take under the id `planId`: one that names another plan or
-// has no name.
+// Refuses a plan that save() does not take under the id `planId`: one that names another plan, has
+// no name or a name that would break the lists.
 void checkPlan(const ZUN::Info::Plan::Base& plan, const QUuid& planId) {
     if (planId.isNull())
         throw ServiceError{QStringLiteral("The plan has no valid id")};
@@ -64,6 +65,8 @@ void checkPlan(const ZUN::Info::Plan::Base& plan, const QUuid& planId) {
                                .arg(PlanStore::idText(plan.id()), PlanStore::idText(planId))};
     if (plan.name().trimmed().isEmpty())
         throw ServiceError{QStringLiteral("The plan has no name")};
+    if (KOR::ControlText::holdsControl(plan.name()))
+        throw ServiceError{QStringLiteral("The plan name holds a control character")};
 }
 
 // Refuses a plan whose XML came out empty.
