@@ -1,6 +1,7 @@
 #include "common/SettingRules.h"
 
 #include "platform/core/KorDebug.h"
+#include "platform/defines/LogLevel.h"
 #include "platform/network/CheckLocalPort.h"
 #include "platform/network/EmailAddressesConfirmed.h"
 #include "platform/product/ProviderDefines.h"
@@ -152,6 +153,18 @@ ChunkFolder prepareChunkFolder(const QString& absolutePath) {
     if (::chmod(QFile::encodeName(absolutePath).constData(), S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX) != 0)
         return ChunkFolder::CannotOpen;
     return ChunkFolder::Ready;
+}
+
+bool storeLogging(int level, const QMap<QString, QString>& values) {
+    using ZUN::Defines::Log::Level;
+    const Level before = Level::getFromDefault();
+    if (level >= 0 && !Level(level).saveToDefault())
+        return false;
+    if (values.isEmpty() || ZUN::DefaultSettings::instance()->setValues(values))
+        return true;
+    if (level >= 0 && !before.saveToDefault())
+        KOR::KorDebug("ZUN").warning() << "The logging level cannot be put back to" << before.toString();
+    return false;
 }
 
 } // namespace ZUN::CLI::SettingRules

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 // The checks and store steps that the settings commands of both programs share. Each program
@@ -51,5 +52,12 @@ QString absoluteChunkFolder(const QString& path);
 // another's chunks), with its permissions set directly, never through a shell. An existing
 // folder is taken as it is; a file in its place cannot be created.
 ChunkFolder prepareChunkFolder(const QString& absolutePath);
+
+// Stores the logging level (a negative one is no change) and the other logging values together.
+// The level lives in the product configuration, the other values in the settings store: the level
+// is written first and put back when the settings cannot be written, since putting it back writes
+// a file of the size just written, which a full disk or a size limit lets through. False when
+// nothing was stored.
+bool storeLogging(int level, const QMap<QString, QString>& values);
 
 } // namespace ZUN::CLI::SettingRules

@@ -48,7 +48,7 @@ void LoggingMode::Set(QHash<int, QString> values) {
         stored.insert(ZUN::SettingKey::LogsRotateTimeOut, QString::number(days));
     if (hasPath)
         stored.insert(ZUN::SettingKey::LogPath, path);
-    if (!store(level, stored)) {
+    if (!ZUN::CLI::SettingRules::storeLogging(level, stored)) {
         outputResult(false);
         return;
     }
@@ -91,20 +91,6 @@ bool LoggingMode::readPath(QString* path) {
     if (check.prepare(*path))
         return true;
     refuse(check.errorString());
-    return false;
-}
-
-// The level lives in the product configuration, the other values in the settings store. The level
-// is written first and put back when the settings cannot be written: putting it back writes a file
-// of the size just written, which a full disk or a size limit lets through.
-bool LoggingMode::store(int level, const QMap<QString, QString>& values) {
-    const Level before = Level::getFromDefault();
-    if (level >= 0 && !Level(level).saveToDefault())
-        return false;
-    if (values.isEmpty() || ZUN::DefaultSettings::instance()->setValues(values))
-        return true;
-    if (level >= 0 && !before.saveToDefault())
-        KOR::KorDebug("ZUN").warning() << "The logging level cannot be put back to" << before.toString();
     return false;
 }
 

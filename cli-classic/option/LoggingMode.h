@@ -2,8 +2,6 @@
 
 #include "cli-classic/option/Option.h"
 
-#include <QMap>
-
 namespace ParseCommand {
 
 // The product's logging level, how many days log files are kept and the folder they are in.
@@ -20,8 +18,6 @@ private:
     static bool readMode(const QString& text, int* level);
     static bool readRotation(const QString& text, int* days);
     static bool readPath(QString* path);
-    // Stores the level (none when negative) and the settings values all together or not at all.
-    static bool store(int level, const QMap<QString, QString>& values);
 };
 
 } // namespace ParseCommand

@@ -75,7 +75,7 @@ bool LoggingModeSetting::setOption() {
         values.insert(ZUN::SettingKey::LogsRotateTimeOut, QString::number(days));
     if (!path.isEmpty())
         values.insert(ZUN::SettingKey::LogPath, path);
-    if (!store(level, values))
+    if (!SettingRules::storeLogging(level, values))
         return outputResult(false);
     QTextStream& out = KOR::KorDebug("").output();
     if (level >= 0)
@@ -110,20 +110,6 @@ bool LoggingModeSetting::readRotation(const QString& text, int* days) {
         return false;
     }
     return true;
-}
-
-// The level lives in the product configuration, the other values in the settings store. The level
-// is written first and put back when the settings cannot be written: putting it back writes a file
-// of the size just written, which a full disk or a size limit lets through.
-bool LoggingModeSetting::store(int level, const QMap<QString, QString>& values) {
-    const Level before = Level::getFromDefault();
-    if (level >= 0 && !Level(level).saveToDefault())
-        return false;
-    if (values.isEmpty() || ZUN::DefaultSettings::instance()->setValues(values))
-        return true;
-    if (level >= 0 && !before.saveToDefault())
-        KOR::KorDebug("ZUN").warning() << "The logging level cannot be put back to" << before.toString();
-    return false;
 }
 
 } // namespace ZUN::CLI

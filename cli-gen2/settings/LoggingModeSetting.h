@@ -3,7 +3,6 @@
 #include "cli-gen2/settings/BaseSetting.h"
 
 #include <QCommandLineOption>
-#include <QMap>
 #include <QVariant>
 
 namespace ZUN::CLI {
@@ -22,8 +21,6 @@ private:
     // Each reads one given value; false after printing why it is refused.
     static bool readMode(const QString& text, int* level);
     static bool readRotation(const QString& text, int* days);
-    // Stores the level (none when negative) and the settings values all together or not at all.
-    static bool store(int level, const QMap<QString, QString>& values);
 
     QCommandLineOption m_modeOption;
     QCommandLineOption m_rotationOption;
