@@ -78,17 +78,23 @@ build: configure
 # The demo needs only the two programs. It shows them, not the build: the progress lines are left
 # out, so an up-to-date build prints nothing, and what the compiler says about a rebuild stays.
 BUILD_PROGRESS := ^\[ *[0-9]+%\] |^(Consolidate compiler generated dependencies|Scanning dependencies)
+# Builds in the folder $(1) (the targets $(2), or all) with the progress lines left out.
+define quiet_build
+bash -o pipefail -c 'cmake --build $(1) -j$(JOBS) $(2) 2>&1 | { grep -v -E "$(BUILD_PROGRESS)" || test $$? -eq 1; }'
+endef
+
 demo: configure
-	@bash -o pipefail -c 'cmake --build $(BUILD) -j$(JOBS) --target zunV2 zun 2>&1 | \
-	  { grep -v -E "$(BUILD_PROGRESS)" || test $$? -eq 1; }'
+	@$(call quiet_build,$(BUILD),--target zunV2 zun)
 	@bash tests/demo.sh $(BUILD)/bin
 
-test: test-deps build
+# The tests show their own results, not the build's progress, as the demo does.
+test: test-deps configure
+	@$(call quiet_build,$(BUILD),)
 	@cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
 
 test-sanitized: test-deps
 	@cmake -S . -B $(SANITIZED_BUILD) -DZUN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(SANITIZED_BUILD) -j$(JOBS)
+	@$(call quiet_build,$(SANITIZED_BUILD),)
 	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest -j$(JOBS) --output-on-failure
 
 fuzz: fuzz-deps
