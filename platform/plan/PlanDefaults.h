@@ -1,0 +1,33 @@
+#pragma once
+
+namespace ZUN::Info::Plan::Defaults {
+
+// What a new plan holds for each setting its maker leaves alone: the values the plan commands' help
+// screens name as the default, so that a plan made without an option is the plan the help promises.
+// The plan classes take their initial values from here and nowhere else.
+
+// Backup plans.
+constexpr bool UseCompression = true;
+constexpr bool SavePlanInCloud = true;
+constexpr bool UseDifferentialUpload = false;
+constexpr bool ExcludeSystemAndHidden = true;
+constexpr bool SkipInUseFiles = false;
+constexpr bool BackupEmptyFolders = false;
+constexpr bool PreActionTerminatesOnFailure = true;
+constexpr bool PostActionRunsOnBackupFailure = false;
+
+// Every plan.
+constexpr bool UseConsistencyCheck = true;
+constexpr bool SyncBeforeRun = false;
+constexpr bool RunMissedPlan = false;
+// Notification::Type ErrorOnly: a report when a run fails.
+constexpr int NotificationType = 2;
+constexpr bool GenerateDetailedReport = false;
+
+// Restore plans.
+constexpr bool SkipExistingFiles = true;
+constexpr bool OnlyNewFiles = true;
+constexpr bool RestoreDeletedFiles = true;
+constexpr bool RestoreToOriginalLocation = true;
+
+} // namespace ZUN::Info::Plan::Defaults
