@@ -25,7 +25,7 @@ QStringList gen2Backup() {
 }
 
 QStringList gen2Restore() {
-    return {"plan", "create_restore", "-a", "Local", "--bunch", "Docs", "--latest-version", "-c"};
+    return {"plan", "create_restore", "-a", "Local", "--latest-version", "-s", "/", "-c"};
 }
 
 QStringList zunBackup() {
@@ -40,16 +40,24 @@ QJsonObject planSent(const CliRun& run) {
     return QJsonObject();
 }
 
-// The "(default)" marks of a help screen: each option line's name and the word the mark follows.
+// The "(default)" marks of a help screen: each option's name and the word the mark follows. An
+// option's description may wrap onto lines of its own; they are joined to it first.
 QMap<QString, QString> helpDefaults(const QString& help) {
+    static const QRegularExpression start(QStringLiteral("^\\s+-"));
+    QStringList entries;
+    for (const QString& line : help.split(QLatin1Char('\n'))) {
+        if (start.match(line).hasMatch())
+            entries.append(line);
+        else if (!entries.isEmpty())
+            entries.last() += QLatin1Char(' ') + line.trimmed();
+    }
+    static const QRegularExpression mark(
+        QStringLiteral("^\\s+(-{1,2}[\\w-]+)(?:,\\s*--[\\w-]+)?.*?\"?([\\w-]+)\"?\\s*\\(default"));
     QMap<QString, QString> marks;
-    static const QRegularExpression line(
-        QStringLiteral("^\\s+(-{1,2}[\\w-]+)(?:,\\s*--[\\w-]+)?[^\\n]*?\"?([\\w-]+)\"?\\s*\\(default"),
-        QRegularExpression::MultilineOption);
-    auto it = line.globalMatch(help);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        marks.insert(match.captured(1), match.captured(2));
+    for (const QString& entry : entries) {
+        const QRegularExpressionMatch match = mark.match(entry);
+        if (match.hasMatch())
+            marks.insert(match.captured(1), match.captured(2));
     }
     return marks;
 }
@@ -70,6 +78,7 @@ private slots:
 void TestSwitchValues::zunV2WordThatIsNotASwitchStoresNothing_data() {
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("after");
     const char* backupSwitches[] = {"sse",
                                     "sync",
                                     "hidden",
@@ -85,7 +94,6 @@ void TestSwitchValues::zunV2WordThatIsNotASwitchStoresNothing_data() {
                                     "compression",
                                     "pre-action-exitonfail",
                                     "post-action-runonfail",
-                                    "schedule",
                                     "delete-locally",
                                     "keep-last-version",
                                     "keep-version",
@@ -94,25 +102,35 @@ void TestSwitchValues::zunV2WordThatIsNotASwitchStoresNothing_data() {
     for (const char* name : backupSwitches) {
         const QString option = QString::fromLatin1(name);
         QTest::newRow(qPrintable("create_backup --" + option))
-            << gen2Backup() + QStringList{"--" + option, "yes"} << option;
+            << gen2Backup() + QStringList{"--" + option, "yes"} << option << UnknownCommand;
         QTest::newRow(qPrintable("edit_backup --" + option))
-            << QStringList{"plan", "edit_backup", "-n", "Docs", "-c", "--" + option, "yes"} << option;
+            << QStringList{"plan", "edit_backup", "-n", "Docs", "-c", "--" + option, "yes"} << option
+            << UnknownCommand;
     }
     QTest::newRow("create_backup --encryption")
-        << gen2Backup() + QStringList{"--encryption", "yes"} << QStringLiteral("e,encryption");
+        << gen2Backup() + QStringList{QStringLiteral("--encryption"), "yes"} << QStringLiteral("e,encryption")
+        << UnknownCommand;
+    // The schedule's switches are read while the plan is built, after the option checks.
+    QTest::newRow("create_backup --schedule") << gen2Backup() + QStringList{"--schedule", "yes"}
+                                              << QStringLiteral("schedule") << QStringLiteral("\n");
+    QTest::newRow("edit_backup --schedule")
+        << QStringList{"plan", "edit_backup", "-n", "Docs", "-c", "--schedule", "yes"}
+        << QStringLiteral("schedule") << QStringLiteral("\n");
     for (const char* name :
          {"overwrite-files", "restore-new-files", "restore-once", "restore-deleted-files"}) {
         const QString option = QString::fromLatin1(name);
         QTest::newRow(qPrintable("create_restore --" + option))
-            << gen2Restore() + QStringList{"--" + option, "yes"} << option;
+            << gen2Restore() + QStringList{"--" + option, "yes"} << option << UnknownCommand;
         QTest::newRow(qPrintable("edit_restore --" + option))
-            << QStringList{"plan", "edit_restore", "-n", "Rest", "-c", "--" + option, "yes"} << option;
+            << QStringList{"plan", "edit_restore", "-n", "Rest", "-c", "--" + option, "yes"} << option
+            << UnknownCommand;
     }
 }
 
 void TestSwitchValues::zunV2WordThatIsNotASwitchStoresNothing() {
     QFETCH(QStringList, words);
     QFETCH(QString, names);
+    QFETCH(QString, after);
     CliRun run;
     run.setScript(QJsonObject());
     run.addAccount(QStringLiteral("Local"), 1, QJsonObject(), AccountId);
@@ -120,7 +138,7 @@ void TestSwitchValues::zunV2WordThatIsNotASwitchStoresNothing() {
     plans.add(QStringLiteral("Docs"), PlanFixture::NbfBackup);
     plans.add(QStringLiteral("Rest"), PlanFixture::Restore);
     const CliRun::Result r = run.zunV2(words);
-    compareOutput(r, "Options [ " + names + " ] must be 'true' or 'false'.\n" + UnknownCommand);
+    compareOutput(r, "Options [ " + names + " ] must be 'true' or 'false'.\n" + after);
     QCOMPARE(r.status, 2);
     QVERIFY(planSent(run).isEmpty());
 }
@@ -140,15 +158,15 @@ void TestSwitchValues::zunWordThatIsNotYesOrNoStoresNothing_data() {
         QTest::newRow(qPrintable("addbackupplan " + option))
             << zunBackup() + QStringList{option + "Path", "/bin/true", option, "maybe"} << yesNo;
     }
-    QTest::newRow("addbackupplan -sy")
-        << zunBackup() + QStringList{"-sy", "maybe"} << QStringLiteral("Wrong -sy value specified: maybe\n");
+    QTest::newRow("addbackupplan -sy") << zunBackup() + QStringList{QStringLiteral("-sy"), "maybe"}
+                                       << QStringLiteral("Wrong -sy value specified: maybe\n");
     QTest::newRow("addbackupplan -en")
-        << zunBackup() + QStringList{"-en", "maybe"} << QStringLiteral("Wrong -en");
+        << zunBackup() + QStringList{QStringLiteral("-en"), "maybe"} << QStringLiteral("Wrong -en");
     QTest::newRow("addbackupplan -runMissed")
-        << zunBackup() + QStringList{"-runMissed", "maybe"}
+        << zunBackup() + QStringList{QStringLiteral("-runMissed"), "maybe"}
         << QStringLiteral("Wrong \"-runMissed\" value specified. The value should be \"yes\" or \"no\"");
     QTest::newRow("addbackupplan -detailedReport")
-        << zunBackup() + QStringList{"-detailedReport", "maybe"}
+        << zunBackup() + QStringList{QStringLiteral("-detailedReport"), "maybe"}
         << QStringLiteral("Wrong -detailedReport value specified:maybe\n");
 }
 
@@ -181,21 +199,22 @@ void TestSwitchValues::zunV2PlanWithoutOptionsHoldsTheHelpDefaults() {
     QCOMPARE(r.status, 0);
     ZUN::Info::Plan::BackupFile plan;
     QVERIFY(plan.fromXml(planSent(run).value(QStringLiteral("planXML")).toString()));
-    const QMap<QString, bool> held{{"--compression", plan.useCompression()},
-                                   {"--consistency-check", plan.useConsistencyCheck()},
-                                   {"--saveconfig", plan.savePlanInCloud()},
-                                   {"--hidden", plan.excludeSystemAndHidden()},
-                                   {"--sse", plan.storageInfo().useSSE()},
-                                   {"--transfer-acceleration", plan.storageInfo().useS3Accelerated()},
-                                   {"--block-level", plan.useDifferentialUpload()},
-                                   {"--empty", plan.backupEmptyFolders()},
-                                   {"--skip-in-use", plan.skipInUseFiles()},
-                                   {"--detailed-report", plan.notification().generateDetailedReport()},
-                                   {"--pre-action-enabled", plan.actions().pre().isEnabled()},
-                                   {"--post-action-enabled", plan.actions().post().isEnabled()},
-                                   {"--run-missed-option", plan.runMuissedPlan()},
-                                   {"--schedule", plan.schedule().isEnabled()},
-                                   {"-e", plan.encryption().isEnabled()}};
+    const QMap<QString, bool> held{
+        {QStringLiteral("--compression"), plan.useCompression()},
+        {QStringLiteral("--consistency-check"), plan.useConsistencyCheck()},
+        {QStringLiteral("--saveconfig"), plan.savePlanInCloud()},
+        {QStringLiteral("--hidden"), plan.excludeSystemAndHidden()},
+        {QStringLiteral("--sse"), plan.storageInfo().useSSE()},
+        {QStringLiteral("-t"), plan.storageInfo().useS3Accelerated()},
+        {QStringLiteral("--block-level"), plan.useDifferentialUpload()},
+        {QStringLiteral("--empty"), plan.backupEmptyFolders()},
+        {QStringLiteral("--skip-in-use"), plan.skipInUseFiles()},
+        {QStringLiteral("--detailed-report"), plan.notification().generateDetailedReport()},
+        {QStringLiteral("--pre-action-enabled"), plan.actions().pre().isEnabled()},
+        {QStringLiteral("--post-action-enabled"), plan.actions().post().isEnabled()},
+        {QStringLiteral("--run-missed-option"), plan.runMuissedPlan()},
+        {QStringLiteral("--schedule"), plan.schedule().isEnable()},
+        {QStringLiteral("-e"), plan.encryption().isEnabled()}};
     for (auto it = held.cbegin(); it != held.cend(); ++it) {
         QVERIFY2(marks.contains(it.key()), qPrintable(it.key()));
         QCOMPARE(marks.value(it.key()), it.value() ? QStringLiteral("true") : QStringLiteral("false"));
@@ -219,19 +238,20 @@ void TestSwitchValues::zunPlanWithoutOptionsHoldsTheHelpDefaults() {
     QCOMPARE(edits.size(), 1);
     ZUN::Info::Plan::BackupFile plan;
     QVERIFY(plan.fromXml(edits.first().value(QStringLiteral("planXML")).toString()));
-    const QMap<QString, bool> held{{"-es", plan.excludeSystemAndHidden()},
-                                   {"-sp", plan.savePlanInCloud()},
-                                   {"-c", plan.useCompression()},
-                                   {"-useBlockLevelBackup", plan.useDifferentialUpload()},
-                                   {"-bef", plan.backupEmptyFolders()},
-                                   {"-sy", plan.syncBeforeRun()},
-                                   {"-en", plan.schedule().isEnabled()},
-                                   {"-runMissed", plan.runMuissedPlan()},
-                                   {"-detailedReport", plan.notification().generateDetailedReport()},
-                                   {"-preAction", plan.actions().pre().isEnabled()},
-                                   {"-preActionExitOnFail", plan.actions().pre().terminateOnFailure()},
-                                   {"-postAction", plan.actions().post().isEnabled()},
-                                   {"-postActionRunOnFail", plan.actions().post().runOnBackupFailure()}};
+    const QMap<QString, bool> held{
+        {QStringLiteral("-es"), plan.excludeSystemAndHidden()},
+        {QStringLiteral("-sp"), plan.savePlanInCloud()},
+        {QStringLiteral("-c"), plan.useCompression()},
+        {QStringLiteral("-useBlockLevelBackup"), plan.useDifferentialUpload()},
+        {QStringLiteral("-bef"), plan.backupEmptyFolders()},
+        {QStringLiteral("-sy"), plan.syncBeforeRun()},
+        {QStringLiteral("-en"), plan.schedule().isEnable()},
+        {QStringLiteral("-runMissed"), plan.runMuissedPlan()},
+        {QStringLiteral("-detailedReport"), plan.notification().generateDetailedReport()},
+        {QStringLiteral("-preAction"), plan.actions().pre().isEnabled()},
+        {QStringLiteral("-preActionExitOnFail"), plan.actions().pre().terminateOnFailure()},
+        {QStringLiteral("-postAction"), plan.actions().post().isEnabled()},
+        {QStringLiteral("-postActionRunOnFail"), plan.actions().post().runOnBackupFailure()}};
     for (auto it = held.cbegin(); it != held.cend(); ++it) {
         QVERIFY2(marks.contains(it.key()), qPrintable(it.key()));
         QCOMPARE(marks.value(it.key()), it.value() ? QStringLiteral("yes") : QStringLiteral("no"));
