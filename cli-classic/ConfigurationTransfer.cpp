@@ -8,6 +8,7 @@
 #include "platform/core/KorDebug.h"
 #include "platform/core/Templates.h"
 #include "platform/product/Configuration.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +37,7 @@ QJsonObject request(const QString& name, const QString& notRegistered, QJsonObje
     namespace ServiceCall = ZUN::CLI::ServiceCall;
     ServiceCall::Classic* command = ServiceCall::classic(
         name, ServiceCall::Unavailable{QStringLiteral("Commnunication manager is 0x00"), notRegistered});
-    params.insert(System::ExportConfiguration::Request::Profile, qEnvironmentVariable("USER"));
+    params.insert(System::ExportConfiguration::Request::Profile, ZUN::INFO::UserProfiles::currentName());
     ServiceCall::setParams(command, params);
     QJsonObject data;
     QString failure;

@@ -4,9 +4,11 @@
 #include "common/LogsHelpers.h"
 #include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
+#include "platform/core/ControlText.h"
 #include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/PlanResult.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -26,7 +28,7 @@ QString tr(const char* text) {
 }
 
 QJsonObject withProfile(QJsonObject params = QJsonObject()) {
-    params.insert(Format::Plan::GetList::Request::Profile, qEnvironmentVariable("USER"));
+    params.insert(Format::Plan::GetList::Request::Profile, ZUN::INFO::UserProfiles::currentName());
     return params;
 }
 
@@ -78,7 +80,7 @@ void writePlanList(QTextStream& stream, const QJsonArray& plans) {
         text += QLatin1String("\n");
         text += QString::number(++number);
         text += QLatin1String(". Name: '");
-        text += plan.value(Info::Name).toString();
+        text += KOR::ControlText::visible(plan.value(Info::Name).toString());
         text += QLatin1String("'\n    Id: ");
         text += id.midRef(1, 36);
         text += QLatin1String("\n    Type: ");

@@ -9,6 +9,7 @@
 #include "cli-gen2/settings/GetSettingsGroup.h"
 #include "cli-gen2/settings/SetSettingsGroup.h"
 #include "cli-gen2/storage/StorageGroup.h"
+#include "platform/core/KorDebug.h"
 
 #include <utility>
 
@@ -35,6 +36,8 @@ bool listAccounts(QObject* owner, std::function<void(const QJsonArray&)> done) {
     auto* list = new AccountList(owner);
     QObject::connect(list, &AccountList::finished, owner, [list, done = std::move(done)] {
         list->deleteLater();
+        if (!list->failure().isEmpty())
+            KOR::KorDebug("").output() << list->failure();
         done(list->accountList());
     });
     if (list->exec())

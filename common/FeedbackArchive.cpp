@@ -1,6 +1,7 @@
 #include "common/Feedback.h"
 
 #include "common/LogsHelpers.h"
+#include "common/ProcessListMask.h"
 #include "common/Ssl.h"
 #include "common/zip/Archive.h"
 #include "definitions/ClassicCommands.h"
@@ -214,7 +215,10 @@ void fillWorkingFolder(const QString& user, const QString& message) {
     if (!impl::writeFailure().isEmpty())
         return;
 
-    writeProgram(QStringLiteral("other/ps_aux"), QStringLiteral("ps"), {QStringLiteral("aux")});
+    // Command lines of running programs may hold secrets given as options: they are masked.
+    impl::writeToFile(QStringLiteral("other/ps_aux"),
+                      withCrLf(ProcessListMask::maskPsOutput(
+                          getOutputFromProcess(QStringLiteral("ps"), {QStringLiteral("aux")}))));
     writeProgram(QStringLiteral("other/free"), QStringLiteral("free"), {QStringLiteral("-mh")});
     writeProgram(QStringLiteral("other/mount"), QStringLiteral("mount"), {});
     writeProgram(QStringLiteral("other/ulimit"), QStringLiteral("sh"),

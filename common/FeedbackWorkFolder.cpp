@@ -4,6 +4,7 @@
 #include "platform/core/KorDebug.h"
 #include "platform/core/Utility.h"
 #include "platform/defines/AppPath.h"
+#include "platform/settings/LogFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,7 +203,7 @@ void getPlans() {
 }
 
 void getLogs() {
-    const QString folder = Defines::AppPath::to().logs();
+    const QString folder = ZUN::LogFolder::path();
     if (!QFileInfo(folder).isDir()) {
         writeToFile(QStringLiteral("logs/LOG"), QByteArrayLiteral("no dirs with logs"));
         return;

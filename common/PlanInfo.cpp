@@ -5,6 +5,7 @@
 #include "definitions/ClassicCommands.h"
 #include "definitions/CloudTypes.h"
 #include "platform/communication/Sync.h"
+#include "platform/core/ControlText.h"
 #include "platform/plan/Base.h"
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/RestoreFile.h"
@@ -57,7 +58,7 @@ PlanInfo::PlanInfo(QSharedPointer<const ZUN::Info::Plan::Base> plan)
         return;
     const QJsonObject account =
         ZUN::Common::Communication::Commands::Sync::getConnectionByNameOrId(plan->storage().toString());
-    destinationName = account.value(Reply::DisplayName).toString();
+    destinationName = KOR::ControlText::visible(account.value(Reply::DisplayName).toString());
     if (account.isEmpty()) {
         destinationName = QStringLiteral("Unknown");
         return;
@@ -97,7 +98,7 @@ QString PlanInfo::summary() const {
         return QString();
     const bool backup = plan->subtype() == ZUN::Info::Plan::Base::BackupSubType;
     QString text;
-    text += line(QStringLiteral("Name                 : "), plan->name());
+    text += line(QStringLiteral("Name                 : "), KOR::ControlText::visible(plan->name()));
     text += line(QStringLiteral("Type                 : "),
                  backup ? QStringLiteral("Backup") : QStringLiteral("Restore"));
     text += line(QStringLiteral("ID                   : "), plan->id().toString());

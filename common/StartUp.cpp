@@ -6,6 +6,7 @@
 #include "platform/core/LogManager.h"
 #include "platform/defines/AppPath.h"
 #include "platform/defines/SharedDefines.h"
+#include "platform/settings/LogFolder.h"
 #include "platform/sql/Database.h"
 
 #include <malloc.h>
@@ -29,8 +30,12 @@ void initLogManager(const QString& appPrefix) {
     log->setDebug(SHARED::defines::common::isDebug());
     log->setRawOutput(false);
     log->setCrashHandler(false);
-    log->setLogPath(ZUN::Defines::AppPath::to().logs());
     log->setLogLevel(SHARED::defines::common::logLevel());
+    // A set folder that has gone and cannot be made again leaves the run with the logs it always had.
+    log->setLogPath(ZUN::LogFolder::path());
+    if (log->init())
+        return;
+    log->setLogPath(ZUN::LogFolder::fallback());
     log->init();
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli-classic/account/AccountOptionNames.h"
 #include "cli-classic/account/UpdateAccount.h"
+#include "common/NameCheck.h"
 #include "definitions/CloudConfig.h"
 #include "definitions/StorageAccountConfigFormat.h"
 #include "platform/defines/AppPath.h"
@@ -130,7 +131,19 @@ bool Base::parse(const QMap<QString, QString>& options) {
         helpNeeded = true;
         return false;
     }
-    return true;
+    return storedNameUsable(options);
+}
+
+// The name the account is saved under when the command gives one: -d of a new account, -n of an
+// edited one (-d there only finds the account).
+bool Base::storedNameUsable(const QMap<QString, QString>& options) {
+    const QString given = options.value(mode == 0 ? Option::displayName : Option::newDisplayName);
+    const QString refusal = ZUN::CLI::NameCheck::refusal(given);
+    if (refusal.isEmpty())
+        return true;
+    errorCode = 1;
+    errorText = refusal;
+    return false;
 }
 
 bool Base::listContainers() {

@@ -49,6 +49,7 @@ public:
 protected:
     virtual bool checkOptions(const QMap<QString, QString>& options);
     virtual bool parse(const QMap<QString, QString>& options);
+    bool storedNameUsable(const QMap<QString, QString>& options);
     virtual bool listContainers();
     virtual void parseContainers(const QJsonArray& list);
     virtual bool checkContainer();

@@ -5,6 +5,7 @@
 #include "definitions/ClassicCommands.h"
 #include "definitions/CloudTypes.h"
 #include "platform/communication/Sync.h"
+#include "platform/core/ControlText.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
 
@@ -22,13 +23,15 @@ namespace _private {
 QString accountTable(const QJsonArray& accounts) {
     int width = 0;
     for (const QJsonValue& value : accounts)
-        width = qMax(width, value.toObject().value(Reply::DisplayName).toString().size());
+        width = qMax(width,
+                     KOR::ControlText::visible(value.toObject().value(Reply::DisplayName).toString()).size());
     QString table;
     for (const QJsonValue& value : accounts) {
         const QJsonObject account = value.toObject();
         const auto type = static_cast<KOR::Cloud::Type>(account.value(Reply::Type).toInt(-1));
-        table += account.value(Reply::DisplayName).toString().leftJustified(width) + QStringLiteral(" : ") +
-                 KOR::Cloud::TypeName.value(type) + QLatin1Char('\n');
+        table +=
+            KOR::ControlText::visible(account.value(Reply::DisplayName).toString()).leftJustified(width) +
+            QStringLiteral(" : ") + KOR::Cloud::TypeName.value(type) + QLatin1Char('\n');
     }
     return table;
 }

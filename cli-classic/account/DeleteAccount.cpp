@@ -7,6 +7,7 @@
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/SharedDefines.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -37,8 +38,9 @@ bool removeAccount(const QUuid& id) {
         return failed(ServiceCall::Unavailable{QStringLiteral("Commnunication manager does not exist"),
                                                QStringLiteral("Commnunication command don't registrate")}
                           .textFor(refusal));
-    ServiceCall::setParams(command, QJsonObject{{Delete::Request::ID, id.toString(QUuid::WithBraces)},
-                                                {Delete::Request::Profile, qEnvironmentVariable("USER")}});
+    ServiceCall::setParams(command,
+                           QJsonObject{{Delete::Request::ID, id.toString(QUuid::WithBraces)},
+                                       {Delete::Request::Profile, ZUN::INFO::UserProfiles::currentName()}});
     QJsonObject data;
     QString failure;
     if (!ServiceCall::sendAndWait(command, &data, &failure))

@@ -3,6 +3,7 @@
 #include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
 #include "platform/core/KorDebug.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,7 +42,7 @@ bool UpdateAccount(const QMap<QString, QVariant>& settings, const QUuid& id, con
                                              QStringLiteral("Commnunication command don't registrate")}
                         .textFor(refusal));
     const QJsonObject params{
-        {Save::Request::Profile, qEnvironmentVariable("USER")},
+        {Save::Request::Profile, ZUN::INFO::UserProfiles::currentName()},
         {Save::Request::ID, id.toString(QUuid::WithBraces)},
         {Save::Request::DisplayName, displayName},
         {Save::Request::Prefix, prefix},

@@ -47,7 +47,7 @@ void addBackupPlan(const QStringList& args) {
     Options::registerBackupPlanOptions(parser, values, false);
     if (!parse(parser, args))
         return;
-    if (values.contains(Options::PlanName) && nameTaken(values.value(Options::PlanName)))
+    if (values.contains(Options::PlanName) && nameUnusable(values.value(Options::PlanName)))
         return;
     if (!modify(plan, values))
         return;

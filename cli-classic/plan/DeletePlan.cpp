@@ -9,6 +9,7 @@
 #include "platform/defines/Rebranding.h"
 #include "platform/defines/SharedDefines.h"
 #include "platform/product/ProviderDefines.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -52,7 +53,7 @@ bool lockedByProvider(int subtype) {
 }
 
 QJsonObject withProfile(QJsonObject params) {
-    params.insert(Format::Plan::GetList::Request::Profile, qEnvironmentVariable("USER"));
+    params.insert(Format::Plan::GetList::Request::Profile, ZUN::INFO::UserProfiles::currentName());
     return params;
 }
 

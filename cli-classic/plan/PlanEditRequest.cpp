@@ -4,6 +4,7 @@
 #include "definitions/ClassicCommands.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/Base.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -39,7 +40,7 @@ bool PlanEditRequest::save(const ZUN::Info::Plan::Base& plan, const Texts& texts
 
     namespace Request = Format::Plan::Update::Request;
     QJsonObject params;
-    params.insert(Request::Profile, qEnvironmentVariable("USER"));
+    params.insert(Request::Profile, ZUN::INFO::UserProfiles::currentName());
     params.insert(Request::XML, xml);
     params.insert(Request::ID, plan.id().toString());
     ServiceCall::setParams(command.data(), params);

@@ -5,6 +5,7 @@
 #include "cli-classic/plan/PlanModifier.h"
 #include "cli-classic/plan/StoredPlan.h"
 #include "common/CommonHelpers.h"
+#include "common/NameCheck.h"
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/Rebranding.h"
@@ -46,6 +47,14 @@ bool nameTaken(const QString& name, const QString& own) {
     if (!names.contains(name))
         return false;
     refuse(QObject::tr("Plan with name \"%1\" already exists").arg(name));
+    return true;
+}
+
+bool nameUnusable(const QString& name, const QString& own) {
+    const QString refusal = ZUN::CLI::NameCheck::refusal(name);
+    if (refusal.isEmpty())
+        return nameTaken(name, own);
+    refuse(refusal + QStringLiteral("\n"));
     return true;
 }
 
@@ -118,7 +127,7 @@ bool parseEdit(const QStringList& args, const EditCommand& command, const QStrin
         print(command.help());
         return false;
     }
-    return !(values.contains(Options::PlanName) && nameTaken(values.value(Options::PlanName), planName));
+    return !(values.contains(Options::PlanName) && nameUnusable(values.value(Options::PlanName), planName));
 }
 
 } // namespace PlanEditSteps

@@ -32,6 +32,8 @@ bool wantsHelp(const QStringList& args);
 bool providerDenies(const QString& brandingKey);
 // Another plan than `own` already has the name (compared with letter case): true after the refusal.
 bool nameTaken(const QString& name, const QString& own = QString());
+// The name cannot be stored (it holds a control character) or is taken: true after the refusal.
+bool nameUnusable(const QString& name, const QString& own = QString());
 // Hands the words to the parser; false when it met a word it does not know (it said which).
 bool parse(zun::PARSER::commands_parser& parser, const QStringList& args);
 // Runs the steps in their order and stops at the first that refused a value.

@@ -44,7 +44,7 @@ void addRestorePlan(const QStringList& args) {
     Options::registerRestorePlanOptions(parser, values, false);
     if (!parse(parser, args))
         return;
-    if (values.contains(Options::PlanName) && nameTaken(values.value(Options::PlanName)))
+    if (values.contains(Options::PlanName) && nameUnusable(values.value(Options::PlanName)))
         return;
     RestorePlanModifier modifier(plan, values);
     const bool modified =

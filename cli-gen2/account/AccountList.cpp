@@ -44,7 +44,7 @@ void AccountList::onAccountListResult() {
                          .value(Format::Storage::GetConnection::Reply::Key)
                          .toArray();
     } catch (const QString& failure) {
-        KOR::KorDebug("").output() << failure;
+        m_failure = failure;
     }
     emit finished();
 }

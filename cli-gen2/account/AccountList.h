@@ -6,9 +6,8 @@
 namespace ZUN::CLI {
 
 // Fetches every storage account from the service (classic "StorageGetConnection"). After exec()
-// returned true, finished() follows exactly once, also after a failure, whose reason this object
-// has printed on the console by then; after exec() returned false nothing follows and nothing has
-// been printed: the caller reports failure() itself.
+// returned true, finished() follows exactly once, also after a failure; after exec() returned
+// false nothing follows. Nothing is printed: the caller reports failure() itself.
 class AccountList : public QObject {
     Q_OBJECT
 public:
@@ -17,7 +16,8 @@ public:
     bool exec();
     // The account objects of the reply, in its order; empty before the reply and after a failure.
     QJsonArray accountList() const { return m_accounts; }
-    // Why exec() could not send the request (no manager, command not registered).
+    // Why exec() could not send the request (no manager, command not registered), or why the
+    // answer holds no list (the service could not read its state); empty when the list came.
     QString failure() const { return m_failure; }
 
 signals:

@@ -1,5 +1,6 @@
 #include "cli-gen2/account/BaseAccount.h"
 
+#include "common/NameCheck.h"
 #include "common/ServiceCall.h"
 #include "common/UpdateAccount.h"
 #include "definitions/ClassicCommands.h"
@@ -100,6 +101,8 @@ int BaseAccount::process(const QStringList& args) {
     } else {
         nameValue = parser().value(nameOption);
     }
+    if (!storedNameUsable())
+        return ProcessInvalidOptions;
     if (m_storageType == static_cast<int>(KOR::Cloud::Type::AmazonS3Like) &&
         parser().isSet(signatureVersionOption)) {
         const QString text = parser().value(signatureVersionOption);
@@ -116,6 +119,20 @@ int BaseAccount::process(const QStringList& args) {
         }
     }
     return ProcessStarted;
+}
+
+// The name the account is saved under when the command gives one: --name of a new account,
+// --newname of an edited one (--name there only finds the account).
+bool BaseAccount::storedNameUsable() const {
+    QString refusal;
+    if (isAdd() && parser().isSet(nameOption))
+        refusal = NameCheck::refusal(parser().value(nameOption));
+    else if (isEdit() && parser().isSet(newNameOption))
+        refusal = NameCheck::refusal(parser().value(newNameOption));
+    if (refusal.isEmpty())
+        return true;
+    KOR::KorDebug("").output() << refusal;
+    return false;
 }
 
 QString BaseAccount::defaultPrefix() {

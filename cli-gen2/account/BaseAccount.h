@@ -99,6 +99,7 @@ protected:
 
 private:
     bool runCheckOperation();
+    bool storedNameUsable() const;
     // The trust prompt for an untrusted server certificate; true when the user trusted it.
     bool trustCertificate(const QString& endpoint);
     void lookupFailed(const QString& text);

@@ -3,6 +3,7 @@
 #include "cli-gen2/account/AccountList.h"
 #include "definitions/ClassicCommands.h"
 #include "definitions/CliTables.h"
+#include "platform/core/ControlText.h"
 #include "platform/core/KorDebug.h"
 
 #include <QJsonObject>
@@ -50,7 +51,8 @@ QString CommandAccountList::formatAccounts(const QJsonArray& accounts) {
     for (const QJsonValue& value : accounts) {
         const QJsonObject account = value.toObject();
         if (!account.isEmpty())
-            width = std::max(width, account.value(Reply::DisplayName).toString().size());
+            width = std::max(width,
+                             KOR::ControlText::visible(account.value(Reply::DisplayName).toString()).size());
     }
     QString text;
     for (const QJsonValue& value : accounts) {
@@ -58,9 +60,9 @@ QString CommandAccountList::formatAccounts(const QJsonArray& accounts) {
         if (account.isEmpty())
             continue;
         const auto type = static_cast<KOR::Cloud::Type>(account.value(Reply::Type).toInt());
-        text += account.value(Reply::DisplayName).toString().leftJustified(width) + QStringLiteral(" : ") +
-                TypeToExtendedName.value(type) + QLatin1Char('\t') + account.value(Reply::ID).toString() +
-                QLatin1Char('\n');
+        text += KOR::ControlText::visible(account.value(Reply::DisplayName).toString()).leftJustified(width) +
+                QStringLiteral(" : ") + TypeToExtendedName.value(type) + QLatin1Char('\t') +
+                account.value(Reply::ID).toString() + QLatin1Char('\n');
     }
     return text;
 }
@@ -70,6 +72,11 @@ void CommandAccountList::onGetAccountListResult() {
     if (!list)
         return;
     list->deleteLater();
+    // A list that did not come is the failure alone: it says nothing of the accounts there are.
+    if (!list->failure().isEmpty()) {
+        emit error(list->failure());
+        return;
+    }
     const QJsonArray accounts = list->accountList();
     if (accounts.isEmpty()) {
         emit error(tr("Account list is empty"));

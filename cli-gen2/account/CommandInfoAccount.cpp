@@ -4,6 +4,7 @@
 #include "definitions/ClassicCommands.h"
 #include "definitions/CloudTypes.h"
 #include "platform/communication/ICommand.h"
+#include "platform/core/ControlText.h"
 #include "platform/core/KorDebug.h"
 
 #include <QJsonArray>
@@ -65,7 +66,8 @@ bool CommandInfoAccount::infoAccount() {
 QString CommandInfoAccount::formatAccount(const QJsonObject& account) {
     const int typeNumber = account.value(Reply::Type).toInt();
     const auto type = static_cast<KOR::Cloud::Type>(typeNumber);
-    QString text = line(QStringLiteral("DisplayName"), account.value(Reply::DisplayName).toString()) +
+    QString text = line(QStringLiteral("DisplayName"),
+                        KOR::ControlText::visible(account.value(Reply::DisplayName).toString())) +
                    line(QStringLiteral("ID"), account.value(Reply::ID).toString()) +
                    line(QStringLiteral("Prefix"), account.value(Reply::Prefix).toString()) +
                    line(QStringLiteral("Type"), KOR::Cloud::TypeName.value(type));

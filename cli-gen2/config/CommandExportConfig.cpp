@@ -4,10 +4,10 @@
 #include "definitions/ClassicCommands.h"
 #include "platform/core/KorDebug.h"
 #include "platform/product/Configuration.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QDir>
 #include <QJsonObject>
-#include <QProcessEnvironment>
 
 namespace ZUN::CLI {
 
@@ -74,10 +74,9 @@ bool CommandExportConfig::exportConfig(const QString& path) {
                    .textFor(refusal);
         return false;
     }
-    const QJsonObject params{
-        {Export::Request::Profile, QProcessEnvironment::systemEnvironment().value(QStringLiteral("USER"))},
-        {Export::Request::Path, path},
-        {Export::Request::RemovePasswords, m_removePassword.toBool()}};
+    const QJsonObject params{{Export::Request::Profile, ZUN::INFO::UserProfiles::currentName()},
+                             {Export::Request::Path, path},
+                             {Export::Request::RemovePasswords, m_removePassword.toBool()}};
     ServiceCall::setParams(command, params);
     ServiceCall::send(command, this, &CommandExportConfig::onExportConfigResult);
     return true;

@@ -4,10 +4,10 @@
 #include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
 #include "platform/core/KorDebug.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QProcessEnvironment>
 
 namespace ZUN::CLI {
 
@@ -59,10 +59,9 @@ bool CommandImportConfig::importConfig() {
                    .textFor(refusal);
         return false;
     }
-    const QJsonObject params{
-        {Import::Request::Profile, QProcessEnvironment::systemEnvironment().value(QStringLiteral("USER"))},
-        {Import::Request::FilePath, m_filePath},
-        {Import::Request::ReplaceBackupPrefix, m_replacePrefix.toBool()}};
+    const QJsonObject params{{Import::Request::Profile, ZUN::INFO::UserProfiles::currentName()},
+                             {Import::Request::FilePath, m_filePath},
+                             {Import::Request::ReplaceBackupPrefix, m_replacePrefix.toBool()}};
     ServiceCall::setParams(command, params);
     ServiceCall::send(command, this, &CommandImportConfig::onImportConfigResult, Qt::AutoConnection);
     return true;

@@ -300,6 +300,7 @@ private:
     // The checks of process(), each a row of checkOptions() (CommandPlanBaseValidation.cpp): true when
     // the options pass it, else it has printed why not.
     bool planNamed();
+    bool nameUsable();
     bool restorePointUnambiguous();
     bool restorePointGiven();
     bool accountGiven();

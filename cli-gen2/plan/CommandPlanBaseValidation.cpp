@@ -1,5 +1,6 @@
 #include "cli-gen2/plan/CommandPlanBase.h"
 
+#include "common/NameCheck.h"
 #include "definitions/CliTables.h"
 #include "platform/core/KorDebug.h"
 
@@ -30,6 +31,7 @@ int CommandPlanBase::checkOptions() {
         int refusal;
     };
     static const Rule rules[] = {{&CommandPlanBase::planNamed, ProcessInvalidOptions},
+                                 {&CommandPlanBase::nameUsable, ProcessInvalidOptions},
                                  {&CommandPlanBase::restorePointUnambiguous, ProcessInvalidOptions},
                                  {&CommandPlanBase::restorePointGiven, ProcessInvalidOptions},
                                  {&CommandPlanBase::accountGiven, ProcessInvalidOptions},
@@ -68,6 +70,13 @@ bool CommandPlanBase::planNamed() {
         return true;
     return printRefusal(tr("Options [ ") + names(m_idOption) + tr(" ] or [ ") + names(m_nameOption) +
                         tr(" ] is mandatory"));
+}
+
+// A name given here may be stored (a new plan's, or a rename by --id), so it is checked in every
+// use; a plan stored with such a name by an older version is still reached by --id.
+bool CommandPlanBase::nameUsable() {
+    const QString refusal = isSet(m_nameOption) ? NameCheck::refusal(value(m_nameOption)) : QString();
+    return refusal.isEmpty() || printRefusal(refusal);
 }
 
 bool CommandPlanBase::restorePointUnambiguous() {

@@ -1,5 +1,6 @@
 #include "cli-gen2/plan/PlanObject.h"
 
+#include "platform/core/ControlText.h"
 #include <QStringBuilder>
 
 namespace ZUN::CLI {
@@ -94,8 +95,8 @@ void PlanObject::initShortInfo(QString& text, int indexWidth) const {
     const QLatin1String indent = indentFor(indexWidth);
     const QString runStatus = m_plan->lastRunStatus().toString();
     const bool neverRun = runStatus == label.unknown;
-    text += label.displayName % m_plan->displayName() % QLatin1Char('\n') % indent % label.id %
-            IdText(m_plan->id()).text() % QLatin1Char('\n') % indent % label.type %
+    text += label.displayName % KOR::ControlText::visible(m_plan->displayName()) % QLatin1Char('\n') %
+            indent % label.id % IdText(m_plan->id()).text() % QLatin1Char('\n') % indent % label.type %
             m_plan->type().toString() % QLatin1Char('\n') % indent % label.status %
             m_plan->status().toString() % QLatin1Char('\n') % indent % label.lastRunStatus %
             (neverRun ? label.neverRun : runStatus) % QLatin1Char('\n');
@@ -107,10 +108,10 @@ void PlanObject::initDetailInfo(QString& text) const {
     const Labels& label = labels();
     const QString runStatus = m_plan->lastRunStatus().toString();
     const bool neverRun = runStatus == label.unknown;
-    text += label.displayName % m_plan->displayName() % QLatin1Char('\n') % label.type %
-            m_plan->type().toString() % QLatin1Char('\n') % label.status % m_plan->status().toString() %
-            QLatin1Char('\n') % label.lastRunStatus % (neverRun ? label.neverRun : runStatus) %
-            QLatin1Char('\n');
+    text += label.displayName % KOR::ControlText::visible(m_plan->displayName()) % QLatin1Char('\n') %
+            label.type % m_plan->type().toString() % QLatin1Char('\n') % label.status %
+            m_plan->status().toString() % QLatin1Char('\n') % label.lastRunStatus %
+            (neverRun ? label.neverRun : runStatus) % QLatin1Char('\n');
     if (!neverRun) {
         text += label.lastRunTime % m_plan->lastRunTime().toString(Qt::TextDate) % QLatin1Char('\n') %
                 label.id % m_plan->id().toString() % QLatin1Char('\n') % label.lastDuration %

@@ -3,9 +3,9 @@
 #include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
 #include "platform/core/KorDebug.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QJsonObject>
-#include <QProcessEnvironment>
 
 namespace ZUN::CLI::PlanSave {
 
@@ -23,9 +23,7 @@ ICommand* create(const QString& planXml, const QString& planId, const QString& n
     }
     namespace Key = Format::Plan::Update::Request;
     const QJsonObject params{
-        {Key::Profile, QProcessEnvironment::systemEnvironment().value(QStringLiteral("USER"))},
-        {Key::XML, planXml},
-        {Key::ID, planId}};
+        {Key::Profile, ZUN::INFO::UserProfiles::currentName()}, {Key::XML, planXml}, {Key::ID, planId}};
     ServiceCall::setParams(command, params);
     return command;
 }

@@ -21,4 +21,22 @@ inline Platform::Outcome withinTimeout(Platform::Outcome outcome) {
     return outcome;
 }
 
+// The signal by which a command of either generation delivers an answer of this kind: a reply of
+// any form completes it, an error is an error, and anything else is a time-out.
+template <typename Command> void emitOutcomeOf(Command& command, int kind) {
+    switch (kind) {
+    case Platform::Outcome::Reply:
+    case Platform::Outcome::Malformed:
+    case Platform::Outcome::WrongType:
+        emit command.complite();
+        break;
+    case Platform::Outcome::Error:
+        emit command.error();
+        break;
+    default:
+        emit command.timeout();
+        break;
+    }
+}
+
 } // namespace ZUN::Common::Communication

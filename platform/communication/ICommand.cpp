@@ -28,7 +28,7 @@ void ICommand::exec() {
         deliver(outcome);
         if (ChangeGate::changes(m_name))
             ChangeGate::answered(m_complite && !isReplyError() && m_reply.isObject());
-        emitOutcome(outcome.kind);
+        emitOutcomeOf(*this, outcome.kind);
     });
 }
 
@@ -47,22 +47,6 @@ void ICommand::deliver(const Platform::Outcome& outcome) {
         m_error = true;
         break;
     case Platform::Outcome::Timeout:
-        break;
-    }
-}
-
-void ICommand::emitOutcome(int kind) {
-    switch (kind) {
-    case Platform::Outcome::Reply:
-    case Platform::Outcome::Malformed:
-    case Platform::Outcome::WrongType:
-        emit complite();
-        break;
-    case Platform::Outcome::Error:
-        emit error();
-        break;
-    default:
-        emit timeout();
         break;
     }
 }

@@ -42,7 +42,6 @@ private:
     Platform::Outcome send() const;
     // Takes the answer in, then tells it through the signal of its kind.
     void deliver(const Platform::Outcome& outcome);
-    void emitOutcome(int kind);
 
     bool m_complite = false;
     bool m_error = false;

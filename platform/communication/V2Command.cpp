@@ -38,7 +38,7 @@ void Command::exec() {
         deliver(outcome);
         if (ChangeGate::changes(m_commandId))
             ChangeGate::answered(m_status == StatusSuccess && outcome.kind == Platform::Outcome::Reply);
-        emitOutcome(outcome.kind);
+        emitOutcomeOf(*this, outcome.kind);
     });
 }
 
@@ -91,22 +91,6 @@ QSharedPointer<Command::Response> Command::responseOf(const Platform::Outcome& o
     if (response && response->fromJson(outcome.reply))
         return response;
     return nullptr;
-}
-
-void Command::emitOutcome(int kind) {
-    switch (kind) {
-    case Platform::Outcome::Reply:
-    case Platform::Outcome::Malformed:
-    case Platform::Outcome::WrongType:
-        emit complite();
-        break;
-    case Platform::Outcome::Error:
-        emit error();
-        break;
-    default:
-        emit timeout();
-        break;
-    }
 }
 
 } // namespace ZUN::Common::Communication::V2

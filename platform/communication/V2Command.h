@@ -61,7 +61,6 @@ private:
     // Takes the answer in, then tells it through the signal of its kind.
     void deliver(const Platform::Outcome& outcome);
     QSharedPointer<Response> responseOf(const Platform::Outcome& outcome) const;
-    void emitOutcome(int kind);
 
     QSharedPointer<Request> m_request;
     QUuid m_commandId;

@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -28,12 +29,32 @@ const char* levelName(LogManager::Level level) {
 }
 } // namespace
 
+bool LogManager::makeFolder(const QString& path) {
+    const QStringList parts =
+        QDir::cleanPath(QDir(path).absolutePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString made;
+    for (const QString& part : parts) {
+        made += QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(made);
+        if (::mkdir(native.constData(), 0700) == 0) {
+            if (::chmod(native.constData(), 0700) != 0)
+                return false;
+            continue;
+        }
+        struct stat info {};
+        if (errno != EEXIST || ::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+            return false;
+    }
+    return true;
+}
+
 bool LogManager::init() {
     QMutexLocker lock(&m_mutex);
     if (!m_toFile || m_path.isEmpty() || m_prefix.isEmpty())
         return false;
-    QDir().mkpath(m_path);
     m_file.close();
+    if (!makeFolder(m_path))
+        return false;
     m_file.setFileName(QDir(m_path).filePath(m_prefix + QStringLiteral(".log")));
     return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }

@@ -32,7 +32,12 @@ public:
     void setLogLevel(int level) { m_level = level; }
     // 0 lets the file grow without a limit.
     void setMaxFileSize(qint64 bytes) { m_maxFileSize = bytes; }
+    // Opens the program's file in the log folder, making the folder (and missing parents) when
+    // needed; false when it cannot be opened.
     bool init();
+    // Makes the folder and every missing parent for the user alone (0700), whatever the umask:
+    // log lines tell what the user backs up, from where and to where.
+    static bool makeFolder(const QString& path);
 
     QString logFilePath() const;
     // Writes one line when the level passes the filter; a manager that was never initialised

@@ -1,16 +1,15 @@
 #include "platform/defines/LogDefines.h"
 
+#include "platform/core/LogManager.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-namespace ZUN::Defines::Log {
+#include <sys/stat.h>
+#include <unistd.h>
 
-namespace {
-constexpr QFile::Permissions everybodyRwx = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                            QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-} // namespace
+namespace ZUN::Defines::Log {
 
 bool LocationCheck::prepare(QString& path) {
     if (path.trimmed().isEmpty())
@@ -18,21 +17,16 @@ bool LocationCheck::prepare(QString& path) {
 
     path = QDir::cleanPath(QDir(path).absolutePath());
 
-    QFileInfo info(path);
-    if (info.exists()) {
-        if (!info.isDir())
-            return fail(CannotCreate);
-    } else {
-        if (!QDir().mkpath(path))
-            return fail(CannotCreate);
-        // A folder made here is opened to everybody on purpose; the umask would keep others out.
-        if (!QFile::setPermissions(path, everybodyRwx))
-            return fail(NoPermissions);
-        info.refresh();
-    }
+    const QFileInfo info(path);
+    if (info.exists() ? !info.isDir() : !KOR::LogManager::makeFolder(path))
+        return fail(CannotCreate);
 
-    if ((info.permissions() & everybodyRwx) != everybodyRwx)
+    const QByteArray native = QFile::encodeName(path);
+    if (::access(native.constData(), R_OK | W_OK | X_OK) != 0)
         return fail(NoPermissions);
+    struct stat folder {};
+    if (::stat(native.constData(), &folder) != 0 || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return fail(SharedFolder);
 
     m_error = NoError;
     m_errorString = m_errorTexts.value(NoError);

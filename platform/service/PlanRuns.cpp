@@ -407,9 +407,10 @@ bool writeSession(const DueRun& run, qint64 endedAt, qint64* row, QString* error
 }
 
 // The product database keeps every session, written before the run is seen to end. A session
-// that cannot be written makes the run end as failed, with the reason as its last result; the
-// session and the plan's name go in one transaction, so that a run end costs one journal and its
-// syncs, not two. `row` is the session's row, 0 when none was written.
+// that cannot be written makes a run that ends by itself, or whose worker is gone, end as failed,
+// with the reason as its last result (a stop is refused instead); the session and the plan's name
+// go in one transaction, so that a run end costs one journal and its syncs, not two. `row` is the
+// session's row, 0 when none was written.
 bool recordSession(DueRun* run, qint64 endedAt, qint64* row) {
     *row = 0;
     QString error;
@@ -561,8 +562,11 @@ void PlanRuns::stop(const QUuid& id) {
     DueRun run = runOf(id, record);
     run.outcome.result = PlanResult::Interrupted;
     run.outcome.message = QStringLiteral("Stopped on request");
+    // A stop is a change asked for: one whose session the database does not take is refused, and
+    // the run goes on as it was, for whatever ends it later to record.
     qint64 session = 0;
-    recordSession(&run, now, &session);
+    if (!writeSession(run, now, &session, &error))
+        throw ServiceError{QStringLiteral("The plan cannot be stopped: ") + error};
     bool thisRun = false;
     if (!storeEnd(run, now, session, &thisRun, &error))
         throw ServiceError{thisRun || !error.isEmpty()

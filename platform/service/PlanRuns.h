@@ -33,7 +33,8 @@ public:
     // Refused (ServiceError) for an unknown plan, a running one, a full run of a restore plan, or
     // a worker that cannot be started (the plan then stays as it was).
     static void start(const QUuid& id, bool full);
-    // Refused for an unknown plan or one that is not running.
+    // Refused for an unknown plan, one that is not running, or a stop whose session the product
+    // database does not take (the run then goes on as it was).
     static void stop(const QUuid& id);
     // Ends, as failed, each running run of the state whose worker is gone; true when one ended.
     static bool endAbandoned(const QJsonObject& state);

@@ -1,6 +1,7 @@
 #include "platform/service/PlanStore.h"
 
 #include "definitions/PlanRecordKeys.h"
+#include "platform/core/ControlText.h"
 #include "platform/core/FolderSync.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/KorDebug.h"
@@ -10,10 +11,10 @@
 #include "platform/plan/PlanValues.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/PlanFileBatch.h"
+#include "platform/service/PlanNameChange.h"
 #include "platform/service/PlanNotifications.h"
 #include "platform/service/PlanSummaries.h"
 #include "platform/service/Service.h"
-#include "platform/sql/Database.h"
 #include "platform/sql/PlanName.h"
 
 #include <QDateTime>
@@ -34,7 +35,9 @@
 // that no other change of the state comes between and every reader finds one of the two. The record
 // goes first because a record alone is harmless: a new plan's record without its file is ignored by
 // every read, and a removed plan's file without its record is a plan that never ran. When a file
-// cannot be put in place, its record is put back as it was.
+// cannot be put in place, its record is put back as it was. The plan's name in the product
+// database (PlanNameChange) is part of the change too: it is recorded before the state is written,
+// a database that does not take it refuses the change, and it is put back with the record.
 namespace Platform {
 
 namespace {
@@ -52,33 +55,8 @@ QString fileNameOf(const QUuid& id) {
     return PlanStore::idText(id) + QStringLiteral(".zun");
 }
 
-// The product database remembers every plan's name, so that its sessions keep one after it is
-// gone: the names of plans stored together go in one transaction. A database that cannot be
-// written costs only that memory, and each name it did not take is logged.
-void rememberNames(const QList<ZUN::SQL::PlanName>& names) {
-    if (names.isEmpty())
-        return;
-    if (!ZUN::SQL::Database::init()) {
-        for (int i = 0; i < names.size(); ++i)
-            KOR::KorDebug("ZUN").warning() << "The product database cannot be opened to record a plan name";
-        return;
-    }
-    ZUN::SQL::DatabaseConnection connection(ZUN::SQL::DatabasePool::defaultPool());
-    // One name needs no transaction of its own: the statement is one.
-    const bool together = names.size() > 1 && connection.isOpen() && connection.beginWrite();
-    for (const ZUN::SQL::PlanName& name : names) {
-        if (!connection.isOpen() || !name.insertOrReplace(connection))
-            KOR::KorDebug("ZUN").warning()
-                << "The plan name cannot be recorded: " << connection.lastErrorText();
-    }
-    if (together && !connection.database().commit()) {
-        KOR::KorDebug("ZUN").warning() << "The plan name cannot be recorded: " << connection.lastErrorText();
-        connection.database().rollback();
-    }
-}
-
-// Refuses a plan that save() does not take under the id `planId`: one that names another plan or
-// has no name.
+// Refuses a plan that save() does not take under the id `planId`: one that names another plan, has
+// no name or a name that would break the lists.
 void checkPlan(const ZUN::Info::Plan::Base& plan, const QUuid& planId) {
     if (planId.isNull())
         throw ServiceError{QStringLiteral("The plan has no valid id")};
@@ -87,6 +65,8 @@ void checkPlan(const ZUN::Info::Plan::Base& plan, const QUuid& planId) {
                                .arg(PlanStore::idText(plan.id()), PlanStore::idText(planId))};
     if (plan.name().trimmed().isEmpty())
         throw ServiceError{QStringLiteral("The plan has no name")};
+    if (KOR::ControlText::holdsControl(plan.name()))
+        throw ServiceError{QStringLiteral("The plan name holds a control character")};
 }
 
 // Refuses a plan whose XML came out empty.
@@ -160,6 +140,7 @@ public:
         if (saved)
             return;
         // The state was not written: no file of the batch was put in place.
+        m_names.putBackAll();
         for (size_t i = m_first; i < m_last; ++i) {
             if (m_refusals.at(m_taken[i]).isEmpty())
                 m_refusals[m_taken[i]] = NotStored + error;
@@ -195,7 +176,9 @@ private:
         // The records change apart from the state, which takes them back once: a record put into
         // the state itself copies all the others.
         QJsonObject records = state.value(Plans).toObject();
+        m_orderBefore = state.value(LastOrder);
         const qint64 before = lastOrder(state);
+        m_lastOrderBefore = before;
         qint64 order = before;
         bool any = false;
         for (size_t k = 0; k < m_batch.size(); ++k) {
@@ -214,7 +197,27 @@ private:
         if (order != before)
             state.insert(LastOrder, double(order));
         state.insert(Plans, records);
-        return any;
+        return any && recordNames();
+    }
+
+    // Records the names of the plans whose temporary is on the disk; when the database does not take
+    // them, every one of them is refused with its reason.
+    bool recordNames() {
+        QList<ZUN::SQL::PlanName> names;
+        for (const File& file : m_batch) {
+            if (file.ready)
+                names.append(ZUN::SQL::PlanName(plan(file).plan->id(), plan(file).plan->name(),
+                                                plan(file).plan->subtype()));
+        }
+        QString reason;
+        if (m_names.record(names, &reason))
+            return true;
+        for (File& file : m_batch) {
+            if (file.ready)
+                refuse(file, reason);
+            file.ready = false;
+        }
+        return false;
     }
 
     // Puts the files in place once their records are on the disk; the record of each that could not
@@ -222,7 +225,7 @@ private:
     bool place(QJsonObject& state, PlanSummaries& summaries, std::vector<std::pair<size_t, bool>>& stored) {
         const QStringList reasons = m_files.place();
         QJsonObject records = state.value(Plans).toObject();
-        bool undone = false;
+        QList<QUuid> undone;
         for (size_t k = 0; k < m_batch.size(); ++k) {
             const File& file = m_batch[k];
             if (!file.ready)
@@ -235,11 +238,36 @@ private:
             }
             refuse(file, reasons.at(int(k)));
             putBack(records, PlanStore::idText(id), file.before);
-            undone = true;
+            undone.append(id);
         }
-        if (undone)
-            state.insert(Plans, records);
-        return undone;
+        if (undone.isEmpty())
+            return false;
+        m_names.putBack(undone);
+        renumberNewPlans(records, state);
+        state.insert(Plans, records);
+        return true;
+    }
+
+    // The new plans put in place take the places in the order from the state's last one on, as if
+    // those that could not be put in place had never been given one.
+    void renumberNewPlans(QJsonObject& records, QJsonObject& state) const {
+        qint64 order = m_lastOrderBefore;
+        bool renumbered = false;
+        for (const File& file : m_batch) {
+            if (!file.ready || !file.added || !m_refusals.at(m_taken[file.place]).isEmpty())
+                continue;
+            const QString key = PlanStore::idText(plan(file).plan->id());
+            QJsonObject record = records.value(key).toObject();
+            record.insert(Key::Order, double(++order));
+            records.insert(key, record);
+            renumbered = true;
+        }
+        if (!renumbered && m_orderBefore.isUndefined())
+            state.remove(LastOrder);
+        else if (!renumbered)
+            state.insert(LastOrder, m_orderBefore);
+        else
+            state.insert(LastOrder, double(order));
     }
 
     const QList<PlanStore::Saving>& m_plans;
@@ -249,6 +277,9 @@ private:
     QStringList& m_refusals;
     PlanFileBatch m_files;
     std::vector<File> m_batch;
+    PlanNameChange m_names;
+    QJsonValue m_orderBefore;
+    qint64 m_lastOrderBefore = 0;
 };
 
 // The places of the plans that saveAll() stores, with the refusal of each other one in
@@ -288,6 +319,7 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
 
     PlanFileBatch file(ZUN::Defines::AppPath::to().plans());
     PlanSummaries summaries;
+    PlanNameChange names;
     bool added = false;
     QJsonObject before;
     QJsonValue orderBefore;
@@ -301,8 +333,10 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
                 return false;
             }
             const QString reason = writeTemporary(file, planId, stored);
-            if (!reason.isEmpty()) {
-                failure = NotStored + reason;
+            QString refused;
+            if (!reason.isEmpty() ||
+                !names.record({ZUN::SQL::PlanName(planId, plan->name(), plan->subtype())}, &refused)) {
+                failure = NotStored + reason + refused;
                 return false;
             }
             before = record(state, planId);
@@ -325,16 +359,18 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
                 state.remove(LastOrder);
             else
                 state.insert(LastOrder, orderBefore);
+            names.putBackAll();
             return true;
         },
         &error);
     if (!failure.isEmpty())
         throw ServiceError{failure};
-    if (!saved)
+    if (!saved) {
+        names.putBackAll();
         throw ServiceError{NotStored + error};
+    }
 
     summaries.save();
-    rememberNames({ZUN::SQL::PlanName(planId, plan->name(), plan->subtype())});
     Service::instance().post(added ? PlanNotification::Add : PlanNotification::Update,
                              QJsonObject{{PlanNotification::Id, idText(planId)}});
     return planId;
@@ -355,17 +391,14 @@ QStringList PlanStore::saveAll(const QList<Saving>& plans) {
     if (stored.empty())
         return refusals;
 
-    QList<ZUN::SQL::PlanName> names;
     QVector<Service::Notification> notifications;
     std::sort(stored.begin(), stored.end());
     for (const auto& [place, added] : stored) {
         const ZUN::Info::Plan::Base& plan = *plans.at(taken[place]).plan;
-        names.append(ZUN::SQL::PlanName(plan.id(), plan.name(), plan.subtype()));
         notifications.append({added ? PlanNotification::Add : PlanNotification::Update,
                               QJsonObject{{PlanNotification::Id, idText(plan.id())}}});
     }
     summaries.save();
-    rememberNames(names);
     Service::instance().post(notifications);
     return refusals;
 }

@@ -3,6 +3,7 @@
 #include "definitions/CloudTypes.h"
 #include "platform/communication/v2/Storage.h"
 #include "platform/core/FileLock.h"
+#include "platform/core/ControlText.h"
 #include "platform/core/FolderSync.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/KorDebug.h"
@@ -49,6 +50,8 @@ QJsonObject saveStorage(const QJsonObject& fields) {
     const QString displayName = fields.value(SaveKey::DisplayName).toString().trimmed();
     if (displayName.isEmpty())
         throw ServiceError{QStringLiteral("The account has no display name")};
+    if (KOR::ControlText::holdsControl(displayName))
+        throw ServiceError{QStringLiteral("The account name holds a control character")};
     const QJsonValue params = fields.value(SaveKey::Params);
     if (!params.isObject() && !params.isUndefined() && !params.isNull())
         throw ServiceError{QStringLiteral("The account parameters are not an object")};

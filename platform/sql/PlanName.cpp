@@ -2,9 +2,23 @@
 
 #include "platform/sql/Database.h"
 
+#include <QSqlError>
 #include <QVariant>
 
 namespace ZUN::SQL {
+
+namespace {
+
+// Runs the prepared query; false, with the database's reason in `error`, when it fails.
+bool executed(QSqlQuery& query, QString* error) {
+    if (query.exec())
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+} // namespace
 
 QString planIdText(const QUuid& id) {
     return id.toString(QUuid::WithoutBraces);
@@ -30,13 +44,33 @@ QMap<QUuid, QSharedPointer<PlanName>> PlanName::select(DatabaseConnection& conne
     return plans;
 }
 
-bool PlanName::insertOrReplace(DatabaseConnection& connection) const {
+bool PlanName::find(DatabaseConnection& connection, const QUuid& planId, QSharedPointer<PlanName>* row,
+                    QString* error) {
+    row->reset();
+    QSqlQuery query = connection.query();
+    query.prepare(QStringLiteral("select name, type from plan_name where plan_id = ?"));
+    query.addBindValue(planIdText(planId));
+    if (!executed(query, error))
+        return false;
+    if (query.next())
+        *row = QSharedPointer<PlanName>::create(planId, query.value(0).toString(), query.value(1).toInt());
+    return true;
+}
+
+bool PlanName::insertOrReplace(DatabaseConnection& connection, QString* error) const {
     QSqlQuery query = connection.query();
     query.prepare(QStringLiteral("insert or replace into plan_name (plan_id, name, type) values (?, ?, ?)"));
     query.addBindValue(planIdText(m_planId));
     query.addBindValue(m_name.isNull() ? QStringLiteral("") : m_name);
     query.addBindValue(m_type);
-    return query.exec();
+    return executed(query, error);
+}
+
+bool PlanName::remove(DatabaseConnection& connection, const QUuid& planId, QString* error) {
+    QSqlQuery query = connection.query();
+    query.prepare(QStringLiteral("delete from plan_name where plan_id = ?"));
+    query.addBindValue(planIdText(planId));
+    return executed(query, error);
 }
 
 } // namespace ZUN::SQL

@@ -22,8 +22,15 @@ public:
 
     // Every plan the database knows; empty when the query fails.
     static QMap<QUuid, QSharedPointer<PlanName>> select(DatabaseConnection& connection);
-    // Adds the plan or renames it.
-    bool insertOrReplace(DatabaseConnection& connection) const;
+    // The row of the plan `planId` in `*row`, null when the database has none; false (with the
+    // database's reason) when the query fails.
+    static bool find(DatabaseConnection& connection, const QUuid& planId, QSharedPointer<PlanName>* row,
+                     QString* error = nullptr);
+    // Adds the plan or renames it; false (with the database's reason) when the statement fails.
+    bool insertOrReplace(DatabaseConnection& connection, QString* error = nullptr) const;
+    // Forgets the plan's row, when there is one; false (with the database's reason) when the
+    // statement fails.
+    static bool remove(DatabaseConnection& connection, const QUuid& planId, QString* error = nullptr);
 
 private:
     QUuid m_planId;

@@ -6,6 +6,7 @@
 #include "platform/plan/Base.h"
 #include "platform/plan/Factory.h"
 #include "platform/plan/PlanToJson.h"
+#include "platform/product/UserProfiles.h"
 #include "platform/service/Service.h"
 
 #include <QJsonArray>
@@ -144,7 +145,8 @@ private slots:
         QCOMPARE(result.status, status);
         QStringList sent;
         for (const QJsonObject& fields : requests(run, QStringLiteral("PlanRemove"))) {
-            QCOMPARE(fields.value(QStringLiteral("profile")).toString(), QStringLiteral("tester"));
+            QCOMPARE(fields.value(QStringLiteral("profile")).toString(),
+                     ZUN::INFO::UserProfiles::currentName());
             sent.append(fields.value(QStringLiteral("ID")).toString());
         }
         QCOMPARE(sent, removed);
@@ -255,8 +257,9 @@ private slots:
         QCOMPARE(changing, sent.isEmpty() ? QStringList() : QStringList{sent});
         if (sent == QLatin1String("PlanExecuteStart")) {
             QCOMPARE(requests(run, sent).first(),
-                     (QJsonObject{
-                         {"ID", PlanFixture::idText(First)}, {"profile", "tester"}, {"force_full", true}}));
+                     (QJsonObject{{"ID", PlanFixture::idText(First)},
+                                  {"profile", ZUN::INFO::UserProfiles::currentName()},
+                                  {"force_full", true}}));
         }
     }
 
@@ -423,7 +426,8 @@ private slots:
             return;
         const QUuid id = arguments.contains(QStringLiteral("Docs")) ? First : Third;
         QCOMPARE(sent.first().value(QStringLiteral("ID")).toString(), id.toString());
-        QCOMPARE(sent.first().value(QStringLiteral("profile")).toString(), QStringLiteral("tester"));
+        QCOMPARE(sent.first().value(QStringLiteral("profile")).toString(),
+                 ZUN::INFO::UserProfiles::currentName());
         const QString xml = sent.first().value(QStringLiteral("planXML")).toString();
         QScopedPointer<ZUN::Info::Plan::Base> plan(ZUN::Info::Plan::Factory::create(xml));
         QVERIFY(plan);

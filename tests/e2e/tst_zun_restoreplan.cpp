@@ -7,6 +7,7 @@
 #include "cli-classic/PlanHelp.h"
 #include "platform/plan/Factory.h"
 #include "platform/plan/RestoreFile.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QJsonArray>
 #include <QScopedPointer>
@@ -142,7 +143,7 @@ private slots:
         const QList<QJsonObject> edits = planEdits(run);
         QCOMPARE(edits.size(), 1);
         QCOMPARE(edits.first().keys(), (QStringList{"ID", "planXML", "profile"}));
-        QCOMPARE(edits.first().value("profile").toString(), QString("tester"));
+        QCOMPARE(edits.first().value("profile").toString(), ZUN::INFO::UserProfiles::currentName());
         const QString id = edits.first().value("ID").toString();
         QVERIFY(id.startsWith('{') && id.endsWith('}'));
         QCOMPARE(id, id.toLower());

@@ -100,7 +100,9 @@ void TestZunV2PlanChanges::changeThatCannotBeStoredChangesNothing_data() {
 
     const QString cannotWrite =
         QStringLiteral("Cannot write %1/service/state.json: ") + qt_error_string(EFBIG);
-    const QString notStored = QStringLiteral("The plan cannot be stored: ") + cannotWrite;
+    // The product database, larger than the limit, refuses the plan's name before the state is
+    // written.
+    const QString notStored = QStringLiteral("The plan cannot be stored: disk I/O error Unable to fetch row");
     const QString notRemoved = QStringLiteral("The plan cannot be removed: ") + cannotWrite;
     QTest::newRow("zunV2 plan create_backup")
         << "zunV2"

@@ -4,6 +4,7 @@
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/Factory.h"
 #include "platform/plan/RestoreFile.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,7 +177,7 @@ void TestZunV2PlanCreate::backupRoundTrip() {
              AccountId);
 
     const QJsonObject sent = fieldsOf(run, CommonPlanEdit);
-    QCOMPARE(sent.value(QStringLiteral("profile")).toString(), QStringLiteral("tester"));
+    QCOMPARE(sent.value(QStringLiteral("profile")).toString(), ZUN::INFO::UserProfiles::currentName());
     ZUN::Info::Plan::BackupFile plan;
     QVERIFY(plan.fromXml(sent.value(QStringLiteral("planXML")).toString()));
     QCOMPARE(sent.value(QStringLiteral("ID")).toString(), plan.id().toString());

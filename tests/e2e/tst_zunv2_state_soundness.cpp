@@ -120,6 +120,7 @@ class TestZunV2StateSoundness : public QObject {
 private slots:
     void unreadableStateFails_data();
     void unreadableStateFails();
+    void accountListOfUnreadableStateIsTheFailureAlone();
     void unreadablePlanFileIsNamed_data();
     void unreadablePlanFileIsNamed();
     void planAskedForByIdIsNamedOnlyWhenDamaged_data();
@@ -202,6 +203,18 @@ void TestZunV2StateSoundness::unreadableStateFails() {
     QCOMPARE(QFileInfo(statePath).isDir(), folder);
     if (!folder)
         QCOMPARE(run.readFile(QStringLiteral("service/state.json")), content);
+}
+
+// The accounts are there, only the state cannot be read: the list says why it did not come and
+// claims nothing of the accounts.
+void TestZunV2StateSoundness::accountListOfUnreadableStateIsTheFailureAlone() {
+    CliRun run;
+    run.addAccount(QStringLiteral("Disk"), 1, QJsonObject(), DiskId);
+    run.writeFile(QStringLiteral("service/state.json"), QByteArray("{\"plans\": {\"{0a1b"));
+    const CliRun::Result r = run.zunV2({QStringLiteral("account"), QStringLiteral("list")});
+    compareOutput(r, QStringLiteral("Cannot read %1: unterminated string at offset 18\n")
+                         .arg(run.path(QStringLiteral("service/state.json"))));
+    QCOMPARE(r.status, 255);
 }
 
 void TestZunV2StateSoundness::unreadablePlanFileIsNamed_data() {

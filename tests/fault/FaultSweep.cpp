@@ -22,6 +22,11 @@ namespace {
 // A run that takes longer is taken for a hang.
 constexpr int RunLimitMs = 20000;
 constexpr int Parallel = 4;
+constexpr int Success = 0;
+
+int failureStatus(const FaultCommand& command) {
+    return command.program == QLatin1String("zun") ? 1 : 255;
+}
 
 QString idKey(const QString& name) {
     return name.left(name.lastIndexOf(QLatin1Char('.'))).toLower();
@@ -109,6 +114,7 @@ FaultSweep::Run FaultSweep::runOnce(const FaultCommand& command, int failAt) con
     run.finished = result.finished;
     run.status = result.status;
     run.message = lastLine(result);
+    run.output = QString::fromUtf8(result.out + result.err);
     QFile log(points);
     if (log.open(QIODevice::ReadOnly))
         run.points = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -117,8 +123,8 @@ FaultSweep::Run FaultSweep::runOnce(const FaultCommand& command, int failAt) con
     return run;
 }
 
-FaultSweep::Disagreement FaultSweep::judge(const Run& run, int point, const Run& clean, int success,
-                                           int failure) const {
+FaultSweep::Disagreement FaultSweep::judge(const FaultCommand& command, const Run& run, int point,
+                                           const Run& clean) const {
     Disagreement found;
     found.point = point;
     found.status = run.status;
@@ -127,9 +133,11 @@ FaultSweep::Disagreement FaultSweep::judge(const Run& run, int point, const Run&
     found.call = failed.section(QLatin1Char(' '), 1).remove(QStringLiteral(" FAILED"));
     if (!run.finished)
         found.differences.append(QStringLiteral("the run did not end within %1 ms").arg(RunLimitMs));
-    else if (run.status == success)
+    else if (run.status == Success)
         found.differences = run.after.differences(clean.after);
-    else if (run.status == failure)
+    else if (run.status == failureStatus(command) && command.judgeFailure)
+        found.differences = command.judgeFailure(run.output, clean.before, clean.after, run.after);
+    else if (run.status == failureStatus(command))
         found.differences = run.after.differences(clean.before);
     else
         found.differences.append(
@@ -138,12 +146,10 @@ FaultSweep::Disagreement FaultSweep::judge(const Run& run, int point, const Run&
 }
 
 FaultSweep::Outcome FaultSweep::sweep(const FaultCommand& command) const {
-    const int success = 0;
-    const int failure = command.program == QLatin1String("zun") ? 1 : 255;
     Outcome outcome;
     Run clean = runOnce(command, 0);
     clean.before = stateBefore();
-    if (!clean.finished || clean.status != success) {
+    if (!clean.finished || clean.status != Success) {
         outcome.cleanRunFailure = QStringLiteral("the run without faults ended with status %1: %2")
                                       .arg(clean.status)
                                       .arg(clean.message);
@@ -156,7 +162,7 @@ FaultSweep::Outcome FaultSweep::sweep(const FaultCommand& command) const {
     for (int i = 0; i < Parallel; ++i) {
         workers.emplace_back([&] {
             for (int point = next++; point <= outcome.points; point = next++)
-                found[size_t(point - 1)] = judge(runOnce(command, point), point, clean, success, failure);
+                found[size_t(point - 1)] = judge(command, runOnce(command, point), point, clean);
         });
     }
     for (std::thread& worker : workers)

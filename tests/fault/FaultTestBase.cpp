@@ -1,5 +1,7 @@
 #include "FaultTestBase.h"
 
+#include "ImportJudge.h"
+
 #include <QtTest>
 
 void FaultTestBase::initTestCase() {
@@ -15,23 +17,35 @@ void FaultTestBase::cleanupTestCase() {
 void FaultTestBase::addColumns() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("importFile");
 }
 
-void FaultTestBase::addRow(const char* name, const QString& program, const QStringList& arguments) {
-    QTest::newRow(name) << program << arguments;
+void FaultTestBase::addRow(const char* name, const QString& program, const QStringList& arguments,
+                           const QString& importFile) {
+    QTest::newRow(name) << program << arguments << importFile;
 }
 
 void FaultTestBase::sweepRow() {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
-    // The plans and accounts as both programs list them.
+    QFETCH(QString, importFile);
+    FaultCommand command{program, arguments};
+    if (!importFile.isEmpty()) {
+        const ImportJudge judge(importFile);
+        QVERIFY2(judge.failure().isEmpty(), qPrintable(judge.failure()));
+        command.judgeFailure = [judge](const QString& output, const StateSnapshot& before,
+                                       const StateSnapshot& clean, const StateSnapshot& after) {
+            return judge.differences(output, before, clean, after);
+        };
+    }
+    // The accounts and plans as the programs list them (zun's plan list shows each plan's name,
+    // kind, account and last result, and the import judge reads it plan by plan).
     const QList<FaultCommand> queries{
-        {QStringLiteral("zunV2"), {QStringLiteral("plan"), QStringLiteral("list")}},
         {QStringLiteral("zunV2"), {QStringLiteral("account"), QStringLiteral("list")}},
         {QStringLiteral("zun"), {QStringLiteral("plan"), QStringLiteral("-l")}}};
     const FaultFixture& made = *m_fixture;
     const FaultSweep sweep([&made](CliRun& run) { made.prepare(run); }, made.knownIds(), queries);
-    const FaultSweep::Outcome outcome = sweep.sweep({program, arguments});
+    const FaultSweep::Outcome outcome = sweep.sweep(command);
     const QString name = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
     qInfo().noquote() << FaultSweep::report(name, outcome);
     m_tried += outcome.points;

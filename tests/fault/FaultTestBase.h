@@ -15,9 +15,11 @@ class FaultTestBase : public QObject {
     Q_OBJECT
 
 protected:
-    // Adds the columns: program, arguments.
+    // Adds the columns: program, arguments, importFile.
     static void addColumns();
-    static void addRow(const char* name, const QString& program, const QStringList& arguments);
+    // `importFile` is the file of an import row: a failed run of it is judged item by item.
+    static void addRow(const char* name, const QString& program, const QStringList& arguments,
+                       const QString& importFile = QString());
     // Sweeps the row's command: fails on a disagreement, printing every one.
     void sweepRow();
     const FaultFixture& fixture() const { return *m_fixture; }

@@ -39,8 +39,9 @@ QString idKey(const QString& id) {
     return key;
 }
 
-// The first line where the two texts part, from each side.
-QString firstDifference(const QByteArray& mine, const QByteArray& theirs) {
+} // namespace
+
+QString StateSnapshot::firstDifference(const QByteArray& mine, const QByteArray& theirs) {
     const QList<QByteArray> a = mine.split('\n');
     const QList<QByteArray> b = theirs.split('\n');
     for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
@@ -53,8 +54,6 @@ QString firstDifference(const QByteArray& mine, const QByteArray& theirs) {
     }
     return QStringLiteral("differs");
 }
-
-} // namespace
 
 QByteArray StateSnapshot::normalised(const QByteArray& text) const {
     QString result = QString::fromUtf8(text);
@@ -97,15 +96,15 @@ QJsonValue StateSnapshot::normalisedValue(const QJsonValue& value) const {
     return object;
 }
 
-QByteArray StateSnapshot::normalisedJson(const QByteArray& content) const {
+QByteArray StateSnapshot::normalisedJson(const QByteArray& content, QJsonDocument::JsonFormat format) const {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError)
         return normalised(content);
     const QJsonValue value =
         normalisedValue(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
-    return value.isArray() ? QJsonDocument(value.toArray()).toJson()
-                           : QJsonDocument(value.toObject()).toJson();
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(format)
+                           : QJsonDocument(value.toObject()).toJson(format);
 }
 
 QByteArray StateSnapshot::normalisedFile(const QString& relative, const QByteArray& content) const {
@@ -113,17 +112,23 @@ QByteArray StateSnapshot::normalisedFile(const QString& relative, const QByteArr
         return normalisedJson(content);
     if (!relative.endsWith(QLatin1String(".jsonl")))
         return normalised(content);
+    // One line a record, as the file keeps them, so that a difference names the record.
     QByteArray lines;
-    for (const QByteArray& line : content.split('\n'))
-        lines += normalisedJson(line);
+    for (const QByteArray& line : content.split('\n')) {
+        if (!line.trimmed().isEmpty())
+            lines += normalisedJson(line, QJsonDocument::Compact) + '\n';
+    }
     return lines;
 }
 
+// A rollback journal left behind (its unlink at a commit failed) belongs to its database: the next
+// open rolls it back, and the database's rows are compared as that open reads them.
 bool StateSnapshot::isLeftOut(const QString& relative) {
     return relative.startsWith(QLatin1String("logs/")) ||
            relative == QLatin1String("service/journal.jsonl") ||
            relative == QLatin1String("service/script.json") ||
-           relative.startsWith(QLatin1String("db/cache.db")) || relative.endsWith(QLatin1String(".lock")) ||
+           relative.startsWith(QLatin1String("db/cache.db")) ||
+           relative.endsWith(QLatin1String(".db-journal")) || relative.endsWith(QLatin1String(".lock")) ||
            relative.endsWith(QLatin1String("/.lock"));
 }
 
@@ -150,7 +155,9 @@ void StateSnapshot::addAnswer(const QString& command, int status, const QByteArr
 }
 
 // Every row of every table, in a fixed order; a database whose tables are all empty reads as one
-// that was never made, as the programs take both alike.
+// that was never made, as the programs take both alike. SQLite's own tables are left out: a row id
+// handed out once is not handed out again, even when its row was taken back, and no command reads
+// that counter.
 QByteArray StateSnapshot::databaseRows(const QString& path) const {
     static QAtomicInt connections;
     const QString connection = QStringLiteral("snapshot-%1").arg(connections.fetchAndAddRelaxed(1));
@@ -160,7 +167,8 @@ QByteArray StateSnapshot::databaseRows(const QString& path) const {
         database.setDatabaseName(path);
         if (!database.open())
             return QByteArray("(cannot open: ") + database.lastError().text().toUtf8() + ')';
-        QSqlQuery tables(QStringLiteral("select name from sqlite_master where type = 'table' order by name"),
+        QSqlQuery tables(QStringLiteral("select name from sqlite_master where type = 'table' and name not "
+                                        "like 'sqlite%' order by name"),
                          database);
         QStringList names;
         while (tables.next())
@@ -184,13 +192,32 @@ QByteArray StateSnapshot::databaseRows(const QString& path) const {
     return rows.join(QLatin1Char('\n')).toUtf8();
 }
 
+namespace {
+
+// The notifications of a command and those of a run worker it started are written by two processes
+// side by side, in whichever order they come to it: a record of lines is compared line by line
+// whatever their order.
+bool sameEntry(const QString& name, const QByteArray& mine, const QByteArray& theirs) {
+    if (mine == theirs)
+        return true;
+    if (!name.endsWith(QLatin1String(".jsonl")))
+        return false;
+    QList<QByteArray> a = mine.split('\n');
+    QList<QByteArray> b = theirs.split('\n');
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+} // namespace
+
 QStringList StateSnapshot::differences(const StateSnapshot& other) const {
     QStringList lines;
     for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
         if (!other.m_entries.contains(it.key())) {
             if (!it.value().isEmpty())
                 lines.append(it.key() + QStringLiteral(": left behind"));
-        } else if (other.m_entries.value(it.key()) != it.value()) {
+        } else if (!sameEntry(it.key(), it.value(), other.m_entries.value(it.key()))) {
             lines.append(it.key() + QStringLiteral(": ") +
                          firstDifference(it.value(), other.m_entries.value(it.key())));
         }

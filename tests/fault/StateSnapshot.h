@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QMap>
 #include <QSet>
@@ -25,6 +26,12 @@ public:
     // One line for each entry that differs from `other`: its name and how.
     QStringList differences(const StateSnapshot& other) const;
     bool isEmpty() const { return m_entries.isEmpty(); }
+    // The names of the entries (a file's path from the state folder, "$ " and a reading command)
+    // and each one's normalised content, for judges that take an entry apart.
+    QStringList names() const { return m_entries.keys(); }
+    QByteArray entry(const QString& name) const { return m_entries.value(name); }
+    // The first line where the two texts part, from each side.
+    static QString firstDifference(const QByteArray& mine, const QByteArray& theirs);
 
     QByteArray normalised(const QByteArray& text) const;
 
@@ -32,7 +39,8 @@ private:
     static bool isLeftOut(const QString& relative);
     QByteArray databaseRows(const QString& path) const;
     QJsonValue normalisedValue(const QJsonValue& value) const;
-    QByteArray normalisedJson(const QByteArray& content) const;
+    QByteArray normalisedJson(const QByteArray& content,
+                              QJsonDocument::JsonFormat format = QJsonDocument::Indented) const;
     QByteArray normalisedFile(const QString& relative, const QByteArray& content) const;
 
     QSet<QString> m_knownIds;

@@ -34,7 +34,7 @@ void TestFaultZun::reportAgreesWithState_data() {
     addRow("option set one", zun, {"option", "-set", "bw", "-b", "100"});
     addRow("option set several", zun, {"option", "-set", "c", "-retryCount", "4", "-retryInterval", "900"});
     addRow("exportconfig", zun, {"exportconfig", "-f", "%OUT%/conf"});
-    addRow("importconfig", zun, {"importconfig", "-f", fixture().exported()});
+    addRow("importconfig", zun, {"importconfig", "-f", fixture().exported()}, fixture().exported());
 }
 
 QTEST_GUILESS_MAIN(TestFaultZun)

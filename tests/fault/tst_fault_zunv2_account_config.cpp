@@ -23,7 +23,7 @@ void TestFaultZunV2AccountConfig::reportAgreesWithState_data() {
     addRow("config set one", v2, {"config", "set", "threadcount", "-v", "8"});
     addRow("config set several", v2,
            {"config", "set", "connection", "--retry-count", "4", "--retry-interval", "900"});
-    addRow("config import", v2, {"config", "import", "-p", fixture().exported()});
+    addRow("config import", v2, {"config", "import", "-p", fixture().exported()}, fixture().exported());
     addRow("config export", v2, {"config", "export", "-p", "%OUT%/conf.zunconfiguration"});
 }
 

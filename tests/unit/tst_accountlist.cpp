@@ -130,9 +130,10 @@ private slots:
         QCOMPARE(m_console.take(), QString());
     }
 
-    void failuresArePrintedOnce_data() {
+    // The list prints nothing of a failure: the caller reports it once, as the whole outcome.
+    void failuresAreLeftToTheCaller_data() {
         QTest::addColumn<QJsonObject>("step");
-        QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("failure");
 
         QTest::newRow("command error") << QJsonObject{{"error", true}} << "Local command reply format error";
         QTest::newRow("time-out") << QJsonObject{{"timeout", true}} << "Local command reply format error";
@@ -142,9 +143,9 @@ private slots:
             << QJsonObject{{"status", 3}, {"message", "Service is busy"}} << "Service is busy";
     }
 
-    void failuresArePrintedOnce() {
+    void failuresAreLeftToTheCaller() {
         QFETCH(QJsonObject, step);
-        QFETCH(QString, printed);
+        QFETCH(QString, failure);
 
         writeScript(QJsonArray{step});
         AccountList list(nullptr);
@@ -154,7 +155,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(finished.count(), 1);
         QVERIFY(list.accountList().isEmpty());
-        QCOMPARE(m_console.take(), printed);
+        QCOMPARE(list.failure(), failure);
+        QCOMPARE(m_console.take(), QString());
     }
 
     void unregisteredCommandSendsNothingAndSaysNothing() {

@@ -202,7 +202,8 @@ private slots:
 
         const QString state = Platform::Service::instance().state().path();
         QTest::newRow("configuration import")
-            << state << QByteArray("{\n    \"plans\": {\n    }\n}\n") << 8192 << Write([configuration] {
+            << state << QByteArray("{\n    \"plans\": {\n    }\n}\n") << 8192
+            << Write([configuration] {
                    const QJsonObject reply =
                        Platform::ConfigurationTransfer::importFrom(configuration, false);
                    return QStringLiteral("result %1, %2 of %3 plans refused: %4")
@@ -211,10 +212,10 @@ private slots:
                        .arg(reply.value(QStringLiteral("planSize")).toInt())
                        .arg(reply.value(QStringLiteral("planError")).toString());
                })
+            // The product database, larger than the limit, refuses the plans' names first.
             << QStringLiteral(
                    "result 1, 50 of 50 plans refused: The plan Imported 00 cannot be stored: The plan "
-                   "cannot be stored: Cannot write %1: %2")
-                   .arg(state, qt_error_string(EFBIG));
+                   "cannot be stored: disk I/O error Unable to commit transaction");
     }
 
     void cutShortWriteFailsAndLeavesTheFile() {

@@ -13,6 +13,7 @@
 #include "cli-classic/account/UpdateAccount.h"
 #include "platform/crypt/CryptNS.h"
 #include "platform/network/ComputerName.h"
+#include "platform/product/UserProfiles.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -192,7 +193,7 @@ private slots:
         QCOMPARE(fields.value("type").toInt(), 1);
         QCOMPARE(fields.value("displayName").toString(), QString("local"));
         QCOMPARE(fields.value("prefix").toString(), QString("host1"));
-        QCOMPARE(fields.value("profile").toString(), QString("tester"));
+        QCOMPARE(fields.value("profile").toString(), ZUN::INFO::UserProfiles::currentName());
         QCOMPARE(QUuid(fields.value("ID").toString()), QUuid(fields.value("params")["StorageId"].toString()));
         QCOMPARE(fields.value("params").toObject(), QJsonObject({{"StorageId", fields.value("ID")},
                                                                  {"DisplayName", "local"},
@@ -260,14 +261,15 @@ private slots:
         QCOMPARE(m_console.take(), QString());
     }
 
-    void saveSendsAnEmptyProfileWithoutUser() {
+    // USER is missing under cron: the profile is the effective user's all the same.
+    void saveSendsTheEffectiveUserWithoutUser() {
         const QByteArray user = qgetenv("USER");
         qunsetenv("USER");
         const bool saved = UpdateAccount({{"Flag", true}, {"Count", 3}}, QUuid::createUuid(), "n", "p", 1);
         qputenv("USER", user);
         QVERIFY(saved);
         const QJsonObject fields = lastSaveFields();
-        QCOMPARE(fields.value("profile"), QJsonValue(QString()));
+        QCOMPARE(fields.value("profile"), QJsonValue(ZUN::INFO::UserProfiles::currentName()));
         QCOMPARE(fields.value("params").toObject(), QJsonObject({{"Flag", true}, {"Count", 3}}));
     }
 

@@ -6,6 +6,7 @@
 #include "cli-classic/plan/PlanEditRequest.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/BackupFile.h"
+#include "platform/product/UserProfiles.h"
 #include "platform/service/Service.h"
 
 #include <QtTest>
@@ -75,9 +76,10 @@ private slots:
         QVERIFY(!journal.isEmpty());
         const QJsonObject last = journal.last().toObject();
         QCOMPARE(last.value("name").toString(), QStringLiteral("CommonPlanEdit"));
-        QCOMPARE(
-            last.value("fields").toObject(),
-            (QJsonObject{{"profile", "tester"}, {"planXML", plan.toXml()}, {"ID", plan.id().toString()}}));
+        QCOMPARE(last.value("fields").toObject(),
+                 (QJsonObject{{"profile", ZUN::INFO::UserProfiles::currentName()},
+                              {"planXML", plan.toXml()},
+                              {"ID", plan.id().toString()}}));
     }
 
     // The service would otherwise be asked to keep a plan of no content under the plan's id.

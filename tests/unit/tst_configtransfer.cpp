@@ -3,6 +3,7 @@
 
 #include "cli-gen2/config/CommandExportConfig.h"
 #include "cli-gen2/config/CommandImportConfig.h"
+#include "platform/product/UserProfiles.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/Service.h"
 
@@ -146,7 +147,9 @@ private slots:
         QCOMPARE(ending.out, QString(out).replace(QLatin1String("FILE"), file));
         QCOMPARE(ending.signal, signal);
         QCOMPARE(ending.error, error);
-        QCOMPARE(received, (QJsonObject{{"profile", ""}, {"filePath", file}, {"replaceBackupPrefix", true}}));
+        QCOMPARE(received, (QJsonObject{{"profile", ZUN::INFO::UserProfiles::currentName()},
+                                        {"filePath", file},
+                                        {"replaceBackupPrefix", true}}));
     }
 
     void exportEndings_data() {
@@ -184,7 +187,7 @@ private slots:
             signal == QLatin1String("finished")
                 ? QStringLiteral("Configuration successfully exported to /backup/conf.zunconfiguration \n")
                 : QString());
-        QCOMPARE(received, (QJsonObject{{"profile", "exporter"},
+        QCOMPARE(received, (QJsonObject{{"profile", ZUN::INFO::UserProfiles::currentName()},
                                         {"path", "/backup/conf.zunconfiguration"},
                                         {"removePasswords", false}}));
     }

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "platform/defines/LogDefines.h"
 
 using ZUN::Defines::Log::LocationCheck;
@@ -16,8 +18,8 @@ constexpr QFile::Permissions everybodyRwx = QFile::ReadOwner | QFile::WriteOwner
 
 const QString emptyText = QStringLiteral("Logs directory must not be empty");
 const QString createText = QStringLiteral("Unable to create the specified logs path");
-const QString permissionText =
-    QStringLiteral("Logs directory must have read & write permissions for all users (chmod 777)");
+const QString sharedText = QStringLiteral("Logs directory must not be writable by other users");
+constexpr QFile::Permissions ownerRwx = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 } // namespace
 
@@ -30,8 +32,8 @@ private slots:
     void refusedFolders_data();
     void refusedFolders();
     void existingFolderPermissionsAreNotChanged();
-    void missingFolderIsCreatedOpenToAll();
-    void existingOpenFolderIsAccepted();
+    void missingFolderIsCreatedForTheUserAlone();
+    void existingPrivateFolderIsAccepted();
     void pathIsMadeAbsoluteAndClean();
     void successClearsEarlierError();
 
@@ -60,8 +62,9 @@ void TestLocationCheck::refusedFolders_data() {
     QTest::newRow("folder below /proc") << QStringLiteral("proc") << 2 << createText;
     QTest::newRow("regular file in the way") << QStringLiteral("file") << 2 << createText;
     QTest::newRow("folder below a regular file") << QStringLiteral("below file") << 2 << createText;
-    QTest::newRow("folder only its owner may use") << QStringLiteral("private") << 3 << permissionText;
-    QTest::newRow("folder nobody may write") << QStringLiteral("read only") << 3 << permissionText;
+    // Another user could put links there in place of the log files.
+    QTest::newRow("folder everybody may write") << QStringLiteral("open") << 4 << sharedText;
+    QTest::newRow("folder its group may write") << QStringLiteral("group") << 4 << sharedText;
 }
 
 void TestLocationCheck::refusedFolders() {
@@ -78,12 +81,13 @@ void TestLocationCheck::refusedFolders() {
         QFile file(m_dir->filePath(QStringLiteral("plain")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         path = setup == QLatin1String("file") ? file.fileName() : file.fileName() + QStringLiteral("/logs");
-    } else if (setup == QLatin1String("private") || setup == QLatin1String("read only")) {
+    } else if (setup == QLatin1String("open") || setup == QLatin1String("group")) {
         path = m_dir->filePath(QStringLiteral("logs"));
         QVERIFY(QDir().mkdir(path));
-        const QFile::Permissions mode = setup == QLatin1String("private")
-                                            ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                            : everybodyRwx & ~(QFile::WriteOther | QFile::WriteGroup);
+        const QFile::Permissions mode =
+            setup == QLatin1String("open")
+                ? everybodyRwx
+                : everybodyRwx & ~(QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
         QVERIFY(QFile::setPermissions(path, mode));
     }
 
@@ -93,13 +97,11 @@ void TestLocationCheck::refusedFolders() {
     QCOMPARE(check.errorString(), text);
 }
 
-// Turning a user's existing folder (say /etc) into a world-writable one would be a hole; the check
-// only reports it.
+// Changing the mode of a user's existing folder is not the check's business; it only reports it.
 void TestLocationCheck::existingFolderPermissionsAreNotChanged() {
     QString path = m_dir->filePath(QStringLiteral("logs"));
     QVERIFY(QDir().mkdir(path));
-    const QFile::Permissions mode =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    const QFile::Permissions mode = ownerRwx | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
     QVERIFY(QFile::setPermissions(path, mode));
 
     LocationCheck check;
@@ -107,20 +109,28 @@ void TestLocationCheck::existingFolderPermissionsAreNotChanged() {
     QCOMPARE(QFileInfo(path).permissions() & everybodyRwx, mode);
 }
 
-void TestLocationCheck::missingFolderIsCreatedOpenToAll() {
+// The log lines tell what the user backs up: every folder made for them is the user's alone,
+// whatever the umask (0 here, which would leave them open to all).
+void TestLocationCheck::missingFolderIsCreatedForTheUserAlone() {
     QString path = m_dir->filePath(QStringLiteral("a/b/logs"));
+    const mode_t umaskBefore = ::umask(0);
     LocationCheck check;
-    QVERIFY2(check.prepare(path), qPrintable(check.errorString()));
+    const bool prepared = check.prepare(path);
+    ::umask(umaskBefore);
+    QVERIFY2(prepared, qPrintable(check.errorString()));
     QCOMPARE(check.error(), LocationCheck::NoError);
-    const QFileInfo info(path);
-    QVERIFY(info.isDir());
-    QCOMPARE(info.permissions() & everybodyRwx, everybodyRwx);
+    for (const QString& made :
+         {m_dir->filePath(QStringLiteral("a")), m_dir->filePath(QStringLiteral("a/b")), path}) {
+        const QFileInfo info(made);
+        QVERIFY(info.isDir());
+        QCOMPARE(info.permissions() & everybodyRwx, ownerRwx);
+    }
 }
 
-void TestLocationCheck::existingOpenFolderIsAccepted() {
+void TestLocationCheck::existingPrivateFolderIsAccepted() {
     QString path = m_dir->filePath(QStringLiteral("logs"));
     QVERIFY(QDir().mkdir(path));
-    QVERIFY(QFile::setPermissions(path, everybodyRwx));
+    QVERIFY(QFile::setPermissions(path, ownerRwx));
     const QString given = path;
     LocationCheck check;
     QVERIFY2(check.prepare(path), qPrintable(check.errorString()));

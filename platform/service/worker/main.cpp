@@ -1,6 +1,6 @@
 #include "platform/core/LogManager.h"
-#include "platform/defines/AppPath.h"
 #include "platform/service/PlanRuns.h"
+#include "platform/settings/LogFolder.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -15,7 +15,10 @@ int main(int argc, char* argv[]) {
         return 2;
     KOR::LogManager* log = KOR::LogManager::instance();
     log->setAppPrefix(QStringLiteral("zun-worker"));
-    log->setLogPath(ZUN::Defines::AppPath::to().logs());
-    log->init();
+    log->setLogPath(ZUN::LogFolder::path());
+    if (!log->init()) {
+        log->setLogPath(ZUN::LogFolder::fallback());
+        log->init();
+    }
     return Platform::PlanRuns::work(QUuid(arguments.at(2)), arguments.at(3)) ? 0 : 1;
 }
