@@ -38,14 +38,6 @@ const QMap<QString, StorageInfo::AzureBlobStorageClass> azureTiers{
     {QStringLiteral("cool"), StorageInfo::Cool},
     {QStringLiteral("archive"), StorageInfo::Archive}};
 
-// The action words are compared as written.
-bool actionSwitch(const QString& word, bool current) {
-    if (word == QLatin1String("yes") || word == QLatin1String("true"))
-        return true;
-    if (word == QLatin1String("no") || word == QLatin1String("false"))
-        return false;
-    return current;
-}
 } // namespace
 
 BackupPlanModifier::BackupPlanModifier(BackupFile& plan, Options::ValueTable& values)
@@ -235,10 +227,11 @@ void BackupPlanModifier::initPreAction() {
     if (!applyAction(action, Options::PreActionPath, Options::PreActionEnable,
                      QObject::tr("Pre action value can not be empty\n")))
         return;
+    bool ok = true;
     if (contains(Options::PreActionExitOnFail))
         action.setTerminateOnFailure(
-            actionSwitch(value(Options::PreActionExitOnFail), action.terminateOnFailure()));
-    m_failed = false;
+            yesNo(value(Options::PreActionExitOnFail), action.terminateOnFailure(), &ok));
+    m_failed = !ok;
 }
 
 void BackupPlanModifier::initPostAction() {
@@ -247,10 +240,11 @@ void BackupPlanModifier::initPostAction() {
     if (!applyAction(action, Options::PostActionPath, Options::PostActionEnable,
                      QObject::tr("Post action value can not be empty\n")))
         return;
+    bool ok = true;
     if (contains(Options::PostActionRunOnFail))
         action.setRunOnBackupFailure(
-            actionSwitch(value(Options::PostActionRunOnFail), action.runOnBackupFailure()));
-    m_failed = false;
+            yesNo(value(Options::PostActionRunOnFail), action.runOnBackupFailure(), &ok));
+    m_failed = !ok;
 }
 
 bool BackupPlanModifier::applyAction(ZUN::Info::Plan::Action& action, int pathKey, int enableKey,
@@ -264,7 +258,10 @@ bool BackupPlanModifier::applyAction(ZUN::Info::Plan::Action& action, int pathKe
         action.setEnabled(true);
     }
     if (contains(enableKey)) {
-        const bool enabled = actionSwitch(value(enableKey), action.isEnabled());
+        bool ok = true;
+        const bool enabled = yesNo(value(enableKey), action.isEnabled(), &ok);
+        if (!ok)
+            return false;
         if (enabled && action.program().isEmpty()) {
             print(emptyMessage);
             return false;

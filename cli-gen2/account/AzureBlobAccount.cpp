@@ -29,7 +29,7 @@ AzureBlobAccount::AzureBlobAccount(const QString& name, CommandType commandType,
         typeValue = Azure::AccountTypes::Value::Public;
         prefixValue = defaultPrefix();
         // A new account talks TLS unless the user turns it off.
-        useSslValue = QStringLiteral("true");
+        useSslValue = true;
     }
     addOption(accountNameOption, true);
     addOption(sharedKeyOption, false);
@@ -38,13 +38,6 @@ AzureBlobAccount::AzureBlobAccount(const QString& name, CommandType commandType,
     addOption(prefixOption, true);
     addOption(containerNameOption, true);
     addOption(sslOption, true);
-}
-
-bool AzureBlobAccount::sslOn(const QVariant& value) {
-    if (value.type() == QVariant::Bool)
-        return value.toBool();
-    const QString text = value.toString().trimmed().toLower();
-    return !(text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("false"));
 }
 
 bool AzureBlobAccount::isAzureStack() const {
@@ -68,7 +61,8 @@ int AzureBlobAccount::process(const QStringList& args) {
     containerName = containerNameValue.toString();
     containerCheck = true;
     setOptionalOption(typeOption, typeValue);
-    setOptionalOption(sslOption, useSslValue);
+    if (!readSwitch(sslOption, useSslValue))
+        return ProcessUnknownCommand;
     if (parser().isSet(prefixOption))
         prefixValue = parser().value(prefixOption);
     if (parser().isSet(typeOption)) {
@@ -98,7 +92,7 @@ QMap<QString, QVariant> AzureBlobAccount::cloudConfig() {
         fillFromStored(typeValue, Stored::AzureBlob::AccountType);
         fillFromStored(endpointValue, Stored::Endpoint);
     }
-    config.insert(KOR::Cloud::Api::Config::Http::UseSsl, sslOn(useSslValue));
+    config.insert(KOR::Cloud::Api::Config::Http::UseSsl, useSslValue.toBool());
     config.insert(Azure::Username, accountNameValue.toString().trimmed());
     config.insert(Azure::Password, sharedKeyValue.toString().trimmed());
     config.insert(KOR::Cloud::OperationConfig::ContainerName, containerNameValue.toString().trimmed());
@@ -113,7 +107,7 @@ QMap<QString, QVariant> AzureBlobAccount::cloudConfig() {
         }
         config.insert(KOR::Cloud::Api::Config::Http::Endpoint,
                       KOR::Utitlity::EndpointHelper::toPair(endpointValue.toString().trimmed()).first);
-        config.insert(KOR::Cloud::Api::Config::Http::UseSsl, sslOn(useSslValue));
+        config.insert(KOR::Cloud::Api::Config::Http::UseSsl, useSslValue.toBool());
     }
     return config;
 }
@@ -125,7 +119,7 @@ QJsonObject AzureBlobAccount::initParams() {
          SHARED::cryptNS::encrypt_local_password(sharedKeyValue.toString().trimmed())},
         {Stored::AzureBlob::AccountType, typeValue.toString().trimmed()},
         {Stored::ContainerName, containerNameValue.toString().trimmed()},
-        {Stored::UseSsl, sslOn(useSslValue)},
+        {Stored::UseSsl, useSslValue.toBool()},
     };
     if (isAzureStack())
         params.insert(Stored::Endpoint,

@@ -13,9 +13,6 @@ public:
 
     int process(const QStringList& args) override;
 
-    // "--ssl" takes free text: empty, "0" and "false" (any case) are off, everything else on.
-    static bool sslOn(const QVariant& value);
-
 protected:
     QMap<QString, QVariant> cloudConfig() override;
     QJsonObject initParams() override;

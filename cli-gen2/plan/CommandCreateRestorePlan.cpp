@@ -25,10 +25,6 @@ int CommandCreateRestorePlan::process(const QStringList& args) {
     const int code = CommandPlanBase::process(args);
     if (code != ProcessDone)
         return code;
-    for (const QCommandLineOption* option : {&m_overwriteFilesOption, &m_restoreNewFilesOption}) {
-        if (isSet(*option) && !setSwitchModeOption(*option, false))
-            return ProcessUnknownCommand;
-    }
     if (confirmed(tr("Please confirm create restore plan.\n")))
         createRestorePlan();
     return ProcessStarted;

@@ -63,6 +63,9 @@ void CommandPlanBase::setCompression(BackupFile& plan) {
             throw tr("Warning: Compression cannot be changed, please contact your service provider.\n");
         return;
     }
+    // Without the option a new plan keeps the plan's default and an edited one what it has.
+    if (!isSet(m_compressionOption))
+        return;
     const bool wanted = isTrue(m_compressionOption);
     if (plan.useCompression() == wanted)
         return;

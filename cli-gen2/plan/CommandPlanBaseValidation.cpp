@@ -148,11 +148,27 @@ bool CommandPlanBase::switchesPass(std::initializer_list<const QCommandLineOptio
 }
 
 bool CommandPlanBase::switchesValid() {
-    return switchesPass({&m_restoreOnceOption, &m_sseOption, &m_transferAccelerationOption, &m_syncOption,
-                         &m_hiddenOption, &m_skipInUseOption, &m_saveConfigOption, &m_blockLevelOption,
-                         &m_emptyOption, &m_runMissedOption, &m_detailedReportOption,
-                         &m_consistencyCheckOption, &m_preActionEnabledOption, &m_postActionEnabledOption,
-                         &m_restoreDeletedFilesOption, &m_encryptionOption});
+    return switchesPass({&m_restoreOnceOption,
+                         &m_sseOption,
+                         &m_transferAccelerationOption,
+                         &m_syncOption,
+                         &m_hiddenOption,
+                         &m_skipInUseOption,
+                         &m_saveConfigOption,
+                         &m_blockLevelOption,
+                         &m_emptyOption,
+                         &m_runMissedOption,
+                         &m_detailedReportOption,
+                         &m_consistencyCheckOption,
+                         &m_preActionEnabledOption,
+                         &m_postActionEnabledOption,
+                         &m_restoreDeletedFilesOption,
+                         &m_compressionOption,
+                         &m_preActionExitOnFailOption,
+                         &m_postActionRunOnFailOption,
+                         &m_overwriteFilesOption,
+                         &m_restoreNewFilesOption,
+                         &m_encryptionOption});
 }
 
 bool CommandPlanBase::encryptionPasswordFits() {

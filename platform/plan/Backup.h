@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/plan/PlanDefaults.h"
 #include "platform/plan/Actions.h"
 #include "platform/plan/BackupEncyption.h"
 #include "platform/plan/BackupStorageInfo.h"
@@ -56,9 +57,9 @@ protected:
     void readFields(const Platform::PlanXmlReader& reader) override;
 
 private:
-    bool m_useDifferentialUpload = false;
-    bool m_useCompression = false;
-    bool m_savePlanInCloud = false;
+    bool m_useDifferentialUpload = Defaults::UseDifferentialUpload;
+    bool m_useCompression = Defaults::UseCompression;
+    bool m_savePlanInCloud = Defaults::SavePlanInCloud;
     StorageInfo m_storageInfo;
     Encyption m_encryption;
     RetentionPolicy m_retentionPolicy;

@@ -53,9 +53,9 @@ void BackupFile::readFields(const Platform::PlanXmlReader& reader) {
     m_excludeFolderList = reader.list(ExcludeFolderList, Mask, m_excludeFolderList);
     m_filter = reader.list(Filter, Mask, m_filter);
     m_filterType = FilterType(reader.number(FilterTypeKey, m_filterType));
-    m_excludeSystemAndHidden = reader.flag(ExcludeSystemAndHidden, m_excludeSystemAndHidden);
-    m_skipInUseFiles = reader.flag(SkipInUseFiles, m_skipInUseFiles);
-    m_backupEmptyFolders = reader.flag(BackupEmptyFolders, m_backupEmptyFolders);
+    m_excludeSystemAndHidden = reader.flag(ExcludeSystemAndHidden, Stored::ExcludeSystemAndHidden);
+    m_skipInUseFiles = reader.flag(SkipInUseFiles, Stored::SkipInUseFiles);
+    m_backupEmptyFolders = reader.flag(BackupEmptyFolders, Stored::BackupEmptyFolders);
 }
 
 } // namespace ZUN::Info::Plan

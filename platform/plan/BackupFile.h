@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/plan/PlanDefaults.h"
 #include "platform/plan/Backup.h"
 
 #include <QStringList>
@@ -51,9 +52,9 @@ private:
     QStringList m_excludeFolderList;
     QStringList m_filter;
     FilterType m_filterType = All;
-    bool m_excludeSystemAndHidden = false;
-    bool m_skipInUseFiles = false;
-    bool m_backupEmptyFolders = false;
+    bool m_excludeSystemAndHidden = Defaults::ExcludeSystemAndHidden;
+    bool m_skipInUseFiles = Defaults::SkipInUseFiles;
+    bool m_backupEmptyFolders = Defaults::BackupEmptyFolders;
 };
 
 } // namespace ZUN::Info::Plan

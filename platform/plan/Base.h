@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/plan/PlanDefaults.h"
 #include "platform/plan/Notification.h"
 #include "platform/plan/Schedule.h"
 
@@ -108,9 +109,9 @@ private:
     bool m_isArchive = false;
     QUuid m_storage;
     QUuid m_accountId;
-    bool m_runMissedPlan = false;
-    bool m_syncBeforeRun = false;
-    bool m_useConsistencyCheck = false;
+    bool m_runMissedPlan = Defaults::RunMissedPlan;
+    bool m_syncBeforeRun = Defaults::SyncBeforeRun;
+    bool m_useConsistencyCheck = Defaults::UseConsistencyCheck;
     Schedule m_schedule{Schedule::PlanSchedule};
     Notification m_notification;
 };

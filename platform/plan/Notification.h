@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/plan/PlanDefaults.h"
+
 #include <QString>
 
 namespace Platform {
@@ -11,7 +13,7 @@ namespace ZUN::Info::Plan {
 
 // When the service mails a report about a plan's run, under which subject, and whether the report
 // lists every file. Choosing a kind switches the notification on or off with it; a new plan
-// sends none.
+// reports the runs that fail.
 class Notification {
 public:
     enum Type : int { Off = 0, On = 1, ErrorOnly = 2 };
@@ -35,10 +37,10 @@ public:
     void read(const Platform::PlanXmlReader& reader);
 
 private:
-    bool m_enabled = false;
-    Type m_type = Off;
+    Type m_type = Type(Defaults::NotificationType);
+    bool m_enabled = m_type != Off;
     QString m_subject;
-    bool m_generateDetailedReport = false;
+    bool m_generateDetailedReport = Defaults::GenerateDetailedReport;
 };
 
 } // namespace ZUN::Info::Plan

@@ -16,7 +16,7 @@ void PostAction::write(Platform::PlanWriter& writer) const {
 
 void PostAction::read(const Platform::PlanXmlReader& reader) {
     Action::read(reader);
-    m_runOnBackupFailure = reader.flag(RunOnBackupFailure, m_runOnBackupFailure);
+    m_runOnBackupFailure = reader.flag(RunOnBackupFailure, Stored::PostActionRunsOnBackupFailure);
 }
 
 } // namespace ZUN::Info::Plan

@@ -16,7 +16,7 @@ void PreAction::write(Platform::PlanWriter& writer) const {
 
 void PreAction::read(const Platform::PlanXmlReader& reader) {
     Action::read(reader);
-    m_terminateOnFailure = reader.flag(TerminateOnFailure, m_terminateOnFailure);
+    m_terminateOnFailure = reader.flag(TerminateOnFailure, Stored::PreActionTerminatesOnFailure);
 }
 
 } // namespace ZUN::Info::Plan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/plan/PlanDefaults.h"
 #include "platform/plan/Action.h"
 
 namespace ZUN::Info::Plan {
@@ -19,7 +20,7 @@ public:
     void read(const Platform::PlanXmlReader& reader);
 
 private:
-    bool m_terminateOnFailure = false;
+    bool m_terminateOnFailure = Defaults::PreActionTerminatesOnFailure;
 };
 
 } // namespace ZUN::Info::Plan

@@ -43,11 +43,11 @@ void RestoreFile::writeFields(Platform::PlanWriter& writer) const {
 void RestoreFile::readFields(const Platform::PlanXmlReader& reader) {
     Restore::readFields(reader);
     m_restoreItems = reader.list(RestoreItems, Item, m_restoreItems);
-    m_restoreToOriginalLocation = reader.flag(RestoreToOriginalLocation, m_restoreToOriginalLocation);
+    m_restoreToOriginalLocation = reader.flag(RestoreToOriginalLocation, Stored::RestoreToOriginalLocation);
     m_destination = reader.text(Destination, m_destination);
-    m_skipExistingFiles = reader.flag(SkipExistingFiles, m_skipExistingFiles);
-    m_onlyNewFiles = reader.flag(OnlyNewFiles, m_onlyNewFiles);
-    m_restoreDeletedFiles = reader.flag(RestoreDeletedFiles, m_restoreDeletedFiles);
+    m_skipExistingFiles = reader.flag(SkipExistingFiles, Stored::SkipExistingFiles);
+    m_onlyNewFiles = reader.flag(OnlyNewFiles, Stored::OnlyNewFiles);
+    m_restoreDeletedFiles = reader.flag(RestoreDeletedFiles, Stored::RestoreDeletedFiles);
 }
 
 } // namespace ZUN::Info::Plan

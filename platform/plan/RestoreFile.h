@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/plan/PlanDefaults.h"
 #include "platform/plan/Restore.h"
 
 #include <QStringList>
@@ -40,11 +41,11 @@ protected:
 
 private:
     QStringList m_restoreItems;
-    bool m_restoreToOriginalLocation = true;
+    bool m_restoreToOriginalLocation = Defaults::RestoreToOriginalLocation;
     QString m_destination;
-    bool m_skipExistingFiles = true;
-    bool m_onlyNewFiles = false;
-    bool m_restoreDeletedFiles = false;
+    bool m_skipExistingFiles = Defaults::SkipExistingFiles;
+    bool m_onlyNewFiles = Defaults::OnlyNewFiles;
+    bool m_restoreDeletedFiles = Defaults::RestoreDeletedFiles;
 };
 
 } // namespace ZUN::Info::Plan

@@ -285,8 +285,10 @@ private slots:
             storedPlan(run, QUuid(edits.first().value("ID").toString())).dynamicCast<BackupFile>();
         QVERIFY(plan);
         QCOMPARE(plan->notification().subject(), QString("Nightly run"));
-        QCOMPARE(int(plan->notification().type()), qMax(kind, 0));
-        QCOMPARE(plan->notification().isEnabled(), kind > 0);
+        // A plan added without -notification reports the runs that fail, as a new plan does.
+        const int expected = kind >= 0 ? kind : int(ZUN::Info::Plan::Notification::ErrorOnly);
+        QCOMPARE(int(plan->notification().type()), expected);
+        QCOMPARE(plan->notification().isEnabled(), expected > 0);
     }
 
     void editRenames() {

@@ -110,7 +110,7 @@ void TestZunV2PlanChanges::changeThatCannotBeStoredChangesNothing_data() {
         << Welcome + notStored + "\n"
         << 255;
     QTest::newRow("zunV2 plan edit_backup")
-        << "zunV2" << words({"plan", "edit_backup", "-n", "Docs", "-c", "--compression", "true"})
+        << "zunV2" << words({"plan", "edit_backup", "-n", "Docs", "-c", "--compression", "false"})
         << Welcome + "This changes will force a Full backup.\n" + notStored + "\n"
         << 255;
     QTest::newRow("zunV2 plan delete")
@@ -240,7 +240,7 @@ void TestZunV2PlanChanges::editOfLinkedPlanFileLeavesLinkTargetUnchanged() {
     const QByteArray kept = contentOf(outside);
 
     const CliRun::Result r =
-        run.zunV2(words({"plan", "edit_backup", "-n", "Docs", "-c", "--compression", "true"}));
+        run.zunV2(words({"plan", "edit_backup", "-n", "Docs", "-c", "--compression", "false"}));
     QCOMPARE(r.status, 0);
     QCOMPARE(contentOf(outside), kept);
     struct stat placed {};

@@ -205,9 +205,10 @@ private slots:
         QTest::newRow("pre action without program")
             << int(Actions) << false << QStringList{"-preAction", "yes"} << true
             << "Pre action value can not be empty\n"
-            << QStringList{"pre= no no"};
-        QTest::newRow("pre action YES leaves it") << int(Actions) << false << QStringList{"-preAction", "YES"}
-                                                  << false << "" << QStringList{"pre= no no"};
+            << QStringList{"pre= no yes"};
+        QTest::newRow("pre action YES is yes") << int(Actions) << false << QStringList{"-preAction", "YES"}
+                                               << true << "Pre action value can not be empty\n"
+                                               << QStringList{"pre= no yes"};
         QTest::newRow("pre action path switches it on")
             << int(Actions) << false
             << QStringList{"-preActionPath", "/bin/run x", "-preActionExitOnFail", "true"} << false << ""
@@ -217,11 +218,12 @@ private slots:
                                                << QStringList{};
         QTest::newRow("stored program switched on")
             << int(Actions) << true << QStringList{"-preAction", "true"} << false << ""
-            << QStringList{"pre=/bin/true yes no"};
+            << QStringList{"pre=/bin/true yes yes"};
         QTest::newRow("post action other word")
             << int(Actions) << false
             << QStringList{"-postActionPath", "/bin/p", "-postAction", "off", "-postActionRunOnFail", "yes"}
-            << false << "" << QStringList{"post=/bin/p yes yes"};
+            << true << "Wrong yes/no value specified: off\n"
+            << QStringList{"post=/bin/p yes no"};
         QTest::newRow("post action off")
             << int(Actions) << false << QStringList{"-postActionPath", "/bin/p", "-postAction", "no"} << false
             << "" << QStringList{"post=/bin/p no no"};

@@ -202,26 +202,26 @@ private slots:
     void notification_data() {
         QTest::addColumn<QStringList>("given"); // -notification, -subject, -detailedReport; "-" = absent
         QTest::addColumn<bool>("failed");
-        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("type"); // a new plan reports the runs that fail (2) until told otherwise
         QTest::addColumn<QString>("subject");
         QTest::addColumn<bool>("detailed");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("nothing") << QStringList{"-", "-", "-"} << false << 0 << "old" << false << "";
+        QTest::newRow("nothing") << QStringList{"-", "-", "-"} << false << 2 << "old" << false << "";
         QTest::newRow("ErrorOnly") << QStringList{"ErrorOnly", "-", "-"} << false << 2 << "old" << false
                                    << "";
         QTest::newRow("on with subject")
             << QStringList{"ON", "New subject", "-"} << false << 1 << "New subject" << false << "";
         QTest::newRow("off") << QStringList{"off", "", "-"} << false << 0 << "old" << false << "";
         QTest::newRow("subject alone is stored")
-            << QStringList{"-", "s", "-"} << false << 0 << "s" << false << "";
-        QTest::newRow("Never") << QStringList{"Never", "s", "-"} << true << 0 << "old" << false
+            << QStringList{"-", "s", "-"} << false << 2 << "s" << false << "";
+        QTest::newRow("Never") << QStringList{"Never", "s", "-"} << true << 2 << "old" << false
                                << "Wrong -notification specified.never\n";
-        QTest::newRow("detailed YES") << QStringList{"-", "-", "YES"} << false << 0 << "old" << true << "";
+        QTest::newRow("detailed YES") << QStringList{"-", "-", "YES"} << false << 2 << "old" << true << "";
         QTest::newRow("detailed no with kind")
             << QStringList{"on", "-", "no"} << false << 1 << "old" << false << "";
-        QTest::newRow("detailed empty") << QStringList{"on", "-", ""} << true << 0 << "old" << false
+        QTest::newRow("detailed empty") << QStringList{"on", "-", ""} << true << 2 << "old" << false
                                         << "Wrong -detailedReport value specified:\n";
-        QTest::newRow("detailed as typed") << QStringList{"-", "-", "Sure"} << true << 0 << "old" << false
+        QTest::newRow("detailed as typed") << QStringList{"-", "-", "Sure"} << true << 2 << "old" << false
                                            << "Wrong -detailedReport value specified:Sure\n";
     }
     void notification() {

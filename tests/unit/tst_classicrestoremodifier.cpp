@@ -141,8 +141,8 @@ private slots:
             << int(Add) << false << QStringList{"-ol", "yes", "-se", "no", "-on", "YES"} << false << ""
             << QStringList{"skip=no", "onlyNew=yes"};
         QTest::newRow("-se maybe: only the yes/no message")
-            << int(Add) << false << QStringList{"-ol", "yes", "-se", "maybe", "-on", "yes"} << true << yesNo
-            << QStringList{"onlyNew=no"};
+            << int(Add) << false << QStringList{"-ol", "yes", "-se", "maybe", "-on", "no"} << true << yesNo
+            << QStringList{"onlyNew=yes"};
         QTest::newRow("-on maybe") << int(Add) << false << QStringList{"-ol", "yes", "-on", "maybe"} << true
                                    << yesNo << QStringList{};
 

@@ -733,6 +733,8 @@ private slots:
             plan->setId(BackupPlanId);
             plan->setName(QStringLiteral("Other"));
             plan->setStorage(AzureAccount);
+            // A new plan reports failed runs; switched off, the notification takes its one line.
+            plan->notification().setType(Notification::Off);
             return plan.staticCast<const Base>();
         };
         QTest::newRow("image backup: common lines only")

@@ -44,7 +44,7 @@ QList<Field<Base>> commonFields() {
         {"account id", [](Base& p) { p.setAccountId(QUuid::createUuid()); }},
         {"run missed", [](Base& p) { p.setRunMissedPlan(true); }},
         {"sync before run", [](Base& p) { p.setSyncBeforeRun(true); }},
-        {"consistency check", [](Base& p) { p.setUseConsistencyCheck(true); }},
+        {"no consistency check", [](Base& p) { p.setUseConsistencyCheck(false); }},
         {"schedule enabled", [](Base& p) { p.schedule().setEnable(true); }},
         {"schedule once", [](Base& p) { p.schedule().setType(Schedule::Once); }},
         {"specific date local", [](Base& p) { p.schedule().setSpecificDate(LocalMoment); }},
@@ -68,8 +68,8 @@ QList<Field<Base>> commonFields() {
         {"month repeat", [](Base& p) { p.schedule().setMonthRepeat(12, QDate(2024, 2, 29)); }},
         {"stop after", [](Base& p) { p.schedule().setStopAfter(3725); }},
         {"notification on", [](Base& p) { p.notification().setType(Notification::On); }},
-        {"notification error only", [](Base& p) { p.notification().setType(Notification::ErrorOnly); }},
-        {"notification enabled without kind", [](Base& p) { p.notification().setEnabled(true); }},
+        {"notification off", [](Base& p) { p.notification().setType(Notification::Off); }},
+        {"notification disabled with its kind", [](Base& p) { p.notification().setEnabled(false); }},
         {"subject", [](Base& p) { p.notification().setSubject(QStringLiteral("Report: %1 <done>")); }},
         {"detailed report", [](Base& p) { p.notification().setGenerateDetailedReport(true); }},
     };
@@ -78,8 +78,8 @@ QList<Field<Base>> commonFields() {
 QList<Field<BackupFile>> backupFields() {
     return {
         {"block level", [](BackupFile& p) { p.setUseDifferentialUpload(true); }},
-        {"compression", [](BackupFile& p) { p.setUseCompression(true); }},
-        {"save plan in cloud", [](BackupFile& p) { p.setSavePlanInCloud(true); }},
+        {"no compression", [](BackupFile& p) { p.setUseCompression(false); }},
+        {"plan not saved in cloud", [](BackupFile& p) { p.setSavePlanInCloud(false); }},
         {"transfer acceleration", [](BackupFile& p) { p.storageInfo().setUseS3Accelerated(true); }},
         {"sse", [](BackupFile& p) { p.storageInfo().setUseSSE(true); }},
         {"amazon class",
@@ -112,7 +112,7 @@ QList<Field<BackupFile>> backupFields() {
          [](BackupFile& p) {
              p.actions().pre().setProgram(QStringLiteral("\"/opt/my tools/pre.sh\" -a \"b c\""));
          }},
-        {"pre terminate", [](BackupFile& p) { p.actions().pre().setTerminateOnFailure(true); }},
+        {"pre goes on after failure", [](BackupFile& p) { p.actions().pre().setTerminateOnFailure(false); }},
         {"post action", [](BackupFile& p) { p.actions().post().setEnabled(true); }},
         {"post program",
          [](BackupFile& p) { p.actions().post().setProgram(QStringLiteral("\"/bin/true\"")); }},
@@ -144,7 +144,7 @@ QList<Field<BackupFile>> backupFields() {
              p.setFilter({QStringLiteral("*.bak"), QString(), QStringLiteral(" "), QStringLiteral(" *.tmp")});
          }},
         {"filter type", [](BackupFile& p) { p.setFilterType(BackupFile::UseExcludeMask); }},
-        {"hidden files", [](BackupFile& p) { p.setExcludeSystemAndHidden(true); }},
+        {"hidden files kept", [](BackupFile& p) { p.setExcludeSystemAndHidden(false); }},
         {"in-use files", [](BackupFile& p) { p.setSkipInUseFiles(true); }},
         {"empty folders", [](BackupFile& p) { p.setBackupEmptyFolders(true); }},
     };
@@ -179,8 +179,8 @@ QList<Field<RestoreFile>> restoreFields() {
         {"to a folder", [](RestoreFile& p) { p.setRestoreToOriginalLocation(false); }},
         {"destination", [](RestoreFile& p) { p.setDestination(QStringLiteral("/srv/restore here")); }},
         {"overwrite", [](RestoreFile& p) { p.setSkipExistingFiles(false); }},
-        {"only new files", [](RestoreFile& p) { p.setOnlyNewFiles(true); }},
-        {"deleted files", [](RestoreFile& p) { p.setRestoreDeletedFiles(true); }},
+        {"not only new files", [](RestoreFile& p) { p.setOnlyNewFiles(false); }},
+        {"deleted files left out", [](RestoreFile& p) { p.setRestoreDeletedFiles(false); }},
     };
 }
 
@@ -232,6 +232,27 @@ template <typename Plan> void checkEveryField() {
 QDomElement onlyElement(const QDomDocument& document, const QString& name) {
     const QDomNodeList nodes = document.elementsByTagName(name);
     return nodes.size() == 1 ? nodes.at(0).toElement() : QDomElement();
+}
+
+// Whether a plan read from a stored file holds what the file's missing key meant before new plans
+// took the help screens' defaults.
+bool storedReading(const Base& plan, const QString& reading) {
+    const auto* backup = dynamic_cast<const BackupFile*>(&plan);
+    const auto* restore = dynamic_cast<const RestoreFile*>(&plan);
+    const QMap<QString, std::function<bool()>> readings{
+        {QStringLiteral("compression off"), [&] { return backup && !backup->useCompression(); }},
+        {QStringLiteral("not saved in cloud"), [&] { return backup && !backup->savePlanInCloud(); }},
+        {QStringLiteral("hidden files kept"), [&] { return backup && !backup->excludeSystemAndHidden(); }},
+        {QStringLiteral("pre goes on"),
+         [&] { return backup && !backup->actions().pre().terminateOnFailure(); }},
+        {QStringLiteral("no check"), [&] { return !plan.useConsistencyCheck(); }},
+        {QStringLiteral("no report"),
+         [&] { return plan.notification().type() == Notification::Off && !plan.notification().isEnabled(); }},
+        {QStringLiteral("every file"), [&] { return restore && !restore->onlyNewFiles(); }},
+        {QStringLiteral("no deleted files"), [&] { return restore && !restore->restoreDeletedFiles(); }},
+        {QStringLiteral("existing skipped"), [&] { return restore && restore->skipExistingFiles(); }},
+    };
+    return readings.value(reading)();
 }
 
 } // namespace
@@ -510,9 +531,15 @@ private slots:
         QCOMPARE(plan->schedule().scheduleType(), Schedule::PlanSchedule);
         QCOMPARE(plan->schedule().type(), Schedule::Recurring);
         QVERIFY(!plan->schedule().isStopAfterEnabled());
-        QVERIFY(!plan->notification().isEnabled());
+        QVERIFY(plan->useConsistencyCheck());
+        QCOMPARE(plan->notification().type(), Notification::ErrorOnly);
+        QVERIFY(plan->notification().isEnabled());
         QVERIFY(!plan->toXml().isEmpty());
         if (auto* backup = dynamic_cast<BackupFile*>(plan.data())) {
+            QVERIFY(backup->useCompression());
+            QVERIFY(backup->savePlanInCloud());
+            QVERIFY(backup->excludeSystemAndHidden());
+            QVERIFY(backup->actions().pre().terminateOnFailure());
             QCOMPARE(backup->forceFullSchedule().scheduleType(), Schedule::ForceFullSchedule);
             QCOMPARE(backup->forceFullSchedule().type(), Schedule::Recurring);
             QVERIFY(!backup->encryption().isEnabled());
@@ -527,7 +554,60 @@ private slots:
             QCOMPARE(restore->restoreType(), Restore::LatestVersion);
             QVERIFY(restore->restoreItems().isEmpty());
             QVERIFY(restore->encryptionPassword().isEmpty());
+            QVERIFY(restore->skipExistingFiles());
+            QVERIFY(restore->onlyNewFiles());
+            QVERIFY(restore->restoreDeletedFiles());
         }
+    }
+
+    // A new plan starts from the defaults the help screens name, but a stored file that lacks a
+    // key (an older or hand-made one) must go on meaning what it always meant.
+    void storedFileWithoutAKeyReadsAsBefore_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("reading");
+        QTest::newRow("compression") << "backup"
+                                     << "UseCompression"
+                                     << "compression off";
+        QTest::newRow("save plan in cloud") << "backup"
+                                            << "SavePlanInCloud"
+                                            << "not saved in cloud";
+        QTest::newRow("hidden files") << "backup"
+                                      << "ExcludeSystemAndHidden"
+                                      << "hidden files kept";
+        QTest::newRow("pre terminate") << "backup"
+                                       << "TerminateOnFailure"
+                                       << "pre goes on";
+        QTest::newRow("consistency check") << "backup"
+                                           << "UseConsistencyCheck"
+                                           << "no check";
+        QTest::newRow("notification") << "backup"
+                                      << "Notification"
+                                      << "no report";
+        QTest::newRow("only new files") << "restore"
+                                        << "OnlyNewFiles"
+                                        << "every file";
+        QTest::newRow("deleted files") << "restore"
+                                       << "RestoreDeletedFiles"
+                                       << "no deleted files";
+        QTest::newRow("skip existing") << "restore"
+                                       << "SkipExistingFiles"
+                                       << "existing skipped";
+    }
+    void storedFileWithoutAKeyReadsAsBefore() {
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        QFETCH(QString, reading);
+        const bool backup = kind == QLatin1String("backup");
+        const QString xml = backup ? BackupFile().toXml() : RestoreFile().toXml();
+        QDomDocument document;
+        QVERIFY(document.setContent(xml));
+        const QDomElement element = onlyElement(document, key);
+        QVERIFY2(!element.isNull(), qPrintable(key));
+        element.parentNode().removeChild(element);
+        QScopedPointer<Base> plan(Factory::create(document.toString()));
+        QVERIFY(plan);
+        QCOMPARE(storedReading(*plan, reading), true);
     }
 
     void scheduleRolesSurviveTheXmlForm() {
