@@ -11,31 +11,36 @@ namespace ZUN {
 // The keys of the settings file: the accessors below name their items by these, and a caller
 // that stores several values with setValues() names them by the same.
 namespace SettingKey {
-inline constexpr QLatin1String NotificationEmail("Notification email");
-inline constexpr QLatin1String NotificationUserName("Notification user name");
-inline constexpr QLatin1String IgnoreSSL("IgnoreSSL");
-inline constexpr QLatin1String CloudBandwidth("Cloud Bandwidth");
-inline constexpr QLatin1String LocalBandwidth("Local Bandwidth");
-inline constexpr QLatin1String MultiThreadMemoryUsage("MultiThread memory usage");
-inline constexpr QLatin1String MultiThreadThreadsCount("MultiThread threads count");
-inline constexpr QLatin1String DefaultChunkSize("DefaultChunkSize");
-inline constexpr QLatin1String GlacierQueueSize("Glacier queue size");
-inline constexpr QLatin1String TmpChunkPath("TmpChunkPath");
-inline constexpr QLatin1String WebAccessEnabled("WebAccessEnabled");
-inline constexpr QLatin1String WebAccessPort("WebAccessPort");
-inline constexpr QLatin1String WebAccessUseHttps("WebAccessUseHttps");
-inline constexpr QLatin1String WebAccessHttpsPort("WebAccessHttpsPort");
-inline constexpr QLatin1String LogsRotateTimeOut("Logs Rotate TimeOut");
-inline constexpr QLatin1String LogPath("LogPath");
-inline constexpr QLatin1String RetryAttempts("RetryAttempts");
-inline constexpr QLatin1String RetryInterval("RetryInterval");
-inline constexpr QLatin1String AutoRestartOnWakeUp("AutoRestartOnWakeUp");
-inline constexpr QLatin1String SystemNeverSleep("SystemNeverSleep");
-inline constexpr QLatin1String SerializationSupportRetentionTime("SerializationSupportRetentionTime");
-inline constexpr QLatin1String RetentionNumberOfVersions("RetentionNumberOfVersions");
-inline constexpr QLatin1String RetentionDeleteLastVersion("RetentionDeleteLastVersion");
-inline constexpr QLatin1String RetentionUseBackupDate("RetentionUseBackupDate");
-inline constexpr QLatin1String ShowAllAccounts("ShowAllAccounts");
+// A key of the literal `text`, its length counted by the compiler so that the key is a constant.
+template <int Size> constexpr QLatin1String key(const char (&text)[Size]) {
+    return QLatin1String(text, Size - 1);
+}
+
+inline constexpr QLatin1String NotificationEmail = key("Notification email");
+inline constexpr QLatin1String NotificationUserName = key("Notification user name");
+inline constexpr QLatin1String IgnoreSSL = key("IgnoreSSL");
+inline constexpr QLatin1String CloudBandwidth = key("Cloud Bandwidth");
+inline constexpr QLatin1String LocalBandwidth = key("Local Bandwidth");
+inline constexpr QLatin1String MultiThreadMemoryUsage = key("MultiThread memory usage");
+inline constexpr QLatin1String MultiThreadThreadsCount = key("MultiThread threads count");
+inline constexpr QLatin1String DefaultChunkSize = key("DefaultChunkSize");
+inline constexpr QLatin1String GlacierQueueSize = key("Glacier queue size");
+inline constexpr QLatin1String TmpChunkPath = key("TmpChunkPath");
+inline constexpr QLatin1String WebAccessEnabled = key("WebAccessEnabled");
+inline constexpr QLatin1String WebAccessPort = key("WebAccessPort");
+inline constexpr QLatin1String WebAccessUseHttps = key("WebAccessUseHttps");
+inline constexpr QLatin1String WebAccessHttpsPort = key("WebAccessHttpsPort");
+inline constexpr QLatin1String LogsRotateTimeOut = key("Logs Rotate TimeOut");
+inline constexpr QLatin1String LogPath = key("LogPath");
+inline constexpr QLatin1String RetryAttempts = key("RetryAttempts");
+inline constexpr QLatin1String RetryInterval = key("RetryInterval");
+inline constexpr QLatin1String AutoRestartOnWakeUp = key("AutoRestartOnWakeUp");
+inline constexpr QLatin1String SystemNeverSleep = key("SystemNeverSleep");
+inline constexpr QLatin1String SerializationSupportRetentionTime = key("SerializationSupportRetentionTime");
+inline constexpr QLatin1String RetentionNumberOfVersions = key("RetentionNumberOfVersions");
+inline constexpr QLatin1String RetentionDeleteLastVersion = key("RetentionDeleteLastVersion");
+inline constexpr QLatin1String RetentionUseBackupDate = key("RetentionUseBackupDate");
+inline constexpr QLatin1String ShowAllAccounts = key("ShowAllAccounts");
 } // namespace SettingKey
 
 // The service's global settings, one text per key, kept in config/defaultSettings.conf. Every key
