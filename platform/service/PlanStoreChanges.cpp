@@ -37,7 +37,8 @@
 // every read, and a removed plan's file without its record is a plan that never ran. When a file
 // cannot be put in place, its record is put back as it was. The plan's name in the product
 // database (PlanNameChange) is part of the change too: it is recorded before the state is written,
-// a database that does not take it refuses the change, and it is put back with the record.
+// a database that does not take it refuses the change, and it is put back with the record, or under
+// the same lock when the state cannot be written.
 namespace Platform {
 
 namespace {
@@ -136,11 +137,11 @@ public:
         QString error;
         const bool saved = Service::instance().state().update(
             [this](QJsonObject& state) { return record(state); },
-            [&](QJsonObject& state) { return place(state, summaries, stored); }, &error);
+            [&](QJsonObject& state) { return place(state, summaries, stored); },
+            [this] { m_names.putBackAll(); }, &error);
         if (saved)
             return;
         // The state was not written: no file of the batch was put in place.
-        m_names.putBackAll();
         for (size_t i = m_first; i < m_last; ++i) {
             if (m_refusals.at(m_taken[i]).isEmpty())
                 m_refusals[m_taken[i]] = NotStored + error;
@@ -362,13 +363,11 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
             names.putBackAll();
             return true;
         },
-        &error);
+        [&names] { names.putBackAll(); }, &error);
     if (!failure.isEmpty())
         throw ServiceError{failure};
-    if (!saved) {
-        names.putBackAll();
+    if (!saved)
         throw ServiceError{NotStored + error};
-    }
 
     summaries.save();
     Service::instance().post(added ? PlanNotification::Add : PlanNotification::Update,

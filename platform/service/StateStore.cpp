@@ -119,6 +119,11 @@ bool StateStore::update(const Change& change, QString* error) {
 }
 
 bool StateStore::update(const Change& change, const Change& complete, QString* error) {
+    return update(change, complete, std::function<void()>(), error);
+}
+
+bool StateStore::update(const Change& change, const Change& complete, const std::function<void()>& notWritten,
+                        QString* error) {
     const Busy busy;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     FileLock lock(m_path + QStringLiteral(".lock"));
@@ -130,8 +135,13 @@ bool StateStore::update(const Change& change, const Change& complete, QString* e
     QJsonObject state;
     if (!load(&state, error))
         return false;
-    if (!change(state) || !JsonFile::writeAtomic(m_path, state, error))
+    if (!change(state))
         return false;
+    if (!JsonFile::writeAtomic(m_path, state, error)) {
+        if (notWritten)
+            notWritten();
+        return false;
+    }
     if (complete && complete(state)) {
         QString putBack;
         if (!JsonFile::writeAtomic(m_path, state, &putBack))

@@ -36,6 +36,11 @@ public:
     // What `complete` undoes it undoes in the state and answers true: the state is then written
     // again. False only when the changed state was not written (nothing changed then).
     bool update(const Change& change, const Change& complete, QString* error = nullptr);
+    // As update(change, complete), and when the change was made but the changed state could not be
+    // written, `notWritten` runs while the lock is still held: what the change did outside the state
+    // goes back before any other run can see it.
+    bool update(const Change& change, const Change& complete, const std::function<void()>& notWritten,
+                QString* error = nullptr);
 
 private:
     bool load(QJsonObject* state, QString* error) const;

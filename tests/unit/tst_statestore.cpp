@@ -1,5 +1,7 @@
 #include "platform/service/StateStore.h"
 
+#include "SizeLimit.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonObject>
@@ -7,7 +9,9 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The state read cache of a long-lived process (zun-worker) never answers a file it no longer
 // holds: whatever replaces or changes the file is read anew.
@@ -35,6 +39,17 @@ bool sameTime(const timespec& a, const timespec& b) {
 int valueRead(const Platform::StateStore& store) {
     QJsonObject state;
     return store.read(&state) ? state.value(QStringLiteral("value")).toInt(-1) : -2;
+}
+
+// True when another holder would find the store's lock taken.
+bool lockIsHeld(const QString& statePath) {
+    const int fd =
+        ::open(QFile::encodeName(statePath + QStringLiteral(".lock")).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 } // namespace
@@ -92,6 +107,48 @@ private slots:
         QCOMPARE(valueRead(store), 3);
         QVERIFY(QFile::remove(path));
         QCOMPARE(valueRead(store), -1);
+    }
+
+    // What a change did outside the state goes back while the lock is still held, and only when the
+    // changed state did not reach the disk.
+    void notWrittenRunsUnderTheLockOnlyWhenTheWriteFails_data() {
+        QTest::addColumn<bool>("declines");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("written") << false << 16 << true;
+        QTest::newRow("declined") << true << 16 << false;
+        QTest::newRow("write fails") << false << 64 * 1024 << false;
+    }
+    void notWrittenRunsUnderTheLockOnlyWhenTheWriteFails() {
+        QFETCH(bool, declines);
+        QFETCH(int, padding);
+        QFETCH(bool, written);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("state.json"));
+        QVERIFY(writeInPlace(path, stateText(1)));
+        Platform::StateStore store(path);
+        int calls = 0;
+        bool heldWhenCalled = false;
+        bool stored = false;
+        {
+            const SizeLimit limit(4096);
+            stored = store.update(
+                [&](QJsonObject& state) {
+                    state.insert(QStringLiteral("value"), 2);
+                    state.insert(QStringLiteral("padding"), QString(padding, QLatin1Char('x')));
+                    return !declines;
+                },
+                Platform::StateStore::Change(),
+                [&] {
+                    ++calls;
+                    heldWhenCalled = lockIsHeld(path);
+                });
+        }
+        QCOMPARE(stored, written);
+        QCOMPARE(valueRead(store), written ? 2 : 1);
+        const bool failedWrite = !declines && !written;
+        QCOMPARE(calls, failedWrite ? 1 : 0);
+        QCOMPARE(heldWhenCalled, failedWrite);
     }
 };
 
