@@ -19,17 +19,6 @@ const QString Welcome = QStringLiteral("Zun Backup Command Line Interface starte
 const QString ClassicWelcome = QStringLiteral("Zun Backup Command Line Interface started\n");
 const QUuid DocsId(QStringLiteral("{0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d}"));
 
-// Everything of the state folder a later command can see of the plans.
-QMap<QString, QByteArray> planState(const CliRun& run) {
-    QMap<QString, QByteArray> files;
-    const QDir plans(run.path(QStringLiteral("plans")));
-    for (const QString& name : plans.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        files.insert(QStringLiteral("plans/") + name, contentOf(plans.filePath(name)));
-    files.insert(QStringLiteral("service/state.json"),
-                 contentOf(run.path(QStringLiteral("service/state.json"))));
-    return files;
-}
-
 // The rows of a table of the product database, each as its columns joined by "|".
 QStringList rows(const CliRun& run, const QString& select) {
     QStringList found;

@@ -26,19 +26,6 @@ constexpr int Plans = 30;
 
 const QUuid OutsideId(QStringLiteral("{7a8b9c0d-1e2f-4a3b-8c4d-5e6f7a8b9c0d}"));
 
-// Everything of the state folder a later command can see of the plans: each plan file and the
-// state file by name, with their content. The lock files and the service's derived caches are left
-// out.
-QMap<QString, QByteArray> planState(const CliRun& run) {
-    QMap<QString, QByteArray> files;
-    const QDir plans(run.path(QStringLiteral("plans")));
-    for (const QString& name : plans.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        files.insert(QStringLiteral("plans/") + name, contentOf(plans.filePath(name)));
-    files.insert(QStringLiteral("service/state.json"),
-                 contentOf(run.path(QStringLiteral("service/state.json"))));
-    return files;
-}
-
 QStringList words(std::initializer_list<const char*> list) {
     QStringList result;
     for (const char* word : list)

@@ -1,9 +1,12 @@
 #include "PlanFixture.h"
 
+#include "SizeLimit.h"
+
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/RestoreFile.h"
 #include "platform/plan/PlanValues.h"
 
+#include <QDir>
 #include <QJsonObject>
 
 QString PlanFixture::xmlFor(const QUuid& id, const QString& name, Kind kind) {
@@ -76,4 +79,14 @@ QUuid PlanFixture::add(const Plan& plan) {
     state.insert(QStringLiteral("plans"), plans);
     m_run.writeJson(QStringLiteral("service/state.json"), state);
     return id;
+}
+
+QMap<QString, QByteArray> planState(const CliRun& run) {
+    QMap<QString, QByteArray> files;
+    const QDir plans(run.path(QStringLiteral("plans")));
+    for (const QString& name : plans.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        files.insert(QStringLiteral("plans/") + name, contentOf(plans.filePath(name)));
+    files.insert(QStringLiteral("service/state.json"),
+                 contentOf(run.path(QStringLiteral("service/state.json"))));
+    return files;
 }

@@ -2,7 +2,9 @@
 
 #include "CliRun.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QUuid>
 
@@ -47,3 +49,8 @@ public:
 private:
     CliRun& m_run;
 };
+
+// Everything of the state folder a later command can see of the plans: each plan file and the
+// state file by name, with their content. The lock files and the service's derived caches are left
+// out.
+QMap<QString, QByteArray> planState(const CliRun& run);
