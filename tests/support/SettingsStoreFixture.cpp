@@ -1,7 +1,10 @@
 #include "SettingsStoreFixture.h"
 
+#include "SizeLimit.h"
+
 #include "platform/crypt/CryptNS.h"
 #include "platform/defines/AppPath.h"
+#include "platform/defines/LogLevel.h"
 #include "platform/defines/ProxyDefines.h"
 #include "platform/settings/DefaultSettings.h"
 
@@ -10,6 +13,8 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
 
 #include <memory>
 #include <utility>
@@ -87,6 +92,46 @@ bool placeWebAccessPorts(QString* line, QStringList* stored) {
     }
     return ZUN::DefaultSettings::setWebAccessHttpPort(http) &&
            ZUN::DefaultSettings::setWebAccessHttpsPort(https);
+}
+
+void checkStoredTogether(const Command& command, const QMap<QString, QString>& preset, QString line,
+                         QString failedOut, QString storedOut, const QMap<QString, QString>& stored,
+                         int logLevel) {
+    QStringList texts = stored.values();
+    QVERIFY(placeWebAccessPorts(&line, &texts));
+    const QTemporaryDir logs;
+    const QString logPath = QDir::cleanPath(logs.path() + QStringLiteral("/logs"));
+    for (QString* text : {&line, &failedOut, &storedOut})
+        text->replace(QLatin1String("LOGS"), logPath);
+    texts.replaceInStrings(QStringLiteral("LOGS"), logPath);
+    const QStringList keys = stored.keys();
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString settingsPath = ZUN::Defines::AppPath::to().defaultSettings();
+    const QString productPath = ZUN::Defines::AppPath::to().zunDataConf();
+    for (const bool limited : {true, false}) {
+        QVERIFY(ZUN::Defines::Log::Level(ZUN::Defines::Log::Level::Low).saveToDefault());
+        QVERIFY(ZUN::DefaultSettings::instance()->setValues(preset));
+        const QByteArray settingsBefore = contentOf(settingsPath);
+        const QByteArray productBefore = contentOf(productPath);
+        QVERIFY(productBefore.size() < settingsBefore.size());
+        std::optional<SizeLimit> sizeLimit;
+        if (limited)
+            sizeLimit.emplace(rlim_t(settingsBefore.size()));
+        const CommandRun run = command(words);
+        sizeLimit.reset();
+        if (limited) {
+            QCOMPARE(run.out, failedOut);
+            QCOMPARE(run.failed, std::optional<bool>(true));
+            QCOMPARE(contentOf(settingsPath), settingsBefore);
+            QCOMPARE(contentOf(productPath), productBefore);
+            continue;
+        }
+        QCOMPARE(run.out, storedOut);
+        QCOMPARE(run.failed, std::optional<bool>(false));
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(storedText(keys.at(i)), texts.at(i));
+        QCOMPARE(ZUN::Defines::Log::Level::getFromDefault().level(), logLevel);
+    }
 }
 
 } // namespace SettingsStoreFixture

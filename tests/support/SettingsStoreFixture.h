@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 // The settings store as the settings tests of both programs see it.
 namespace SettingsStoreFixture {
@@ -26,6 +30,23 @@ int freePort();
 // in the range the kernel hands out to other programs' connections, so a row that checks them for
 // being free could fail while another test runs. False when the store refused them.
 bool placeWebAccessPorts(QString* line, QStringList* stored);
+
+// What one run of a settings command printed, and whether it reported a failure (nothing when it
+// reported neither failure nor success).
+struct CommandRun {
+    QString out;
+    std::optional<bool> failed;
+};
+using Command = std::function<CommandRun(const QStringList& words)>;
+// A row of settings that one command stores together, some in the settings file and the logging
+// level in the product's file: from `preset`, the command run with the words of `line` under a
+// file size limit that the settings file does not fit fails with `failedOut` and leaves both files
+// as they were; run without the limit, it prints `storedOut`, each key of `stored` holds its text
+// and the logging level is `logLevel`. LOGS in the texts stands for a fresh logs folder, and HTTP,
+// HTTPS and FREE for ports as placeWebAccessPorts() gives them. A failed check ends the test.
+void checkStoredTogether(const Command& command, const QMap<QString, QString>& preset, QString line,
+                         QString failedOut, QString storedOut, const QMap<QString, QString>& stored,
+                         int logLevel);
 
 } // namespace SettingsStoreFixture
 

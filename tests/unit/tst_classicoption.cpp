@@ -1,6 +1,5 @@
 #include "LocalHttpServer.h"
 #include "SettingsStoreFixture.h"
-#include "SizeLimit.h"
 #include "SettingRuleRows.h"
 #include "StdoutCapture.h"
 #include "TestHome.h"
@@ -23,8 +22,6 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QtTest>
-
-#include <optional>
 
 #include <sys/stat.h>
 
@@ -520,41 +517,13 @@ void TestClassicOption::settingsHalfStoredByAFailedWrite() {
     QFETCH(QString, storedOut);
     QFETCH(Values, stored);
     QFETCH(int, logLevel);
-    QStringList texts = stored.values();
-    QVERIFY(SettingsStoreFixture::placeWebAccessPorts(&line, &texts));
-    const QTemporaryDir logs;
-    const QString logPath = QDir::cleanPath(logs.path() + QStringLiteral("/logs"));
-    for (QString* text : {&line, &failedOut, &storedOut})
-        text->replace(QLatin1String("LOGS"), logPath);
-    texts.replaceInStrings(QStringLiteral("LOGS"), logPath);
-    const QStringList keys = stored.keys();
     m_confirmation.answer(QStringLiteral("/confirm"), 200, "{\"allowed\": true}");
-    const QString settingsPath = ZUN::Defines::AppPath::to().defaultSettings();
-    const QString productPath = ZUN::Defines::AppPath::to().zunDataConf();
-    for (const bool limited : {true, false}) {
-        QVERIFY(ZUN::Defines::Log::Level(ZUN::Defines::Log::Level::Low).saveToDefault());
-        QVERIFY(ZUN::DefaultSettings::instance()->setValues(preset));
-        const QByteArray settingsBefore = fileBytes(settingsPath);
-        const QByteArray productBefore = fileBytes(productPath);
-        QVERIFY(productBefore.size() < settingsBefore.size());
-        std::optional<SizeLimit> sizeLimit;
-        if (limited)
-            sizeLimit.emplace(rlim_t(settingsBefore.size()));
-        const Outcome outcome = option(words(line));
-        sizeLimit.reset();
-        if (limited) {
-            QCOMPARE(outcome.out, failedOut);
-            QVERIFY(outcome.failed);
-            QCOMPARE(fileBytes(settingsPath), settingsBefore);
-            QCOMPARE(fileBytes(productPath), productBefore);
-            continue;
-        }
-        QCOMPARE(outcome.out, storedOut);
-        QVERIFY(!outcome.failed);
-        for (int i = 0; i < keys.size(); ++i)
-            QCOMPARE(storedText(keys.at(i)), texts.at(i));
-        QCOMPARE(ZUN::Defines::Log::Level::getFromDefault().level(), logLevel);
-    }
+    SettingsStoreFixture::checkStoredTogether(
+        [](const QStringList& words) {
+            const Outcome outcome = option(words);
+            return SettingsStoreFixture::CommandRun{outcome.out, outcome.failed};
+        },
+        preset, line, failedOut, storedOut, stored, logLevel);
 }
 
 void TestClassicOption::chunkPathMakesStickyFolderAbsolute() {

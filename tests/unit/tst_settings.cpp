@@ -1,6 +1,5 @@
 #include "LocalHttpServer.h"
 #include "SettingsStoreFixture.h"
-#include "SizeLimit.h"
 #include "SettingRuleRows.h"
 #include "StdoutCapture.h"
 #include "TestHome.h"
@@ -527,41 +526,16 @@ void TestSettings::settingsHalfStoredByAFailedWrite() {
     QFETCH(QString, storedOut);
     QFETCH(Values, stored);
     QFETCH(int, logLevel);
-    QStringList texts = stored.values();
-    QVERIFY(SettingsStoreFixture::placeWebAccessPorts(&line, &texts));
-    const QTemporaryDir logs;
-    const QString logPath = QDir::cleanPath(logs.path() + QStringLiteral("/logs"));
-    for (QString* text : {&line, &failedOut, &storedOut})
-        text->replace(QLatin1String("LOGS"), logPath);
-    texts.replaceInStrings(QStringLiteral("LOGS"), logPath);
-    const QStringList keys = stored.keys();
     m_confirmation.answer(QStringLiteral("/confirm"), 200, "{\"allowed\": true}");
-    const QString settingsPath = ZUN::Defines::AppPath::to().defaultSettings();
-    const QString productPath = ZUN::Defines::AppPath::to().zunDataConf();
-    for (const bool limited : {true, false}) {
-        QVERIFY(ZUN::Defines::Log::Level(ZUN::Defines::Log::Level::Low).saveToDefault());
-        QVERIFY(ZUN::DefaultSettings::instance()->setValues(preset));
-        const QByteArray settingsBefore = contentOf(settingsPath);
-        const QByteArray productBefore = contentOf(productPath);
-        QVERIFY(productBefore.size() < settingsBefore.size());
-        std::optional<SizeLimit> sizeLimit;
-        if (limited)
-            sizeLimit.emplace(rlim_t(settingsBefore.size()));
-        const Outcome outcome = runSetting(setting, SettingCommandSet, words(line));
-        sizeLimit.reset();
-        if (limited) {
-            QCOMPARE(outcome.out, failedOut);
-            QCOMPARE(outcome.signal, QStringLiteral("error"));
-            QCOMPARE(contentOf(settingsPath), settingsBefore);
-            QCOMPARE(contentOf(productPath), productBefore);
-            continue;
-        }
-        QCOMPARE(outcome.out, storedOut);
-        QCOMPARE(outcome.signal, QStringLiteral("finished"));
-        for (int i = 0; i < keys.size(); ++i)
-            QCOMPARE(storedText(keys.at(i)), texts.at(i));
-        QCOMPARE(ZUN::Defines::Log::Level::getFromDefault().level(), logLevel);
-    }
+    SettingsStoreFixture::checkStoredTogether(
+        [&setting](const QStringList& words) {
+            const Outcome outcome = runSetting(setting, SettingCommandSet, words);
+            SettingsStoreFixture::CommandRun run{outcome.out, std::nullopt};
+            if (outcome.signal == QLatin1String("error") || outcome.signal == QLatin1String("finished"))
+                run.failed = outcome.signal == QLatin1String("error");
+            return run;
+        },
+        preset, line, failedOut, storedOut, stored, logLevel);
 }
 
 void TestSettings::getReplacesUnusableCounts_data() {
