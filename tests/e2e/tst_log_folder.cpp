@@ -1,24 +1,13 @@
 #include "CliRun.h"
+#include "FolderTree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
 
-#include <sys/stat.h>
-
 // The folder the logging setting names is where both programs write their log files from the
 // next run on; a folder made for it is the user's alone.
-namespace {
-
-int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 07777);
-}
-
-} // namespace
 
 class TestLogFolder : public QObject {
     Q_OBJECT

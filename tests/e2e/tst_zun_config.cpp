@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "SealedElsewhere.h"
 #include "SmallFilesystem.h"
 
 #include <QDir>
@@ -94,16 +95,7 @@ private slots:
     // account secret it cannot read, and leaves no file.
     void exportFailsOnProxyPasswordItCannotRead() {
         CliRun run;
-        run.writeJson(
-            QStringLiteral("config/proxy.json"),
-            QJsonObject{{QStringLiteral("Type"), 1},
-                        {QStringLiteral("Address"), QStringLiteral("proxy.invalid")},
-                        {QStringLiteral("Port"), 3128},
-                        {QStringLiteral("UseAuth"), true},
-                        {QStringLiteral("User"), QStringLiteral("relay")},
-                        {QStringLiteral("IsPasswordEncrypted"), true},
-                        {QStringLiteral("Password"),
-                         QStringLiteral("enc1:") + QString::fromLatin1(QByteArray(40, 'Z').toBase64())}});
+        writeProxySealedElsewhere(run);
         const QString file = run.path(QStringLiteral("proxy.zunconfiguration"));
         const CliRun::Result result = run.zun({QStringLiteral("exportconfig"), QStringLiteral("-f"), file});
         QVERIFY(result.finished);

@@ -1,6 +1,8 @@
 #include "CliRun.h"
+#include "FolderTree.h"
 #include "PlacedFiles.h"
 #include "PlanFixture.h"
+#include "SealedElsewhere.h"
 #include "SmallFilesystem.h"
 
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 // zunV2 config as a user meets it: settings read and changed through the real program with the
 // exact output and exit status, and the whole configuration exported by one installation and
@@ -56,13 +57,6 @@ QMap<QString, QJsonObject> accountsOf(const CliRun& run) {
         accounts.insert(file, account);
     }
     return accounts;
-}
-
-int modeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 07777);
 }
 
 } // namespace
@@ -375,17 +369,7 @@ void TestZunV2Config::exportFailsOnProxyPasswordItCannotRead() {
     QFETCH(QStringList, options);
     QFETCH(QString, failure);
     CliRun run;
-    // Sealed by the key of another installation: this one cannot open it.
-    run.writeJson(
-        QStringLiteral("config/proxy.json"),
-        QJsonObject{{QStringLiteral("Type"), 1},
-                    {QStringLiteral("Address"), QStringLiteral("proxy.invalid")},
-                    {QStringLiteral("Port"), 3128},
-                    {QStringLiteral("UseAuth"), true},
-                    {QStringLiteral("User"), QStringLiteral("relay")},
-                    {QStringLiteral("IsPasswordEncrypted"), true},
-                    {QStringLiteral("Password"),
-                     QStringLiteral("enc1:") + QString::fromLatin1(QByteArray(40, 'Z').toBase64())}});
+    writeProxySealedElsewhere(run);
     const QString file = run.path(QStringLiteral("proxy.zunconfiguration"));
     const CliRun::Result r = run.zunV2(
         QStringList{QStringLiteral("config"), QStringLiteral("export"), QStringLiteral("-p"), file} +

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+
+#include <sys/stat.h>
 
 QStringList foldersBelow(const QString& top) {
     QStringList found;
@@ -10,4 +13,9 @@ QStringList foldersBelow(const QString& top) {
         found.append(QDir(top).relativeFilePath(walk.next()));
     found.sort();
     return found;
+}
+
+int modeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }

@@ -1,5 +1,6 @@
 #include "platform/service/PlanFileBatch.h"
 
+#include "FolderTree.h"
 #include "SizeLimit.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 using Platform::PlanFileBatch;
 
@@ -21,11 +21,6 @@ using Platform::PlanFileBatch;
 // the one it replaces stays as it was when the new one cannot be written or put in place, and no
 // temporary is ever left behind in the folder.
 namespace {
-
-int modeOf(const QString& path) {
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
-}
 
 // What stands in the folder before the batch, and what happens between the writes and the placing.
 using Setup = std::function<void(const QString& folder)>;
