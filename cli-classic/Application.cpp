@@ -143,7 +143,8 @@ void Application::onInterrupted(int status) {
     }
     if (m_interrupted == 0) {
         m_interrupted = status;
-        ZUN::CLI::Interruption::end(status);
+        if (!m_answerBeforeSignal)
+            ZUN::CLI::Interruption::end(status);
     }
     ChangeGate::close();
     emit finished();
@@ -155,6 +156,8 @@ void Application::applyHeldSignal() {
         return;
     const int status = m_heldSignal;
     m_heldSignal = 0;
+    // The answer came: it is reported as usual, and only then does the run end with the signal.
+    m_answerBeforeSignal = true;
     onInterrupted(status);
 }
 

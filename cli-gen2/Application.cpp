@@ -203,7 +203,8 @@ void Application::onInterrupted(int status) {
     }
     if (m_state == RunState::Running) {
         m_result = status;
-        Interruption::end(status);
+        if (!m_answerBeforeSignal)
+            Interruption::end(status);
     }
     endRun(RunState::Over);
 }
@@ -214,6 +215,8 @@ void Application::applyHeldSignal() {
         return;
     const int status = m_heldSignal;
     m_heldSignal = 0;
+    // The answer came: it is reported as usual, and only then does the run end with the signal.
+    m_answerBeforeSignal = true;
     onInterrupted(status);
 }
 
