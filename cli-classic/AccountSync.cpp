@@ -5,6 +5,7 @@
 #include "definitions/ClassicCommands.h"
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
+#include "common/Interruption.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -66,6 +67,8 @@ void syncronize_account(const QString& nameOrId) {
         console << tr("Success\n");
         return;
     }
+    if (ZUN::CLI::Interruption::ended())
+        return;
     // The seam names an unusable reply with this text; anything else is the service's.
     if (failure == QLatin1String("Local command reply format error"))
         console << tr("Error on get connection to local daemon\n");

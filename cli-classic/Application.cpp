@@ -7,6 +7,7 @@
 #include "cli-classic/Settings.h"
 #include "common/CommandLineText.h"
 #include "common/ExitStatus.h"
+#include "common/Interruption.h"
 #include "common/ServiceCall.h"
 #include "common/StartUp.h"
 #include "common/UnixSignalHandler.h"
@@ -58,6 +59,7 @@ Application::Application(const QStringList& arguments, QObject* parent)
     connect(m_signalHandler, &UnixSignalHandler::sigTerm, this,
             [this] { onInterrupted(ZUN::CLI::ExitStatus::Terminated); });
     ChangeGate::reset();
+    ZUN::CLI::Interruption::reset();
     ChangeGate::setCheckBeforeChange([this] { m_signalHandler->deliverPending(); });
     ChangeGate::setAfterAnswer([this] { applyHeldSignal(); });
 }
@@ -139,8 +141,11 @@ void Application::onInterrupted(int status) {
             m_heldSignal = status;
         return;
     }
-    if (m_interrupted == 0)
+    if (m_interrupted == 0) {
         m_interrupted = status;
+        if (!m_answerBeforeSignal)
+            ZUN::CLI::Interruption::end(status);
+    }
     ChangeGate::close();
     emit finished();
 }
@@ -151,6 +156,8 @@ void Application::applyHeldSignal() {
         return;
     const int status = m_heldSignal;
     m_heldSignal = 0;
+    // The answer came: it is reported as usual, and only then does the run end with the signal.
+    m_answerBeforeSignal = true;
     onInterrupted(status);
 }
 

@@ -43,6 +43,8 @@ private:
     // The signal that ended the run, and one that waits for the outcome of a change; 0 when none.
     int m_interrupted = 0;
     int m_heldSignal = 0;
+    // A held signal was let go after the answer to its change: no wait was cut short.
+    bool m_answerBeforeSignal = false;
     bool m_unknownCommand = false;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/core/Templates.h"
 #include "platform/product/Configuration.h"
 #include "platform/product/UserProfiles.h"
+#include "common/Interruption.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,9 @@ QString tr(const char* text) {
 
 // A refused export or import is shown as well as logged, and fails the run.
 void reportFailure(const QString& failure) {
+    // A wait the run's end cut short (an interrupt) had no answer: there is nothing to report.
+    if (ZUN::CLI::Interruption::ended())
+        return;
     KOR::KorDebug("ZUN").warning() << failure;
     KOR::KorDebug("").output() << failure << "\n";
     Cli::RunResult::markFailed();

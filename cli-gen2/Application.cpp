@@ -4,6 +4,7 @@
 #include "cli-gen2/GroupRegistry.h"
 #include "common/CommandLineText.h"
 #include "common/ExitStatus.h"
+#include "common/Interruption.h"
 #include "common/ServiceCall.h"
 #include "common/StartUp.h"
 #include "common/UnixSignalHandler.h"
@@ -47,6 +48,7 @@ Application::Application(const QStringList& arguments, QObject* parent)
             [this] { onInterrupted(ExitStatus::Terminated); });
     connect(this, &Application::waitComplete, &m_loop, &QEventLoop::quit);
     ChangeGate::reset();
+    Interruption::reset();
     ChangeGate::setCheckBeforeChange([this] { m_signalHandler->deliverPending(); });
     ChangeGate::setAfterAnswer([this] { applyHeldSignal(); });
 }
@@ -199,8 +201,11 @@ void Application::onInterrupted(int status) {
             m_heldSignal = status;
         return;
     }
-    if (m_state == RunState::Running)
+    if (m_state == RunState::Running) {
         m_result = status;
+        if (!m_answerBeforeSignal)
+            Interruption::end(status);
+    }
     endRun(RunState::Over);
 }
 
@@ -210,6 +215,8 @@ void Application::applyHeldSignal() {
         return;
     const int status = m_heldSignal;
     m_heldSignal = 0;
+    // The answer came: it is reported as usual, and only then does the run end with the signal.
+    m_answerBeforeSignal = true;
     onInterrupted(status);
 }
 

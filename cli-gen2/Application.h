@@ -72,6 +72,8 @@ private:
     RunState m_state = RunState::Running;
     // The status of a signal that waits for the outcome of a change; 0 when none does.
     int m_heldSignal = 0;
+    // A held signal was let go after the answer to its change: no wait was cut short.
+    bool m_answerBeforeSignal = false;
 };
 
 } // namespace ZUN::CLI

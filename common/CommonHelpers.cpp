@@ -5,6 +5,7 @@
 #include "platform/core/KorDebug.h"
 #include "platform/product/UserProfiles.h"
 #include "platform/storage/DriveShares.h"
+#include "common/Interruption.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -83,7 +84,9 @@ QUuid searchPlan(const QString& nameOrId) {
         }
         return QUuid();
     } catch (const QString& failure) {
-        KOR::KorDebug("").output() << failure << QLatin1Char('\n');
+        // A lookup the run's end cut short found nothing and has nothing to report.
+        if (!Interruption::ended())
+            KOR::KorDebug("").output() << failure << QLatin1Char('\n');
         return QUuid();
     }
 }

@@ -18,16 +18,19 @@
 #include "platform/settings/DefaultSettings.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/Destination.h"
+#include "common/Interruption.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QTimer>
 #include <QUuid>
 
 #include <cerrno>
@@ -65,17 +68,37 @@ bool makePrivateFolder(const QString& path) {
     return ::mkdir(QFile::encodeName(path).constData(), S_IRWXU) == 0;
 }
 
+// Waits for the program in an event loop, so that a signal can end the run meanwhile: the loop
+// then ends with every other loop of the run. False when the program did not end in time or the run
+// ended first; the program is stopped then.
+bool waitForProgram(QProcess& process) {
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
+                     &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    bound.start(ProgramTimeoutMs);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (process.state() == QProcess::NotRunning)
+        return process.error() != QProcess::FailedToStart;
+    process.kill();
+    process.waitForFinished(ProgramTimeoutMs);
+    return false;
+}
+
+// A run a signal ended starts no further program.
 bool runProgram(const QString& program, const QStringList& arguments, QByteArray* output, int* exitCode) {
+    if (Interruption::ended())
+        return false;
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments, QIODevice::ReadOnly);
-    if (!process.waitForFinished(ProgramTimeoutMs)) {
+    if (!waitForProgram(process) || Interruption::ended()) {
         *output = process.errorString().toUtf8();
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(ProgramTimeoutMs);
-        }
         return false;
     }
     *output = process.readAllStandardOutput();

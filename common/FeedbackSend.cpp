@@ -9,6 +9,7 @@
 #include "platform/defines/SharedDefines.h"
 #include "platform/network/SoapReportIssue.h"
 #include "platform/product/UserProfiles.h"
+#include "common/Interruption.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -62,6 +63,11 @@ bool saveLog(QString& folder) {
     if (!GenerateLogsData(ZUN::INFO::UserProfiles::currentName(), QString(), nullptr,
                           target.absoluteFilePath()))
         return false;
+    // A collection a signal cut short is no archive of this machine's state: it is not left behind.
+    if (Interruption::ended()) {
+        QFile::remove(target.absoluteFilePath());
+        return false;
+    }
     KOR::KorDebug().output() << tr("Diagnostic logs are saved to ") << target.absoluteFilePath() << "\n";
     return true;
 }
@@ -70,7 +76,7 @@ bool sendLog(const QString& user, const QString& email, const QString& message, 
     // Only the report-issue call carries the archive itself; the service reads it from its path.
     const bool standalone = SHARED::defines::common::is_standalone();
     QByteArray archive;
-    if (!GenerateLogsData(user, message, standalone ? &archive : nullptr, QString()))
+    if (!GenerateLogsData(user, message, standalone ? &archive : nullptr, QString()) || Interruption::ended())
         return false;
     if (local)
         impl::write_logs_to_tmp();
@@ -117,7 +123,9 @@ bool standaloneSendLog(const QString& user, const QString& email, const QString&
         &soap, SHARED::defines::soapNS::endpoints::standAlone::report_issue().toUtf8().constData(),
         SHARED::defines::soapNS::soapActions::standAlone::report_issue().toUtf8().constData(), &request,
         response);
-
+    // A report the run's end cut short had no answer; the signal is the outcome.
+    if (Interruption::ended())
+        return false;
     if (soap.status != 200) {
         KOR::KorDebug().output() << "Failed to send logs to server.\n";
         if (!soap.receiveBuffer.isEmpty())
@@ -140,6 +148,8 @@ bool tavSendLog(const QString& email, const QString& message, const QString& arc
     QObject::connect(&sender, &SendTavLog::finished, &loop, &QEventLoop::quit);
     if (sender.exec())
         loop.exec();
+    if (Interruption::ended())
+        return false;
     if (!sender.sendLogResult()) {
         KOR::KorDebug().output() << "Failed to send logs to server.\n";
         return false;

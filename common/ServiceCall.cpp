@@ -118,8 +118,12 @@ bool readAnswer(const Classic* command, QJsonObject* data, QString* error) {
 }
 
 bool sendAndWait(Classic* command, QJsonObject* data, QString* error, int timeoutMs) {
-    wait(command, timeoutMs);
+    const bool answered = wait(command, timeoutMs);
     command->deleteLater();
+    if (!answered) {
+        error->clear();
+        return false;
+    }
     return readAnswer(command, data, error);
 }
 

@@ -105,7 +105,8 @@ bool wait(Classic* command, int timeoutMs = TimeoutMs);
 bool readAnswer(const Classic* command, QJsonObject* data, QString* error);
 
 // Sends the classic command (its parameters already set), waits, and reads the answer as
-// readAnswer() does. The command is freed later.
+// readAnswer() does. A wait the end of the run cut short (an interrupt) returns false with an
+// empty error: no answer came, and the caller reports nothing. The command is freed later.
 bool sendAndWait(Classic* command, QJsonObject* data, QString* error, int timeoutMs = TimeoutMs);
 
 // A need-retry answer is asked again after this long (scaled under test), once a retry notice

@@ -8,6 +8,7 @@
 #include "platform/core/KorDebug.h"
 #include "platform/defines/Rebranding.h"
 #include "platform/defines/SharedDefines.h"
+#include "common/Interruption.h"
 
 #include <QCoreApplication>
 
@@ -33,6 +34,10 @@ void add_account(QMap<QString, QString>& options) {
         console << account->helpString();
         return;
     }
+    // The checks and the save wait for the storage and the service; a signal that ended the run
+    // meanwhile is its outcome, not a failure of the account.
+    if (ZUN::CLI::Interruption::ended())
+        return;
     console << account->errorString() << "\nFail";
     Cli::RunResult::markFailed();
 }

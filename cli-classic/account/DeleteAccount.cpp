@@ -8,6 +8,7 @@
 #include "platform/core/KorDebug.h"
 #include "platform/defines/SharedDefines.h"
 #include "platform/product/UserProfiles.h"
+#include "common/Interruption.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -24,8 +25,10 @@ QString tr(const char* text) {
     return QCoreApplication::translate("ParseCommand", text);
 }
 
+// A removal the run's end cut short has no answer to show.
 bool failed(const QString& text) {
-    KOR::KorDebug("").output() << text << "\n";
+    if (!ZUN::CLI::Interruption::ended())
+        KOR::KorDebug("").output() << text << "\n";
     return false;
 }
 } // namespace
@@ -83,6 +86,8 @@ void deleteAccount(const QStringList& args) {
         console << "Success";
         return;
     }
+    if (ZUN::CLI::Interruption::ended())
+        return;
     console << "Fail";
     Cli::RunResult::markFailed();
 }

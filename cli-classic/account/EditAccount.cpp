@@ -11,6 +11,7 @@
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
 #include "platform/defines/SharedDefines.h"
+#include "common/Interruption.h"
 
 #include <QCoreApplication>
 
@@ -75,6 +76,8 @@ void EditAccount::editStandaloneStorageConnection(const QMap<QString, QString>& 
         console << edited->helpString();
         return;
     }
+    if (ZUN::CLI::Interruption::ended())
+        return;
     console << edited->errorString() << "\nFail";
     Cli::RunResult::markFailed();
 }

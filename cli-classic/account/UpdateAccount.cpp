@@ -4,6 +4,7 @@
 #include "definitions/ClassicCommands.h"
 #include "platform/core/KorDebug.h"
 #include "platform/product/UserProfiles.h"
+#include "common/Interruption.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,8 +27,10 @@ QJsonObject toJson(const QMap<QString, QVariant>& settings) {
     return object;
 }
 
+// A save the run's end cut short has no answer to show.
 bool fail(const QString& text) {
-    KOR::KorDebug("").output() << text << "\n";
+    if (!ZUN::CLI::Interruption::ended())
+        KOR::KorDebug("").output() << text << "\n";
     return false;
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/defines/SharedDefines.h"
 #include "platform/product/ProviderDefines.h"
 #include "platform/product/UserProfiles.h"
+#include "common/Interruption.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -31,7 +32,10 @@ QString tr(const char* text) {
     return QCoreApplication::translate("ParseCommand", text);
 }
 
+// A run a signal ended has no failure of its own to report: the waits were cut short.
 void report(const QString& failure) {
+    if (ZUN::CLI::Interruption::ended())
+        return;
     KOR::KorDebug("ZUN").warning() << failure;
     KOR::KorDebug("").output() << failure;
     Cli::RunResult::markFailed();

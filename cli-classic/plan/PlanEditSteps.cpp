@@ -12,6 +12,7 @@
 #include "platform/defines/SharedDefines.h"
 #include "platform/plan/Base.h"
 #include "platform/product/ProviderDefines.h"
+#include "common/Interruption.h"
 
 #include <QObject>
 
@@ -83,7 +84,8 @@ QSharedPointer<Base> selectStoredFilePlan(const QStringList& args) {
     }
     const QUuid id = ZUN::CLI::CommonHelpers::searchPlan(selected);
     if (id.isNull()) {
-        refuse(QObject::tr("Wrong plan name specified\n"));
+        if (!ZUN::CLI::Interruption::ended())
+            refuse(QObject::tr("Wrong plan name specified\n"));
         return {};
     }
     const QSharedPointer<Base> stored = StoredPlan::load(id);

@@ -7,6 +7,7 @@
 #include "platform/cloud/OperationManager.h"
 #include "platform/core/KorDebug.h"
 #include "platform/crypt/CryptNS.h"
+#include "common/Interruption.h"
 
 #include <QEventLoop>
 #include <QJsonObject>
@@ -84,6 +85,8 @@ bool BackBlazeAccount::listContainers() {
     operation->start();
     loop.exec();
     operation->remove();
+    if (Interruption::ended())
+        return false;
     if (operation->isError()) {
         if (operation->errorCode() == Platform::Cloud::ErrorCode::CredentialsRefused)
             KOR::KorDebug("").output() << tr("Wrong Key ID or Application Key");

@@ -15,6 +15,7 @@
 #include "platform/core/KorDebug.h"
 #include "platform/crypt/CryptNS.h"
 #include "platform/network/ComputerName.h"
+#include "common/Interruption.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,6 +236,9 @@ bool BaseAccount::runCheckOperation() {
     operation->start();
     loop.exec();
     operation->remove();
+    // A check the run's end cut short holds no answer of the storage: there is nothing to report.
+    if (Interruption::ended())
+        return false;
     if (operation->isComplite() && !operation->isError())
         return true;
     // An untrusted certificate is offered for trust by the listing that follows, which then

@@ -6,6 +6,7 @@
 #include "platform/cloud/ListContainers.h"
 #include "platform/cloud/OperationManager.h"
 #include "platform/core/KorDebug.h"
+#include "common/Interruption.h"
 
 #include <QJsonObject>
 #include <QTextStream>
@@ -30,6 +31,8 @@ bool BaseAccount::listContainers() {
         operation->start();
         loop.exec();
         operation->remove();
+        if (Interruption::ended())
+            return false;
 
         if (!operation->isError()) {
             if (operation->state() != KOR::Cloud::IOperation::Finished) {

@@ -230,6 +230,13 @@ CliRun::Result CliRun::zunInterrupted(const QStringList& arguments,
 
 CliRun::Result CliRun::signalledAt(const QString& program, const QStringList& arguments,
                                    const QString& request, int signalNumber, int timeoutMs) {
+    return signalledWhen(
+        program, arguments, [this, &request] { return journalNames().contains(request); }, signalNumber,
+        timeoutMs);
+}
+
+CliRun::Result CliRun::signalledWhen(const QString& program, const QStringList& arguments,
+                                     const std::function<bool()>& waiting, int signalNumber, int timeoutMs) {
     QProcess process;
     process.setProcessEnvironment(m_env);
     process.setWorkingDirectory(m_home.path());
@@ -240,11 +247,10 @@ CliRun::Result CliRun::signalledAt(const QString& program, const QStringList& ar
     process.closeWriteChannel();
     QElapsedTimer waited;
     waited.start();
-    while (!journalNames().contains(request) && process.state() == QProcess::Running &&
-           waited.elapsed() < timeoutMs)
+    while (!waiting() && process.state() == QProcess::Running && waited.elapsed() < timeoutMs)
         process.waitForReadyRead(20);
     // A finished process has no id any more, and kill(0) would hit this test's own process group.
-    if (process.state() == QProcess::Running && journalNames().contains(request))
+    if (process.state() == QProcess::Running && waiting())
         ::kill(static_cast<pid_t>(process.processId()), signalNumber);
     result.finished = process.waitForFinished(timeoutMs);
     if (!result.finished) {

@@ -67,6 +67,10 @@ public:
     // service carries a request out. The journal must be on (setScript()).
     Result signalledAt(const QString& program, const QStringList& arguments, const QString& request,
                        int signalNumber, int timeoutMs = 30000);
+    // The same, with the signal sent once `waiting` holds (asked at each turn while the program
+    // runs): a storage server that has received the program's request, a request in the journal.
+    Result signalledWhen(const QString& program, const QStringList& arguments,
+                         const std::function<bool()>& waiting, int signalNumber, int timeoutMs = 30000);
 
     // Requests the service received, one object each: {"kind", "name", "fields"}.
     QJsonArray journal() const;
