@@ -10,7 +10,6 @@
 
 // The folder the logging setting names is where both programs write their log files from the
 // next run on; a folder made for it is the user's alone.
-
 class TestLogFolder : public QObject {
     Q_OBJECT
 
