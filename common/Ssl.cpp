@@ -68,7 +68,11 @@ void Ssl::updateSslCertificateCache() {
     for (const QJsonValue& value :
          data.value(Format::System::ReadFromSslStorage::Reply::Certificates).toArray())
         trusted.insert(value.toString().toLatin1());
+    QSet<QByteArray> pinned;
+    for (const QJsonValue& value : data.value(Format::System::ReadFromSslStorage::Reply::Pinned).toArray())
+        pinned.insert(value.toString().toLatin1());
     KOR::Network::Ssl::SslCertificateCache::instance()->update(trusted);
+    KOR::Network::Ssl::SslCertificateCache::instance()->pin(pinned);
 }
 
 QList<Certificate> Ssl::listSslCertificates() {
@@ -109,6 +113,17 @@ void Ssl::addSslCertificateToStorage(const Certificate& certificate) {
     bool made = false;
     // A refusal shows only in that the certificate is missing from the store afterwards.
     if (!request(Format::System::AppendToSslStorage::Name, &params, &data, &error, &made) && !made)
+        KOR::KorDebug("").output() << QStringLiteral("Commnunication command does not registrate");
+}
+
+void Ssl::pinSslCertificate(const Certificate& certificate) {
+    const QJsonObject params{{Format::System::PinSslCertificate::Request::Pem,
+                              QString::fromUtf8(certificate.to(Certificate::PEM))}};
+    QJsonObject data;
+    QString error;
+    bool made = false;
+    // As with a root: a refusal shows only in that the certificate is missing afterwards.
+    if (!request(Format::System::PinSslCertificate::Name, &params, &data, &error, &made) && !made)
         KOR::KorDebug("").output() << QStringLiteral("Commnunication command does not registrate");
 }
 

@@ -17,14 +17,19 @@ public:
     // Hands the trust paths, the peer-verification flag and (standalone) the retry settings to the
     // core library's configuration. Call it before any network activity.
     static void init();
-    // Loads the service's trusted certificates into the process's certificate cache.
+    // Loads the service's trusted and pinned certificates into the process's certificate cache.
     static void updateSslCertificateCache();
     // The certificate chain that the endpoint presents; empty on any failure (printed).
     static QList<KOR::Network::Ssl::Certificate> loadSslCertificate(const QString& endpoint);
     // The description of one certificate for a user who decides whether to trust it.
     static QString showSslCertificate(const KOR::Network::Ssl::Certificate& certificate);
-    // Asks the service to trust the certificate; reload the cache afterwards.
+    // Asks the service to trust the certificate as a root, and so every certificate it signs;
+    // reload the cache afterwards.
     static void addSslCertificateToStorage(const KOR::Network::Ssl::Certificate& certificate);
+    // Asks the service to trust a server's own certificate for itself alone: a peer that presents
+    // it is accepted although its chain does not verify, nothing it signs is. This is what the
+    // trust prompt stores. Reload the cache afterwards.
+    static void pinSslCertificate(const KOR::Network::Ssl::Certificate& certificate);
     // The certificates of the service's store, in its order; empty on any failure (logged).
     static QList<KOR::Network::Ssl::Certificate> listSslCertificates();
 

@@ -405,8 +405,22 @@ namespace ReadFromSslStorage {
 ZUN_TEXT(Name, QStringLiteral("ReadFromSslStorage"));
 namespace Reply {
 ZUN_TEXT(Certificates, QStringLiteral("certificates"));
+// The pinned server certificates, PEM texts as well (PinSslCertificate).
+ZUN_TEXT(Pinned, QStringLiteral("pinned"));
 } // namespace Reply
 } // namespace ReadFromSslStorage
+
+// Trusts one server certificate for itself alone: a peer that presents it is accepted, nothing it
+// signs is.
+namespace PinSslCertificate {
+ZUN_TEXT(Name, QStringLiteral("PinSslCertificate"));
+namespace Request {
+ZUN_TEXT(Pem, QStringLiteral("pem"));
+} // namespace Request
+namespace Reply {
+ZUN_TEXT(Success, QStringLiteral("success"));
+} // namespace Reply
+} // namespace PinSslCertificate
 
 namespace AppendToSslStorage {
 ZUN_TEXT(Name, QStringLiteral("AppendToSslStorage"));

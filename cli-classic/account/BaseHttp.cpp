@@ -106,11 +106,8 @@ BaseHttp::Pass BaseHttp::listOnce() {
     runToEnd(operation.data());
     operation->remove();
     if (operation->isError()) {
-        if (operation->errorCode() == 5 && certificatePrompt) {
-            const QString endpoint =
-                operation->cloudConfig().value(KOR::Cloud::Api::Config::Http::Endpoint).toString();
-            return trustCertificate(endpoint) ? Pass::Trusted : Pass::Failed;
-        }
+        if (operation->errorCode() == 5 && certificatePrompt)
+            return trustCertificate(*operation) ? Pass::Trusted : Pass::Failed;
         errorCode = 2;
         errorText = errorHandler(operation->errorCode(), operation->errorMessage());
         return Pass::Failed;
@@ -131,17 +128,22 @@ BaseHttp::Pass BaseHttp::listOnce() {
     return Pass::Listed;
 }
 
-bool BaseHttp::trustCertificate(const QString& endpoint) {
-    const QList<KOR::Network::Ssl::Certificate> chain = ZUN::CLI::Ssl::loadSslCertificate(endpoint);
+// The certificate shown is the one the failed connection received: asking the server again could
+// be answered with another one, and the user would trust what nobody showed them.
+bool BaseHttp::trustCertificate(const KOR::Cloud::IOperation& operation) {
+    const QList<QSslCertificate> chain = operation.peerCertificateChain();
     if (chain.isEmpty()) {
         errorText = tr("Peer certificate is empty. Can not load certificate.");
         return false;
     }
+    const KOR::Network::Ssl::Certificate offered(chain.constFirst());
     {
         KOR::KorDebug console("");
         console.output() << tr("To continue working, you need to perform the following action:\n")
-                         << ZUN::CLI::Ssl::showSslCertificate(chain.constFirst())
-                         << tr("Trust the following certificate? [no]:");
+                         << ZUN::CLI::Ssl::showSslCertificate(offered);
+        for (const QString& problem : operation.certificateProblems())
+            console.output() << problem << "\n";
+        console.output() << tr("Trust the following certificate? [no]:");
         console.output().flush();
     }
     QTextStream input(stdin);
@@ -153,7 +155,7 @@ bool BaseHttp::trustCertificate(const QString& endpoint) {
         errorText = tr("\nUnable to add account: the SSL certificate is not trusted.");
         return false;
     }
-    ZUN::CLI::Ssl::addSslCertificateToStorage(chain.constFirst());
+    ZUN::CLI::Ssl::pinSslCertificate(offered);
     ZUN::CLI::Ssl::updateSslCertificateCache();
     return true;
 }

@@ -34,8 +34,9 @@ private:
     // Outcome of one listing pass.
     enum class Pass { Listed, Failed, Trusted };
     Pass listOnce();
-    // Shows the endpoint's certificate and asks whether to trust it; true once it is stored.
-    bool trustCertificate(const QString& endpoint);
+    // Shows the certificate the failed listing received and asks whether to trust it; true once
+    // it is pinned.
+    bool trustCertificate(const KOR::Cloud::IOperation& operation);
 };
 
 } // namespace Cli::Account

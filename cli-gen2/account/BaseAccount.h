@@ -13,6 +13,10 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace KOR::Cloud {
+class IOperation;
+}
+
 namespace ZUN::CLI {
 
 class UpdateAccount;
@@ -100,8 +104,9 @@ protected:
 private:
     bool runCheckOperation();
     bool storedNameUsable() const;
-    // The trust prompt for an untrusted server certificate; true when the user trusted it.
-    bool trustCertificate(const QString& endpoint);
+    // The trust prompt for the untrusted certificate the failed operation received; true when the
+    // user trusted it.
+    bool trustCertificate(const KOR::Cloud::IOperation& operation);
     void lookupFailed(const QString& text);
 
     QEventLoop m_waitLoop;

@@ -52,8 +52,7 @@ bool BaseAccount::listContainers() {
             return true;
         }
         if (operation->errorCode() == Platform::Cloud::ErrorCode::UntrustedCertificate && certificatePrompt) {
-            if (!trustCertificate(
-                    operation->cloudConfig().value(KOR::Cloud::Api::Config::Http::Endpoint).toString()))
+            if (!trustCertificate(*operation))
                 return false;
             continue;
         }
@@ -64,17 +63,22 @@ bool BaseAccount::listContainers() {
     }
 }
 
-bool BaseAccount::trustCertificate(const QString& endpoint) {
-    const QList<KOR::Network::Ssl::Certificate> chain = Ssl::loadSslCertificate(endpoint);
+// The certificate shown is the one the failed connection received: asking the server again could
+// be answered with another one, and the user would trust what nobody showed them.
+bool BaseAccount::trustCertificate(const KOR::Cloud::IOperation& operation) {
+    const QList<QSslCertificate> chain = operation.peerCertificateChain();
     if (chain.isEmpty()) {
         KOR::KorDebug("").output() << tr("Peer certificate is empty. Can not load certificate.\n");
         return false;
     }
+    const KOR::Network::Ssl::Certificate offered(chain.constFirst());
     {
         KOR::KorDebug console("");
         console.output() << tr("To continue working, you need to perform the following action:\n")
-                         << Ssl::showSslCertificate(chain.constFirst())
-                         << tr("Trust the following certificate? [no]:");
+                         << Ssl::showSslCertificate(offered);
+        for (const QString& problem : operation.certificateProblems())
+            console.output() << problem << "\n";
+        console.output() << tr("Trust the following certificate? [no]:");
     }
     KOR::KorDebug::console().flush();
     QTextStream input(stdin);
@@ -85,7 +89,7 @@ bool BaseAccount::trustCertificate(const QString& endpoint) {
         KOR::KorDebug("").output() << tr("\nUnable to add account: the SSL certificate is not trusted.\n");
         return false;
     }
-    Ssl::addSslCertificateToStorage(chain.constFirst());
+    Ssl::pinSslCertificate(offered);
     Ssl::updateSslCertificateCache();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/cloud/HttpExchange.h"
 
+#include "platform/network/PeerTrust.h"
 #include "platform/network/TlsDefaults.h"
 
 #include <QBuffer>
@@ -9,25 +10,6 @@
 #include <QTimer>
 
 namespace Platform::Cloud {
-
-namespace {
-
-bool isTrustError(QSslError::SslError error) {
-    switch (error) {
-    case QSslError::UnableToGetIssuerCertificate:
-    case QSslError::UnableToGetLocalIssuerCertificate:
-    case QSslError::UnableToVerifyFirstCertificate:
-    case QSslError::SelfSignedCertificate:
-    case QSslError::SelfSignedCertificateInChain:
-    case QSslError::CertificateUntrusted:
-    case QSslError::CertificateRejected:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 QByteArray HttpResponse::header(const QByteArray& name) const {
     const QByteArray wanted = name.toLower();
@@ -54,14 +36,16 @@ HttpResponse HttpExchange::send(QNetworkRequest request, const QByteArray& verb,
     QNetworkReply* reply = network.sendCustomRequest(request, verb, &upload);
 
     HttpResponse response;
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                     [&response, reply](const QList<QSslError>& errors) {
-                         for (const QSslError& error : errors) {
-                             if (isTrustError(error.error()))
-                                 response.untrusted = true;
-                         }
-                         response.chain = reply->sslConfiguration().peerCertificateChain();
-                     });
+    QObject::connect(
+        reply, &QNetworkReply::sslErrors, reply, [&response, reply](const QList<QSslError>& errors) {
+            const PeerVerdict verdict =
+                PeerTrust::judge(errors, reply->sslConfiguration().peerCertificate(), reply->url().host());
+            if (!verdict.forgiven.isEmpty())
+                reply->ignoreSslErrors(verdict.forgiven);
+            response.untrusted = verdict.untrusted;
+            response.certificateProblems = verdict.problems;
+            response.chain = reply->sslConfiguration().peerCertificateChain();
+        });
 
     QEventLoop loop;
     QTimer timer;
@@ -85,8 +69,11 @@ HttpResponse HttpExchange::send(QNetworkRequest request, const QByteArray& verb,
     response.body = reply->readAll();
     response.headers = reply->rawHeaderPairs();
     response.networkError = reply->error();
-    if (response.status == 0)
+    if (response.status == 0) {
         response.errorText = reply->errorString();
+        for (const QString& problem : qAsConst(response.certificateProblems))
+            response.errorText += QLatin1Char('\n') + problem;
+    }
     if (response.chain.isEmpty())
         response.chain = reply->sslConfiguration().peerCertificateChain();
     delete reply;

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QSslCertificate>
 #include <QString>
+#include <QStringList>
 
 namespace Platform::Cloud {
 
@@ -23,6 +24,9 @@ struct HttpResponse {
     // what the server presented.
     bool untrusted = false;
     QList<QSslCertificate> chain;
+    // What else is wrong with the server's certificate, one sentence each (Platform::PeerTrust):
+    // a name that does not match the host, dates it is not valid at. errorText names them too.
+    QStringList certificateProblems;
 
     bool answered() const { return status != 0; }
     // The first header of that name, compared without letter case.
@@ -32,7 +36,7 @@ struct HttpResponse {
 // Sends one request over Qt Network and waits for its answer in a nested event loop, at most
 // timeoutMs. TLS is verified against the system's authorities and the trusted set of the
 // certificate cache; a chain that does not verify is reported (untrusted, chain) and never
-// accepted.
+// accepted, unless the peer presents a certificate that the cache pins.
 class HttpExchange {
 public:
     static constexpr int DefaultTimeoutMs = 30000;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSslCertificate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace KOR::Cloud {
@@ -38,6 +39,9 @@ public:
     QMap<QString, QVariant> cloudConfig() const { return m_config; }
     // The chain the server offered when its certificate was not trusted (error code 5).
     QList<QSslCertificate> peerCertificateChain() const { return m_result.peerChain; }
+    // What else is wrong with the server's certificate, one sentence each (a name that does not
+    // match the host, dates it is not valid at).
+    QStringList certificateProblems() const { return m_result.certificateProblems; }
 
 signals:
     void finished();

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <QStringList>
 
 namespace Platform::Cloud {
 
@@ -30,6 +31,9 @@ struct ProviderResult {
     QString endpoint;
     // The chain the server presented, for code UntrustedCertificate.
     QList<QSslCertificate> peerChain;
+    // What else is wrong with the server's certificate, one sentence each: a name that does not
+    // match the host, dates it is not valid at. The message names them as well.
+    QStringList certificateProblems;
     // listContainers: one object per container, its name under "Name".
     QJsonArray containers;
     // listing: one object per entry (Provider::listing).

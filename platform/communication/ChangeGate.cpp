@@ -35,7 +35,8 @@ const QSet<QString>& changingClassic() {
                                      Format::Storage::SynchronizeRepository::Name,
                                      Format::System::ExportConfiguration::Name,
                                      Format::System::ImportConfiguration::Name,
-                                     Format::System::AppendToSslStorage::Name};
+                                     Format::System::AppendToSslStorage::Name,
+                                     Format::System::PinSslCertificate::Name};
     return names;
 }
 

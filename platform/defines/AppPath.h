@@ -28,7 +28,10 @@ public:
     QString branding() const { return config() + QStringLiteral("/branding.json"); }
     QString proxy() const { return config() + QStringLiteral("/proxy.json"); }
     QString localKey() const { return config() + QStringLiteral("/local.key"); }
+    // Certificates whose chains end here are trusted: an administrator's roots among them.
     QString trustedCertificate() const { return config() + QStringLiteral("/certs/trusted.pem"); }
+    // The server certificates a user chose to trust at the prompt, each for itself alone.
+    QString pinnedCertificate() const { return config() + QStringLiteral("/certs/pinned.pem"); }
     QString database() const { return db() + QStringLiteral("/zun.db"); }
 
 private:

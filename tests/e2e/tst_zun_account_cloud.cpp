@@ -149,7 +149,7 @@ private slots:
         if (trusted) {
             QVERIFY2(out.endsWith(TrustQuestion + "Success\n"), qPrintable(out));
             QCOMPARE(result.status, 0);
-            QVERIFY(run.readFile("config/certs/trusted.pem").contains(tls.certificate().trimmed().right(60)));
+            QVERIFY(run.readFile("config/certs/pinned.pem").contains(tls.certificate().trimmed().right(60)));
             return;
         }
         QVERIFY2(out.endsWith(TrustQuestion +

@@ -180,7 +180,7 @@ void TestZunV2AccountCloud::trustPrompt() {
     if (trusted) {
         QVERIFY2(out.endsWith(TrustQuestion + Success), qPrintable(out));
         QCOMPARE(r.status, 0);
-        QVERIFY(run.readFile("config/certs/trusted.pem").contains(tls.certificate().trimmed().right(60)));
+        QVERIFY(run.readFile("config/certs/pinned.pem").contains(tls.certificate().trimmed().right(60)));
         QCOMPARE(lastFields(run, SaveStorage).value("params").toObject().value("UseSsl").toBool(), true);
         // Trusted now: the next account on that server asks nothing.
         const CliRun::Result again =

@@ -90,6 +90,12 @@ public:
         , m_chain(chain)
         , m_key(key) {}
 
+    void presentLater(int connections, const QList<QSslCertificate>& chain, const QSslKey& key) {
+        m_laterAfter = connections;
+        m_laterChain = chain;
+        m_laterKey = key;
+    }
+
 protected:
     void incomingConnection(qintptr descriptor) override {
         if (m_chain.isEmpty()) {
@@ -100,8 +106,9 @@ protected:
         }
         auto* socket = new QSslSocket(this);
         socket->setSocketDescriptor(descriptor);
-        socket->setLocalCertificateChain(m_chain);
-        socket->setPrivateKey(m_key);
+        const bool later = m_laterAfter >= 0 && m_connections++ >= m_laterAfter;
+        socket->setLocalCertificateChain(later ? m_laterChain : m_chain);
+        socket->setPrivateKey(later ? m_laterKey : m_key);
         socket->setPeerVerifyMode(QSslSocket::VerifyNone);
         new LocalCloudConnection(m_server, socket);
         socket->startServerEncryption();
@@ -111,6 +118,10 @@ private:
     LocalCloudServer* m_server;
     QList<QSslCertificate> m_chain;
     QSslKey m_key;
+    int m_connections = 0;
+    int m_laterAfter = -1;
+    QList<QSslCertificate> m_laterChain;
+    QSslKey m_laterKey;
 };
 
 } // namespace
@@ -138,6 +149,13 @@ LocalCloudServer::~LocalCloudServer() {
     wait();
 }
 
+void LocalCloudServer::presentLater(int connections, const QList<QSslCertificate>& chain,
+                                    const QSslKey& key) {
+    m_laterAfter = connections;
+    m_laterChain = chain;
+    m_laterKey = key;
+}
+
 bool LocalCloudServer::listen() {
     start();
     m_ready.acquire();
@@ -162,6 +180,7 @@ void LocalCloudServer::record(const Request& request) {
 
 void LocalCloudServer::run() {
     Listener listener(this, m_chain, m_key);
+    listener.presentLater(m_laterAfter, m_laterChain, m_laterKey);
     if (listener.listen(QHostAddress::LocalHost, 0))
         m_port = listener.serverPort();
     m_ready.release();

@@ -43,6 +43,9 @@ public:
     LocalCloudServer(Handler handler, const QList<QSslCertificate>& chain, const QSslKey& key);
     ~LocalCloudServer() override;
 
+    // TLS: from the connection after the first `connections` on, the server presents this chain
+    // instead, as a server whose certificate is replaced between two connections. Before listen().
+    void presentLater(int connections, const QList<QSslCertificate>& chain, const QSslKey& key);
     // Starts listening; false when no port could be had.
     bool listen();
     quint16 port() const { return m_port; }
@@ -60,6 +63,9 @@ private:
     Handler m_handler;
     QList<QSslCertificate> m_chain;
     QSslKey m_key;
+    int m_laterAfter = -1;
+    QList<QSslCertificate> m_laterChain;
+    QSslKey m_laterKey;
     QSemaphore m_ready;
     quint16 m_port = 0;
     mutable QMutex m_mutex;

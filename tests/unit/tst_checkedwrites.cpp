@@ -45,6 +45,15 @@ QStringList namesIn(const QString& folder) {
 
 using Write = std::function<QString()>;
 
+// Sends one PEM text to a store command of the service; its status and error text.
+QString storeCertificate(const QString& command, const QByteArray& pem) {
+    const Platform::Outcome outcome = Platform::Service::instance().classic(
+        command, QJsonObject{{QStringLiteral("params"),
+                              QJsonObject{{QStringLiteral("pem"), QString::fromLatin1(pem)}}}});
+    return outcome.reply.value(QStringLiteral("status")).toString() + QLatin1Char(' ') +
+           outcome.reply.value(QStringLiteral("error_string")).toString();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Write)
@@ -106,13 +115,12 @@ private slots:
         const QString store = paths.trustedCertificate();
         const QByteArray pem = m_pem;
         QTest::newRow("certificate store") << store << QByteArray("(missing)") << 256 << Write([pem] {
-            const Platform::Outcome outcome = Platform::Service::instance().classic(
-                QStringLiteral("AppendToSslStorage"),
-                QJsonObject{{QStringLiteral("params"),
-                             QJsonObject{{QStringLiteral("pem"), QString::fromLatin1(pem)}}}});
-            return outcome.reply.value(QStringLiteral("status")).toString() + QLatin1Char(' ') +
-                   outcome.reply.value(QStringLiteral("error_string")).toString();
+            return storeCertificate(QStringLiteral("AppendToSslStorage"), pem);
         }) << QStringLiteral("error Cannot write the certificate store: ") + qt_error_string(EFBIG);
+        QTest::newRow("pinned certificate store")
+            << paths.pinnedCertificate() << QByteArray("(missing)") << 256
+            << Write([pem] { return storeCertificate(QStringLiteral("PinSslCertificate"), pem); })
+            << QStringLiteral("error Cannot write the certificate store: ") + qt_error_string(EFBIG);
 
         const QUuid id(QStringLiteral("{6f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9}"));
         ZUN::Info::Plan::BackupFile plan;

@@ -331,6 +331,30 @@ private slots:
         QCOMPARE(Ssl::listSslCertificates(), QList<Certificate>{m_ca});
     }
 
+    // A certificate trusted at the prompt is pinned: the cache holds it apart from the roots, so
+    // it is never added to the authorities that verify other servers' chains.
+    void pinnedCertificateIsKeptApartFromTheRoots() {
+        writeTrustedFile(readFile("ca.pem"));
+        const QString pinned = ZUN::Defines::AppPath::to().pinnedCertificate();
+        QFile::remove(pinned);
+        Ssl::pinSslCertificate(m_leaf);
+        QCOMPARE(m_console.take(), QString());
+        QFile stored(pinned);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), m_leaf.to(Certificate::PEM));
+        Ssl::updateSslCertificateCache();
+        auto* cache = KOR::Network::Ssl::SslCertificateCache::instance();
+        QVERIFY(cache->isPinned(m_leaf.toQSslCertificate()));
+        QVERIFY(!cache->isPinned(m_ca.toQSslCertificate()));
+        QCOMPARE(cache->certificates(), QList<QSslCertificate>{m_ca.toQSslCertificate()});
+        QCOMPARE(Ssl::listSslCertificates(), QList<Certificate>{m_ca});
+
+        QVERIFY(QFile::remove(pinned));
+        writeTrustedFile(QByteArray());
+        Ssl::updateSslCertificateCache();
+        QVERIFY(!cache->isPinned(m_leaf.toQSslCertificate()));
+    }
+
     void ignoringSslAcceptsAnUntrustedPeer() {
         writeTrustedFile(QByteArray());
         Ssl::updateSslCertificateCache();

@@ -13,6 +13,9 @@ class HttpFailure {
 public:
     // True, and the result set, when the response is such a failure.
     static bool of(const HttpResponse& response, const QString& endpoint, ProviderResult* result);
+    // "The certificate of <endpoint> is not trusted.", with a line for each further problem of
+    // the certificate.
+    static QString untrustedMessage(const HttpResponse& response, const QString& endpoint);
 };
 
 } // namespace Platform::Cloud

@@ -3,6 +3,7 @@
 #include "definitions/CloudConfig.h"
 #include "definitions/CloudTypes.h"
 #include "platform/cloud/ProviderEndpoints.h"
+#include "platform/cloud/providers/HttpFailure.h"
 #include "platform/cloud/providers/S3Signer.h"
 
 #include <QDateTime>
@@ -148,9 +149,9 @@ S3Provider::Exchange S3Provider::get(const QMap<QString, QVariant>& config, cons
     const HttpResponse& response = exchange.response;
     if (response.untrusted) {
         exchange.failure = ProviderResult::failure(
-            ErrorCode::UntrustedCertificate,
-            QStringLiteral("The certificate of %1 is not trusted.").arg(endpoint), endpoint);
+            ErrorCode::UntrustedCertificate, HttpFailure::untrustedMessage(response, endpoint), endpoint);
         exchange.failure.peerChain = response.chain;
+        exchange.failure.certificateProblems = response.certificateProblems;
         return exchange;
     }
     if (!response.answered()) {
