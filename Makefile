@@ -15,8 +15,8 @@ PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-d
 # checks the layout of the sources; strace watches the programs sync a folder after each rename.
 TEST_PACKAGES := python3 openssl zip unzip openssh-server nodejs clang-format-14 strace
 # The benches' anchors of the log archive: Info-ZIP's zip deflates with one thread, pigz with
-# several, as save-log does.
-BENCH_PACKAGES := zip pigz
+# several, as save-log does; valgrind's callgrind counts the instructions of the short commands.
+BENCH_PACKAGES := zip pigz valgrind
 # The fuzz build needs clang and its sanitizer and fuzzer run-time; nothing else does.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 CMAKE_FLAGS ?=

@@ -77,7 +77,7 @@ void Application::init() {
     ZUN::CLI::StartUp::initDatabase();
     QThreadPool::globalInstance()->setMaxThreadCount(10);
     ZUN::CLI::ServiceCall::registerAgent(ZUN::Common::Communication::AgentType::ClassicCli);
-    ZUN::CLI::StartUp::initSsl();
+    ZUN::CLI::StartUp::initSslBeforeFirstConnection();
 }
 
 void Application::start() {

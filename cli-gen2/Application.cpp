@@ -77,7 +77,7 @@ void Application::initDatabase() {
 }
 
 void Application::initSsl() {
-    StartUp::initSsl();
+    StartUp::initSslBeforeFirstConnection();
 }
 
 void Application::start() {

@@ -34,7 +34,8 @@ public:
     virtual QString welcomeString() const;
 
     static int setupUnixSignalHandlers();
-    // The database and TLS start-up steps; the classic program runs the same ones.
+    // The database and TLS start-up steps (the TLS one runs at the first connection); the classic
+    // program runs the same ones.
     static void initDatabase();
     static void initSsl();
 

@@ -1,6 +1,7 @@
 #include "cli-gen2/CommandBase.h"
 
 #include "cli-gen2/PendingItems.h"
+#include "common/SecretOptions.h"
 #include "definitions/CliTables.h"
 #include "platform/core/KorDebug.h"
 
@@ -34,7 +35,10 @@ CommandBase::CommandBase(const HelpLine& line, QObject* parent, bool viewItemsHe
     : CommandBase(line.name, line.message, parent, viewItemsHelp) {}
 
 bool CommandBase::isLoggable(const QString& optionName) {
-    PendingItems::makeEvery();
+    return !SecretOptions::contains(optionName) && !s_optionsNotForLog.contains(optionName);
+}
+
+bool CommandBase::declaredLoggable(const QString& optionName) {
     return s_optionsForLog.contains(optionName) && !s_optionsNotForLog.contains(optionName);
 }
 
@@ -80,8 +84,10 @@ bool CommandBase::initProcess(const QStringList& arguments) {
         return false;
     }
     const QStringList words = m_parser.positionalArguments();
-    // A word may be the option of any command, also of one this run did not need so far.
-    PendingItems::makeEvery();
+    // A word may be the option of any command, also of one this run did not need so far: only a
+    // command line with such words needs the whole tree.
+    if (!words.isEmpty())
+        PendingItems::makeEvery();
     for (const QString& word : words) {
         if (s_optionNames.contains(word)) {
             KOR::KorDebug("").output() << "Missing ('-','--') before option [" << word << "]"

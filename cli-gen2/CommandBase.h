@@ -77,9 +77,14 @@ public:
 
     // Every option name that any command registered through addOption (the plain word rule).
     static QStringList optionNames() { return s_optionNames; }
-    // True when the value of the option may be written to the log in clear: some registration
-    // marked the name loggable and none marked it otherwise, whichever came first.
+    // True when the value of the option may be written to the log in clear: the name is neither
+    // one of SecretOptions nor registered as secret by a command made so far. The table speaks for
+    // the commands this run does not make, so no command is made to learn it.
     static bool isLoggable(const QString& optionName);
+    // What the registrations made so far declare of the name: some registration marked it loggable
+    // and none marked it otherwise, whichever came first. With every command made, this is
+    // isLoggable() for every name of optionNames() (a test keeps the two in step).
+    static bool declaredLoggable(const QString& optionName);
 
     // Once the run is over (an outcome was reported or the user interrupted), code that comes
     // back from a nested event loop must not go on to dispatch or send anything.

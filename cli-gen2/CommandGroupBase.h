@@ -17,9 +17,9 @@ namespace ZUN::CLI {
 //
 // Items can be registered as pending: a run needs one branch of the tree, and making every command
 // with its options costs more than the rest of the start-up. A pending item is made when its word is
-// processed, when a help listing shows it, or before any command parses its options (the option
-// rules look at the options of every command). A pending item registered with its help message
-// (a command, or a group that its parent lists on one line) is listed without being made.
+// processed, when a help listing shows it, or before a command checks the loose words of its
+// command line (that rule looks at the options of every command). A pending item registered with its help
+// message (a command, or a group that its parent lists on one line) is listed without being made.
 class CommandGroupBase : public CommandBase, private PendingItems::Holder {
     Q_OBJECT
 public:

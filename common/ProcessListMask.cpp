@@ -1,5 +1,7 @@
 #include "common/ProcessListMask.h"
 
+#include "common/SecretOptions.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -16,34 +18,6 @@ const QString ClassicProgram = QStringLiteral("zun");
 constexpr int FieldsBeforeCommand = 10;
 
 } // namespace
-
-const QStringList& ProcessListMask::secretOptionNames() {
-    // Short names collide across commands (-a, -s, -c, -k, -p): a name is masked wherever any
-    // command marks it secret, as in the log.
-    static const QStringList names{QStringLiteral("a"),
-                                   QStringLiteral("access-key"),
-                                   QStringLiteral("application-key"),
-                                   QStringLiteral("auth-code"),
-                                   QStringLiteral("c"),
-                                   QStringLiteral("decryption-password"),
-                                   QStringLiteral("delete-version-older-age"),
-                                   QStringLiteral("encryption-hint"),
-                                   QStringLiteral("encryption-password"),
-                                   QStringLiteral("h"),
-                                   QStringLiteral("hint"),
-                                   QStringLiteral("k"),
-                                   QStringLiteral("key-id"),
-                                   QStringLiteral("newname"),
-                                   QStringLiteral("p"),
-                                   QStringLiteral("password"),
-                                   QStringLiteral("private-key"),
-                                   QStringLiteral("refresh-token"),
-                                   QStringLiteral("remove-password"),
-                                   QStringLiteral("s"),
-                                   QStringLiteral("secret-key"),
-                                   QStringLiteral("shared-key")};
-    return names;
-}
 
 const QStringList& ProcessListMask::classicSecretWords() {
     // Access keys, secret and shared keys, application and API keys, refresh tokens, private keys,
@@ -64,7 +38,7 @@ QString ProcessListMask::maskAssignment(const QString& word) {
 }
 
 QStringList ProcessListMask::maskSecondGeneration(QStringList words) {
-    const QStringList& secret = secretOptionNames();
+    const QStringList& secret = SecretOptions::names();
     bool valueFollows = false;
     for (QString& word : words) {
         if (valueFollows) {

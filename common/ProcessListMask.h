@@ -9,15 +9,13 @@ namespace ZUN::CLI {
 // The process list of the diagnostic archive may be sent to the vendor, and a command line of a
 // running program can hold a secret given as an option. The list keeps every process but masks
 // those values: in the lines of our two programs, the value of every option that any of their
-// commands marks secret (the names zunV2 keeps out of its log, the option words of zun that take a
-// secret); in every line, the value of a `name=value` word whose name speaks of a password,
-// secret, token or key.
+// commands marks secret (the names zunV2 keeps out of its log, SecretOptions, the option words
+// of zun that take a secret); in every line, the value of a `name=value` word whose name speaks of a
+// password, secret, token or key.
 class ProcessListMask {
 public:
     static const QString Stars;
 
-    // The option names (without dashes) whose values zunV2 writes to its log as stars.
-    static const QStringList& secretOptionNames();
     // The option words of zun whose values are secrets.
     static const QStringList& classicSecretWords();
 

@@ -6,6 +6,7 @@
 #include "platform/core/LogManager.h"
 #include "platform/defines/AppPath.h"
 #include "platform/defines/SharedDefines.h"
+#include "platform/network/TlsDefaults.h"
 #include "platform/settings/LogFolder.h"
 #include "platform/sql/Database.h"
 
@@ -51,6 +52,10 @@ void initDatabase() {
 void initSsl() {
     Ssl::init();
     Ssl::updateSslCertificateCache();
+}
+
+void initSslBeforeFirstConnection() {
+    Platform::TlsDefaults::recordBeforeFirstUse(&initSsl);
 }
 
 } // namespace ZUN::CLI::StartUp

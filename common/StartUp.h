@@ -22,5 +22,8 @@ int setupUnixSignalHandlers();
 void initDatabase();
 // The TLS set-up and the service's trusted certificates in the process's cache.
 void initSsl();
+// Has initSsl() run before the first TLS connection of the run: a command that opens none does
+// not read the certificate store.
+void initSslBeforeFirstConnection();
 
 } // namespace ZUN::CLI::StartUp

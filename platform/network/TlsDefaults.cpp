@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QSslConfiguration>
 
+#include <utility>
+
 namespace Platform {
 
 namespace {
@@ -19,6 +21,7 @@ struct Applied {
     // Read once: the system store does not change while a command runs.
     QList<QSslCertificate> systemAuthorities;
     bool systemLoaded = false;
+    std::function<void()> beforeFirstUse;
 };
 
 Applied& applied() {
@@ -28,7 +31,22 @@ Applied& applied() {
 
 } // namespace
 
+void TlsDefaults::recordBeforeFirstUse(std::function<void()> record) {
+    Applied& state = applied();
+    QMutexLocker lock(&state.mutex);
+    state.beforeFirstUse = std::move(record);
+}
+
 void TlsDefaults::apply() {
+    std::function<void()> record;
+    {
+        Applied& state = applied();
+        QMutexLocker lock(&state.mutex);
+        record = std::exchange(state.beforeFirstUse, nullptr);
+    }
+    // Outside the lock: recording changes the configuration and the cache that the rest reads.
+    if (record)
+        record();
     const KOR::Core::GlobalConfig* config = KOR::Core::GlobalConfig::instance();
     KOR::Network::Ssl::SslCertificateCache* cache = KOR::Network::Ssl::SslCertificateCache::instance();
     Applied& state = applied();

@@ -70,7 +70,11 @@ QString AccountStore::fileFor(const QString& id) {
 QList<AccountStore::File> AccountStore::files() {
     const QDir folder(ZUN::Defines::AppPath::to().accounts());
     QList<File> accounts;
-    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+    // The names are matched here rather than by a name filter of the listing, which would make a
+    // pattern of it first: that costs more than reading a few accounts.
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        if (!name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+            continue;
         QJsonObject account;
         if (readAccount(folder.filePath(name), &account))
             accounts.append(File{name, account});

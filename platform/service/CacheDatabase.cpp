@@ -2,6 +2,7 @@
 
 #include "platform/defines/AppPath.h"
 #include "platform/plan/PlanRecord.h"
+#include "platform/sql/SqliteDriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,7 +127,7 @@ bool connect(Connection& connection, const QString& file, bool* damaged) {
     connection.name =
         QStringLiteral("zun-cache-%1-%2").arg(reinterpret_cast<quintptr>(&connection)).arg(++counter);
     connection.path = file;
-    connection.database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection.name);
+    connection.database = ZUN::SQL::SqliteDriver::addDatabase(connection.name);
     connection.database.setDatabaseName(file);
     connection.database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     struct stat status {};

@@ -1,6 +1,7 @@
 #include "platform/sql/Database.h"
 
 #include "platform/defines/AppPath.h"
+#include "platform/sql/SqliteDriver.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -170,7 +171,7 @@ DatabaseConnection::DatabaseConnection(DatabasePool* pool) {
     if (!pool)
         return;
     m_name = pool->nextConnectionName();
-    m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_database = SqliteDriver::addDatabase(m_name);
     m_database.setDatabaseName(pool->path());
     // Readers and the service's writers run in different processes: wait for a lock rather than
     // failing at once.

@@ -22,7 +22,7 @@ QString limitedHelp() {
 
 QStringList serviceRequests(const CliRun& run) {
     QStringList names = run.journalNames();
-    // Every run loads the trusted certificates at start-up.
+    // A run loads the trusted certificates before its first TLS connection.
     names.removeAll(QStringLiteral("ReadFromSslStorage"));
     return names;
 }

@@ -308,8 +308,8 @@ Signalled runWithSignals(const CliRun& run, const QString& program, const QStrin
     return result;
 }
 
-// The requests of the command line: what the service received after the start-up's own load of
-// the trusted certificates.
+// The requests of the command line: what the service received besides the load of the trusted
+// certificates that comes before a first TLS connection.
 QStringList afterStartUp(const CliRun& run) {
     QStringList names = run.journalNames();
     names.removeOne(ZUN::Common::Communication::Commands::Format::System::ReadFromSslStorage::Name);
@@ -456,11 +456,12 @@ private slots:
         QCOMPARE(commandLogLine(run), QStringLiteral("Command: version"));
     }
 
-    void startUpRegistersAndLoadsTrustedCertificatesFirst() {
+    // A command that opens no TLS connection does not read the service's certificate store.
+    void startUpRegistersWithoutReadingTheCertificateStore() {
         CliRun run;
         const CliRun::Result r = run.zunV2({"version"});
         QCOMPARE(r.status, 0);
-        QCOMPARE(run.journalNames(), QStringList{"ReadFromSslStorage"});
+        QCOMPARE(run.journalNames(), QStringList());
         const QJsonObject agent = run.journal().first().toObject();
         QCOMPARE(agent.value("kind").toString(), QStringLiteral("agent"));
         QCOMPARE(agent.value("name").toString(), QStringLiteral("6"));

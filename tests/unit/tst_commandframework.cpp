@@ -4,6 +4,7 @@
 #include "cli-gen2/AccountEditLookup.h"
 #include "cli-gen2/Application.h"
 #include "cli-gen2/CommandGroupBase.h"
+#include "cli-gen2/PendingItems.h"
 #include "cli-gen2/account/AccountList.h"
 #include "common/ServiceCall.h"
 #include "platform/communication/ICommand.h"
@@ -403,8 +404,8 @@ private slots:
         QCOMPARE(m_console.take().split('\n'), expected.split('\n'));
     }
 
-    // Pending items are made when their word runs, when a listing shows them, or before any
-    // command parses its options; a group listed on one line does not make its own.
+    // Pending items are made when their word runs, when a listing shows them, or before a command
+    // checks loose words; a group listed on one line does not make its own.
     void pendingItemsAreMadeWhenNeeded() {
         QStringList made;
         const auto counted = [&made](const QString& name, const QString& help) {
@@ -446,8 +447,11 @@ private slots:
         QCOMPARE(m_console.take().split('\n'), expected.split('\n'));
         QCOMPARE(made, (QStringList{"version", "things", "list"}));
 
-        // The rules on option words see the options of the command still pending under "add".
+        // Whether an option is logged is known without making a command; the rules on option words
+        // see the options of the command still pending under "add".
         QVERIFY(CommandBase::isLoggable(QStringLiteral("pendingoption")));
+        QCOMPARE(made, (QStringList{"version", "things", "list"}));
+        PendingItems::makeEvery();
         QCOMPARE(made, (QStringList{"version", "things", "list", "deep"}));
     }
 
@@ -464,6 +468,23 @@ private slots:
                  int(CommandBase::ProcessUnknownCommand));
         QCOMPARE(m_console.take(), QStringLiteral("Missing ('-','--') before option [laterword]\n"));
         QVERIFY(root.subItems().contains(QStringLiteral("later")));
+    }
+
+    // Only a loose word needs the options of every command: a command line without one makes no
+    // command it does not run.
+    void commandLineWithoutLooseWordsMakesNoOtherCommand() {
+        Group root{QString(), QString()};
+        root.addSubItem(QSharedPointer<CommandBase>(new OptionsCommand(QStringLiteral("first"))));
+        bool made = false;
+        root.addPendingItem(QStringLiteral("later"), [&made] {
+            made = true;
+            return QSharedPointer<CommandBase>(
+                new LooseCommand(QStringLiteral("later"), QStringLiteral("laterword")));
+        });
+        QCOMPARE(root.process({QStringLiteral("first"), QStringLiteral("--name"), QStringLiteral("x")}),
+                 int(CommandBase::ProcessStarted));
+        QVERIFY(!made);
+        QCOMPARE(root.logInfo(), (QStringList{"first", "--name", "x"}));
     }
 
     void outcomesClimbTheGroups() {

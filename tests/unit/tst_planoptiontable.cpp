@@ -40,9 +40,17 @@ QStringList optionNames(const QString& screen) {
     return names;
 }
 
-// The options whose value never goes to the log in clear.
-const QStringList unlogged{QStringLiteral("n"), QStringLiteral("name"), QStringLiteral("encryption-password"),
-                           QStringLiteral("encryption-hint"), QStringLiteral("decryption-password")};
+// The options whose value never goes to the log in clear: the plan commands' own secrets, and the
+// names that other commands keep secret (account keys -a and -s, Google's -c, the retention age of
+// the settings), which are masked in every command. The plan's name (-n, --name), known to the plan
+// commands' parsers only, is logged as the commands that register it take it.
+const QStringList unlogged{QStringLiteral("encryption-password"),
+                           QStringLiteral("encryption-hint"),
+                           QStringLiteral("decryption-password"),
+                           QStringLiteral("a"),
+                           QStringLiteral("s"),
+                           QStringLiteral("c"),
+                           QStringLiteral("delete-version-older-age")};
 
 // The options that read a value when they are not given.
 const QMap<QString, QString> defaults{{QStringLiteral("monthly-day"), QStringLiteral("1")},

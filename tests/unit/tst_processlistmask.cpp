@@ -5,11 +5,13 @@
 #include "cli-gen2/StandaloneCommandGroup.h"
 #include "cli-gen2/TavCommandGroup.h"
 #include "common/ProcessListMask.h"
+#include "common/SecretOptions.h"
 
 #include <QtTest>
 
 using ZUN::CLI::CommandBase;
 using ZUN::CLI::ProcessListMask;
+using ZUN::CLI::SecretOptions;
 
 // The process list of the diagnostic archive masks the secrets that command lines of running
 // programs hold.
@@ -18,21 +20,25 @@ class TestProcessListMask : public QObject {
 private slots:
     void initTestCase() { useTemporaryHome(); }
 
-    // The names masked in the process list are exactly those whose values the zunV2 log masks,
-    // over the command trees of both modes.
+    // The names masked in the process list are the table the zunV2 log masks by, and every command
+    // of the command trees of both modes declares exactly those names secret.
     void secretNamesAreThoseTheLogMasks() {
         const ZUN::CLI::StandaloneCommandGroup standalone(nullptr);
         const ZUN::CLI::TavCommandGroup managed(nullptr);
         ZUN::CLI::PendingItems::makeEvery();
-        QStringList masked;
+        QStringList declared;
         for (const QString& name : CommandBase::optionNames()) {
-            if (!CommandBase::isLoggable(name) && !masked.contains(name))
-                masked.append(name);
+            QVERIFY2(CommandBase::isLoggable(name) == CommandBase::declaredLoggable(name), qPrintable(name));
+            if (!CommandBase::declaredLoggable(name) && !declared.contains(name))
+                declared.append(name);
         }
-        masked.sort();
-        QStringList table = ProcessListMask::secretOptionNames();
-        table.sort();
-        QCOMPARE(table, masked);
+        declared.sort();
+        QCOMPARE(SecretOptions::names(), declared);
+        // The process list masks the value of each of them.
+        QString line = QStringLiteral("zunV2 account add");
+        for (const QString& name : declared)
+            line += QStringLiteral(" --") + name + QStringLiteral(" value");
+        QVERIFY(!ProcessListMask::maskCommandLine(line).contains(QLatin1String("value")));
     }
 
     void commandLine_data() {
