@@ -41,22 +41,39 @@ bool PrepareList(const QStringList& paths, QStringList* result) {
     return true;
 }
 
+QString yesNoRefusal(const QString& value) {
+    return tr("Wrong yes/no value specified: ") + value;
+}
+
+bool parseYesNo(const QString& value, bool* flag) {
+    const QString word = value.toLower();
+    const bool yes = word == QLatin1String("yes") || word == QLatin1String("true");
+    if (!yes && word != QLatin1String("no") && word != QLatin1String("false"))
+        return false;
+    *flag = yes;
+    return true;
+}
+
 bool GetBoolFromString(const QString& value, bool defaultValue, bool* ok, const QString& optionName) {
     if (value.isEmpty())
         return defaultValue;
-    const QString word = value.toLower();
-    if (word == QLatin1String("yes") || word == QLatin1String("true"))
-        return true;
-    if (word == QLatin1String("no") || word == QLatin1String("false"))
-        return false;
-    QTextStream& console = KOR::KorDebug("").output();
-    if (optionName.isEmpty())
-        console << tr("Wrong yes/no value specified: ") << value << QLatin1Char('\n');
-    else
-        console << tr("Wrong %1 value specified: ").arg(optionName) << value << QLatin1Char('\n');
+    bool read = defaultValue;
+    if (parseYesNo(value, &read))
+        return read;
+    KOR::KorDebug("").output() << (optionName.isEmpty()
+                                       ? yesNoRefusal(value)
+                                       : tr("Wrong %1 value specified: ").arg(optionName) + value)
+                               << QLatin1Char('\n');
     if (ok)
         *ok = false;
     return defaultValue;
+}
+
+bool readYesNo(const QString& value, bool* flag) {
+    if (parseYesNo(value, flag))
+        return true;
+    KOR::KorDebug("").output() << yesNoRefusal(value) << QLatin1Char('\n');
+    return false;
 }
 
 QUuid searchPlan(const QString& nameOrId) {
