@@ -110,12 +110,19 @@ QUuid searchPlan(const QString& nameOrId) {
 void printResult(const QJsonObject& data) {
     namespace Reply = Format::System::ImportConfiguration::Reply;
     const int settingsSize = data.value(Reply::SettingsSize).toInt(0);
+    const int settingsFailed = data.value(Reply::SettingsFailed).toInt(0);
     const int storageSize = data.value(Reply::StorageSize).toInt(0);
     const int storageFailed = data.value(Reply::StorageFailed).toInt(0);
     const int planSize = data.value(Reply::PlanSize).toInt(0);
     const int planFailed = data.value(Reply::PlanFailed).toInt(0);
     QTextStream& console = KOR::KorDebug("").output();
-    if (settingsSize > 0)
+    // Settings the import refused are counted as the accounts and plans are, never reported as
+    // imported; the reasons follow in the reply's message.
+    if (settingsSize > 0 && settingsFailed > 0)
+        console << tr("Default settings imported: %1 from %2\n")
+                       .arg(settingsSize - settingsFailed)
+                       .arg(settingsSize);
+    else if (settingsSize > 0)
         console << tr("Default settings imported successfully\n");
     if (storageSize > 0)
         console

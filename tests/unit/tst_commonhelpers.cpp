@@ -206,6 +206,11 @@ private slots:
         QTest::newRow("more failed than imported")
             << QJsonObject{{"planSize", 1}, {"planFailed", 3}} << "Plans imported: -2 from 1\n";
         QTest::newRow("nothing") << QJsonObject{{"settingsFailed", 2}} << "";
+        QTest::newRow("some settings refused")
+            << QJsonObject{{"settingsSize", 4}, {"settingsFailed", 1}, {"planSize", 1}}
+            << "Default settings imported: 3 from 4\nPlans imported: 1 from 1\n";
+        QTest::newRow("every setting refused") << QJsonObject{{"settingsSize", 2}, {"settingsFailed", 2}}
+                                               << "Default settings imported: 0 from 2\n";
     }
     void importSummary() {
         QFETCH(QJsonObject, data);
