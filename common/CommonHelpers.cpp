@@ -42,22 +42,39 @@ bool PrepareList(const QStringList& paths, QStringList* result) {
     return true;
 }
 
+QString yesNoRefusal(const QString& value) {
+    return tr("Wrong yes/no value specified: ") + value;
+}
+
+bool parseYesNo(const QString& value, bool* flag) {
+    const QString word = value.toLower();
+    const bool yes = word == QLatin1String("yes") || word == QLatin1String("true");
+    if (!yes && word != QLatin1String("no") && word != QLatin1String("false"))
+        return false;
+    *flag = yes;
+    return true;
+}
+
 bool GetBoolFromString(const QString& value, bool defaultValue, bool* ok, const QString& optionName) {
     if (value.isEmpty())
         return defaultValue;
-    const QString word = value.toLower();
-    if (word == QLatin1String("yes") || word == QLatin1String("true"))
-        return true;
-    if (word == QLatin1String("no") || word == QLatin1String("false"))
-        return false;
-    QTextStream& console = KOR::KorDebug("").output();
-    if (optionName.isEmpty())
-        console << tr("Wrong yes/no value specified: ") << value << QLatin1Char('\n');
-    else
-        console << tr("Wrong %1 value specified: ").arg(optionName) << value << QLatin1Char('\n');
+    bool read = defaultValue;
+    if (parseYesNo(value, &read))
+        return read;
+    KOR::KorDebug("").output() << (optionName.isEmpty()
+                                       ? yesNoRefusal(value)
+                                       : tr("Wrong %1 value specified: ").arg(optionName) + value)
+                               << QLatin1Char('\n');
     if (ok)
         *ok = false;
     return defaultValue;
+}
+
+bool readYesNo(const QString& value, bool* flag) {
+    if (parseYesNo(value, flag))
+        return true;
+    KOR::KorDebug("").output() << yesNoRefusal(value) << QLatin1Char('\n');
+    return false;
 }
 
 QUuid searchPlan(const QString& nameOrId) {
@@ -96,12 +113,19 @@ QUuid searchPlan(const QString& nameOrId) {
 void printResult(const QJsonObject& data) {
     namespace Reply = Format::System::ImportConfiguration::Reply;
     const int settingsSize = data.value(Reply::SettingsSize).toInt(0);
+    const int settingsFailed = data.value(Reply::SettingsFailed).toInt(0);
     const int storageSize = data.value(Reply::StorageSize).toInt(0);
     const int storageFailed = data.value(Reply::StorageFailed).toInt(0);
     const int planSize = data.value(Reply::PlanSize).toInt(0);
     const int planFailed = data.value(Reply::PlanFailed).toInt(0);
     QTextStream& console = KOR::KorDebug("").output();
-    if (settingsSize > 0)
+    // Settings the import refused are counted as the accounts and plans are, never reported as
+    // imported; the reasons follow in the reply's message.
+    if (settingsSize > 0 && settingsFailed > 0)
+        console << tr("Default settings imported: %1 from %2\n")
+                       .arg(settingsSize - settingsFailed)
+                       .arg(settingsSize);
+    else if (settingsSize > 0)
         console << tr("Default settings imported successfully\n");
     if (storageSize > 0)
         console

@@ -19,6 +19,17 @@ bool PrepareList(const QStringList& paths, QStringList* result);
 bool GetBoolFromString(const QString& value, bool defaultValue, bool* ok = nullptr,
                        const QString& optionName = QString());
 
+// The yes/no values of the classic program: "yes" and "true", "no" and "false", in any letter
+// case. Every yes/no option of the program is read by these, with the one refusal.
+// The refusal of a value that is neither, without a line end.
+QString yesNoRefusal(const QString& value);
+// Reads the value into *flag; false, with *flag as it was, when the value is neither yes nor no
+// (the empty value included). Prints nothing.
+bool parseYesNo(const QString& value, bool* flag);
+// parseYesNo that prints the refusal and a line end for a value it does not read: a refused value
+// is never taken for "no".
+bool readYesNo(const QString& value, bool* flag);
+
 // The id of the first plan of the service's list whose id or name is the text; the null id when
 // none is, or when the list cannot be had (the reason is printed).
 QUuid searchPlan(const QString& nameOrId);

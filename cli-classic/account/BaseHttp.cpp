@@ -1,6 +1,7 @@
 #include "cli-classic/account/BaseHttp.h"
 
 #include "cli-classic/account/AccountOptionNames.h"
+#include "common/CommonHelpers.h"
 #include "common/Ssl.h"
 #include "definitions/CloudConfig.h"
 #include "definitions/StorageAccountConfigFormat.h"
@@ -66,14 +67,10 @@ bool BaseHttp::parse(const QMap<QString, QString>& options) {
     if (!Base::parse(options))
         return false;
     if (sslOption && has(options, Option::ssl)) {
-        const QString value = options.value(Option::ssl).toLower();
-        if (value == QLatin1String("yes") || value == QLatin1String("true")) {
-            useSsl = true;
-        } else if (value == QLatin1String("no") || value == QLatin1String("false")) {
-            useSsl = false;
-        } else {
+        const QString value = options.value(Option::ssl);
+        if (!ZUN::CLI::CommonHelpers::parseYesNo(value, &useSsl)) {
             errorCode = 15;
-            errorText = QStringLiteral("Wrong params value -ssl: %1. Must be: yes, no").arg(value);
+            errorText = ZUN::CLI::CommonHelpers::yesNoRefusal(value);
             return false;
         }
         connectionChanged = true;

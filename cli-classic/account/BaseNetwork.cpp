@@ -1,6 +1,7 @@
 #include "cli-classic/account/BaseNetwork.h"
 
 #include "cli-classic/account/AccountOptionNames.h"
+#include "common/CommonHelpers.h"
 #include "definitions/CloudConfig.h"
 #include "definitions/StorageAccountConfigFormat.h"
 
@@ -18,14 +19,9 @@ bool BaseNetwork::parse(const QMap<QString, QString>& options) {
     if (!Base::parse(options))
         return false;
     if (has(options, ProxyOption)) {
-        const QString value = options.value(ProxyOption).toLower();
-        if (value == QLatin1String("yes") || value == QLatin1String("true")) {
-            useProxy = true;
-        } else if (value == QLatin1String("no") || value == QLatin1String("false")) {
-            useProxy = false;
-        } else {
-            errorText =
-                QStringLiteral("Wrong params value -%1: %2. Must be: yes, no").arg(ProxyOption.mid(1), value);
+        const QString value = options.value(ProxyOption);
+        if (!ZUN::CLI::CommonHelpers::parseYesNo(value, &useProxy)) {
+            errorText = ZUN::CLI::CommonHelpers::yesNoRefusal(value);
             return false;
         }
     }

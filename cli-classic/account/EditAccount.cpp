@@ -96,17 +96,9 @@ void EditAccount::editTavStorageConnection(const QString& displayName, const QSt
         return;
     }
     bool useSsl = true;
-    if (!ssl.isEmpty()) {
-        const QString value = ssl.toLower();
-        if (value == QLatin1String("yes") || value == QLatin1String("true")) {
-            useSsl = true;
-        } else if (value == QLatin1String("no") || value == QLatin1String("false")) {
-            useSsl = false;
-        } else {
-            console << QStringLiteral("Wrong params value -ssl: %1. Must be: yes, no").arg(value) << "\n";
-            Cli::RunResult::markFailed();
-            return;
-        }
+    if (!ssl.isEmpty() && !ZUN::CLI::CommonHelpers::readYesNo(ssl, &useSsl)) {
+        Cli::RunResult::markFailed();
+        return;
     }
     const QJsonObject account = Sync::getConnectionByNameOrId(displayName);
     if (account.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "cli-classic/account/OpenStack.h"
 
 #include "cli-classic/account/AccountOptionNames.h"
+#include "common/CommonHelpers.h"
 #include "definitions/CloudConfig.h"
 #include "definitions/StorageAccountConfigFormat.h"
 #include "platform/cloud/EndpointHelper.h"
@@ -62,23 +63,14 @@ bool OpenStack::parse(const QMap<QString, QString>& options) {
     text(Option::OpenStack::projectName, &projectName);
     text(Option::OpenStack::projectID, &projectId);
     text(Option::OpenStack::region, &region);
-    const auto yesNo = [this, &options](const QString& word, const QString& shown, bool* member) {
-        if (!options.contains(word))
+    const auto yesNo = [this, &options](const QString& word, bool* member) {
+        if (!options.contains(word) || ZUN::CLI::CommonHelpers::parseYesNo(options.value(word), member))
             return true;
-        const QString value = options.value(word);
-        const QString lower = value.toLower();
-        if (lower == QLatin1String("true") || lower == QLatin1String("yes")) {
-            *member = true;
-        } else if (lower == QLatin1String("false") || lower == QLatin1String("no")) {
-            *member = false;
-        } else {
-            errorText = QStringLiteral("Wrong params value -%1: %2. Must be: yes, no").arg(shown, value);
-            return false;
-        }
-        return true;
+        errorText = ZUN::CLI::CommonHelpers::yesNoRefusal(options.value(word));
+        return false;
     };
-    if (!yesNo(Option::OpenStack::useScope, QStringLiteral("us"), &useScope) ||
-        !yesNo(Option::OpenStack::useInternalURL, QStringLiteral("useInternalURL"), &useInternalUrl))
+    if (!yesNo(Option::OpenStack::useScope, &useScope) ||
+        !yesNo(Option::OpenStack::useInternalURL, &useInternalUrl))
         return false;
     for (const QString& word : connectionOptions()) {
         if (has(options, word))

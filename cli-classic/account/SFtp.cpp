@@ -1,6 +1,7 @@
 #include "cli-classic/account/SFtp.h"
 
 #include "cli-classic/account/AccountOptionNames.h"
+#include "common/CommonHelpers.h"
 #include "definitions/CloudConfig.h"
 #include "definitions/StorageAccountConfigFormat.h"
 #include "platform/cloud/IOperation.h"
@@ -75,12 +76,8 @@ bool SFtp::parse(const QMap<QString, QString>& options) {
         path = options.value(Option::SFTP::ServerPath);
     if (has(options, Option::SFTP::KeepAlive)) {
         const QString value = options.value(Option::SFTP::KeepAlive);
-        if (value == QLatin1String("true") || value == QLatin1String("yes")) {
-            keepAlive = true;
-        } else if (value == QLatin1String("false") || value == QLatin1String("no")) {
-            keepAlive = false;
-        } else {
-            errorText = tr("Wrong keepAlive value specified.");
+        if (!ZUN::CLI::CommonHelpers::parseYesNo(value, &keepAlive)) {
+            errorText = ZUN::CLI::CommonHelpers::yesNoRefusal(value);
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "cli-classic/CommandsParser.h"
 #include "cli-classic/Outputs.h"
+#include "cli-classic/PlanHelp.h"
 #include "cli-classic/plan/BackupPlanModifier.h"
 #include "cli-classic/plan/PlanEditRequest.h"
 #include "cli-classic/plan/PlanEditSteps.h"
@@ -20,6 +21,18 @@ using namespace PlanEditSteps;
 
 bool editDenied() {
     return providerDenies(ZUN::Defines::RebrandingKeys::GUI::BackupPlanEditDenied);
+}
+
+// A new plan starts from the choices the provider's branding makes and the help screen names as the
+// defaults, read from the same offer the screen is made of, so the two cannot disagree.
+void startFromOffer(BackupFile& plan) {
+    const Outputs::PlanHelpOffer offer = Outputs::PlanHelpOffer::current();
+    BackupFile::StorageInfo& storage = plan.storageInfo();
+    storage.setUseSSE(offer.sseDefault);
+    storage.setUseS3Accelerated(offer.accelerationDefault);
+    storage.setStorageClassAmazonS3(
+        BackupFile::StorageInfo::AmazonS3StorageClassFromString(offer.storageClassDefault));
+    plan.setUseCompression(offer.compressionDefault);
 }
 
 bool modify(BackupFile& plan, Options::ValueTable& values) {
@@ -44,6 +57,7 @@ void addBackupPlan(const QStringList& args) {
     BackupFile plan;
     // The plan model names a new plan after its date; a plan made here is named by -n only.
     plan.setName(QString());
+    startFromOffer(plan);
     Options::registerBackupPlanOptions(parser, values, false);
     if (!parse(parser, args))
         return;

@@ -11,7 +11,6 @@
 
 namespace {
 namespace Keys = ZUN::Defines::RebrandingKeys;
-using ZUN::CLI::CommonHelpers::GetBoolFromString;
 using ZUN::Info::Plan::BackupFile;
 using StorageInfo = ZUN::Info::Plan::Backup::StorageInfo;
 using Encyption = ZUN::Info::Plan::Backup::Encyption;
@@ -20,9 +19,11 @@ QVariant branding(const QString& key) {
     return ZUN::Defines::Rebranding::instance()->value(key);
 }
 
-bool yesNo(const QString& value, bool defaultValue, bool* ok) {
-    return GetBoolFromString(value, defaultValue, ok, QString());
-}
+// A yes/no option of the plan and the setter it goes to.
+struct YesNoOption {
+    int key;
+    void (BackupFile::*set)(bool);
+};
 
 const QMap<QString, StorageInfo::AmazonS3StorageClass> amazonClasses{
     {QStringLiteral("standard"), StorageInfo::Standard},
@@ -46,6 +47,7 @@ BackupPlanModifier::BackupPlanModifier(BackupFile& plan, Options::ValueTable& va
 
 void BackupPlanModifier::initStorageSpecific() {
     m_failed = true;
+    // A refused SSE or acceleration word fails the step once the other storage options are read.
     bool ok = true;
     StorageInfo& storage = m_backupPlan.storageInfo();
 
@@ -54,7 +56,7 @@ void BackupPlanModifier::initStorageSpecific() {
         if (contains(Options::UseSSE))
             print(QObject::tr("Warning: SSE cannot be changed, please contact your service provider\n"));
     } else if (!value(Options::UseSSE).isEmpty()) {
-        storage.setUseSSE(yesNo(value(Options::UseSSE), branding(Keys::SSE::DefaultValue).toBool(), &ok));
+        ok = applyYesNo(Options::UseSSE, storage, &StorageInfo::setUseSSE);
     }
 
     namespace Accelerate = Keys::AmazonS3::S3Accelerate;
@@ -65,8 +67,7 @@ void BackupPlanModifier::initStorageSpecific() {
                 QObject::tr("Warning: Amazon S3 Transfer Acceleration cannot be changed, please contact your "
                             "service provider\n"));
     } else if (!value(Options::UseS3Accelerate).isEmpty()) {
-        storage.setUseS3Accelerated(
-            yesNo(value(Options::UseS3Accelerate), branding(Accelerate::DefaultValue).toBool(), &ok));
+        ok = applyYesNo(Options::UseS3Accelerate, storage, &StorageInfo::setUseS3Accelerated) && ok;
     }
 
     namespace StorageClass = Keys::AmazonS3::StorageClass;
@@ -87,12 +88,9 @@ void BackupPlanModifier::initStorageSpecific() {
     }
 
     if (!value(Options::UseOneZoneIA).isEmpty()) {
-        bool oneZoneOk = true;
-        const bool oneZone = yesNo(value(Options::UseOneZoneIA), false, &oneZoneOk);
-        if (!oneZoneOk) {
-            print(QObject::tr("Wrong -onezoneia value specified\n"));
+        bool oneZone = false;
+        if (!ZUN::CLI::CommonHelpers::readYesNo(value(Options::UseOneZoneIA), &oneZone))
             return;
-        }
         storage.setStorageClassAmazonS3(oneZone ? StorageInfo::OneZoneIA : StorageInfo::Standard);
     }
 
@@ -104,8 +102,7 @@ void BackupPlanModifier::initStorageSpecific() {
         }
         storage.setStorageClassAzureBlob(azureTiers.value(word));
     }
-    if (ok)
-        m_failed = false;
+    m_failed = !ok;
 }
 
 void BackupPlanModifier::initIncludeExcludeItems() {
@@ -127,17 +124,18 @@ void BackupPlanModifier::initIncludeExcludeItems() {
 
 void BackupPlanModifier::initCommonBackup() {
     m_failed = true;
+    // An empty value leaves the plan's setting as it is. A refused word fails the step once
+    // compression is read too.
     bool ok = true;
-    if (!value(Options::BackupEmptyFolders).isEmpty())
-        m_backupPlan.setBackupEmptyFolders(yesNo(value(Options::BackupEmptyFolders), false, &ok));
-    if (!value(Options::ExcludeSystem).isEmpty())
-        m_backupPlan.setExcludeSystemAndHidden(yesNo(value(Options::ExcludeSystem), false, &ok));
-    if (!value(Options::SavePlanToCloud).isEmpty())
-        m_backupPlan.setSavePlanInCloud(yesNo(value(Options::SavePlanToCloud), false, &ok));
-    if (!value(Options::BlockLevelBackup).isEmpty())
-        m_backupPlan.setUseDifferentialUpload(yesNo(value(Options::BlockLevelBackup), false, &ok));
-    initCompression(ok);
-    if (!ok)
+    const YesNoOption switches[]{{Options::BackupEmptyFolders, &BackupFile::setBackupEmptyFolders},
+                                 {Options::ExcludeSystem, &BackupFile::setExcludeSystemAndHidden},
+                                 {Options::SavePlanToCloud, &BackupFile::setSavePlanInCloud},
+                                 {Options::BlockLevelBackup, &BackupFile::setUseDifferentialUpload}};
+    for (const YesNoOption& given : switches) {
+        if (!value(given.key).isEmpty())
+            ok = applyYesNo(given.key, m_backupPlan, given.set) && ok;
+    }
+    if (!initCompression() || !ok)
         return;
     if (!initEncryption())
         return;
@@ -161,17 +159,23 @@ void BackupPlanModifier::initCommonBackup() {
     m_failed = false;
 }
 
-void BackupPlanModifier::initCompression(bool& ok) {
+bool BackupPlanModifier::initCompression() {
     const bool allowed = branding(Keys::Compression::Visible).toBool();
     const bool providerDefault = branding(Keys::Compression::DefaultValue).toBool();
     if (!allowed)
         m_backupPlan.setUseCompression(providerDefault);
     if (!contains(Options::UseCompression))
-        return;
-    if (!allowed)
+        return true;
+    if (!allowed) {
         print(QObject::tr("Warning: Compression cannot be changed, please contact your service provider\n"));
-    else
-        m_backupPlan.setUseCompression(yesNo(value(Options::UseCompression), providerDefault, &ok));
+        return true;
+    }
+    // An empty -c takes the provider's default.
+    if (value(Options::UseCompression).isEmpty()) {
+        m_backupPlan.setUseCompression(providerDefault);
+        return true;
+    }
+    return applyYesNo(Options::UseCompression, m_backupPlan, &BackupFile::setUseCompression);
 }
 
 bool BackupPlanModifier::initEncryption() {
@@ -227,11 +231,9 @@ void BackupPlanModifier::initPreAction() {
     if (!applyAction(action, Options::PreActionPath, Options::PreActionEnable,
                      QObject::tr("Pre action value can not be empty\n")))
         return;
-    bool ok = true;
-    if (contains(Options::PreActionExitOnFail))
-        action.setTerminateOnFailure(
-            yesNo(value(Options::PreActionExitOnFail), action.terminateOnFailure(), &ok));
-    m_failed = !ok;
+    m_failed =
+        !value(Options::PreActionExitOnFail).isEmpty() &&
+        !applyYesNo(Options::PreActionExitOnFail, action, &ZUN::Info::Plan::PreAction::setTerminateOnFailure);
 }
 
 void BackupPlanModifier::initPostAction() {
@@ -240,11 +242,9 @@ void BackupPlanModifier::initPostAction() {
     if (!applyAction(action, Options::PostActionPath, Options::PostActionEnable,
                      QObject::tr("Post action value can not be empty\n")))
         return;
-    bool ok = true;
-    if (contains(Options::PostActionRunOnFail))
-        action.setRunOnBackupFailure(
-            yesNo(value(Options::PostActionRunOnFail), action.runOnBackupFailure(), &ok));
-    m_failed = !ok;
+    m_failed = !value(Options::PostActionRunOnFail).isEmpty() &&
+               !applyYesNo(Options::PostActionRunOnFail, action,
+                           &ZUN::Info::Plan::PostAction::setRunOnBackupFailure);
 }
 
 bool BackupPlanModifier::applyAction(ZUN::Info::Plan::Action& action, int pathKey, int enableKey,
@@ -258,9 +258,9 @@ bool BackupPlanModifier::applyAction(ZUN::Info::Plan::Action& action, int pathKe
         action.setEnabled(true);
     }
     if (contains(enableKey)) {
-        bool ok = true;
-        const bool enabled = yesNo(value(enableKey), action.isEnabled(), &ok);
-        if (!ok)
+        // An empty value keeps the action's switch as it is.
+        bool enabled = action.isEnabled();
+        if (!value(enableKey).isEmpty() && !ZUN::CLI::CommonHelpers::readYesNo(value(enableKey), &enabled))
             return false;
         if (enabled && action.program().isEmpty()) {
             print(emptyMessage);

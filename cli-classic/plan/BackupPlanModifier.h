@@ -25,8 +25,8 @@ public:
     // Empty folders, system files, saving the plan on the storage, block-level backup, then
     // compression and encryption, then file masks and skipped folders.
     void initCommonBackup();
-    // Clears the caller's flag when the -c word is refused.
-    void initCompression(bool& ok);
+    // The -c word, where the provider lets compression be chosen; false when the word is refused.
+    bool initCompression();
     // False when it refused a value (and said why).
     bool initEncryption();
     void initRetentionPolicy();
@@ -44,7 +44,7 @@ private:
                      const QString& emptyMessage);
     // -dlv and -keeplastversion: false after the message of a refused word or of a last version
     // that may not go.
-    bool setKeepLastVersion(int key, bool wordKeeps, const QString& wrongWord, const QString& refusal);
+    bool setKeepLastVersion(int key, bool wordKeeps, const QString& refusal);
 
     ZUN::Info::Plan::BackupFile& m_backupPlan;
 };

@@ -25,14 +25,11 @@ void BackupPlanModifier::initRetentionPolicy() {
     m_failed = true;
     RetentionPolicy& policy = m_backupPlan.retentionPolicy();
 
-    const QString useDefault = value(Options::UseDefaultRetention).toLower();
-    if (!useDefault.isEmpty()) {
-        if (useDefault != QLatin1String("yes") && useDefault != QLatin1String("no")) {
-            print(QObject::tr("Wrong default retention policy value specified\n"));
+    if (!value(Options::UseDefaultRetention).isEmpty()) {
+        bool useDefault = policy.type() == RetentionPolicy::DefaultPolicy;
+        if (!ZUN::CLI::CommonHelpers::readYesNo(value(Options::UseDefaultRetention), &useDefault))
             return;
-        }
-        policy.setType(useDefault == QLatin1String("yes") ? RetentionPolicy::DefaultPolicy
-                                                          : RetentionPolicy::CustomPolicy);
+        policy.setType(useDefault ? RetentionPolicy::DefaultPolicy : RetentionPolicy::CustomPolicy);
     }
     const QString purge = value(Options::Purge).toLower();
     const QString keep = value(Options::KeepNumberOfVersions).toLower();
@@ -75,13 +72,11 @@ void BackupPlanModifier::initRetentionPolicy() {
         }
     }
 
-    if (!setKeepLastVersion(
-            Options::DeleteLastVersion, false, QObject::tr("Wrong delete last version specified\n"),
-            QObject::tr("You can not turn off the -keepLastVersion option if the -purgeBy option "
-                        "is modifiedDate\n")))
+    if (!setKeepLastVersion(Options::DeleteLastVersion, false,
+                            QObject::tr("You can not turn off the -keepLastVersion option if the -purgeBy "
+                                        "option is modifiedDate\n")))
         return;
     if (!setKeepLastVersion(Options::KeepLastVersion, true,
-                            QObject::tr("Wrong keep last version specified\n"),
                             QObject::tr("You can not turn off the keepLastVersion if the purgeBy is "
                                         "modifiedDate\n")))
         return;
@@ -100,14 +95,9 @@ void BackupPlanModifier::initRetentionPolicy() {
         }
     }
 
-    const QString deleteLocally = value(Options::DeleteLocallyDeleted).toLower();
-    if (!deleteLocally.isEmpty()) {
-        if (deleteLocally != QLatin1String("yes") && deleteLocally != QLatin1String("no")) {
-            print(QObject::tr("Delete locally deleted files value is incorrect. Use: yes or no \n"));
-            return;
-        }
-        policy.setUseDeleteLocaly(deleteLocally == QLatin1String("yes"));
-    }
+    if (!value(Options::DeleteLocallyDeleted).isEmpty() &&
+        !applyYesNo(Options::DeleteLocallyDeleted, policy, &RetentionPolicy::setUseDeleteLocaly))
+        return;
     const QString delay = value(Options::DeleteLocallyDeletedDelay);
     if (!delay.isEmpty()) {
         int days = 0;
@@ -122,17 +112,14 @@ void BackupPlanModifier::initRetentionPolicy() {
 
 // Ages counted from the modification date would purge the only version of a file that has not
 // changed for long, so there the last version is always kept.
-bool BackupPlanModifier::setKeepLastVersion(int key, bool wordKeeps, const QString& wrongWord,
-                                            const QString& refusal) {
-    const QString word = value(key).toLower();
-    if (word.isEmpty())
+bool BackupPlanModifier::setKeepLastVersion(int key, bool wordKeeps, const QString& refusal) {
+    if (value(key).isEmpty())
         return true;
-    if (word != QLatin1String("yes") && word != QLatin1String("no")) {
-        print(wrongWord);
+    bool yes = false;
+    if (!ZUN::CLI::CommonHelpers::readYesNo(value(key), &yes))
         return false;
-    }
     RetentionPolicy& policy = m_backupPlan.retentionPolicy();
-    const bool keepLast = (word == QLatin1String("yes")) == wordKeeps;
+    const bool keepLast = yes == wordKeeps;
     if (!keepLast && !policy.useBackupDate()) {
         print(refusal);
         return false;

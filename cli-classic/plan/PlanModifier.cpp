@@ -1,6 +1,5 @@
 #include "cli-classic/plan/PlanModifier.h"
 
-#include "common/CommonHelpers.h"
 #include "definitions/ClassicCommands.h"
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
@@ -62,12 +61,9 @@ void PlanModifier::initCommon(bool allowEmptyName) {
     m_plan.setStorage(QUuid(account.value(Reply::ID).toString()));
     if (!keepsEmptyFolders(account.value(Reply::Type).toInt(0)))
         m_values.replace(Options::BackupEmptyFolders, QStringLiteral("false"));
-    bool ok = true;
-    const QString sync = value(Options::SyncBeforeRun);
-    if (!sync.isEmpty())
-        m_plan.setSyncBeforeRun(
-            ZUN::CLI::CommonHelpers::GetBoolFromString(sync, false, &ok, QStringLiteral("-sy")));
-    if (ok)
+    // An empty -sy leaves the plan as it is.
+    if (value(Options::SyncBeforeRun).isEmpty() ||
+        applyYesNo(Options::SyncBeforeRun, m_plan, &ZUN::Info::Plan::Base::setSyncBeforeRun))
         m_failed = false;
 }
 
@@ -77,17 +73,10 @@ void PlanModifier::initNotification() {
     Notification& notification = m_plan.notification();
     if (SHARED::defines::common::is_tav() && m_plan.subtype() == ZUN::Info::Plan::Base::BackupSubType)
         notification.setGenerateDetailedReport(true);
-    if (contains(Options::NotificationDetailedReport)) {
-        const QString detailed = value(Options::NotificationDetailedReport);
-        if (detailed.toLower() == QLatin1String("yes")) {
-            notification.setGenerateDetailedReport(true);
-        } else if (detailed.toLower() == QLatin1String("no")) {
-            notification.setGenerateDetailedReport(false);
-        } else {
-            print(QObject::tr("Wrong -detailedReport value specified:") + detailed + QStringLiteral("\n"));
-            return;
-        }
-    }
+    if (contains(Options::NotificationDetailedReport) &&
+        !applyYesNo(Options::NotificationDetailedReport, notification,
+                    &Notification::setGenerateDetailedReport))
+        return;
     const QString kind = value(Options::NotificationEnable).toLower();
     if (kind == QLatin1String("on")) {
         notification.setType(Notification::On);

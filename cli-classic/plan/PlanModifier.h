@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli-classic/plan/PlanOptions.h"
+#include "common/CommonHelpers.h"
 
 #include <QMap>
 #include <QString>
@@ -56,6 +57,17 @@ protected:
     // The value given last; empty when the option was not given.
     QString value(int key) const { return m_values.value(key); }
     bool contains(int key) const { return m_values.contains(key); }
+    // Hands the yes/no value given for the option to the setter of the target. Every yes/no option
+    // is read so, with the one refusal: a value that is neither yes nor no is printed and reaches
+    // no setter. False on a refusal.
+    template <typename Target, typename Owner>
+    bool applyYesNo(int key, Target& target, void (Owner::*set)(bool)) const {
+        bool flag = false;
+        if (!ZUN::CLI::CommonHelpers::readYesNo(value(key), &flag))
+            return false;
+        (target.*set)(flag);
+        return true;
+    }
     // Messages of the steps go to the console, also in JSON mode.
     static void print(const QString& text);
 

@@ -176,18 +176,10 @@ QMap<int, QString> PlanModifier::scheduleWords(bool full) {
 }
 
 void PlanModifier::initSchedule() {
-    if (contains(Options::ScheduleRunMissed)) {
-        const QString runMissed = value(Options::ScheduleRunMissed);
-        if (runMissed == QLatin1String("no")) {
-            m_plan.setRunMissedPlan(false);
-        } else if (runMissed == QLatin1String("yes")) {
-            m_plan.setRunMissedPlan(true);
-        } else {
-            m_failed = true;
-            print(QStringLiteral(
-                "Wrong \"-runMissed\" value specified. The value should be \"yes\" or \"no\""));
-            return;
-        }
+    if (contains(Options::ScheduleRunMissed) &&
+        !applyYesNo(Options::ScheduleRunMissed, m_plan, &ZUN::Info::Plan::Base::setRunMissedPlan)) {
+        m_failed = true;
+        return;
     }
     ScheduleData data = scheduleData(0);
     if (data.isEmpty())
@@ -259,12 +251,10 @@ private:
         const QString& enable = m_data.enable;
         if (enable.isEmpty())
             return true;
-        if (enable == QLatin1String("yes") || enable == QLatin1String("true"))
-            m_schedule.setEnable(true);
-        else if (enable == QLatin1String("no") || enable == QLatin1String("false"))
-            m_schedule.setEnable(false);
-        else
-            return refused(wrong(word(Options::ScheduleEnable), enable));
+        bool enabled = m_schedule.isEnable();
+        if (!ZUN::CLI::CommonHelpers::readYesNo(enable, &enabled))
+            return false;
+        m_schedule.setEnable(enabled);
         return true;
     }
 

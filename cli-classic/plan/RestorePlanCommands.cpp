@@ -2,6 +2,7 @@
 
 #include "cli-classic/CommandsParser.h"
 #include "cli-classic/Outputs.h"
+#include "cli-classic/PlanHelp.h"
 #include "cli-classic/plan/PlanCommands.h"
 #include "cli-classic/plan/PlanEditRequest.h"
 #include "cli-classic/plan/PlanEditSteps.h"
@@ -41,6 +42,8 @@ void addRestorePlan(const QStringList& args) {
     Options::ValueTable values;
     // A new plan carries a name made from its date, which a one-time restore keeps.
     RestoreFile plan;
+    // Transfer acceleration starts as the help screen names it, from the provider's branding.
+    plan.storageInfo().setUseS3Accelerated(Outputs::PlanHelpOffer::current().accelerationDefault);
     Options::registerRestorePlanOptions(parser, values, false);
     if (!parse(parser, args))
         return;

@@ -1,8 +1,6 @@
 #include "cli-classic/plan/RestorePlanModifier.h"
 
 #include "common/CommonHelpers.h"
-#include "definitions/Branding.h"
-#include "platform/defines/Rebranding.h"
 #include "platform/plan/RestoreFile.h"
 
 #include <QDateTime>
@@ -10,7 +8,6 @@
 #include <QObject>
 
 namespace {
-using ZUN::CLI::CommonHelpers::GetBoolFromString;
 using ZUN::Info::Plan::Restore;
 using ZUN::Info::Plan::RestoreFile;
 
@@ -53,18 +50,9 @@ void RestorePlanModifier::initIncludeItems() {
 }
 
 void RestorePlanModifier::initStorageSpecific() {
-    m_failed = true;
-    bool ok = true;
-    const QString accelerate = value(Options::UseS3Accelerate);
-    if (!accelerate.isEmpty()) {
-        const bool byDefault = ZUN::Defines::Rebranding::instance()
-                                   ->value(ZUN::Defines::RebrandingKeys::AmazonS3::S3Accelerate::DefaultValue)
-                                   .toBool();
-        m_restorePlan.storageInfo().setUseS3Accelerated(
-            GetBoolFromString(accelerate, byDefault, &ok, QString()));
-    }
-    if (ok)
-        m_failed = false;
+    m_failed = !value(Options::UseS3Accelerate).isEmpty() &&
+               !applyYesNo(Options::UseS3Accelerate, m_restorePlan.storageInfo(),
+                           &ZUN::Info::Plan::StorageInfo::setUseS3Accelerated);
 }
 
 void RestorePlanModifier::initCommonRestore(bool editing) {
@@ -92,15 +80,12 @@ void RestorePlanModifier::initCommonRestore(bool editing) {
         m_restorePlan.setPointInTime(pointInTime);
     }
 
-    bool ok = true;
-    const QString original = value(Options::OriginalLocation);
-    if (original.isEmpty()) {
+    if (value(Options::OriginalLocation).isEmpty()) {
         if (!editing)
             return print(QObject::tr("-ol must be specified\n"));
-    } else {
-        m_restorePlan.setRestoreToOriginalLocation(GetBoolFromString(original, true, &ok, QString()));
-        if (!ok)
-            return print(QObject::tr("Wrong -ol specified\n"));
+    } else if (!applyYesNo(Options::OriginalLocation, m_restorePlan,
+                           &RestoreFile::setRestoreToOriginalLocation)) {
+        return;
     }
     if (!m_restorePlan.restoreToOriginalLocation()) {
         const QString destination = value(Options::Destination);
@@ -109,16 +94,14 @@ void RestorePlanModifier::initCommonRestore(bool editing) {
         if (m_restorePlan.destination().isEmpty())
             return print(QObject::tr("Restore destination must be specified\n"));
     }
-    const QString skipExisting = value(Options::SkipExisting);
-    if (!skipExisting.isEmpty())
-        m_restorePlan.setSkipExistingFiles(GetBoolFromString(skipExisting, true, &ok, QString()));
-    if (!ok)
+    // An empty value leaves the plan's setting as it is.
+    if (!value(Options::SkipExisting).isEmpty() &&
+        !applyYesNo(Options::SkipExisting, m_restorePlan, &RestoreFile::setSkipExistingFiles))
         return;
-    const QString onlyNew = value(Options::OnlyNewFiles);
-    if (!onlyNew.isEmpty())
-        m_restorePlan.setOnlyNewFiles(GetBoolFromString(onlyNew, true, &ok, QString()));
-    if (ok)
-        m_failed = false;
+    if (!value(Options::OnlyNewFiles).isEmpty() &&
+        !applyYesNo(Options::OnlyNewFiles, m_restorePlan, &RestoreFile::setOnlyNewFiles))
+        return;
+    m_failed = false;
 }
 
 void RestorePlanModifier::initGlacierRelative() {

@@ -76,8 +76,12 @@ bool CommandPlanBase::checkScheduleParameters(const ScheduleGroup& group) {
         KOR::KorDebug("").output() << tr("Set minutes for stop auto (\"0\" - \"59\")");
         return false;
     }
-    if (isSet(group.recurringSwitch) && !setSwitchModeOption(group.recurringSwitch, false))
-        return false;
+    // The daily switches too: a word that is neither true nor false is never read as false.
+    for (const QCommandLineOption* option :
+         {&group.recurringSwitch, &group.occursAtSwitch, &group.occursEverySwitch}) {
+        if (isSet(*option) && !setSwitchModeOption(*option, false))
+            return false;
+    }
     if (isSet(group.frequency) && !m_frequencyTypeValue.contains(value(group.frequency))) {
         KOR::KorDebug("").output() << tr(
             "Wrong frequency type. Possible values: Monthly, Weekly and Daily (for "

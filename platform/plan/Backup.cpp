@@ -61,9 +61,9 @@ void Backup::writeFields(Platform::PlanWriter& writer) const {
 
 void Backup::readFields(const Platform::PlanXmlReader& reader) {
     Base::readFields(reader);
-    m_useDifferentialUpload = reader.flag(UseDifferentialUpload, Stored::UseDifferentialUpload);
-    m_useCompression = reader.flag(UseCompression, Stored::UseCompression);
-    m_savePlanInCloud = reader.flag(SavePlanInCloud, Stored::SavePlanInCloud);
+    m_useDifferentialUpload = reader.flag(UseDifferentialUpload, Defaults::UseDifferentialUpload.missingKey);
+    m_useCompression = reader.flag(UseCompression, Defaults::UseCompression.missingKey);
+    m_savePlanInCloud = reader.flag(SavePlanInCloud, Defaults::SavePlanInCloud.missingKey);
     m_storageInfo.read(reader.group(StorageInfoKey));
     m_encryption.read(reader.group(EncryptionKey));
     m_retentionPolicy.read(reader.group(RetentionPolicyKey));

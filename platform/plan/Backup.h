@@ -57,9 +57,9 @@ protected:
     void readFields(const Platform::PlanXmlReader& reader) override;
 
 private:
-    bool m_useDifferentialUpload = Defaults::UseDifferentialUpload;
-    bool m_useCompression = Defaults::UseCompression;
-    bool m_savePlanInCloud = Defaults::SavePlanInCloud;
+    bool m_useDifferentialUpload = Defaults::UseDifferentialUpload.newPlan;
+    bool m_useCompression = Defaults::UseCompression.newPlan;
+    bool m_savePlanInCloud = Defaults::SavePlanInCloud.newPlan;
     StorageInfo m_storageInfo;
     Encyption m_encryption;
     RetentionPolicy m_retentionPolicy;

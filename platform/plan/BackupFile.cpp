@@ -53,9 +53,10 @@ void BackupFile::readFields(const Platform::PlanXmlReader& reader) {
     m_excludeFolderList = reader.list(ExcludeFolderList, Mask, m_excludeFolderList);
     m_filter = reader.list(Filter, Mask, m_filter);
     m_filterType = FilterType(reader.number(FilterTypeKey, m_filterType));
-    m_excludeSystemAndHidden = reader.flag(ExcludeSystemAndHidden, Stored::ExcludeSystemAndHidden);
-    m_skipInUseFiles = reader.flag(SkipInUseFiles, Stored::SkipInUseFiles);
-    m_backupEmptyFolders = reader.flag(BackupEmptyFolders, Stored::BackupEmptyFolders);
+    m_excludeSystemAndHidden =
+        reader.flag(ExcludeSystemAndHidden, Defaults::ExcludeSystemAndHidden.missingKey);
+    m_skipInUseFiles = reader.flag(SkipInUseFiles, Defaults::SkipInUseFiles.missingKey);
+    m_backupEmptyFolders = reader.flag(BackupEmptyFolders, Defaults::BackupEmptyFolders.missingKey);
 }
 
 } // namespace ZUN::Info::Plan

@@ -52,9 +52,9 @@ private:
     QStringList m_excludeFolderList;
     QStringList m_filter;
     FilterType m_filterType = All;
-    bool m_excludeSystemAndHidden = Defaults::ExcludeSystemAndHidden;
-    bool m_skipInUseFiles = Defaults::SkipInUseFiles;
-    bool m_backupEmptyFolders = Defaults::BackupEmptyFolders;
+    bool m_excludeSystemAndHidden = Defaults::ExcludeSystemAndHidden.newPlan;
+    bool m_skipInUseFiles = Defaults::SkipInUseFiles.newPlan;
+    bool m_backupEmptyFolders = Defaults::BackupEmptyFolders.newPlan;
 };
 
 } // namespace ZUN::Info::Plan

@@ -146,9 +146,9 @@ void Base::readFields(const Platform::PlanXmlReader& reader) {
         m_storage = PlanValues::toUuid(reader.text(StorageId, QString()));
     if (reader.has(AccountId))
         m_accountId = PlanValues::toUuid(reader.text(AccountId, QString()));
-    m_runMissedPlan = reader.flag(RunMissedPlan, Stored::RunMissedPlan);
-    m_syncBeforeRun = reader.flag(SyncBeforeRun, Stored::SyncBeforeRun);
-    m_useConsistencyCheck = reader.flag(UseConsistencyCheck, Stored::UseConsistencyCheck);
+    m_runMissedPlan = reader.flag(RunMissedPlan, Defaults::RunMissedPlan.missingKey);
+    m_syncBeforeRun = reader.flag(SyncBeforeRun, Defaults::SyncBeforeRun.missingKey);
+    m_useConsistencyCheck = reader.flag(UseConsistencyCheck, Defaults::UseConsistencyCheck.missingKey);
     m_schedule.read(reader.group(ScheduleKey));
     m_notification.read(reader.group(NotificationKey));
 }

@@ -109,9 +109,9 @@ private:
     bool m_isArchive = false;
     QUuid m_storage;
     QUuid m_accountId;
-    bool m_runMissedPlan = Defaults::RunMissedPlan;
-    bool m_syncBeforeRun = Defaults::SyncBeforeRun;
-    bool m_useConsistencyCheck = Defaults::UseConsistencyCheck;
+    bool m_runMissedPlan = Defaults::RunMissedPlan.newPlan;
+    bool m_syncBeforeRun = Defaults::SyncBeforeRun.newPlan;
+    bool m_useConsistencyCheck = Defaults::UseConsistencyCheck.newPlan;
     Schedule m_schedule{Schedule::PlanSchedule};
     Notification m_notification;
 };

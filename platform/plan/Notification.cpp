@@ -30,10 +30,10 @@ void Notification::write(Platform::PlanWriter& writer) const {
 }
 
 void Notification::read(const Platform::PlanXmlReader& reader) {
-    m_type = Type(reader.number(TypeKey, Stored::NotificationType));
+    m_type = Type(reader.number(TypeKey, Defaults::NotificationType.missingKey));
     m_enabled = reader.flag(Enabled, m_type != Off);
     m_subject = reader.text(Subject, m_subject);
-    m_generateDetailedReport = reader.flag(DetailedReport, Stored::GenerateDetailedReport);
+    m_generateDetailedReport = reader.flag(DetailedReport, Defaults::GenerateDetailedReport.missingKey);
 }
 
 } // namespace ZUN::Info::Plan

@@ -37,10 +37,10 @@ public:
     void read(const Platform::PlanXmlReader& reader);
 
 private:
-    Type m_type = Type(Defaults::NotificationType);
+    Type m_type = Type(Defaults::NotificationType.newPlan);
     bool m_enabled = m_type != Off;
     QString m_subject;
-    bool m_generateDetailedReport = Defaults::GenerateDetailedReport;
+    bool m_generateDetailedReport = Defaults::GenerateDetailedReport.newPlan;
 };
 
 } // namespace ZUN::Info::Plan

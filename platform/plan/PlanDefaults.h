@@ -2,64 +2,43 @@
 
 namespace ZUN::Info::Plan::Defaults {
 
-// What a new plan holds for each setting its maker leaves alone: the values the plan commands' help
-// screens name as the default, so that a plan made without an option is the plan the help promises.
-// The plan classes take their initial values from here and nowhere else.
+// One row a setting with two meanings side by side:
+// - newPlan: what a new plan holds when its maker leaves the setting alone, the value the plan
+//   commands' help screens name as the default, so that a plan made without an option is the plan
+//   the help promises. The plan classes take their initial values from here and nowhere else.
+// - missingKey: what a stored plan file means by a key it does not hold. Older and hand-made files
+//   leave keys out, and each such file must keep reading as it always has, whatever a new plan
+//   starts with: so the plan readers fall back on this value, never on newPlan.
+template <typename T> struct Setting {
+    T newPlan;
+    T missingKey;
+};
+
+using Flag = Setting<bool>;
 
 // Backup plans.
-constexpr bool UseCompression = true;
-constexpr bool SavePlanInCloud = true;
-constexpr bool UseDifferentialUpload = false;
-constexpr bool ExcludeSystemAndHidden = true;
-constexpr bool SkipInUseFiles = false;
-constexpr bool BackupEmptyFolders = false;
-constexpr bool PreActionTerminatesOnFailure = true;
-constexpr bool PostActionRunsOnBackupFailure = false;
+constexpr Flag UseCompression{true, false};
+constexpr Flag SavePlanInCloud{true, false};
+constexpr Flag UseDifferentialUpload{false, false};
+constexpr Flag ExcludeSystemAndHidden{true, false};
+constexpr Flag SkipInUseFiles{false, false};
+constexpr Flag BackupEmptyFolders{false, false};
+constexpr Flag PreActionTerminatesOnFailure{true, false};
+constexpr Flag PostActionRunsOnBackupFailure{false, false};
 
 // Every plan.
-constexpr bool UseConsistencyCheck = true;
-constexpr bool SyncBeforeRun = false;
-constexpr bool RunMissedPlan = false;
-// Notification::Type ErrorOnly: a report when a run fails.
-constexpr int NotificationType = 2;
-constexpr bool GenerateDetailedReport = false;
+constexpr Flag UseConsistencyCheck{true, false};
+constexpr Flag SyncBeforeRun{false, false};
+constexpr Flag RunMissedPlan{false, false};
+// Notification::Type: ErrorOnly (2), a report when a run fails, for a new plan; Off (0), no report,
+// for a stored file without the key.
+constexpr Setting<int> NotificationType{2, 0};
+constexpr Flag GenerateDetailedReport{false, false};
 
 // Restore plans.
-constexpr bool SkipExistingFiles = true;
-constexpr bool OnlyNewFiles = true;
-constexpr bool RestoreDeletedFiles = true;
-constexpr bool RestoreToOriginalLocation = true;
+constexpr Flag SkipExistingFiles{true, true};
+constexpr Flag OnlyNewFiles{true, false};
+constexpr Flag RestoreDeletedFiles{true, false};
+constexpr Flag RestoreToOriginalLocation{true, true};
 
 } // namespace ZUN::Info::Plan::Defaults
-
-namespace ZUN::Info::Plan::Stored {
-
-// What a stored plan file means by a key it does not hold. Older and hand-made files leave keys
-// out, and each such file must keep reading as it always has, whatever a new plan starts with: so
-// the plan readers fall back on these values, never on the defaults above.
-
-// Backup plans.
-constexpr bool UseCompression = false;
-constexpr bool SavePlanInCloud = false;
-constexpr bool UseDifferentialUpload = false;
-constexpr bool ExcludeSystemAndHidden = false;
-constexpr bool SkipInUseFiles = false;
-constexpr bool BackupEmptyFolders = false;
-constexpr bool PreActionTerminatesOnFailure = false;
-constexpr bool PostActionRunsOnBackupFailure = false;
-
-// Every plan.
-constexpr bool UseConsistencyCheck = false;
-constexpr bool SyncBeforeRun = false;
-constexpr bool RunMissedPlan = false;
-// Notification::Type Off: no report.
-constexpr int NotificationType = 0;
-constexpr bool GenerateDetailedReport = false;
-
-// Restore plans.
-constexpr bool SkipExistingFiles = true;
-constexpr bool OnlyNewFiles = false;
-constexpr bool RestoreDeletedFiles = false;
-constexpr bool RestoreToOriginalLocation = true;
-
-} // namespace ZUN::Info::Plan::Stored

@@ -16,7 +16,8 @@ void PostAction::write(Platform::PlanWriter& writer) const {
 
 void PostAction::read(const Platform::PlanXmlReader& reader) {
     Action::read(reader);
-    m_runOnBackupFailure = reader.flag(RunOnBackupFailure, Stored::PostActionRunsOnBackupFailure);
+    m_runOnBackupFailure =
+        reader.flag(RunOnBackupFailure, Defaults::PostActionRunsOnBackupFailure.missingKey);
 }
 
 } // namespace ZUN::Info::Plan

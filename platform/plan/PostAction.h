@@ -20,7 +20,7 @@ public:
     void read(const Platform::PlanXmlReader& reader);
 
 private:
-    bool m_runOnBackupFailure = Defaults::PostActionRunsOnBackupFailure;
+    bool m_runOnBackupFailure = Defaults::PostActionRunsOnBackupFailure.newPlan;
 };
 
 } // namespace ZUN::Info::Plan

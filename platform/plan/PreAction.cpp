@@ -16,7 +16,7 @@ void PreAction::write(Platform::PlanWriter& writer) const {
 
 void PreAction::read(const Platform::PlanXmlReader& reader) {
     Action::read(reader);
-    m_terminateOnFailure = reader.flag(TerminateOnFailure, Stored::PreActionTerminatesOnFailure);
+    m_terminateOnFailure = reader.flag(TerminateOnFailure, Defaults::PreActionTerminatesOnFailure.missingKey);
 }
 
 } // namespace ZUN::Info::Plan

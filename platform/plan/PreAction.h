@@ -20,7 +20,7 @@ public:
     void read(const Platform::PlanXmlReader& reader);
 
 private:
-    bool m_terminateOnFailure = Defaults::PreActionTerminatesOnFailure;
+    bool m_terminateOnFailure = Defaults::PreActionTerminatesOnFailure.newPlan;
 };
 
 } // namespace ZUN::Info::Plan

@@ -43,11 +43,12 @@ void RestoreFile::writeFields(Platform::PlanWriter& writer) const {
 void RestoreFile::readFields(const Platform::PlanXmlReader& reader) {
     Restore::readFields(reader);
     m_restoreItems = reader.list(RestoreItems, Item, m_restoreItems);
-    m_restoreToOriginalLocation = reader.flag(RestoreToOriginalLocation, Stored::RestoreToOriginalLocation);
+    m_restoreToOriginalLocation =
+        reader.flag(RestoreToOriginalLocation, Defaults::RestoreToOriginalLocation.missingKey);
     m_destination = reader.text(Destination, m_destination);
-    m_skipExistingFiles = reader.flag(SkipExistingFiles, Stored::SkipExistingFiles);
-    m_onlyNewFiles = reader.flag(OnlyNewFiles, Stored::OnlyNewFiles);
-    m_restoreDeletedFiles = reader.flag(RestoreDeletedFiles, Stored::RestoreDeletedFiles);
+    m_skipExistingFiles = reader.flag(SkipExistingFiles, Defaults::SkipExistingFiles.missingKey);
+    m_onlyNewFiles = reader.flag(OnlyNewFiles, Defaults::OnlyNewFiles.missingKey);
+    m_restoreDeletedFiles = reader.flag(RestoreDeletedFiles, Defaults::RestoreDeletedFiles.missingKey);
 }
 
 } // namespace ZUN::Info::Plan

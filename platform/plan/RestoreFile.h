@@ -41,11 +41,11 @@ protected:
 
 private:
     QStringList m_restoreItems;
-    bool m_restoreToOriginalLocation = Defaults::RestoreToOriginalLocation;
+    bool m_restoreToOriginalLocation = Defaults::RestoreToOriginalLocation.newPlan;
     QString m_destination;
-    bool m_skipExistingFiles = Defaults::SkipExistingFiles;
-    bool m_onlyNewFiles = Defaults::OnlyNewFiles;
-    bool m_restoreDeletedFiles = Defaults::RestoreDeletedFiles;
+    bool m_skipExistingFiles = Defaults::SkipExistingFiles.newPlan;
+    bool m_onlyNewFiles = Defaults::OnlyNewFiles.newPlan;
+    bool m_restoreDeletedFiles = Defaults::RestoreDeletedFiles.newPlan;
 };
 
 } // namespace ZUN::Info::Plan

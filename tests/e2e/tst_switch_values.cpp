@@ -1,12 +1,12 @@
 #include "ClassicPlanRun.h"
 #include "CliRun.h"
+#include "HelpMarks.h"
 #include "PlanFixture.h"
 #include "TestHome.h"
 
 #include "platform/plan/BackupFile.h"
 #include "platform/plan/RestoreFile.h"
 
-#include <QRegularExpression>
 #include <QtTest>
 
 using ClassicPlanRun::planEdits;
@@ -38,28 +38,6 @@ QJsonObject planSent(const CliRun& run) {
             return entry.toObject().value(QStringLiteral("fields")).toObject();
     }
     return QJsonObject();
-}
-
-// The "(default)" marks of a help screen: each option's name and the word the mark follows. An
-// option's description may wrap onto lines of its own; they are joined to it first.
-QMap<QString, QString> helpDefaults(const QString& help) {
-    static const QRegularExpression start(QStringLiteral("^\\s+-"));
-    QStringList entries;
-    for (const QString& line : help.split(QLatin1Char('\n'))) {
-        if (start.match(line).hasMatch())
-            entries.append(line);
-        else if (!entries.isEmpty())
-            entries.last() += QLatin1Char(' ') + line.trimmed();
-    }
-    static const QRegularExpression mark(
-        QStringLiteral("^\\s+(-{1,2}[\\w-]+)(?:,\\s*--[\\w-]+)?.*?\"?([\\w-]+)\"?\\s*\\(default"));
-    QMap<QString, QString> marks;
-    for (const QString& entry : entries) {
-        const QRegularExpressionMatch match = mark.match(entry);
-        if (match.hasMatch())
-            marks.insert(match.captured(1), match.captured(2));
-    }
-    return marks;
 }
 } // namespace
 
@@ -116,6 +94,37 @@ void TestSwitchValues::zunV2WordThatIsNotASwitchStoresNothing_data() {
     QTest::newRow("edit_backup --schedule")
         << QStringList{"plan", "edit_backup", "-n", "Docs", "-c", "--schedule", "yes"}
         << QStringLiteral("schedule") << QStringLiteral("\n");
+    for (const char* name : {"specific-date-option", "stop-auto-option", "use-recurring-option",
+                             "occurs-at-option", "occurs-every-option", "full-schedule",
+                             "full-stop-auto-option", "full-occurs-at-option", "full-occurs-every-option"}) {
+        const QString option = QString::fromLatin1(name);
+        QTest::newRow(qPrintable("create_backup --" + option))
+            << gen2Backup() + QStringList{"--" + option, "yes"} << option << QStringLiteral("\n");
+        QTest::newRow(qPrintable("edit_backup --" + option))
+            << QStringList{"plan", "edit_backup", "-n", "Docs", "-c", "--" + option, "yes"} << option
+            << QStringLiteral("\n");
+    }
+    QTest::newRow("create_backup -t") << gen2Backup() + QStringList{QStringLiteral("-t"), "yes"}
+                                      << QStringLiteral("t,transfer-acceleration") << UnknownCommand;
+    QTest::newRow("create_restore -t") << gen2Restore() + QStringList{QStringLiteral("-t"), "yes"}
+                                       << QStringLiteral("t,transfer-acceleration") << UnknownCommand;
+    for (const char* name : {"sync", "run-missed-option"}) {
+        const QString option = QString::fromLatin1(name);
+        QTest::newRow(qPrintable("create_restore --" + option))
+            << gen2Restore() + QStringList{"--" + option, "yes"} << option << UnknownCommand;
+        QTest::newRow(qPrintable("edit_restore --" + option))
+            << QStringList{"plan", "edit_restore", "-n", "Rest", "-c", "--" + option, "yes"} << option
+            << UnknownCommand;
+    }
+    for (const char* name : {"schedule", "specific-date-option", "stop-auto-option", "use-recurring-option",
+                             "occurs-at-option", "occurs-every-option"}) {
+        const QString option = QString::fromLatin1(name);
+        QTest::newRow(qPrintable("create_restore --" + option))
+            << gen2Restore() + QStringList{"--" + option, "yes"} << option << QStringLiteral("\n");
+        QTest::newRow(qPrintable("edit_restore --" + option))
+            << QStringList{"plan", "edit_restore", "-n", "Rest", "-c", "--" + option, "yes"} << option
+            << QStringLiteral("\n");
+    }
     for (const char* name :
          {"overwrite-files", "restore-new-files", "restore-once", "restore-deleted-files"}) {
         const QString option = QString::fromLatin1(name);
@@ -146,28 +155,40 @@ void TestSwitchValues::zunV2WordThatIsNotASwitchStoresNothing() {
 void TestSwitchValues::zunWordThatIsNotYesOrNoStoresNothing_data() {
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QString>("refusal");
+    // Every yes/no option gives the one refusal, whatever the option.
     const QString yesNo = QStringLiteral("Wrong yes/no value specified: maybe\n");
+    const QStringList editBackup{"editbackupplan", "-n", "Mine", "-a", "files", "-f", "/data"};
     for (const char* name : {"-es", "-bef", "-sp", "-useBlockLevelBackup", "-c", "-sse", "-sta",
-                             "-preActionExitOnFail", "-postActionRunOnFail"}) {
+                             "-preActionExitOnFail", "-postActionRunOnFail", "-sy", "-en", "-runMissed",
+                             "-detailedReport", "-onezoneia", "-dl", "-keeplastversion", "-dlv", "-enFull"}) {
         const QString option = QString::fromLatin1(name);
         QTest::newRow(qPrintable("addbackupplan " + option))
             << zunBackup() + QStringList{option, "maybe"} << yesNo;
+        QTest::newRow(qPrintable("editbackupplan " + option))
+            << editBackup + QStringList{option, "maybe"} << yesNo;
     }
     for (const char* name : {"-preAction", "-postAction"}) {
         const QString option = QString::fromLatin1(name);
         QTest::newRow(qPrintable("addbackupplan " + option))
             << zunBackup() + QStringList{option + "Path", "/bin/true", option, "maybe"} << yesNo;
     }
-    QTest::newRow("addbackupplan -sy") << zunBackup() + QStringList{QStringLiteral("-sy"), "maybe"}
-                                       << QStringLiteral("Wrong -sy value specified: maybe\n");
-    QTest::newRow("addbackupplan -en")
-        << zunBackup() + QStringList{QStringLiteral("-en"), "maybe"} << QStringLiteral("Wrong -en");
-    QTest::newRow("addbackupplan -runMissed")
-        << zunBackup() + QStringList{QStringLiteral("-runMissed"), "maybe"}
-        << QStringLiteral("Wrong \"-runMissed\" value specified. The value should be \"yes\" or \"no\"");
-    QTest::newRow("addbackupplan -detailedReport")
-        << zunBackup() + QStringList{QStringLiteral("-detailedReport"), "maybe"}
-        << QStringLiteral("Wrong -detailedReport value specified:maybe\n");
+    QTest::newRow("editbackupplan -rd") << editBackup + QStringList{QStringLiteral("-rd"), "maybe"} << yesNo;
+    const QStringList addRestore{"addrestoreplan", "-n", "Back", "-a", "files", "-f", "/data"};
+    const QStringList editRestore{"editrestoreplan", "-n", "Rest", "-a", "files", "-f", "/data"};
+    for (const char* name : {"-sy", "-sta", "-se", "-on", "-en", "-runMissed"}) {
+        const QString option = QString::fromLatin1(name);
+        QTest::newRow(qPrintable("addrestoreplan " + option))
+            << addRestore + QStringList{"-ol", "yes", option, "maybe"} << yesNo;
+    }
+    // The edit has no schedule switch and no run-missed switch of its own.
+    for (const char* name : {"-sy", "-sta", "-se", "-on"}) {
+        const QString option = QString::fromLatin1(name);
+        QTest::newRow(qPrintable("editrestoreplan " + option))
+            << editRestore + QStringList{option, "maybe"} << yesNo;
+    }
+    QTest::newRow("addrestoreplan -ol") << addRestore + QStringList{QStringLiteral("-ol"), "maybe"} << yesNo;
+    QTest::newRow("editrestoreplan -ol")
+        << editRestore + QStringList{QStringLiteral("-ol"), "maybe"} << yesNo;
 }
 
 void TestSwitchValues::zunWordThatIsNotYesOrNoStoresNothing() {
@@ -176,6 +197,9 @@ void TestSwitchValues::zunWordThatIsNotYesOrNoStoresNothing() {
     CliRun run;
     run.setScript(QJsonObject());
     run.addAccount("files");
+    PlanFixture plans(run);
+    plans.add(QStringLiteral("Mine"), PlanFixture::CbfBackup);
+    plans.add(QStringLiteral("Rest"), PlanFixture::Restore);
     const CliRun::Result r = run.zun(words);
     QVERIFY(r.finished);
     QVERIFY2(r.stdoutText().startsWith(Welcome + refusal), qPrintable(r.stdoutText()));

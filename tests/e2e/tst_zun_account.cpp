@@ -216,7 +216,7 @@ private slots:
         QTest::newRow("ssl yes is a boolean") << QStringList{"-ssl", "YES"} << "Success\n\n"
                                               << 0 << QJsonValue(true) << "stored";
         QTest::newRow("ssl refused") << QStringList{"-ssl", "maybe"}
-                                     << "Wrong params value -ssl: maybe. Must be: yes, no\n\n"
+                                     << "Wrong yes/no value specified: maybe\n\n"
                                      << 1 << QJsonValue(QJsonValue::Undefined) << QString();
     }
     void managedStorageEdit() {

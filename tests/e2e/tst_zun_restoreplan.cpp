@@ -185,6 +185,8 @@ private slots:
         defaults.setName("R");
         defaults.setStorage(plan->storage());
         defaults.setRestoreItems({"/x"});
+        // Transfer acceleration is the provider's choice that the help names: yes without branding.
+        defaults.storageInfo().setUseS3Accelerated(true);
         QCOMPARE(lines(describe(*plan)), lines(describe(defaults)));
     }
 
@@ -294,8 +296,7 @@ private slots:
             << add + QStringList{"-rt", "pointintime", "-ol", "yes"} << standalone
             << Welcome + "Point in time must be specified\n\n";
         QTest::newRow("-ol maybe") << add + QStringList{"-ol", "maybe"} << standalone
-                                   << Welcome +
-                                          "Wrong yes/no value specified: maybe\nWrong -ol specified\n\n";
+                                   << Welcome + "Wrong yes/no value specified: maybe\n\n";
         QTest::newRow("-grt fast") << add + QStringList{"-ol", "yes", "-grt", "fast"} << standalone
                                    << Welcome + "Wrong glacier restore type specified\n\n";
         QTest::newRow("schedule refused") << add + QStringList{"-ol", "yes", "-every", "day"} << standalone
@@ -304,7 +305,7 @@ private slots:
             << add + QStringList{"-ol", "yes", "-notification", "Never"} << standalone
             << Welcome + "Wrong -notification specified.never\n\n";
         QTest::newRow("-sy maybe") << add + QStringList{"-sy", "maybe"} << standalone
-                                   << Welcome + "Wrong -sy value specified: maybe\n\n";
+                                   << Welcome + "Wrong yes/no value specified: maybe\n\n";
         QTest::newRow("-H is no help word")
             << QStringList{"addrestoreplan", "-H"} << standalone << Welcome + "Unexpected node : -H\n\n";
         QTest::newRow("a backup word")

@@ -293,7 +293,7 @@ private slots:
         QTest::newRow("no container") << noContainer << 3 << "Container must be specified";
         Options ssl = base;
         ssl.insert("-ssl", "1");
-        QTest::newRow("-ssl 1") << ssl << 15 << "Wrong params value -ssl: 1. Must be: yes, no";
+        QTest::newRow("-ssl 1") << ssl << 15 << "Wrong yes/no value specified: 1";
     }
     void azureChecks() {
         QFETCH(Options, options);

@@ -272,9 +272,9 @@ private slots:
         QTest::addColumn<Options>("extra");
         QTest::addColumn<QString>("error");
         QTest::newRow("proxy maybe") << Options{{"-useProxy", "maybe"}}
-                                     << "Wrong params value -useProxy: maybe. Must be: yes, no";
-        QTest::newRow("keep-alive YES")
-            << Options{{"-keepAlive", "YES"}} << "Wrong keepAlive value specified.";
+                                     << "Wrong yes/no value specified: maybe";
+        QTest::newRow("keep-alive maybe")
+            << Options{{"-keepAlive", "maybe"}} << "Wrong yes/no value specified: maybe";
         QTest::newRow("port abc") << Options{{"-port", "abc"}}
                                   << "Wrong port value specified: abc. Must be a number from 1 to 65535.";
         QTest::newRow("port 0") << Options{{"-port", "0"}}
@@ -355,10 +355,9 @@ private slots:
                                                    << "Project name/id must be specified";
         QTest::newRow("version no") << 6 << Options{{"-kv", "no"}} << "Wrong keystone version specified!";
         QTest::newRow("version 4") << 9 << Options{{"-kv", "4"}} << "Wrong keystone version specified!";
-        QTest::newRow("-us maybe") << 6 << Options{{"-us", "Maybe"}}
-                                   << "Wrong params value -us: Maybe. Must be: yes, no";
-        QTest::newRow("-useInternalUrl x") << 6 << Options{{"-useInternalUrl", "x"}}
-                                           << "Wrong params value -useInternalURL: x. Must be: yes, no";
+        QTest::newRow("-us maybe") << 6 << Options{{"-us", "Maybe"}} << "Wrong yes/no value specified: Maybe";
+        QTest::newRow("-useInternalUrl x")
+            << 6 << Options{{"-useInternalUrl", "x"}} << "Wrong yes/no value specified: x";
         QTest::newRow("no container") << 6 << Options{{"-c", ""}} << "Container must be specified";
     }
     void openStackChecks() {

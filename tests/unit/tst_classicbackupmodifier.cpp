@@ -120,14 +120,13 @@ private slots:
         QTest::newRow("one zone no is standard")
             << int(Storage) << false << QStringList{"-amazonStorageClass", "deeparchive", "-onezoneia", "no"}
             << false << "" << QStringList{"class=1"};
-        QTest::newRow("one zone maybe")
-            << int(Storage) << false << QStringList{"-onezoneia", "maybe"} << true
-            << "Wrong yes/no value specified: maybe\nWrong -onezoneia value specified\n"
-            << QStringList{};
+        QTest::newRow("one zone maybe") << int(Storage) << false << QStringList{"-onezoneia", "maybe"} << true
+                                        << "Wrong yes/no value specified: maybe\n"
+                                        << QStringList{};
         QTest::newRow("bad SSE word goes on to the tier")
             << int(Storage) << false << QStringList{"-sse", "maybe", "-azureBlobTier", "Cool"} << true
             << "Wrong yes/no value specified: maybe\n"
-            << QStringList{"tier=1", "sse=yes"};
+            << QStringList{"tier=1", "sse=no"};
         QTest::newRow("SSE and acceleration")
             << int(Storage) << false << QStringList{"-sse", "yes", "-sta", "TRUE"} << false << ""
             << QStringList{"sse=yes", "accelerate=yes"};
@@ -260,9 +259,11 @@ private slots:
             QTest::newRow(qPrintable("purge " + bad)) << int(Retention) << false << QStringList{"-purge", bad}
                                                       << true << "Wrong purge period specified\n"
                                                       << QStringList{"purge=no"};
-        QTest::newRow("default policy word") << int(Retention) << false << QStringList{"-rd", "true"} << true
-                                             << "Wrong default retention policy value specified\n"
+        QTest::newRow("default policy word") << int(Retention) << false << QStringList{"-rd", "maybe"} << true
+                                             << "Wrong yes/no value specified: maybe\n"
                                              << QStringList{};
+        QTest::newRow("default policy true is yes") << int(Retention) << false << QStringList{"-rd", "true"}
+                                                    << false << "" << QStringList{"policy=0"};
         QTest::newRow("purge by backup date")
             << int(Retention) << false << QStringList{"-purgeBy", "BackupDate"} << false << ""
             << QStringList{"backupDate=yes", "keepLast=yes"};
@@ -287,11 +288,11 @@ private slots:
             << QStringList{"-purgeBy", "backupdate", "-dlv", "no", "-keeplastversion", "no"} << false << ""
             << QStringList{"keepLast=no"};
         QTest::newRow("dlv maybe") << int(Retention) << false << QStringList{"-dlv", "maybe"} << true
-                                   << "Wrong delete last version specified\n"
+                                   << "Wrong yes/no value specified: maybe\n"
                                    << QStringList{};
         QTest::newRow("keeplastversion maybe")
             << int(Retention) << false << QStringList{"-keeplastversion", "maybe"} << true
-            << "Wrong keep last version specified\n"
+            << "Wrong yes/no value specified: maybe\n"
             << QStringList{};
         QTest::newRow("keep all") << int(Retention) << false << QStringList{"-keep", "ALL"} << false << ""
                                   << QStringList{"limit=no", "policy=1"};
@@ -310,7 +311,7 @@ private slots:
             << true << "Wrong keep number of version specified\n"
             << QStringList{"age=4/1", "backupDate=yes"};
         QTest::newRow("dl maybe") << int(Retention) << false << QStringList{"-dl", "maybe"} << true
-                                  << "Delete locally deleted files value is incorrect. Use: yes or no \n"
+                                  << "Wrong yes/no value specified: maybe\n"
                                   << QStringList{};
         QTest::newRow("dl yes keeps the delay")
             << int(Retention) << false << QStringList{"-dl", "YES"} << false << ""

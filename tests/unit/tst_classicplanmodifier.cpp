@@ -81,7 +81,7 @@ private slots:
         QTest::newRow("stored plan's account is gone")
             << QStringList{} << true << "Wrong account name/id specified\n";
         QTest::newRow("sync word") << QStringList{"-n", "p", "-a", "files", "-sy", "maybe"} << false
-                                   << "Wrong -sy value specified: maybe\n";
+                                   << "Wrong yes/no value specified: maybe\n";
     }
     void commonRefusals() {
         QFETCH(QStringList, given);
@@ -182,7 +182,8 @@ private slots:
         QTest::newRow("TRUE") << "TRUE" << false << true << false;
         QTest::newRow("no") << "no" << true << false << false;
         QTest::newRow("empty keeps it") << "" << true << true << false;
-        QTest::newRow("refused word sets false") << "maybe" << true << false << true;
+        QTest::newRow("refused word keeps yes") << "maybe" << true << true << true;
+        QTest::newRow("refused word keeps no") << "maybe" << false << false << true;
     }
     void syncBeforeRun() {
         QFETCH(QString, value);
@@ -220,9 +221,9 @@ private slots:
         QTest::newRow("detailed no with kind")
             << QStringList{"on", "-", "no"} << false << 1 << "old" << false << "";
         QTest::newRow("detailed empty") << QStringList{"on", "-", ""} << true << 2 << "old" << false
-                                        << "Wrong -detailedReport value specified:\n";
+                                        << "Wrong yes/no value specified: \n";
         QTest::newRow("detailed as typed") << QStringList{"-", "-", "Sure"} << true << 2 << "old" << false
-                                           << "Wrong -detailedReport value specified:Sure\n";
+                                           << "Wrong yes/no value specified: Sure\n";
     }
     void notification() {
         QFETCH(QStringList, given);

@@ -261,17 +261,18 @@ private slots:
                                           << "Wrong schedule specified, -every or -at must be specified\n"
                                           << QStringList{} << QStringList{};
         QTest::newRow("switch word refused after the stop time")
-            << QStringList{"-forcestop", "01:00", "-en", "maybe"} << true << "Wrong -en specified: maybe\n"
+            << QStringList{"-forcestop", "01:00", "-en", "maybe"} << true
+            << "Wrong yes/no value specified: maybe\n"
             << QStringList{"stop=3600"} << QStringList{};
         QTest::newRow("explicit switch off with a schedule")
             << QStringList{"-en", "False", "-every", "day", "-at", "3:00"} << false << ""
             << QStringList{"enable=no", "at=03:00"} << QStringList{};
         QTest::newRow("run missed yes alone") << QStringList{"-runmissed", "yes"} << false << ""
                                               << QStringList{"enable=no"} << QStringList{"enable=no"};
-        QTest::newRow("run missed Yes")
-            << QStringList{"-runmissed", "Yes"} << true
-            << "Wrong \"-runMissed\" value specified. The value should be \"yes\" or "
-               "\"no\""
+        QTest::newRow("run missed Yes") << QStringList{"-runmissed", "Yes"} << false << ""
+                                        << QStringList{"enable=no"} << QStringList{"enable=no"};
+        QTest::newRow("run missed maybe")
+            << QStringList{"-runmissed", "maybe"} << true << "Wrong yes/no value specified: maybe\n"
             << QStringList{} << QStringList{};
         QTest::newRow("full-backup schedule uses its words")
             << QStringList{"-everyFull", "week", "-weekdayFull", "xx", "-atFull", "1:00"} << true

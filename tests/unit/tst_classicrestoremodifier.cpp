@@ -85,9 +85,9 @@ private slots:
 
         QTest::newRow("-sta no") << int(Storage) << false << QStringList{"-sta", "No"} << false << ""
                                  << QStringList{"accelerate=no"};
-        QTest::newRow("-sta maybe: the provider's default, and failed")
+        QTest::newRow("-sta maybe: left as it was, and failed")
             << int(Storage) << false << QStringList{"-sta", "maybe"} << true << yesNo
-            << QStringList{"accelerate=yes"};
+            << QStringList{"accelerate=no"};
 
         QTest::newRow("a named plan stays") << int(Add) << false << QStringList{"-n", "R", "-ol", "yes"}
                                             << false << "" << QStringList{"delete=0"};
@@ -127,8 +127,7 @@ private slots:
         QTest::newRow("an edit keeps the location")
             << int(Edit) << true << QStringList() << false << ""
             << QStringList{"original=no", "destination=/restore/here"};
-        QTest::newRow("-ol maybe") << int(Add) << false << QStringList{"-ol", "maybe"} << true
-                                   << yesNo + "Wrong -ol specified\n"
+        QTest::newRow("-ol maybe") << int(Add) << false << QStringList{"-ol", "maybe"} << true << yesNo
                                    << QStringList{};
         QTest::newRow("elsewhere needs a destination") << int(Add) << false << QStringList{"-ol", "no"}
                                                        << true << "Restore destination must be specified\n"

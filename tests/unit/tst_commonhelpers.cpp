@@ -80,6 +80,37 @@ private slots:
                  QStringLiteral("Wrong yes/no value specified: maybe\nWrong yes/no value specified: bad\n"));
     }
 
+    // A refused word leaves the flag as it was, whichever way it stood: it is never taken for "no".
+    void refusedYesNoWordLeavesTheFlag_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<bool>("after");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("Yes") << "Yes" << false << true << true << "";
+        QTest::newRow("TRUE") << "TRUE" << false << true << true << "";
+        QTest::newRow("No") << "No" << true << true << false << "";
+        QTest::newRow("false") << "false" << true << true << false << "";
+        QTest::newRow("maybe keeps yes")
+            << "maybe" << true << false << true << "Wrong yes/no value specified: maybe\n";
+        QTest::newRow("maybe keeps no")
+            << "maybe" << false << false << false << "Wrong yes/no value specified: maybe\n";
+        QTest::newRow("empty is refused")
+            << "" << true << false << true << "Wrong yes/no value specified: \n";
+        QTest::newRow("y is no word") << "y" << true << false << true << "Wrong yes/no value specified: y\n";
+    }
+    void refusedYesNoWordLeavesTheFlag() {
+        QFETCH(QString, value);
+        QFETCH(bool, before);
+        QFETCH(bool, read);
+        QFETCH(bool, after);
+        QFETCH(QString, printed);
+        bool flag = before;
+        QCOMPARE(CommonHelpers::readYesNo(value, &flag), read);
+        QCOMPARE(flag, after);
+        QCOMPARE(m_console.take(), printed);
+    }
+
     void pathLists_data() {
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<QStringList>("stored");
@@ -175,6 +206,11 @@ private slots:
         QTest::newRow("more failed than imported")
             << QJsonObject{{"planSize", 1}, {"planFailed", 3}} << "Plans imported: -2 from 1\n";
         QTest::newRow("nothing") << QJsonObject{{"settingsFailed", 2}} << "";
+        QTest::newRow("some settings refused")
+            << QJsonObject{{"settingsSize", 4}, {"settingsFailed", 1}, {"planSize", 1}}
+            << "Default settings imported: 3 from 4\nPlans imported: 1 from 1\n";
+        QTest::newRow("every setting refused") << QJsonObject{{"settingsSize", 2}, {"settingsFailed", 2}}
+                                               << "Default settings imported: 0 from 2\n";
     }
     void importSummary() {
         QFETCH(QJsonObject, data);

@@ -282,7 +282,8 @@ void TestPlanOptions::schedule_data() {
     row("period without daily recurrence", false, QStringLiteral("--occurs-every-value 30"), 0, false,
         QStringLiteral("Usage of [occurs-every-value] is mandatory with  [occurs-every-option] true.\n"),
         QStringLiteral("recurrence=0"));
-    row("occurs-at yes counts as false", false, QStringLiteral("--occurs-at-option yes"), 0, true, QString(),
+    // A word that is neither true nor false is refused before the schedule is built.
+    row("occurs-at false repeats", false, QStringLiteral("--occurs-at-option false"), 0, true, QString(),
         QStringLiteral("recurrence=1"));
     row("occurs at a time", false, QStringLiteral("--occurs-at-value 23:30"), 0, true, QString(),
         QStringLiteral("recurrence=0 at=23:30"));
