@@ -1,5 +1,7 @@
 #include "platform/cloud/HttpExchange.h"
 
+#include "platform/network/BoundedReply.h"
+#include "platform/network/RequestTimeout.h"
 #include "platform/network/TlsDefaults.h"
 
 #include <QBuffer>
@@ -27,6 +29,29 @@ bool isTrustError(QSslError::SslError error) {
     }
 }
 
+// The reply ended without a complete answer: the connection was refused, broke or timed out, or
+// the TLS handshake failed. An HTTP error status is an answer.
+bool isTransportError(QNetworkReply::NetworkError error) {
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+           (error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure);
+}
+
+QString serverOf(const QNetworkRequest& request) {
+    return request.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+}
+
+// Why a reply ended without a complete answer, as the failure says it.
+QString transportFailure(QNetworkReply* reply, const QString& server, const QStringList& tlsProblems) {
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError && !tlsProblems.isEmpty())
+        return QStringLiteral("The TLS handshake with %1 failed: %2.")
+            .arg(server, tlsProblems.join(QStringLiteral("; ")));
+    // The status line came, the body did not.
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 0)
+        return QStringLiteral("The connection to %1 ended before the whole answer came: %2.")
+            .arg(server, reply->errorString());
+    return reply->errorString();
+}
+
 } // namespace
 
 QByteArray HttpResponse::header(const QByteArray& name) const {
@@ -39,8 +64,10 @@ QByteArray HttpResponse::header(const QByteArray& name) const {
 }
 
 HttpResponse HttpExchange::send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                                int timeoutMs) {
+                                int timeoutMs, qint64 answerLimit) {
     Platform::TlsDefaults::apply();
+    if (timeoutMs < 0)
+        timeoutMs = Platform::RequestTimeout::milliseconds(DefaultTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // The configuration of the request is taken when it is made: it must follow the defaults
     // that apply() just brought up to date.
@@ -52,13 +79,18 @@ HttpResponse HttpExchange::send(QNetworkRequest request, const QByteArray& verb,
     upload.setData(body);
     upload.open(QIODevice::ReadOnly);
     QNetworkReply* reply = network.sendCustomRequest(request, verb, &upload);
+    Platform::BoundedReply answer(reply, answerLimit);
 
     HttpResponse response;
+    // What else is wrong with the certificate (another name, expired), to name in the failure.
+    QStringList tlsProblems;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                     [&response, reply](const QList<QSslError>& errors) {
+                     [&response, &tlsProblems, reply](const QList<QSslError>& errors) {
                          for (const QSslError& error : errors) {
                              if (isTrustError(error.error()))
                                  response.untrusted = true;
+                             else
+                                 tlsProblems.append(error.errorString());
                          }
                          response.chain = reply->sslConfiguration().peerCertificateChain();
                      });
@@ -75,18 +107,24 @@ HttpResponse HttpExchange::send(QNetworkRequest request, const QByteArray& verb,
     if (!reply->isFinished()) {
         reply->abort();
         response.networkError = QNetworkReply::TimeoutError;
-        response.errorText = QStringLiteral("No answer from %1 within %2 s.")
-                                 .arg(request.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery))
-                                 .arg(timeoutMs / 1000.0);
+        response.errorText = Platform::RequestTimeout::noAnswer(serverOf(request), timeoutMs);
         delete reply;
         return response;
     }
-    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    response.body = reply->readAll();
-    response.headers = reply->rawHeaderPairs();
+    answer.collect();
     response.networkError = reply->error();
-    if (response.status == 0)
-        response.errorText = reply->errorString();
+    if (answer.exceeded()) {
+        response.errorText = QStringLiteral("The storage's answer is larger than %1.")
+                                 .arg(Platform::BoundedReply::limitText(answerLimit));
+    } else if (isTransportError(response.networkError) && !response.untrusted) {
+        response.errorText = transportFailure(reply, serverOf(request), tlsProblems);
+    } else {
+        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        response.body = answer.body();
+        response.headers = reply->rawHeaderPairs();
+        if (response.status == 0)
+            response.errorText = reply->errorString();
+    }
     if (response.chain.isEmpty())
         response.chain = reply->sslConfiguration().peerCertificateChain();
     delete reply;
