@@ -29,11 +29,12 @@ bool isTrustError(QSslError::SslError error) {
     }
 }
 
-// The reply ended without a complete answer: the connection was refused, broke or timed out, or
-// the TLS handshake failed. An HTTP error status is an answer.
+// The reply ended without a complete answer: the connection was refused, broke or timed out, the
+// TLS handshake failed or the answer could not be read. An HTTP error status is an answer (Qt
+// reports some of them among its protocol errors, 400 as an invalid operation).
 bool isTransportError(QNetworkReply::NetworkError error) {
-    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
-           (error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure);
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError) ||
+           error == QNetworkReply::ProtocolFailure;
 }
 
 QString serverOf(const QNetworkRequest& request) {
