@@ -128,6 +128,8 @@ bool standaloneSendLog(const QString& user, const QString& email, const QString&
         return false;
     if (soap.status != 200) {
         KOR::KorDebug().output() << "Failed to send logs to server.\n";
+        if (soap.bounded)
+            KOR::KorDebug().output() << soap.transportError << "\n";
         if (!soap.receiveBuffer.isEmpty())
             KOR::KorDebug().output() << "Error buf: " << printable(soap.receiveBuffer) << "\n";
         impl::write_logs_to_tmp();

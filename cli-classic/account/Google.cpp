@@ -6,6 +6,7 @@
 #include "platform/cloud/HttpExchange.h"
 #include "platform/cloud/ProviderEndpoints.h"
 #include "platform/cloud/providers/GoogleStorageProvider.h"
+#include "platform/core/KeyFile.h"
 #include "platform/core/KorDebug.h"
 #include "platform/crypt/CryptNS.h"
 #include "platform/defines/ConfigurationFile.h"
@@ -133,7 +134,8 @@ bool Google::checkOptions(const QMap<QString, QString>& options) {
             return failed(tr("specified private key path doesn't exist!"));
         if (!file.open(QIODevice::ReadOnly))
             return failed(tr("can't open specified private key path, error: ") + file.errorString());
-        privateKey = file.readAll();
+        if (!Platform::KeyFile::read(file, &privateKey))
+            return failed(tr("the specified private key file is larger than 1 MiB"));
     }
     switch (authType) {
     case 0:

@@ -7,6 +7,7 @@
 #include "platform/cloud/IOperation.h"
 #include "platform/cloud/InfoFactory.h"
 #include "platform/cloud/OperationManager.h"
+#include "platform/core/KeyFile.h"
 #include "platform/crypt/CryptNS.h"
 
 #include <QEventLoop>
@@ -48,7 +49,10 @@ QByteArray SFtp::readPrivateKey(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw tr("Private key file open error: %1").arg(file.errorString());
-    return file.readAll();
+    QByteArray key;
+    if (!Platform::KeyFile::read(file, &key))
+        throw tr("Private key file is larger than 1 MiB");
+    return key;
 }
 
 // A port is a number from 1 to 65535; anything else is refused before a connection is tried.

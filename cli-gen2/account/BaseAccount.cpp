@@ -12,6 +12,7 @@
 #include "platform/cloud/OperationManager.h"
 #include "platform/communication/Sync.h"
 #include "platform/communication/v2/Connection.h"
+#include "platform/core/KeyFile.h"
 #include "platform/core/KorDebug.h"
 #include "platform/crypt/CryptNS.h"
 #include "platform/network/ComputerName.h"
@@ -144,9 +145,10 @@ QByteArray BaseAccount::convertPathToPrivateKey(const QString& path) {
     if (path.isEmpty())
         return QByteArray();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray key;
+    if (!file.open(QIODevice::ReadOnly) || !Platform::KeyFile::read(file, &key))
         return QByteArray();
-    return file.readAll();
+    return key;
 }
 
 QMap<QString, QVariant> BaseAccount::cloudConfig() {

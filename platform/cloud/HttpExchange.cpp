@@ -1,6 +1,8 @@
 #include "platform/cloud/HttpExchange.h"
 
+#include "platform/network/BoundedReply.h"
 #include "platform/network/PeerTrust.h"
+#include "platform/network/RequestTimeout.h"
 #include "platform/network/TlsDefaults.h"
 
 #include <QBuffer>
@@ -10,6 +12,35 @@
 #include <QTimer>
 
 namespace Platform::Cloud {
+
+namespace {
+
+// The reply ended without a complete answer: the connection was refused, broke or timed out, the
+// TLS handshake failed or the answer could not be read. An HTTP error status is an answer (Qt
+// reports some of them among its protocol errors, 400 as an invalid operation).
+bool isTransportError(QNetworkReply::NetworkError error) {
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError) ||
+           error == QNetworkReply::ProtocolFailure;
+}
+
+QString serverOf(const QNetworkRequest& request) {
+    return request.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+}
+
+// Why a reply ended without a complete answer, as the failure says it; what is wrong with the
+// peer's certificate (another name, out of its dates) follows, a line each.
+QString transportFailure(QNetworkReply* reply, const QString& server,
+                         const QStringList& certificateProblems) {
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError && !certificateProblems.isEmpty())
+        return reply->errorString() + QLatin1Char('\n') + certificateProblems.join(QLatin1Char('\n'));
+    // The status line came, the body did not.
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 0)
+        return QStringLiteral("The connection to %1 ended before the whole answer came: %2.")
+            .arg(server, reply->errorString());
+    return reply->errorString();
+}
+
+} // namespace
 
 QByteArray HttpResponse::header(const QByteArray& name) const {
     const QByteArray wanted = name.toLower();
@@ -21,8 +52,10 @@ QByteArray HttpResponse::header(const QByteArray& name) const {
 }
 
 HttpResponse HttpExchange::send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body,
-                                int timeoutMs) {
+                                int timeoutMs, qint64 answerLimit) {
     Platform::TlsDefaults::apply();
+    if (timeoutMs < 0)
+        timeoutMs = Platform::RequestTimeout::milliseconds(DefaultTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // The configuration of the request is taken when it is made: it must follow the defaults
     // that apply() just brought up to date.
@@ -34,6 +67,7 @@ HttpResponse HttpExchange::send(QNetworkRequest request, const QByteArray& verb,
     upload.setData(body);
     upload.open(QIODevice::ReadOnly);
     QNetworkReply* reply = network.sendCustomRequest(request, verb, &upload);
+    Platform::BoundedReply answer(reply, answerLimit);
 
     HttpResponse response;
     QObject::connect(
@@ -59,20 +93,26 @@ HttpResponse HttpExchange::send(QNetworkRequest request, const QByteArray& verb,
     if (!reply->isFinished()) {
         reply->abort();
         response.networkError = QNetworkReply::TimeoutError;
-        response.errorText = QStringLiteral("No answer from %1 within %2 s.")
-                                 .arg(request.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery))
-                                 .arg(timeoutMs / 1000.0);
+        response.errorText = Platform::RequestTimeout::noAnswer(serverOf(request), timeoutMs);
         delete reply;
         return response;
     }
-    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    response.body = reply->readAll();
-    response.headers = reply->rawHeaderPairs();
+    answer.collect();
     response.networkError = reply->error();
-    if (response.status == 0) {
-        response.errorText = reply->errorString();
-        for (const QString& problem : qAsConst(response.certificateProblems))
-            response.errorText += QLatin1Char('\n') + problem;
+    if (answer.exceeded()) {
+        response.errorText = QStringLiteral("The storage's answer is larger than %1.")
+                                 .arg(Platform::BoundedReply::limitText(answerLimit));
+    } else if (isTransportError(response.networkError) && !response.untrusted) {
+        response.errorText = transportFailure(reply, serverOf(request), response.certificateProblems);
+    } else {
+        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        response.body = answer.body();
+        response.headers = reply->rawHeaderPairs();
+        if (response.status == 0) {
+            response.errorText = reply->errorString();
+            for (const QString& problem : qAsConst(response.certificateProblems))
+                response.errorText += QLatin1Char('\n') + problem;
+        }
     }
     if (response.chain.isEmpty())
         response.chain = reply->sslConfiguration().peerCertificateChain();

@@ -34,15 +34,21 @@ struct HttpResponse {
 };
 
 // Sends one request over Qt Network and waits for its answer in a nested event loop, at most
-// timeoutMs. TLS is verified against the system's authorities and the trusted set of the
+// timeoutMs (a negative value: the request timeout of the product configuration, else
+// DefaultTimeoutMs). The body is read as it arrives and at most answerLimit bytes of it: a longer
+// one, or a connection that breaks before the body is complete, is no answer (status 0, with
+// errorText saying so). TLS is verified against the system's authorities and the trusted set of the
 // certificate cache; a chain that does not verify is reported (untrusted, chain) and never
 // accepted, unless the peer presents a certificate that the cache pins.
 class HttpExchange {
 public:
     static constexpr int DefaultTimeoutMs = 30000;
+    // An API answer (a listing page, a token, an error) is a few KiB; a few MiB is far past any.
+    static constexpr qint64 DefaultAnswerLimit = 8 * 1024 * 1024;
 
     static HttpResponse send(QNetworkRequest request, const QByteArray& verb,
-                             const QByteArray& body = QByteArray(), int timeoutMs = DefaultTimeoutMs);
+                             const QByteArray& body = QByteArray(), int timeoutMs = -1,
+                             qint64 answerLimit = DefaultAnswerLimit);
 };
 
 } // namespace Platform::Cloud

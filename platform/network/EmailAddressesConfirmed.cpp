@@ -2,6 +2,8 @@
 
 #include "platform/core/KorDebug.h"
 #include "platform/defines/SharedDefines.h"
+#include "platform/network/BoundedReply.h"
+#include "platform/network/RequestTimeout.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -9,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 namespace ZUN::SOAP {
@@ -18,24 +21,33 @@ bool EmailAddressesConfirmed::isAllowed(const QString& userName, const QString& 
     const QUrl url(SHARED::defines::common::configurationValue(QStringLiteral("emailConfirmUrl")));
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setTransferTimeout(TimeoutMs);
     QNetworkAccessManager network;
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("userName"), userName}, {QStringLiteral("emails"), emails}})
             .toJson(QJsonDocument::Compact);
     QNetworkReply* reply = network.post(request, body);
+    // The answer is one small JSON object.
+    Platform::BoundedReply answer(reply, Platform::BoundedReply::MiB);
     QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(Platform::RequestTimeout::milliseconds(TimeoutMs));
     if (!reply->isFinished())
         loop.exec();
-    m_status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray answer = reply->readAll();
+    const bool overran = !reply->isFinished();
+    if (overran)
+        reply->abort();
+    answer.collect();
+    m_status =
+        overran || answer.exceeded() ? 0 : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_status == 0)
         KOR::KorDebug(QStringLiteral("ZUN")).warning()
             << "E-mail confirmation call failed:" << reply->errorString();
     reply->deleteLater();
     return m_status == 200 &&
-           QJsonDocument::fromJson(answer).object().value(QStringLiteral("allowed")).toBool();
+           QJsonDocument::fromJson(answer.body()).object().value(QStringLiteral("allowed")).toBool();
 }
 
 } // namespace ZUN::SOAP

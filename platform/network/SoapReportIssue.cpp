@@ -2,6 +2,8 @@
 
 #include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
+#include "platform/network/BoundedReply.h"
+#include "platform/network/RequestTimeout.h"
 #include "platform/network/TlsDefaults.h"
 
 #include <QDomDocument>
@@ -10,13 +12,20 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamWriter>
 
 namespace {
 
 const QString ServiceNamespace = QStringLiteral("urn:zun:support:report-issue");
-constexpr int TransferTimeoutMs = 600000;
+// The longest the service may stay silent, nothing going up or coming back.
+constexpr int SilenceTimeoutMs = 60000;
+// The whole call may take this many times as long: the archive goes up as several MiB of Base64,
+// perhaps over a slow line, but a service that answers a byte now and then cannot hold it for ever.
+constexpr int CallsPerSilence = 10;
+// The service answers a short envelope.
+constexpr qint64 AnswerLimit = Platform::BoundedReply::MiB;
 
 enum { SoapOk = 0, SoapHttpError = 1, SoapFault = 2, SoapNoReply = 3 };
 
@@ -109,6 +118,7 @@ int soap_call___ns1__SubmitNotRegistered5(Platform::SoapEngine* soap, const char
     soap->status = 0;
     soap->receiveBuffer.clear();
     soap->transportError.clear();
+    soap->bounded = false;
     response = _ns1__SubmitNotRegistered5Response();
     response.soap = soap;
 
@@ -116,23 +126,46 @@ int soap_call___ns1__SubmitNotRegistered5(Platform::SoapEngine* soap, const char
     QNetworkRequest http(url);
     http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
     http.setRawHeader("SOAPAction", '"' + QByteArray(action) + '"');
-    http.setTransferTimeout(TransferTimeoutMs);
+    const int silenceMs = Platform::RequestTimeout::milliseconds(SilenceTimeoutMs);
+    http.setTransferTimeout(silenceMs);
     if (url.scheme() == QLatin1String("https"))
         http.setSslConfiguration(soap->ssl);
 
     QNetworkAccessManager network;
     network.setProxy(soap->proxy);
     QNetworkReply* reply = network.post(http, envelope(*soap, *request));
+    Platform::BoundedReply answer(reply, AnswerLimit);
     QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(silenceMs * CallsPerSilence);
     if (!reply->isFinished())
         loop.exec();
+    const bool overran = !reply->isFinished();
+    if (overran)
+        reply->abort();
+    answer.collect();
 
-    soap->status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    soap->receiveBuffer = reply->readAll();
-    if (soap->status == 0)
+    const QString server = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    soap->bounded = true;
+    if (overran)
+        soap->transportError = QStringLiteral("The transfer to %1 did not end within %2 s.")
+                                   .arg(server)
+                                   .arg(silenceMs * CallsPerSilence / 1000.0);
+    else if (answer.exceeded())
+        soap->transportError = QStringLiteral("The answer of %1 is larger than %2.")
+                                   .arg(server, Platform::BoundedReply::limitText(AnswerLimit));
+    else if (reply->error() == QNetworkReply::OperationCanceledError)
+        soap->transportError = Platform::RequestTimeout::noAnswer(server, silenceMs);
+    else
+        soap->bounded = false;
+    soap->status = soap->bounded ? 0 : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    soap->receiveBuffer = answer.body();
+    if (soap->status == 0 && !soap->bounded)
         soap->transportError = reply->errorString();
-    reply->deleteLater();
+    delete reply;
 
     if (soap->status == 0) {
         KOR::KorDebug(QStringLiteral("ZUN")).error() << "Report issue call failed:" << soap->transportError;

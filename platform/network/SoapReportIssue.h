@@ -23,6 +23,9 @@ struct SoapEngine {
     int status = 0;           // HTTP status of the reply; 0 when no reply came
     QByteArray receiveBuffer; // the reply's body
     QString transportError;   // why no reply came, when none did
+    // The call was given up at one of its bounds (the service silent or too slow, an answer too
+    // large); transportError names which.
+    bool bounded = false;
 };
 
 } // namespace Platform

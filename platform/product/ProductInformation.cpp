@@ -1,6 +1,8 @@
 #include "platform/product/ProductInformation.h"
 
 #include "platform/defines/SharedDefines.h"
+#include "platform/network/BoundedReply.h"
+#include "platform/network/RequestTimeout.h"
 #include "platform/network/TlsDefaults.h"
 
 #include <QJsonDocument>
@@ -36,7 +38,16 @@ QSharedPointer<ProductInformation> ProductInformation::current() {
 ProductInformation::ProductInformation(const QUrl& feed, QObject* parent)
     : QObject(parent)
     , m_feed(feed)
-    , m_network(new QNetworkAccessManager(this)) {}
+    , m_network(new QNetworkAccessManager(this))
+    , m_deadline(new QTimer(this)) {
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        if (!m_reply)
+            return;
+        m_overran = true;
+        m_reply->abort();
+    });
+}
 
 ProductInformation::~ProductInformation() {
     if (m_reply)
@@ -62,12 +73,10 @@ void ProductInformation::update(bool force) {
     Platform::TlsDefaults::apply();
     QNetworkRequest request(m_feed);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(TransferTimeoutMs);
     m_reply = m_network->get(request);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > MaxFeedSize && m_reply)
-            m_reply->abort();
-    });
+    m_answer = new Platform::BoundedReply(m_reply, MaxFeedSize, m_reply);
+    m_overran = false;
+    m_deadline->start(Platform::RequestTimeout::milliseconds(TransferTimeoutMs));
     connect(m_reply, &QNetworkReply::finished, this, &ProductInformation::onReplyFinished);
 }
 
@@ -75,11 +84,23 @@ void ProductInformation::onReplyFinished() {
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->deleteLater();
+    m_deadline->stop();
+    m_answer->collect();
+    if (m_overran) {
+        fail(Platform::RequestTimeout::noAnswer(m_feed.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery),
+                                                m_deadline->interval()));
+        return;
+    }
+    if (m_answer->exceeded()) {
+        fail(tr("The product information is larger than %1")
+                 .arg(Platform::BoundedReply::limitText(MaxFeedSize)));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         fail(reply->errorString());
         return;
     }
-    const QByteArray body = reply->readAll();
+    const QByteArray body = m_answer->body();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (!document.isObject()) {

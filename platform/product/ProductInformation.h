@@ -7,6 +7,11 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
+
+namespace Platform {
+class BoundedReply;
+}
 
 namespace ZUN {
 
@@ -44,6 +49,10 @@ private:
     QUrl m_feed;
     QNetworkAccessManager* m_network = nullptr;
     QNetworkReply* m_reply = nullptr;
+    Platform::BoundedReply* m_answer = nullptr;
+    // Bounds the whole read: a feed that is silent, or sends a byte now and then, is given up.
+    QTimer* m_deadline = nullptr;
+    bool m_overran = false;
     int m_status = NotRead;
     QString m_errorMessage;
     QString m_lastVersion;

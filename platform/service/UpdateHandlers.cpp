@@ -1,6 +1,7 @@
 #include "definitions/NotificationIds.h"
 #include "platform/core/WriteAll.h"
 #include "platform/defines/AppPath.h"
+#include "platform/network/RequestTimeout.h"
 #include "platform/network/TlsDefaults.h"
 #include "platform/service/Service.h"
 
@@ -10,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 
 namespace Platform {
@@ -19,6 +21,11 @@ namespace {
 namespace Progress = ZUN::Common::Communication::Notification::Format::System::UpdateProgress;
 
 constexpr int TransferTimeoutMs = 60000;
+// A build is a few hundred MiB at most; a longer download fills the disk, not an update.
+constexpr qint64 MaxBuildSize = qint64(2048) * 1024 * 1024;
+// The whole download may take this long at most: a server that sends a byte now and then does
+// not run into the transfer timeout.
+constexpr int DownloadTimeoutMs = 60 * 60 * 1000;
 // Progress is posted at most once per this many bytes (and at the end).
 constexpr qint64 ProgressStep = 256 * 1024;
 
@@ -58,8 +65,15 @@ public:
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setTransferTimeout(TransferTimeoutMs);
+        m_silenceMs = Platform::RequestTimeout::milliseconds(TransferTimeoutMs);
+        request.setTransferTimeout(m_silenceMs);
         m_reply = m_network->get(request);
+        m_reply->setReadBufferSize(ProgressStep);
+        QTimer::singleShot(DownloadTimeoutMs, m_reply, [this] {
+            m_boundError = QStringLiteral("The download of the update did not end within %1 minutes.")
+                               .arg(DownloadTimeoutMs / 60000);
+            m_reply->abort();
+        });
         connect(m_reply, &QNetworkReply::readyRead, this, &BuildDownload::store);
         connect(m_reply, &QNetworkReply::downloadProgress, this, &BuildDownload::progress);
         connect(m_reply, &QNetworkReply::finished, this, &BuildDownload::finish);
@@ -67,11 +81,31 @@ public:
 
 private:
     void store() {
-        const QByteArray chunk = m_reply->readAll();
-        if (!writeAll(m_file, chunk)) {
-            m_writeError = m_file.errorString();
-            m_reply->abort();
+        while (m_boundError.isEmpty() && m_writeError.isEmpty() && m_reply->bytesAvailable() > 0) {
+            const QByteArray chunk = m_reply->read(ProgressStep);
+            m_received += chunk.size();
+            if (tooLong()) {
+                m_reply->abort();
+                return;
+            }
+            if (!writeAll(m_file, chunk)) {
+                m_writeError = m_file.errorString();
+                m_reply->abort();
+            }
         }
+    }
+
+    // The body may be as long as the server announced, and never longer than a build can be.
+    bool tooLong() {
+        bool known = false;
+        const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && m_received > announced)
+            m_boundError =
+                QStringLiteral("The update is longer than the %1 bytes its server announced.").arg(announced);
+        else if (m_received > MaxBuildSize || (known && announced > MaxBuildSize))
+            m_boundError =
+                QStringLiteral("The update is larger than %1 MiB.").arg(MaxBuildSize / (1024 * 1024));
+        return !m_boundError.isEmpty();
     }
 
     void progress(qint64 received, qint64 total) {
@@ -83,12 +117,19 @@ private:
 
     void finish() {
         store();
-        if (!m_writeError.isEmpty()) {
+        if (!m_boundError.isEmpty()) {
+            m_file.cancelWriting();
+            postFailure(m_boundError);
+        } else if (!m_writeError.isEmpty()) {
             m_file.cancelWriting();
             postFailure(QStringLiteral("Can not store the update: ") + m_writeError);
         } else if (m_reply->error() != QNetworkReply::NoError) {
             m_file.cancelWriting();
-            postFailure(m_reply->errorString());
+            postFailure(
+                m_reply->error() == QNetworkReply::OperationCanceledError
+                    ? Platform::RequestTimeout::noAnswer(
+                          m_reply->url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), m_silenceMs)
+                    : m_reply->errorString());
         } else if (!m_file.commit()) {
             postFailure(QStringLiteral("Can not store the update: ") + m_file.errorString());
         } else {
@@ -103,7 +144,10 @@ private:
     QNetworkReply* m_reply = nullptr;
     QSaveFile m_file;
     QString m_writeError;
+    QString m_boundError;
     qint64 m_posted = 0;
+    qint64 m_received = 0;
+    int m_silenceMs = TransferTimeoutMs;
 };
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "definitions/CloudConfig.h"
 #include "platform/cloud/HttpExchange.h"
+#include "platform/cloud/ListingPages.h"
 #include "platform/cloud/ProviderEndpoints.h"
+#include "platform/cloud/providers/AnswerShape.h"
 #include "platform/cloud/providers/HttpFailure.h"
 
 #include <QCoreApplication>
@@ -88,6 +90,7 @@ ProviderResult AzureBlobProvider::containers(const QMap<QString, QVariant>& conf
                                        endpoint);
     if (!service.isValid() || service.host().isEmpty())
         return ProviderResult::failure(tr("The Azure Stack endpoint is missing or not valid."));
+    ListingPages pages(QStringLiteral("NextMarker"));
     QString marker;
     do {
         QUrl url = service;
@@ -121,7 +124,11 @@ ProviderResult AzureBlobProvider::containers(const QMap<QString, QVariant>& conf
                                                                       : ErrorCode::Failed,
                                            message, endpoint);
         }
+        if (AnswerShape::xmlRoot(response.body) != QLatin1String("EnumerationResults"))
+            return ProviderResult::failure(tr("The storage's answer is not a container listing."), endpoint);
         *names += containerNames(response.body, &marker);
+        if (!marker.isEmpty() && !pages.accept(marker, endpoint, &result))
+            return result;
     } while (!marker.isEmpty());
     return ProviderResult::success(endpoint);
 }

@@ -2,7 +2,9 @@
 
 #include "definitions/CloudConfig.h"
 #include "platform/cloud/HttpExchange.h"
+#include "platform/cloud/ListingPages.h"
 #include "platform/cloud/ProviderEndpoints.h"
+#include "platform/cloud/providers/AnswerShape.h"
 #include "platform/cloud/providers/HttpFailure.h"
 #include "platform/defines/ConfigurationFile.h"
 
@@ -105,6 +107,7 @@ ProviderResult GoogleStorageProvider::buckets(const QMap<QString, QVariant>& con
     const QString endpoint = ProviderEndpoints::url(StorageEndpoint, PublicStorageUrl);
     if (projectOf(config).isEmpty())
         return ProviderResult::failure(tr("The project id is needed."), endpoint);
+    ListingPages pages(QStringLiteral("page token"));
     QString pageToken;
     do {
         QUrlQuery query;
@@ -125,11 +128,15 @@ ProviderResult GoogleStorageProvider::buckets(const QMap<QString, QVariant>& con
             return ProviderResult::failure(refused ? ErrorCode::CredentialsRefused : ErrorCode::Failed,
                                            errorText(response.status, response.body), endpoint);
         }
-        const QJsonObject answer = QJsonDocument::fromJson(response.body).object();
+        QJsonObject answer;
+        if (!AnswerShape::jsonObject(response.body, &answer))
+            return ProviderResult::failure(tr("The storage's answer is not a bucket listing."), endpoint);
         const QJsonArray items = answer.value(QStringLiteral("items")).toArray();
         for (const QJsonValue& item : items)
             *names << item.toObject().value(QStringLiteral("name")).toString();
         pageToken = answer.value(QStringLiteral("nextPageToken")).toString();
+        if (!pageToken.isEmpty() && !pages.accept(pageToken, endpoint, &result))
+            return result;
     } while (!pageToken.isEmpty());
     return ProviderResult::success(endpoint);
 }

@@ -1,6 +1,7 @@
 #include "platform/cloud/providers/OpenStackProvider.h"
 
 #include "definitions/CloudConfig.h"
+#include "platform/cloud/ListingPages.h"
 #include "platform/cloud/ProviderEndpoints.h"
 #include "platform/cloud/providers/HttpFailure.h"
 
@@ -44,6 +45,19 @@ QUrl below(const QString& storage, const QString& container) {
 QString nameOf(const QJsonObject& entry) {
     const QString name = entry.value(QStringLiteral("name")).toString();
     return name.isEmpty() ? entry.value(QStringLiteral("subdir")).toString() : name;
+}
+
+// Swift goes on after the last name of the page before, in the order of names: a page that does
+// not end past it would be asked for again and again.
+bool movesOn(const QString& last, const QString& marker, const QString& endpoint, ListingPages* pages,
+             ProviderResult* failure) {
+    if (last > marker)
+        return pages->accept(last, endpoint, failure);
+    *failure = ProviderResult::failure(
+        QCoreApplication::translate("Cloud", "The storage's listing did not move past the marker %1.")
+            .arg(marker),
+        endpoint);
+    return false;
 }
 
 } // namespace
@@ -141,15 +155,18 @@ ProviderResult OpenStackProvider::listing(const QMap<QString, QVariant>& config,
     if (query.limit != 0)
         base.append({QStringLiteral("limit"), QString::number(query.limit)});
     QJsonArray entries;
+    ListingPages pages(QStringLiteral("marker"));
     QString marker;
     while (query.limit == 0 || entries.size() < query.limit) {
         QJsonArray found;
         if (!page(session.token, below(storage, container), base, marker, &found, &result))
             return result;
-        const QString last = found.isEmpty() ? QString() : nameOf(found.last().toObject());
-        // A page that does not move past the marker ends the listing: the storage has no more.
-        if (found.isEmpty() || last <= marker)
+        // An empty page ends the listing: the storage has no more.
+        if (found.isEmpty())
             break;
+        const QString last = nameOf(found.last().toObject());
+        if (!movesOn(last, marker, storage, &pages, &result))
+            return result;
         for (const QJsonValue& value : qAsConst(found)) {
             if (query.limit != 0 && entries.size() >= query.limit)
                 break;
@@ -209,14 +226,17 @@ int OpenStackProvider::locate(const OpenStackKeystone::Session& session, const Q
 ProviderResult OpenStackProvider::containersOf(const OpenStackKeystone::Storage& storage,
                                                const QString& token, QJsonArray* containers) {
     ProviderResult result;
+    ListingPages pages(QStringLiteral("marker"));
     QString marker;
     for (;;) {
         QJsonArray found;
         if (!page(token, QUrl(storage.url), {}, marker, &found, &result))
             return result;
-        const QString last = found.isEmpty() ? QString() : nameOf(found.last().toObject());
-        if (found.isEmpty() || last <= marker)
+        if (found.isEmpty())
             break;
+        const QString last = nameOf(found.last().toObject());
+        if (!movesOn(last, marker, storage.url, &pages, &result))
+            return result;
         for (const QJsonValue& value : qAsConst(found))
             containers->append(QJsonObject{{QStringLiteral("Name"), nameOf(value.toObject())},
                                            {QStringLiteral("Region"), storage.region}});

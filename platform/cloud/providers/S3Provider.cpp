@@ -2,7 +2,9 @@
 
 #include "definitions/CloudConfig.h"
 #include "definitions/CloudTypes.h"
+#include "platform/cloud/ListingPages.h"
 #include "platform/cloud/ProviderEndpoints.h"
+#include "platform/cloud/providers/AnswerShape.h"
 #include "platform/cloud/providers/HttpFailure.h"
 #include "platform/cloud/providers/S3Signer.h"
 
@@ -210,6 +212,7 @@ QStringList S3Provider::bucketNames(const QByteArray& body, QString* continuatio
 // bucket at once.
 ProviderResult S3Provider::listContainers(const QMap<QString, QVariant>& config) {
     ProviderResult result = ProviderResult::success(serviceUrl(config).toString());
+    ListingPages pages(QStringLiteral("continuation token"));
     QString token;
     do {
         QList<QPair<QByteArray, QByteArray>> query{{"max-buckets", QByteArray::number(BucketsPerPage)}};
@@ -218,8 +221,14 @@ ProviderResult S3Provider::listContainers(const QMap<QString, QVariant>& config)
         const Exchange exchange = get(config, "/", query);
         if (!exchange.ok)
             return exchange.failure;
+        if (AnswerShape::xmlRoot(exchange.response.body) != QLatin1String("ListAllMyBucketsResult"))
+            return ProviderResult::failure(QStringLiteral("The storage's answer is not a bucket listing."),
+                                           result.endpoint);
         for (const QString& name : bucketNames(exchange.response.body, &token))
             result.containers.append(QJsonObject{{QStringLiteral("Name"), name}});
+        ProviderResult failure;
+        if (!token.isEmpty() && !pages.accept(token, result.endpoint, &failure))
+            return failure;
     } while (!token.isEmpty());
     return result;
 }

@@ -19,9 +19,17 @@ namespace Net = KOR::Cloud::Config::Network;
 constexpr int DefaultPort = 22;
 // Every network wait of libssh (connecting, each answer) ends after this many seconds.
 constexpr long TimeoutSeconds = 30;
+// A listing holds at most this many entries: a server that keeps sending names of a folder, or
+// folders below folders, would otherwise fill the memory.
+constexpr int MaxEntries = 100000;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("Cloud", text);
+}
+
+ProviderResult tooMany(const QString& path, const QString& server) {
+    return ProviderResult::failure(
+        tr("The folder %1 on the server holds more than %2 entries.").arg(path).arg(MaxEntries), server);
 }
 
 // libssh, opened at the first SFTP task of the process; run() stops before any other call when it
@@ -154,6 +162,8 @@ ProviderResult listFolders(sftp_session sftp, const QString& path, const QString
         if (entry->type == SSH_FILEXFER_TYPE_DIRECTORY && entryName != QLatin1String(".") &&
             entryName != QLatin1String(".."))
             result.containers.append(QJsonObject{{QStringLiteral("Name"), entryName}});
+        if (result.containers.size() >= MaxEntries)
+            return tooMany(path, server);
     }
     if (!ssh().sftp_dir_eof(directory.get()))
         return ProviderResult::failure(tr("The folder %1 on the server cannot be read to its end.").arg(path),
@@ -170,8 +180,8 @@ struct RemoteEntry {
 };
 
 // The entries of the folder `path`, without "." and "..", sorted by name; false when the folder
-// cannot be read to its end.
-bool readFolder(sftp_session sftp, const QString& path, QList<RemoteEntry>* entries) {
+// cannot be read to its end or holds more than room entries.
+bool readFolder(sftp_session sftp, const QString& path, int room, QList<RemoteEntry>* entries) {
     const QByteArray name = path.toUtf8();
     const Directory directory(ssh().sftp_opendir(sftp, name.constData()));
     if (!directory)
@@ -192,6 +202,8 @@ bool readFolder(sftp_session sftp, const QString& path, QList<RemoteEntry>* entr
             found.size = resolved ? qint64(resolved->size) : 0;
         }
         entries->append(found);
+        if (entries->size() > room)
+            return false;
     }
     if (!ssh().sftp_dir_eof(directory.get()))
         return false;
@@ -220,14 +232,16 @@ ProviderResult listEntries(sftp_session sftp, const QString& top, const ListingQ
     if (result.isError())
         return result;
     const auto full = [&result, &query] { return query.limit != 0 && result.entries.size() >= query.limit; };
-    const auto unreadable = [&server](const QString& path) {
+    const auto unreadable = [&server](const QString& path, const QList<RemoteEntry>& read, int room) {
+        if (read.size() > room)
+            return tooMany(path, server);
         return ProviderResult::failure(tr("The folder %1 on the server cannot be read.").arg(path), server);
     };
 
     if (!query.delimiter.isEmpty()) {
         QList<RemoteEntry> entries;
-        if (!readFolder(sftp, start, &entries))
-            return unreadable(start);
+        if (!readFolder(sftp, start, MaxEntries, &entries))
+            return unreadable(start, entries, MaxEntries);
         for (const RemoteEntry& entry : qAsConst(entries)) {
             if (full())
                 break;
@@ -246,8 +260,9 @@ ProviderResult listEntries(sftp_session sftp, const QString& top, const ListingQ
         const QString below = pending.takeFirst();
         const QString path = below.isEmpty() ? start : start + QLatin1Char('/') + below;
         QList<RemoteEntry> entries;
-        if (!readFolder(sftp, path, &entries))
-            return unreadable(path);
+        const int room = MaxEntries - int(files.size() + pending.size());
+        if (!readFolder(sftp, path, room, &entries))
+            return unreadable(path, entries, room);
         for (const RemoteEntry& entry : qAsConst(entries)) {
             const QString relative = below.isEmpty() ? entry.name : below + QLatin1Char('/') + entry.name;
             if (entry.folder && !entry.link)
