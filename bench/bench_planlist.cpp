@@ -11,7 +11,10 @@
 //     written, before any program has read it.
 // Each round runs every command once, in an order that turns, with the anchor: a minimal Qt
 // program that waits the same 100 ms as the programs' start (bench/anchor/qt_wait.cpp). Figures
-// are medians; a ratio is the median of the per-round ratios.
+// are medians; a ratio is the median of the per-round ratios. Where valgrind is installed, the
+// ratios of the classic list and details to the second-generation list have the ratio of the
+// instructions each runs beside them (callgrind, one run each): a figure the load of a shared
+// machine does not move.
 //
 //   bench_planlist [--rounds N] [--keep DIR]
 //
@@ -25,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -78,7 +82,39 @@ struct Programs {
     QString zunV2;
     QString zun;
     QString anchor;
+    // Valgrind, when installed: the instructions a command runs are a figure that the load of the
+    // machine does not move, where its time does.
+    QString valgrind;
 };
+
+// The instructions the command runs, counted by callgrind; 0 when they cannot be counted.
+double instructions(const Programs& programs, const QStringList& command) {
+    if (programs.valgrind.isEmpty())
+        return 0;
+    QProcess run;
+    run.setStandardOutputFile(QProcess::nullDevice());
+    run.start(programs.valgrind, QStringList{QStringLiteral("--tool=callgrind"),
+                                             QStringLiteral("--callgrind-out-file=/dev/null")} +
+                                     command);
+    if (!run.waitForFinished(600000) || run.exitCode() != 0)
+        return 0;
+    const QByteArray report = run.readAllStandardError();
+    const int at = report.lastIndexOf("Collected :");
+    if (at < 0)
+        return 0;
+    const int end = report.indexOf('\n', at);
+    return report.mid(at + 11, end - at - 11).replace(',', "").trimmed().toDouble();
+}
+
+// A ratio of times with the ratio of the instructions beside it, when they were counted.
+QString ratioText(double ratio, double instructions, double anchorInstructions, const char* against) {
+    QString text = fixed(ratio, 2, "x ") + QLatin1String(against);
+    if (instructions > 0 && anchorInstructions > 0)
+        text += QStringLiteral(" (instructions %1 M, %2)")
+                    .arg(instructions / 1e6, 0, 'f', 0)
+                    .arg(fixed(instructions / anchorInstructions, 2, "x"));
+    return text;
+}
 
 // The first command of each program on fresh copies of the folder as written, in turns with the
 // anchor.
@@ -109,7 +145,44 @@ bool coldLists(const Programs& programs, const QString& pristine, const QString&
     std::printf("%d plans, first command on a fresh state folder, %d rounds\n", plans, rounds);
     printFigure("cold zunV2 plan list -b -r", listV2, anchor);
     printFigure("cold zun plan -l", listClassic, anchor);
+    if (plans == 10000) {
+        printGoal(QStringLiteral("first command on a new folder of 10000 plans, zunV2 plan list"),
+                  fixed(listV2.ms() / 1000, 2, " s"), QStringLiteral("<= 1.5 s"), listV2.ms() <= 1500);
+        printGoal(QStringLiteral("first command on a new folder of 10000 plans, zun plan -l"),
+                  fixed(listClassic.ms() / 1000, 2, " s"), QStringLiteral("<= 1.5 s"),
+                  listClassic.ms() <= 1500);
+    }
     return anchor.ok && listV2.ok && listClassic.ok;
+}
+
+struct ClassicCommands {
+    QStringList listV2;
+    QStringList list;
+    QStringList details;
+};
+
+// The classic list and the classic plan details against the second-generation list, in time and,
+// where callgrind counts them, in instructions (one run of each).
+void classicGoals(const Programs& programs, const ClassicCommands& commands, int plans, const Series& listV2,
+                  const Series& list, const Series& details) {
+    const QString at = QStringLiteral(" at %1 plans").arg(plans);
+    const double listV2Instructions = instructions(programs, commands.listV2);
+    const double listRatio = Bench::pairedRatio(list.milliseconds, listV2.milliseconds);
+    printGoal(
+        QStringLiteral("zun plan -l") + at,
+        ratioText(listRatio, instructions(programs, commands.list), listV2Instructions, "zunV2 plan list"),
+        QStringLiteral("<= 1.2x"), listRatio <= 1.2);
+    const double detailsRatio = Bench::pairedRatio(details.milliseconds, listV2.milliseconds);
+    printGoal(QStringLiteral("zun getplandetails -n") + at,
+              ratioText(detailsRatio, instructions(programs, commands.details), listV2Instructions,
+                        "zunV2 plan list"),
+              QStringLiteral("<= 1.5x"), detailsRatio <= 1.5);
+    if (plans < 10000)
+        return;
+    printGoal(QStringLiteral("zun plan -l") + at + QStringLiteral(", peak memory"),
+              fixed(list.mb(), 1, " MB"), QStringLiteral("<= 30 MB"), list.mb() <= 30);
+    printGoal(QStringLiteral("zun getplandetails -n") + at + QStringLiteral(", peak memory"),
+              fixed(details.mb(), 1, " MB"), QStringLiteral("<= 30 MB"), details.mb() <= 30);
 }
 
 bool warmCommands(const Programs& programs, const QString& home, int plans, int rounds) {
@@ -181,11 +254,6 @@ bool warmCommands(const Programs& programs, const QString& home, int plans, int 
         printGoal(QStringLiteral("zun getplandetails") + at + QStringLiteral(", peak memory"),
                   fixed(classicDetails.mb(), 1, " MB"), QStringLiteral("<= 25 MB"),
                   classicDetails.mb() <= 25);
-        const double listRatio = Bench::pairedRatio(classicList.milliseconds, list.milliseconds);
-        printGoal(QStringLiteral("zun plan -l") + at, fixed(listRatio, 2, "x zunV2 plan list"),
-                  QStringLiteral("<= 1.2x"), listRatio <= 1.2);
-        printGoal(QStringLiteral("zun plan -l") + at + QStringLiteral(", peak memory"),
-                  fixed(classicList.mb(), 1, " MB"), QStringLiteral("<= 30 MB"), classicList.mb() <= 30);
         const double statusRatio = Bench::pairedRatio(statusPass.cpu, list.cpu);
         printGoal(QStringLiteral("zun status first pass") + at + QStringLiteral(", CPU"),
                   fixed(Bench::median(statusPass.cpu), 0, " ms, ") +
@@ -193,6 +261,7 @@ bool warmCommands(const Programs& programs, const QString& home, int plans, int 
                       fixed(Bench::median(list.cpu), 0, " ms"),
                   QStringLiteral("<= 1.5x"), statusRatio <= 1.5);
     }
+    classicGoals(programs, {listV2, listClassic, detailsClassic}, plans, list, classicList, classicDetails);
     return anchor.ok && list.ok && classicList.ok && details.ok && classicDetails.ok && statusPass.ok;
 }
 
@@ -211,7 +280,8 @@ int main(int argc, char* argv[]) {
     const QDir here(QCoreApplication::applicationDirPath());
     const Programs programs{here.filePath(QStringLiteral("../bin/zunV2")),
                             here.filePath(QStringLiteral("../bin/zun")),
-                            here.filePath(QStringLiteral("anchor/qt_wait"))};
+                            here.filePath(QStringLiteral("anchor/qt_wait")),
+                            QStandardPaths::findExecutable(QStringLiteral("valgrind"))};
     for (const QString& program : {programs.zunV2, programs.zun, programs.anchor}) {
         if (!QFileInfo(program).isExecutable()) {
             std::fprintf(stderr, "bench_planlist: build zunV2, zun and the anchor first (make bench)\n");

@@ -4,6 +4,7 @@
 #include "common/LogsHelpers.h"
 #include "common/ServiceCall.h"
 #include "definitions/ClassicCommands.h"
+#include "platform/communication/PlanListAnswer.h"
 #include "platform/core/ControlText.h"
 #include "platform/core/Functions.h"
 #include "platform/core/KorDebug.h"
@@ -21,6 +22,7 @@ namespace {
 namespace Format = ZUN::Common::Communication::Commands::Format;
 namespace Info = Format::Plan::DataType::Info;
 using ZUN::Common::Communication::ICommand;
+using ZUN::Common::Communication::PlanListAnswer;
 namespace ServiceCall = ZUN::CLI::ServiceCall;
 
 QString tr(const char* text) {
@@ -68,45 +70,49 @@ QJsonObject checkedData(const ICommand* command) {
 
 // The lines of each plan, written to the stream a plan at a time: a list of thousands of plans is
 // never held whole as text (the stream passes its text on every few thousand characters).
-void writePlanList(QTextStream& stream, const QJsonArray& plans) {
+void writePlanList(QTextStream& stream, const PlanListAnswer& plans) {
     const QString running = tr("Running");
     const QString stopped = tr("Stopped");
     QString text;
-    int number = 0;
-    for (const QJsonValue& value : plans) {
-        const QJsonObject plan = value.toObject();
-        const QString id = plan.value(Info::ID).toString();
+    for (int i = 0; i < plans.size(); ++i) {
+        const QString id = plans.id(i);
         text.resize(0);
         text += QLatin1String("\n");
-        text += QString::number(++number);
+        text += QString::number(i + 1);
         text += QLatin1String(". Name: '");
-        text += KOR::ControlText::visible(plan.value(Info::Name).toString());
+        text += KOR::ControlText::visible(plans.name(i));
         text += QLatin1String("'\n    Id: ");
         text += id.midRef(1, 36);
         text += QLatin1String("\n    Type: ");
-        text += ZUN::CLI::LogsHelpers::getPlanType(plan.value(Info::Type).toInt(),
-                                                   plan.value(Info::SubType).toInt());
+        text += ZUN::CLI::LogsHelpers::getPlanType(plans.type(i), plans.subtype(i));
         text += QLatin1String("\n    State: ");
-        text += plan.value(Info::Status).toInt() == 1 ? running : stopped;
+        text += plans.status(i) == 1 ? running : stopped;
         text += QLatin1String("\n    Last result: ");
-        text += ZUN::Info::Plan::PlanResult(plan.value(Info::LastRunStatus).toInt()).displayName();
+        text += ZUN::Info::Plan::PlanResult(plans.lastRunStatus(i)).displayName();
         stream << text;
     }
 }
 
-QString planListJson(const QJsonArray& plans) {
+QString planListJson(const PlanListAnswer& plans) {
     QJsonArray list;
-    for (const QJsonValue& value : plans) {
-        const QJsonObject plan = value.toObject();
-        const QString id = plan.value(Info::ID).toString();
-        list.append(
-            QJsonObject{{QStringLiteral("ID"), id.mid(1, id.size() - 2)},
-                        {QStringLiteral("Name"), plan.value(Info::Name).toString()},
-                        {QStringLiteral("Result"),
-                         ZUN::Info::Plan::PlanResult(plan.value(Info::LastRunStatus).toInt()).toString()}});
+    for (int i = 0; i < plans.size(); ++i) {
+        const QString id = plans.id(i);
+        list.append(QJsonObject{
+            {QStringLiteral("ID"), id.mid(1, id.size() - 2)},
+            {QStringLiteral("Name"), plans.name(i)},
+            {QStringLiteral("Result"), ZUN::Info::Plan::PlanResult(plans.lastRunStatus(i)).toString()}});
     }
     return QString::fromUtf8(
         QJsonDocument(QJsonObject{{QStringLiteral("Plans"), list}}).toJson(QJsonDocument::Compact));
+}
+
+// The plan list of the answer: its rows as the service handed them over, else read from its JSON.
+// Throws the reason a reply cannot be used.
+PlanListAnswer planListOf(const ICommand* command) {
+    const QSharedPointer<const PlanListAnswer> rows = command->answer<PlanListAnswer>();
+    if (rows && command->isComplite() && !command->isReplyError())
+        return *rows;
+    return PlanListAnswer(checkedData(command).value(Format::Plan::GetList::Reply::Key).toArray());
 }
 
 } // namespace
@@ -119,6 +125,7 @@ void show_states(int view) {
         command = ServiceCall::classic(Format::Plan::GetList::Name,
                                        ServiceCall::Unavailable{NoManager, NotRegistered});
         ServiceCall::setParams(command, withProfile());
+        command->setTakesRecord(true);
         execAndWait(command, [command, view] { get_list_result(command, view); });
     } catch (const QString& failure) {
         KOR::KorDebug("ZUN").warning() << failure;
@@ -146,7 +153,7 @@ void get_list_result(ICommand* command, int view) {
         return;
     command->setProperty("handled", true);
     try {
-        const QJsonArray plans = checkedData(command).value(Format::Plan::GetList::Reply::Key).toArray();
+        const PlanListAnswer plans = planListOf(command);
         QTextStream& console = KOR::KorDebug("").output();
         if (view != interprocess::TextView)
             console << planListJson(plans) << "\n";

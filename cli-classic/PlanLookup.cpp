@@ -1,23 +1,20 @@
 #include "cli-classic/PlanLookup.h"
 
 #include "cli-classic/RunResult.h"
-#include "definitions/ClassicCommands.h"
 #include "platform/communication/Sync.h"
 #include "platform/core/KorDebug.h"
-
-#include <QJsonArray>
-#include <QJsonObject>
 
 namespace ParseCommand::Utility {
 
 namespace {
 
-namespace Info = ZUN::Common::Communication::Commands::Format::Plan::DataType::Info;
 using NotFound = QPair<bool, QUuid>;
+using ZUN::Common::Communication::PlanListAnswer;
 
 // The plan list, or why there is none (printed).
-bool plans(QJsonArray* list) {
-    const QPair<bool, QJsonArray> answer = ZUN::Common::Communication::Commands::Sync::getPlansList();
+bool plans(PlanListAnswer* list) {
+    const QPair<bool, PlanListAnswer> answer =
+        ZUN::Common::Communication::Commands::Sync::getPlansListAnswer();
     if (!answer.first) {
         KOR::KorDebug("").output() << "Get plan list error"
                                    << "\n";
@@ -34,31 +31,31 @@ bool plans(QJsonArray* list) {
     return true;
 }
 
-QString bareId(const QJsonObject& plan) {
-    return plan.value(Info::ID).toString().mid(1, 36);
+QString bareId(const PlanListAnswer& list, int index) {
+    return list.id(index).mid(1, 36);
 }
 
 } // namespace
 
 QPair<bool, QUuid> findPlanById(const QString& text) {
-    QJsonArray list;
+    PlanListAnswer list;
     if (!plans(&list))
         return NotFound(false, QUuid());
-    for (const QJsonValue& value : qAsConst(list)) {
-        if (value.toObject().value(Info::Name).toString() == text)
-            return {true, QUuid(value.toObject().value(Info::ID).toString())};
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.name(i) == text)
+            return {true, QUuid(list.id(i))};
     }
     if ((text.startsWith(QLatin1Char('{')) && text.endsWith(QLatin1Char('}'))) || text.size() == 36) {
-        for (const QJsonValue& value : qAsConst(list)) {
-            const QString id = value.toObject().value(Info::ID).toString();
-            if (id == text || bareId(value.toObject()) == text)
+        for (int i = 0; i < list.size(); ++i) {
+            const QString id = list.id(i);
+            if (id == text || bareId(list, i) == text)
                 return {true, QUuid(id)};
         }
     }
     if (text.size() > 3) {
-        for (const QJsonValue& value : qAsConst(list)) {
-            const QString id = bareId(value.toObject());
-            if (value.toObject().value(Info::Name).toString().startsWith(text) || id.startsWith(text))
+        for (int i = 0; i < list.size(); ++i) {
+            const QString id = bareId(list, i);
+            if (list.name(i).startsWith(text) || id.startsWith(text))
                 return {true, QUuid(id)};
         }
     }
@@ -68,12 +65,12 @@ QPair<bool, QUuid> findPlanById(const QString& text) {
 }
 
 QPair<bool, QUuid> findPlanIdByShortId(const QString& text) {
-    QJsonArray list;
+    PlanListAnswer list;
     if (!plans(&list))
         return NotFound(false, QUuid());
     if (text.size() > 3) {
-        for (const QJsonValue& value : qAsConst(list)) {
-            const QString id = bareId(value.toObject());
+        for (int i = 0; i < list.size(); ++i) {
+            const QString id = bareId(list, i);
             if (id.startsWith(text))
                 return {true, QUuid(id)};
         }

@@ -4,7 +4,6 @@
 #include "definitions/ClassicCommands.h"
 #include "platform/communication/Notification.h"
 #include "platform/communication/Sync.h"
-#include "platform/core/JsonShape.h"
 #include "platform/core/KorDebug.h"
 #include "platform/plan/PlanResult.h"
 
@@ -59,19 +58,26 @@ void appendMember(QByteArray& json, const char* key, const QString& value) {
 } // namespace
 
 StatusOutput::StatusOutput(QObject* parent)
-    : QObject(parent)
-    , m_isUpdated(QStringLiteral("IsUpdated"))
-    , m_planInfo(QStringLiteral("PlanInfo"))
-    , m_planProgress(QStringLiteral("PlanProgress")) {
-    const QPair<bool, QJsonArray> plans = Sync::getPlansList();
+    : QObject(parent) {
+    const QPair<bool, ZUN::Common::Communication::PlanListAnswer> plans = Sync::getPlansListAnswer();
     if (!plans.first)
         return;
-    // Every entry is made from one copy of the same shape.
-    Platform::JsonShape entry({m_isUpdated, m_planInfo});
-    for (const QJsonValue& plan : plans.second) {
-        const QJsonObject info = plan.toObject();
-        m_plans.insert(QUuid(info.value(Info::ID).toString()), entry.make({true, info}));
+    const ZUN::Common::Communication::PlanListAnswer& list = plans.second;
+    for (int i = 0; i < list.size(); ++i) {
+        Plan plan;
+        plan.id = list.id(i);
+        plan.lastRunTime = list.lastRunTime(i);
+        plan.lastRunStatus = list.lastRunStatus(i);
+        m_plans.insert(QUuid(plan.id), plan);
     }
+}
+
+StatusOutput::Plan StatusOutput::planOf(const QJsonObject& planInfo) {
+    Plan plan;
+    plan.id = textValue(planInfo.value(Info::ID));
+    plan.lastRunTime = textValue(planInfo.value(Info::LastRunTime));
+    plan.lastRunStatus = intValue(planInfo.value(Info::LastRunStatus));
+    return plan;
 }
 
 int StatusOutput::intValue(const QJsonValue& value) {
@@ -88,6 +94,12 @@ QString StatusOutput::textValue(const QJsonValue& value) {
 }
 
 QByteArray StatusOutput::statusLineText(const QJsonObject& planInfo, const QJsonObject& progress) {
+    return statusLineText(textValue(planInfo.value(Info::ID)), textValue(planInfo.value(Info::LastRunTime)),
+                          intValue(planInfo.value(Info::LastRunStatus)), progress);
+}
+
+QByteArray StatusOutput::statusLineText(const QString& id, const QString& lastRunTime, int lastRunStatus,
+                                        const QJsonObject& progress) {
     const auto number = [&progress](const char* key) { return intValue(progress.value(QLatin1String(key))); };
     // The keys in the order a JSON object holds them.
     QByteArray json;
@@ -97,10 +109,9 @@ QByteArray StatusOutput::statusLineText(const QJsonObject& planInfo, const QJson
     appendMember(json, ",\"ElapsedTime\":", textValue(progress.value(QLatin1String("ElapsedTime"))));
     appendMember(json, ",\"FailedFileCount\":", number("FailedFileCount"));
     appendMember(json, ",\"FilesInProgress\":", number("FilesInProgress"));
-    appendMember(json, ",\"LastRunTime\":", textValue(planInfo.value(Info::LastRunTime)));
-    appendMember(json, ",\"Mode\":",
-                 ZUN::Info::Plan::PlanResult(intValue(planInfo.value(Info::LastRunStatus))).toString());
-    appendMember(json, ",\"PlanID\":", textValue(planInfo.value(Info::ID)));
+    appendMember(json, ",\"LastRunTime\":", lastRunTime);
+    appendMember(json, ",\"Mode\":", ZUN::Info::Plan::PlanResult(lastRunStatus).toString());
+    appendMember(json, ",\"PlanID\":", id);
     appendMember(json, ",\"Progress\":", number("Progress"));
     appendMember(json, ",\"ScannedFileCount\":", number("ScannedFileCount"));
     appendMember(json, ",\"ScannedFileSize\":", number("ScannedFileSize"));
@@ -115,12 +126,13 @@ QByteArray StatusOutput::statusLineText(const QJsonObject& planInfo, const QJson
 void StatusOutput::print() {
     QTextStream& console = KOR::KorDebug("").output();
     for (auto it = m_plans.begin(); it != m_plans.end(); ++it) {
-        if (!it.value().value(m_isUpdated).toBool())
+        Plan& plan = it.value();
+        if (!plan.updated)
             continue;
-        console << QString::fromUtf8(statusLineText(it.value().value(m_planInfo).toObject(),
-                                                    it.value().value(m_planProgress).toObject()))
+        console << QString::fromUtf8(
+                       statusLineText(plan.id, plan.lastRunTime, plan.lastRunStatus, plan.progress))
                 << "\n";
-        it.value().insert(m_isUpdated, false);
+        plan.updated = false;
     }
 }
 
@@ -129,8 +141,8 @@ void StatusOutput::setReportProgress2(const QMap<QString, QVariant>& message) {
     const auto entry = m_plans.find(id);
     if (entry == m_plans.end())
         return;
-    entry.value().insert(m_isUpdated, true);
-    entry.value().insert(m_planProgress, QJsonObject::fromVariantMap(message));
+    entry.value().updated = true;
+    entry.value().progress = QJsonObject::fromVariantMap(message);
 }
 
 void StatusOutput::onNotification(const QJsonDocument& document) {
@@ -147,7 +159,7 @@ void StatusOutput::onNotification(const QJsonDocument& document) {
     if (type == Notice::Plan::Add) {
         const QPair<bool, QJsonObject> info = Sync::getPlanInfo(id);
         if (info.first)
-            m_plans.insert(id, QJsonObject{{m_isUpdated, true}, {m_planInfo, info.second}});
+            m_plans.insert(id, planOf(info.second));
     }
     if (type == Notice::Plan::Remove)
         m_plans.remove(id);
@@ -155,8 +167,10 @@ void StatusOutput::onNotification(const QJsonDocument& document) {
         const QPair<bool, QJsonObject> info = Sync::getPlanInfo(id);
         const auto entry = m_plans.find(id);
         if (info.first && entry != m_plans.end()) {
-            entry.value().insert(m_isUpdated, true);
-            entry.value().insert(m_planInfo, info.second);
+            // The progress stays until the next report.
+            const QJsonObject progress = entry.value().progress;
+            entry.value() = planOf(info.second);
+            entry.value().progress = progress;
         }
     }
     delete parser;

@@ -28,6 +28,9 @@ public:
     // building and writing a JSON object for each of thousands of plans costs the first pass most
     // of its time.
     static QByteArray statusLineText(const QJsonObject& planInfo, const QJsonObject& progress);
+    // The same line of a plan whose record's "ID", "LastRunTime" and "LastRunStatus" read so.
+    static QByteArray statusLineText(const QString& id, const QString& lastRunTime, int lastRunStatus,
+                                     const QJsonObject& progress);
     // A signed 32-bit whole number, else 0; a JSON string, else an empty text.
     static int intValue(const QJsonValue& value);
     static QString textValue(const QJsonValue& value);
@@ -36,10 +39,18 @@ public slots:
     void onNotification(const QJsonDocument& document);
 
 private:
-    const QString m_isUpdated;
-    const QString m_planInfo;
-    const QString m_planProgress;
-    QMap<QUuid, QJsonObject> m_plans;
+    // What the line of a plan shows of its record, its latest progress, and whether it has to be
+    // printed.
+    struct Plan {
+        bool updated = true;
+        QString id;
+        QString lastRunTime;
+        int lastRunStatus = 0;
+        QJsonObject progress;
+    };
+    static Plan planOf(const QJsonObject& planInfo);
+
+    QMap<QUuid, Plan> m_plans;
 };
 
 // The refresh period in milliseconds for the -r/-refresh text: whole seconds above 0, computed

@@ -72,11 +72,12 @@ void getPlanDetails(const QStringList& args) {
     const QUuid planId(QStringLiteral("{%1}").arg(idText));
     if (planId.isNull())
         return refuse(QStringLiteral("Invalid plan id specified! plan id: ") + idText + QStringLiteral("\n"));
-    const QJsonObject plans = ZUN::Common::Communication::Commands::Sync::getPlansXml().second;
+    const ZUN::Common::Communication::PlansXmlAnswer plans =
+        ZUN::Common::Communication::Commands::Sync::getPlansXmlAnswer().second;
     const QString key = planId.toString();
     if (!plans.contains(key))
         return refuse(QStringLiteral("Wrong plan id specified! plan id: ") + idText + QStringLiteral("\n"));
-    const QString xml = plans.value(key).toString();
+    const QString xml = plans.xml(key);
     if (json) {
         console << QString::fromUtf8(
                        QJsonDocument(ZUN::Info::Plan::PlanToJson::toJson(xml)).toJson(QJsonDocument::Compact))

@@ -37,6 +37,7 @@ void ICommand::deliver(const Platform::Outcome& outcome) {
     case Platform::Outcome::Reply:
         m_complite = true;
         m_reply = QJsonDocument(outcome.reply);
+        m_answer = outcome.answer;
         break;
     case Platform::Outcome::Malformed:
     case Platform::Outcome::WrongType:
@@ -51,11 +52,22 @@ void ICommand::deliver(const Platform::Outcome& outcome) {
     }
 }
 
+QJsonDocument ICommand::reply() const {
+    if (m_answer && !m_answerWritten) {
+        QJsonObject envelope = m_reply.object();
+        envelope.insert(QStringLiteral("data"), m_answer->toJson());
+        m_reply = QJsonDocument(envelope);
+        m_answerWritten = true;
+    }
+    return m_reply;
+}
+
 // Without a back end the request cannot be sent: the caller sees error().
 Platform::Outcome ICommand::send() const {
     Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
     if (backend)
-        return backend->classic(m_name, m_request.object());
+        return m_takesRecord ? backend->classicRecord(m_name, m_request.object())
+                             : backend->classic(m_name, m_request.object());
     Platform::Outcome outcome;
     outcome.kind = Platform::Outcome::Error;
     outcome.message = QStringLiteral("The backup service cannot be reached");

@@ -3,11 +3,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
 namespace Platform {
 struct Outcome;
-}
+class AnswerRecord;
+} // namespace Platform
 
 namespace ZUN::Common::Communication {
 
@@ -25,11 +27,20 @@ public:
     QJsonDocument request() const { return m_request; }
     void setRequest(const QJsonDocument& request) { m_request = request; }
     void exec();
+    // Asks the back end for the reply's data as a record where it has one (answer()); set before
+    // exec() by a caller that reads the record.
+    void setTakesRecord(bool takes) { m_takesRecord = takes; }
 
     bool isComplite() const { return m_complite; }
     bool isError() const { return m_error; }
 
-    QJsonDocument reply() const { return m_reply; }
+    // The reply envelope, with the data of an answer record written into it at the first call.
+    QJsonDocument reply() const;
+    // The reply's data as the record the back end handed over, when it did and the record is of
+    // this type: a reader of it need not ask reply() for the data.
+    template <typename Record> QSharedPointer<const Record> answer() const {
+        return m_answer.dynamicCast<const Record>();
+    }
     bool isReplyError() const;
     QString replyErrorString() const;
 
@@ -47,8 +58,12 @@ private:
     bool m_error = false;
     QString m_name;
     QJsonDocument m_request;
-    QJsonDocument m_reply;
+    mutable QJsonDocument m_reply;
+    // The data of the reply as a record, until reply() writes it into m_reply.
+    mutable QSharedPointer<const Platform::AnswerRecord> m_answer;
+    mutable bool m_answerWritten = false;
     bool m_sent = false;
+    bool m_takesRecord = false;
 };
 
 } // namespace ZUN::Common::Communication

@@ -9,6 +9,15 @@
 
 namespace Platform {
 
+// The data of a classic answer as a back end in the program's own process may hand it over: the
+// record the program reads, in place of the JSON it stands for (toJson()). A long answer (a list of
+// many plans) is then neither made as JSON nor read back.
+class AnswerRecord {
+public:
+    virtual ~AnswerRecord() = default;
+    virtual QJsonObject toJson() const = 0;
+};
+
 // What a back end answers to one request, before the command delivers it from the event loop.
 struct Outcome {
     enum Kind { Reply, Error, Timeout, Malformed, WrongType };
@@ -20,6 +29,9 @@ struct Outcome {
     // program's own process may answer so, and a long answer (a list of many plans) is then neither
     // written as JSON nor read back; the command takes it only when it is the record it reads.
     QSharedPointer<ZUN::Common::Communication::V2::Command::Response> record;
+    // Classic: the reply's data as a record, when the back end answered so; the envelope of
+    // `reply` then holds no data of its own.
+    QSharedPointer<const AnswerRecord> answer;
     int delayMs = 0; // how long after exec() the answer arrives
 };
 
@@ -53,6 +65,11 @@ public:
 
     // A classic request: the whole request envelope in, the reply envelope out.
     virtual Outcome classic(const QString& name, const QJsonObject& request) = 0;
+    // classic(), but the reply's data may come as a record (Outcome::answer) where the back end
+    // has one; without one, as classic() answers.
+    virtual Outcome classicRecord(const QString& name, const QJsonObject& request) {
+        return classic(name, request);
+    }
     // A second-generation request: the request record's fields in, the status and the response
     // record's fields out.
     virtual Outcome secondGeneration(const QUuid& commandId, const QJsonObject& fields) = 0;
@@ -60,6 +77,14 @@ public:
     // query key names the query apart from the command it asks (fault scripts address it by it).
     virtual bool query(const QString& queryKey, const QString& name, const QJsonObject& params,
                        QJsonObject* data, QString* error = nullptr) = 0;
+    // query(), but the data may come as a record (`*record` set, `*data` left as it was) where the
+    // back end has one; without one, as query() answers.
+    virtual bool queryRecord(const QString& queryKey, const QString& name, const QJsonObject& params,
+                             QSharedPointer<const AnswerRecord>* record, QJsonObject* data,
+                             QString* error = nullptr) {
+        Q_UNUSED(record)
+        return query(queryKey, name, params, data, error);
+    }
     // A notification the program sends to the service.
     virtual void receiveNotification(const QUuid& type, const QJsonObject& message) = 0;
 

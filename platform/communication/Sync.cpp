@@ -15,6 +15,13 @@ bool query(const QString& queryKey, const QString& name, const QJsonObject& para
     return backend && backend->query(queryKey, name, params, data, error);
 }
 
+// query(), with the data as the back end's record where it hands one over.
+bool queryRecord(const QString& queryKey, const QString& name, const QJsonObject& params,
+                 QSharedPointer<const Platform::AnswerRecord>* record, QJsonObject* data) {
+    Platform::ServiceBackend* backend = Platform::ServiceBackend::installed();
+    return backend && backend->queryRecord(queryKey, name, params, record, data);
+}
+
 namespace GetConnection = ZUN::Common::Communication::Commands::Format::Storage::GetConnection;
 
 QJsonObject withProfile(QJsonObject params = QJsonObject()) {
@@ -66,10 +73,24 @@ QPair<bool, QJsonArray> Sync::getPlanInfoList() {
 }
 
 QPair<bool, QJsonArray> Sync::getPlansList() {
-    QJsonArray plans;
-    if (!queryPlans(QStringLiteral("getPlansList"), &plans))
-        return {false, QJsonArray()};
-    return {true, plans};
+    const QPair<bool, PlanListAnswer> answer = getPlansListAnswer();
+    return {answer.first, answer.second.list()};
+}
+
+QPair<bool, PlanListAnswer> Sync::getPlansListAnswer() {
+    QSharedPointer<const Platform::AnswerRecord> record;
+    QJsonObject data;
+    if (!queryRecord(QStringLiteral("getPlansList"), QStringLiteral("PlanGetList"), withProfile(), &record,
+                     &data))
+        return {false, PlanListAnswer()};
+    if (const auto rows = record.dynamicCast<const PlanListAnswer>())
+        return {true, *rows};
+    if (record)
+        data = record->toJson();
+    const QJsonValue list = data.value(QStringLiteral("planList"));
+    if (!list.isArray())
+        return {false, PlanListAnswer()};
+    return {true, PlanListAnswer(list.toArray())};
 }
 
 QPair<bool, QJsonObject> Sync::getPlanInfo(const QUuid& id) {
@@ -117,10 +138,19 @@ QPair<bool, QString> Sync::getPlanXml(const QUuid& id) {
 }
 
 QPair<bool, QJsonObject> Sync::getPlansXml() {
+    const QPair<bool, PlansXmlAnswer> answer = getPlansXmlAnswer();
+    return {answer.first, answer.second.toJson()};
+}
+
+QPair<bool, PlansXmlAnswer> Sync::getPlansXmlAnswer() {
+    QSharedPointer<const Platform::AnswerRecord> record;
     QJsonObject data;
-    if (!query(QStringLiteral("getPlansXml"), QStringLiteral("GetPlansXML"), withProfile(), &data))
-        return {false, QJsonObject()};
-    return {true, data};
+    if (!queryRecord(QStringLiteral("getPlansXml"), QStringLiteral("GetPlansXML"), withProfile(), &record,
+                     &data))
+        return {false, PlansXmlAnswer()};
+    if (const auto files = record.dynamicCast<const PlansXmlAnswer>())
+        return {true, *files};
+    return {true, PlansXmlAnswer(record ? record->toJson() : data)};
 }
 
 QPair<bool, QJsonArray> Sync::getAccountContent(const QUuid& account, const QString& path, bool versions,

@@ -21,16 +21,18 @@ Base* Factory::create(const QDomDocument& document) {
     int subtype = 0;
     if (!Base::readKind(document, &type, &subtype))
         return nullptr;
-    std::unique_ptr<Base> plan;
-    if (type == Base::FileType && subtype == Base::BackupSubType)
-        plan = std::make_unique<BackupFile>();
-    else if (type == Base::FileType && subtype == Base::RestoreSubType)
-        plan = std::make_unique<RestoreFile>();
-    else
-        plan = std::make_unique<Base>();
+    std::unique_ptr<Base> plan(make(type, subtype));
     if (!plan->fromDocument(document))
         return nullptr;
     return plan.release();
+}
+
+Base* Factory::make(int type, int subtype) {
+    if (type == Base::FileType && subtype == Base::BackupSubType)
+        return new BackupFile();
+    if (type == Base::FileType && subtype == Base::RestoreSubType)
+        return new RestoreFile();
+    return new Base();
 }
 
 } // namespace ZUN::Info::Plan

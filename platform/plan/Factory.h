@@ -15,6 +15,8 @@ class Factory {
 public:
     static Base* create(const QString& xml);
     static Base* create(const QDomDocument& document);
+    // An empty plan of the kind, with the defaults a plan read from XML starts from.
+    static Base* make(int type, int subtype);
 };
 
 } // namespace ZUN::Info::Plan

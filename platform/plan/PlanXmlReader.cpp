@@ -22,7 +22,15 @@ QString PlanXmlReader::text(const QString& name, const QString& fallback) const 
 }
 
 bool PlanXmlReader::flag(const QString& name, bool fallback) const {
-    const QString value = text(name, QString()).trimmed().toLower();
+    return flagOf(text(name, QString()), fallback);
+}
+
+qint64 PlanXmlReader::number(const QString& name, qint64 fallback) const {
+    return numberOf(text(name, QString()), fallback);
+}
+
+bool PlanXmlReader::flagOf(const QString& text, bool fallback) {
+    const QString value = text.trimmed().toLower();
     if (value == QLatin1String("true") || value == QLatin1String("1"))
         return true;
     if (value == QLatin1String("false") || value == QLatin1String("0"))
@@ -30,9 +38,9 @@ bool PlanXmlReader::flag(const QString& name, bool fallback) const {
     return fallback;
 }
 
-qint64 PlanXmlReader::number(const QString& name, qint64 fallback) const {
+qint64 PlanXmlReader::numberOf(const QString& text, qint64 fallback) {
     bool ok = false;
-    const qint64 value = text(name, QString()).trimmed().toLongLong(&ok);
+    const qint64 value = text.trimmed().toLongLong(&ok);
     return ok ? value : fallback;
 }
 

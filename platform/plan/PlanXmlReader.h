@@ -24,6 +24,11 @@ public:
     // it stands. One this installation cannot decrypt reads as no password.
     QString secret(const QString& name, const QString& fallback) const;
 
+    // What flag() and number() make of a field's text: a reader of the XML that holds no element
+    // reads its fields as this one does.
+    static bool flagOf(const QString& text, bool fallback);
+    static qint64 numberOf(const QString& text, qint64 fallback);
+
 private:
     QDomElement m_element;
 };

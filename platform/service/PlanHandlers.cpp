@@ -173,6 +173,17 @@ QJsonObject getConnectionById(const QJsonObject& fields) {
 // queries that the plan commands make.
 void registerPlanHandlers(Service& service) {
     service.addClassic(Format::Plan::GetList::Name, planList);
+    // A program in this process reads the list's rows, and the plan files of every plan's XML,
+    // as they are.
+    service.addClassicRecord(Format::Plan::GetList::Name, [](const QJsonObject&) {
+        return QSharedPointer<const AnswerRecord>(
+            QSharedPointer<const ZUN::Common::Communication::PlanListAnswer>::create(
+                PlanStore::classicRows()));
+    });
+    service.addClassicRecord(Format::Plan::GetPlansXML::Name, [](const QJsonObject&) {
+        return QSharedPointer<const AnswerRecord>(
+            QSharedPointer<const ZUN::Common::Communication::PlansXmlAnswer>::create(PlanStore::xmlFiles()));
+    });
     service.addClassic(Format::Plan::Update::Name, commonPlanEdit);
     service.addClassic(Format::Plan::GetXML::Name, planXml);
     service.addClassic(Format::Plan::GetPlansXML::Name, plansXml);

@@ -20,9 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -243,42 +241,6 @@ std::vector<Entry> entries(const QString& name = QString()) {
     return found;
 }
 
-// The content of the file `name` of the open folder `folder`, read in one go when it still has the
-// size `size` its stamp gave; false when it cannot be read.
-bool readIn(int folder, const char* name, qint64 size, QByteArray* content) {
-    const int file = ::openat(folder, name, O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    // One byte more than the stamp's size, so that the first read already sees the end.
-    QByteArray bytes(int(std::clamp<qint64>(size, 0, 1 << 20)) + 1, Qt::Uninitialized);
-    int filled = 0;
-    bool read = true;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(file, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            read = got == 0;
-            break;
-        }
-        filled += int(got);
-    }
-    ::close(file);
-    bytes.resize(filled);
-    *content = read ? bytes : QByteArray();
-    return read;
-}
-
-// The text of a file's bytes as UTF-8, up to the first zero byte if there is one (as
-// QString::fromUtf8 reads a QByteArray, but without counting the bytes one at a time).
-QString textOf(const QByteArray& bytes) {
-    const void* zero = std::memchr(bytes.constData(), 0, size_t(bytes.size()));
-    const int size = zero ? int(static_cast<const char*>(zero) - bytes.constData()) : bytes.size();
-    return QString::fromUtf8(bytes.constData(), size);
-}
-
 // One plan's entry, without walking the others.
 bool entryOf(const QUuid& id, Entry* entry) {
     if (id.isNull())
@@ -370,16 +332,30 @@ QList<QJsonObject> PlanStore::infoList(bool withXml) {
     return result;
 }
 
+QVector<ZUN::Common::Communication::PlanListAnswer::Row> PlanStore::classicRows() {
+    QVector<ZUN::Common::Communication::PlanListAnswer::Row> rows;
+    std::vector<Entry> found = entries();
+    rows.reserve(int(found.size()));
+    for (Entry& entry : found)
+        rows.append({std::move(entry.plan), entry.record.lastUploadedSize, entry.record.profile});
+    return rows;
+}
+
 QJsonObject PlanStore::xmlByIdText() {
+    return ZUN::Common::Communication::PlansXmlAnswer(xmlFiles()).toJson();
+}
+
+QVector<ZUN::Common::Communication::PlansXmlAnswer::File> PlanStore::xmlFiles() {
     // The plans a list shows, and a state that cannot be read refuses this as it refuses a list;
     // neither the records' figures nor the order of the list matter here.
     StateDigest::current();
-    QJsonObject plans;
+    QVector<ZUN::Common::Communication::PlansXmlAnswer::File> plans;
     PlanSummaries summaries;
     const QString folderPath = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
     if (DIR* folder = ::opendir(QFile::encodeName(folderPath).constData())) {
         const std::vector<PlanFile> files = planFiles(folder);
         const std::vector<PlanSummaries::Stamp> stamps = stampsOf(folder, files);
+        plans.reserve(int(files.size()));
         for (size_t i = 0; i < files.size(); ++i) {
             const PlanFile& file = files[i];
             PlanSummaries::Summary summary;
@@ -388,12 +364,10 @@ QJsonObject PlanStore::xmlByIdText() {
                 reportUnreadablePlan(folderPath + QLatin1String(file.name), opened);
                 continue;
             }
-            // The files come in the order of their names, which is that of the keys: each member
-            // is added at the end. A file gone since its summary holds no XML, as when a list's
-            // entry reads it.
-            QByteArray xml;
-            readIn(::dirfd(folder), file.name, stamps[i].size, &xml);
-            plans.insert(QLatin1String(file.name, int(PlanFile::NameLength) - 4), textOf(xml));
+            // The files come in the order of their names, which is that of the keys. A file gone
+            // since its summary holds no XML, as when a list's entry reads it.
+            plans.append({QLatin1String(file.name, int(PlanFile::NameLength) - 4),
+                          folderPath + QLatin1String(file.name)});
         }
         ::closedir(folder);
     }

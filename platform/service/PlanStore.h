@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/communication/PlanListAnswer.h"
+#include "platform/communication/PlansXmlAnswer.h"
 #include "platform/plan/Base.h"
 #include "platform/plan/PlanObject.h"
 
@@ -65,8 +67,13 @@ public:
     // PlanObject::toJson (without "PlanXML" unless asked for), plus "LastUploadedSize",
     // "ForceFullSupported" and "Profile".
     static QList<QJsonObject> infoList(bool withXml);
+    // The rows of the classic list, oldest first: each plan's entry of list() with the figures
+    // infoList() adds; their information objects are those of infoList(false).
+    static QVector<ZUN::Common::Communication::PlanListAnswer::Row> classicRows();
     // Every stored plan's XML as text, by its id in the form idText() gives.
     static QJsonObject xmlByIdText();
+    // The files of xmlByIdText(), by the same keys in their order, each read when asked for.
+    static QVector<ZUN::Common::Communication::PlansXmlAnswer::File> xmlFiles();
     // One plan's information object; false when no such plan is stored.
     static bool info(const QUuid& id, QJsonObject* info, bool withXml);
 

@@ -2,6 +2,7 @@
 
 #include "platform/plan/Base.h"
 #include "platform/plan/Factory.h"
+#include "platform/plan/PlanHeadReader.h"
 #include "platform/service/CacheDatabase.h"
 
 #include <QFile>
@@ -235,21 +236,42 @@ std::vector<PlanSummaries::Stamp> PlanSummaries::stampsIn(int folder, const std:
 }
 
 PlanSummaries::Summary PlanSummaries::read(const QUuid& id, const QString& xml) {
-    Summary result;
+    using ZUN::Info::Plan::PlanHeadReader;
+    ZUN::Info::Plan::PlanHead head;
+    switch (PlanHeadReader::read(xml, &head)) {
+    case PlanHeadReader::Result::Plan:
+        return head.id == id ? summaryOf(head) : Summary();
+    case PlanHeadReader::Result::NoPlan:
+        return Summary();
+    case PlanHeadReader::Result::Undecided:
+        break;
+    }
+    // XML the stream reader cannot judge as the document parser does is read as a document.
     const std::unique_ptr<ZUN::Info::Plan::Base> plan(ZUN::Info::Plan::Factory::create(xml));
     if (!plan || plan->id() != id)
-        return result;
+        return Summary();
     return summaryOf(*plan);
 }
 
 PlanSummaries::Summary PlanSummaries::summaryOf(const ZUN::Info::Plan::Base& plan) {
+    ZUN::Info::Plan::PlanHead head;
+    head.type = plan.type();
+    head.subtype = plan.subtype();
+    head.id = plan.id();
+    head.name = plan.name();
+    head.storage = plan.storage();
+    head.schedule = plan.schedule();
+    return summaryOf(head);
+}
+
+PlanSummaries::Summary PlanSummaries::summaryOf(const ZUN::Info::Plan::PlanHead& head) {
     Summary result;
     result.valid = true;
-    result.name = plan.name();
-    result.type = plan.type();
-    result.subtype = plan.subtype();
-    result.storageId = plan.storage();
-    result.schedule = scheduleText(plan.schedule());
+    result.name = head.name;
+    result.type = head.type;
+    result.subtype = head.subtype;
+    result.storageId = head.storage;
+    result.schedule = scheduleText(head.schedule);
     return result;
 }
 

@@ -11,7 +11,8 @@ struct stat;
 
 namespace ZUN::Info::Plan {
 class Base;
-}
+struct PlanHead;
+} // namespace ZUN::Info::Plan
 
 namespace Platform {
 
@@ -92,6 +93,7 @@ private:
 
     static Summary read(const QUuid& id, const QString& xml);
     static Summary summaryOf(const ZUN::Info::Plan::Base& plan);
+    static Summary summaryOf(const ZUN::Info::Plan::PlanHead& head);
     static bool stampOf(const QString& path, Stamp* stamp);
     static bool stampIn(int folder, const char* name, Stamp* stamp);
     // The summary read from the file `path`, remembered with the stamp `current` it was read at;

@@ -136,6 +136,10 @@ void Service::addClassic(const QString& name, ClassicHandler handler) {
     m_classic.insert(name, std::move(handler));
 }
 
+void Service::addClassicRecord(const QString& name, ClassicRecordHandler handler) {
+    m_classicRecords.insert(name, std::move(handler));
+}
+
 void Service::install() {
     ServiceBackend::install([]() -> ServiceBackend* { return &instance(); });
 }
@@ -214,6 +218,14 @@ Outcome Service::fromScript(const QString& key, bool* scripted) {
 }
 
 Outcome Service::classic(const QString& name, const QJsonObject& request) {
+    return classicAnswer(name, request, false);
+}
+
+Outcome Service::classicRecord(const QString& name, const QJsonObject& request) {
+    return classicAnswer(name, request, true);
+}
+
+Outcome Service::classicAnswer(const QString& name, const QJsonObject& request, bool record) {
     const QJsonObject params = request.value(QStringLiteral("params")).toObject();
     journal(QStringLiteral("classic"), name, params);
     bool scripted = false;
@@ -229,8 +241,14 @@ Outcome Service::classic(const QString& name, const QJsonObject& request) {
         outcome.reply = classicError(name, QStringLiteral("Unknown command ") + name);
         return outcome;
     }
+    const auto recordHandler = record ? m_classicRecords.value(name) : ClassicRecordHandler();
     try {
-        outcome.reply = classicReply(name, handler(params));
+        if (recordHandler) {
+            outcome.answer = recordHandler(params);
+            outcome.reply = classicReply(name, QJsonObject());
+        } else {
+            outcome.reply = classicReply(name, handler(params));
+        }
     } catch (const ServiceError& refused) {
         outcome.reply = classicError(name, refused.message);
     }
@@ -265,6 +283,11 @@ Outcome Service::secondGeneration(const QUuid& id, const QJsonObject& fields) {
 
 bool Service::query(const QString& scriptKey, const QString& name, const QJsonObject& params,
                     QJsonObject* data, QString* error) {
+    return queryRecord(scriptKey, name, params, nullptr, data, error);
+}
+
+bool Service::queryRecord(const QString& scriptKey, const QString& name, const QJsonObject& params,
+                          QSharedPointer<const AnswerRecord>* record, QJsonObject* data, QString* error) {
     journal(QStringLiteral("sync"), scriptKey, params);
     bool scripted = false;
     const Outcome outcome = fromScript(scriptKey, &scripted);
@@ -283,8 +306,12 @@ bool Service::query(const QString& scriptKey, const QString& name, const QJsonOb
             *error = QStringLiteral("Unknown command ") + name;
         return false;
     }
+    const auto recordHandler = record ? m_classicRecords.value(name) : ClassicRecordHandler();
     try {
-        *data = handler(params);
+        if (recordHandler)
+            *record = recordHandler(params);
+        else
+            *data = handler(params);
     } catch (const ServiceError& refused) {
         if (error)
             *error = refused.message;

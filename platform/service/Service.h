@@ -30,6 +30,9 @@ public:
     // be worth writing as JSON for a reader in the same process.
     using RecordHandler = std::function<QSharedPointer<ZUN::Common::Communication::V2::Command::Response>(
         const QJsonObject& fields)>;
+    // A classic handler that answers with the record of the reply's data (Outcome::answer); the
+    // JSON handler of the same name answers the requests that need the JSON.
+    using ClassicRecordHandler = std::function<QSharedPointer<const AnswerRecord>(const QJsonObject& params)>;
     // A notification handler gets the message of a notification that a program sent.
     using NotificationHandler = std::function<void(const QJsonObject& message)>;
 
@@ -39,6 +42,7 @@ public:
     static void install();
 
     void addClassic(const QString& name, ClassicHandler handler);
+    void addClassicRecord(const QString& name, ClassicRecordHandler handler);
     void addSecondGeneration(const QUuid& id, SecondGenerationHandler handler);
     void addSecondGenerationRecord(const QUuid& id, RecordHandler handler);
     void addNotification(const QUuid& type, NotificationHandler handler);
@@ -56,10 +60,16 @@ public:
     bool takesSecondGeneration(const QUuid& commandId) override;
 
     Outcome classic(const QString& name, const QJsonObject& request) override;
+    // As classic(), answered by the record handler of that name where there is one.
+    Outcome classicRecord(const QString& name, const QJsonObject& request) override;
     Outcome secondGeneration(const QUuid& id, const QJsonObject& fields) override;
     // Answered by the classic handler of that name; the script addresses it by the query key.
     bool query(const QString& scriptKey, const QString& name, const QJsonObject& params, QJsonObject* data,
                QString* error = nullptr) override;
+    // As query(), answered by the record handler of that name where there is one.
+    bool queryRecord(const QString& scriptKey, const QString& name, const QJsonObject& params,
+                     QSharedPointer<const AnswerRecord>* record, QJsonObject* data,
+                     QString* error = nullptr) override;
     void receiveNotification(const QUuid& type, const QJsonObject& message) override;
 
     // Posts a notification from the service to every program that follows them. The queue
@@ -80,6 +90,8 @@ private:
     Service();
 
     Outcome fromScript(const QString& key, bool* scripted);
+    // classic(), or with `record` classicRecord().
+    Outcome classicAnswer(const QString& name, const QJsonObject& request, bool record);
     // True when the script says this request finds no registered command.
     bool takeNotRegistered(const QString& key);
 
@@ -87,6 +99,7 @@ private:
     StateStore m_state;
     NotificationQueue m_queue;
     QHash<QString, ClassicHandler> m_classic;
+    QHash<QString, ClassicRecordHandler> m_classicRecords;
     QHash<QUuid, SecondGenerationHandler> m_secondGeneration;
     QHash<QUuid, RecordHandler> m_records;
     QHash<QUuid, NotificationHandler> m_notifications;
