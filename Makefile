@@ -1,7 +1,8 @@
 # Thin wrapper over CMake: `make` builds, `make demo` shows the programs at work against a
 # throwaway state folder, `make test` runs every test, `make test-sanitized` runs them again built
-# with AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz` runs each fuzz target a bounded
-# time (FUZZ_SECONDS) from its seed corpus.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz` runs the fuzz targets from their
+# seed corpora for about FUZZ_SECONDS, each that long when the machine has a core for each target,
+# each its share of it when not (tests/fuzz/run.sh).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
