@@ -244,9 +244,9 @@ void TestSignalDuringWait::signalDuringDiagnosticProgramLeavesNoArchive_data() {
     }
 }
 
-// Before, a signal while a diagnostic program ran did not stop the collection: the next programs
-// still ran, and the archive of what was collected so far was packed; the one of the log send stayed
-// in the temporary folder.
+// The signal stops the program the collection waits for, and no later one starts. Before, what had
+// been collected was still packed: the log send's archive stayed in the temporary folder, where
+// nobody was told of it.
 void TestSignalDuringWait::signalDuringDiagnosticProgramLeavesNoArchive() {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
@@ -346,8 +346,8 @@ void TestSignalDuringWait::signalDuringUpdateCheckIsNotReportedAsFailedCheck_dat
     }
 }
 
-// Before, the check cut short was reported as "Check new version error. " with the reason the feed
-// could not be read.
+// A check cut short has read no feed: it says neither "Current version is up to date." nor that the
+// check failed.
 void TestSignalDuringWait::signalDuringUpdateCheckIsNotReportedAsFailedCheck() {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
