@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // The folder the logging setting names is where both programs write their log files from the
 // next run on; a folder made for it is the user's alone.
 

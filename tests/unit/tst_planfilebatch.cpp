@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using Platform::PlanFileBatch;
 
