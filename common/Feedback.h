@@ -39,7 +39,8 @@ struct AccountInfo {
 // bytes are read only then) and removes the working folder. False when a file of the collection
 // could not be written whole, the packing failed or the copy to copyTo failed: the reason is
 // printed, and neither the working folder, nor a partial archive, nor a partial copy stays
-// behind. When a file of the working folder cannot be created the process ends with status 1,
+// behind. False, with nothing printed and nothing packed, when a signal ended the run while the
+// collection waited. When a file of the working folder cannot be created the process ends with status 1,
 // after the working folder is removed.
 bool GenerateLogsData(const QString& user, const QString& message, QByteArray* archive,
                       const QString& copyTo);

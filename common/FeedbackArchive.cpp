@@ -291,6 +291,12 @@ bool GenerateLogsData(const QString& user, const QString& message, QByteArray* a
 
     impl::clearWriteFailure();
     fillWorkingFolder(user, message);
+    // A collection a signal cut short shows only part of the machine: nothing of it is packed or kept,
+    // and the signal is the run's outcome.
+    if (Interruption::ended()) {
+        impl::removeWorkingFolder();
+        return false;
+    }
     const QString failure = impl::writeFailure();
     if (!failure.isEmpty())
         return failCollection(tr("Can't write the diagnostic logs in ") + temp + QStringLiteral(": ") +

@@ -63,11 +63,6 @@ bool saveLog(QString& folder) {
     if (!GenerateLogsData(ZUN::INFO::UserProfiles::currentName(), QString(), nullptr,
                           target.absoluteFilePath()))
         return false;
-    // A collection a signal cut short is no archive of this machine's state: it is not left behind.
-    if (Interruption::ended()) {
-        QFile::remove(target.absoluteFilePath());
-        return false;
-    }
     KOR::KorDebug().output() << tr("Diagnostic logs are saved to ") << target.absoluteFilePath() << "\n";
     return true;
 }
@@ -76,15 +71,19 @@ bool sendLog(const QString& user, const QString& email, const QString& message, 
     // Only the report-issue call carries the archive itself; the service reads it from its path.
     const bool standalone = SHARED::defines::common::is_standalone();
     QByteArray archive;
-    if (!GenerateLogsData(user, message, standalone ? &archive : nullptr, QString()) || Interruption::ended())
+    if (!GenerateLogsData(user, message, standalone ? &archive : nullptr, QString()))
         return false;
     if (local)
         impl::write_logs_to_tmp();
     KOR::KorDebug().output() << "Sending logs to server...\n";
     console().flush();
-    if (standalone)
-        return standaloneSendLog(user, email, message, archive);
-    return tavSendLog(email, message, ARCHIVE_FILE_NAME);
+    const bool sent = standalone ? standaloneSendLog(user, email, message, archive)
+                                 : tavSendLog(email, message, ARCHIVE_FILE_NAME);
+    // Nobody is told of the archive of a send a signal cut short, unless it was kept on request: it
+    // does not stay behind.
+    if (Interruption::ended() && !local)
+        QFile::remove(ARCHIVE_FILE_NAME);
+    return sent;
 }
 
 bool standaloneSendLog(const QString& user, const QString& email, const QString& message,
