@@ -89,19 +89,9 @@ void TestHostileZunV2::hostileStorageNeitherHangsNorExhaustsMemory_data() {
 void TestHostileZunV2::hostileStorageNeitherHangsNorExhaustsMemory() {
     QFETCH(int, storage);
     QFETCH(QString, mode);
-    const HostileChecks::Storage chosen = storages().at(storage);
-    HostileServer& server = m_checks.server(mode);
-    QVERIFY2(server.isRunning(), qPrintable(server.errorText()));
-    const HostileChecks::Outcome outcome = m_checks.run(chosen, mode);
-    if (mode == QLatin1String("good")) {
-        m_checks.record(chosen.name, mode,
-                        outcome.status == 0 ? QStringLiteral("ok") : QStringLiteral("FAIL"));
-        QCOMPARE(outcome.printed,
-                 QStringLiteral("Zun Backup Command Line Interface started\n\n\nSuccess.\n"));
-        QCOMPARE(outcome.status, 0);
-        return;
-    }
-    m_checks.verify(chosen, mode, outcome, FailureStatus);
+    m_checks.check(storages().at(storage), mode,
+                   QStringLiteral("Zun Backup Command Line Interface started\n\n\nSuccess.\n"),
+                   FailureStatus);
 }
 
 void TestHostileZunV2::cleanupTestCase() {

@@ -88,8 +88,10 @@ QString HostileChecks::expected(const Storage& storage, const QString& mode) {
         return QStringLiteral("302");
     if (isSlow(mode))
         return QStringLiteral(" within %1 s.").arg(SlowModeTimeoutSeconds);
+    // A reset that comes before the status line was read leaves only the connection's own error;
+    // one that comes after it, the answer cut short. Which of the two a client sees is a race.
     if (mode == QLatin1String("reset"))
-        return QStringLiteral(" ended before the whole answer came: Connection closed.");
+        return QStringLiteral("Connection closed");
     if (mode == QLatin1String("tls-name"))
         return QStringLiteral("SSL handshake failed\nThe certificate is issued to ");
     if (mode == QLatin1String("tls-expired"))
@@ -114,6 +116,20 @@ void HostileChecks::verify(const Storage& storage, const QString& mode, const Ou
     QCOMPARE(outcome.status, failureStatus);
     QVERIFY2(outcome.peakKiB > 0 && outcome.peakKiB < PeakLimitKiB,
              qPrintable(QString::number(outcome.peakKiB)));
+}
+
+void HostileChecks::check(const Storage& storage, const QString& mode, const QString& goodOutput,
+                          int failureStatus) {
+    HostileServer& hostile = server(mode);
+    QVERIFY2(hostile.isRunning(), qPrintable(hostile.errorText()));
+    const Outcome outcome = run(storage, mode);
+    if (mode == QLatin1String("good")) {
+        record(storage.name, mode, outcome.status == 0 ? QStringLiteral("ok") : QStringLiteral("FAIL"));
+        QCOMPARE(outcome.printed, goodOutput);
+        QCOMPARE(outcome.status, 0);
+        return;
+    }
+    verify(storage, mode, outcome, failureStatus);
 }
 
 void HostileChecks::record(const QString& storage, const QString& mode, const QString& cell) {

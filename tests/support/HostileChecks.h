@@ -65,6 +65,9 @@ public:
     // Checks the outcome of a row of a mode other than "good" (QtTest's failure when it is
     // wrong) and notes it for the table.
     void verify(const Storage& storage, const QString& mode, const Outcome& outcome, int failureStatus);
+    // Runs the row of a storage and a mode against its server and checks it: the mode "good"
+    // must print `goodOutput` and succeed, every other mode end as verify() says.
+    void check(const Storage& storage, const QString& mode, const QString& goodOutput, int failureStatus);
     // Notes a row's result for the table.
     void record(const QString& storage, const QString& mode, const QString& cell);
     // The table of storage x mode.
