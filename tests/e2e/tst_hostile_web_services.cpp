@@ -4,8 +4,8 @@
 
 // The web services zunV2 calls besides the storages, against the misbehaving server of
 // tests/hostile/hostile_server.py: the report of feedback send-log and the product information of
-// check_update. An answer of 1 GiB, a server that never answers and one that sends a byte a second
-// each end the command within its bounds, naming why, in little memory.
+// check_update. An answer of 1 GiB, a server that never answers and one that drips its answer a byte at a
+// time each end the command within its bounds, naming why, in little memory.
 namespace {
 
 HostileChecks::Storage sendLog() {

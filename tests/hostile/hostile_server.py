@@ -15,7 +15,8 @@ request the mode is about:
   redirect     a redirect to the very same address, for ever
   silent       accepts the connection and the request, and never answers
   reset        starts a body of 1 MB and resets the connection after 1 KB
-  drip         starts a body of 1 MB and sends one byte a second
+  drip         starts a body of 1 MB and sends a byte each tenth of a second: far more often
+               than any silence the programs wait out, far too slowly to ever end
   tls-name     a valid answer over TLS with a certificate for another name
   tls-expired  a valid answer over TLS with a certificate that expired
   tls-private  a valid answer over TLS with a certificate issued by a private root
@@ -256,7 +257,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         while True:
             self.wfile.write(b"<")
             self.wfile.flush()
-            time.sleep(1)
+            time.sleep(0.1)
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
