@@ -13,12 +13,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using Platform::Cloud::ProviderResult;
 using Platform::Cloud::SftpHostKeys;
@@ -290,6 +293,33 @@ private slots:
         QCOMPARE(result.message, message);
         QCOMPARE(result.code, code);
         QCOMPARE(result.endpoint, server());
+        QVERIFY(result.entries.isEmpty());
+    }
+
+    // A folder past the entry cap fails the listing, read flat or walked, before the names fill
+    // the memory.
+    void folderPastTheEntryCapIsRefused_data() {
+        QTest::addColumn<QString>("delimiter");
+        QTest::newRow("flat") << "/";
+        QTest::newRow("walked") << QString();
+    }
+    void folderPastTheEntryCapIsRefused() {
+        QFETCH(QString, delimiter);
+        const QString nightly = m_server->folder() + QStringLiteral("/nightly");
+        const QString crowded = nightly + QStringLiteral("/crowded");
+        if (!QFileInfo::exists(crowded)) {
+            QVERIFY(QDir().mkpath(crowded));
+            for (int i = 0; i <= 100000; ++i) {
+                const QByteArray name = QFile::encodeName(crowded + QStringLiteral("/f%1").arg(i));
+                const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                QVERIFY(fd >= 0);
+                ::close(fd);
+            }
+        }
+        const ProviderResult result = SftpProvider().listing(
+            accountConfig(nightly), {QStringLiteral("crowded"), QString(), delimiter, 0});
+        QCOMPARE(result.message, "The folder " + crowded + " on the server holds more than 100000 entries.");
+        QCOMPARE(result.code, int(ErrorCode::Failed));
         QVERIFY(result.entries.isEmpty());
     }
 
