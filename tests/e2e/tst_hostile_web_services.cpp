@@ -26,7 +26,8 @@ HostileChecks::Storage sendLog() {
 HostileChecks::Storage checkUpdate() {
     HostileChecks::Storage service;
     service.name = QStringLiteral("check_update");
-    service.words = [](const HostileServer&) { return QStringList{"check_update"}; };
+    // Without a question: the download follows the check at once.
+    service.words = [](const HostileServer&) { return QStringList{"check_update", "--update"}; };
     service.configuration = [](const HostileServer& server) {
         return QJsonObject{{"productInfoUrl", server.url() + "/feed.json"}};
     };
@@ -70,6 +71,8 @@ void TestHostileWebServices::hostileServiceNeitherHangsNorExhaustsMemory_data() 
                                           << "No answer from @URL@/feed.json within 1 s.";
     QTest::newRow("check_update, drip") << false << "drip"
                                         << "No answer from @URL@/feed.json within 1 s.";
+    QTest::newRow("check_update, build past its cap") << false << "oversize"
+                                                      << "The update is larger than 2048 MiB.";
 }
 
 void TestHostileWebServices::hostileServiceNeitherHangsNorExhaustsMemory() {

@@ -17,6 +17,7 @@ request the mode is about:
   reset        starts a body of 1 MB and resets the connection after 1 KB
   drip         starts a body of 1 MB and sends a byte each tenth of a second: far more often
                than any silence the programs wait out, far too slowly to ever end
+  oversize     a good product feed whose build announces 3 GiB, sends 64 KiB and then nothing
   tls-name     a valid answer over TLS with a certificate for another name
   tls-expired  a valid answer over TLS with a certificate that expired
   tls-private  a valid answer over TLS with a certificate issued by a private root
@@ -161,6 +162,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reset()
         elif self.mode == "drip":
             self.drip()
+        elif self.mode == "oversize":
+            self.oversize(url.path)
 
     def protocol_answer(self, path, query):
         """What a well-behaved server would answer: (body, content type)."""
@@ -250,6 +253,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         self.close_connection = True
         self.connection.close()
+
+    def oversize(self, path):
+        if path.endswith("/feed.json"):
+            feed = {"version": "99.0.0", "downloadUrl": self.base + "/zun-build.bin"}
+            self.send(200, json.dumps(feed).encode(), "application/json")
+            return
+        self.start_body("application/octet-stream", 3 * GIB)
+        self.wfile.write(b"b" * CHUNK)
+        self.wfile.flush()
+        self.wait_for_close()
 
     def drip(self):
         self.start_body("application/xml", 1000000)
