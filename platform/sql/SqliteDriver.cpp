@@ -28,13 +28,12 @@ constexpr bool OwnSymbolsFirst = true;
 // The plugin of the driver, loaded at the first connection; null when it cannot be loaded.
 QSqlDriverPlugin* plugin() {
     static QMutex mutex;
-    static bool tried = false;
+    // The loader stays for the life of the process, as the drivers the plugin made do.
+    static QPluginLoader* loader = nullptr;
     static QSqlDriverPlugin* loaded = nullptr;
     QMutexLocker lock(&mutex);
-    if (!tried) {
-        tried = true;
-        // The loader stays for the life of the process, as the drivers the plugin made do.
-        auto* loader = new QPluginLoader(QStringLiteral(ZUN_SQLITE_DRIVER_PLUGIN));
+    if (!loader) {
+        loader = new QPluginLoader(QStringLiteral(ZUN_SQLITE_DRIVER_PLUGIN));
         if (OwnSymbolsFirst)
             loader->setLoadHints(QLibrary::DeepBindHint);
         loaded = qobject_cast<QSqlDriverPlugin*>(loader->instance());

@@ -48,7 +48,14 @@ public:
     static constexpr int RunTimeoutMs = 240000;
     // The request timeout the modes silent and drip set, in seconds.
     static constexpr int SlowModeTimeoutSeconds = 1;
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's shadow memory, quarantine and redzones come on top of what the
+    // program holds, several times over for many small reads; an answer of 1 GiB held whole still
+    // lies past the bound.
+    static constexpr qint64 PeakLimitKiB = 900 * 1024;
+#else
     static constexpr qint64 PeakLimitKiB = 100 * 1024;
+#endif
 
     explicit HostileChecks(const QString& program);
 
