@@ -32,6 +32,16 @@ QString joined(const QCommandLineOption& option) {
     return option.names().join(QLatin1Char(','));
 }
 
+// The content of the key file into *key, empty when the path is empty or the file cannot be
+// opened; false (and *key empty) when the file holds more than a key can be.
+bool keyFileWithinBound(const QString& path, QByteArray* key) {
+    key->clear();
+    if (path.isEmpty())
+        return true;
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly) || Platform::KeyFile::read(file, key);
+}
+
 QString helpLine(const QString& name, CommandType type) {
     return (type == AddCommand ? QObject::tr("add ") : QObject::tr("edit ")) +
            QObject::tr(qPrintable(NameToExtendedName.value(name))) + QObject::tr(" account");
@@ -142,13 +152,16 @@ QString BaseAccount::defaultPrefix() {
 }
 
 QByteArray BaseAccount::convertPathToPrivateKey(const QString& path) {
-    if (path.isEmpty())
-        return QByteArray();
-    QFile file(path);
     QByteArray key;
-    if (!file.open(QIODevice::ReadOnly) || !Platform::KeyFile::read(file, &key))
-        return QByteArray();
+    keyFileWithinBound(path, &key);
     return key;
+}
+
+bool BaseAccount::readPrivateKeyFile(const QString& path, QByteArray* key) {
+    if (keyFileWithinBound(path, key))
+        return true;
+    KOR::KorDebug("").output() << tr("Private key file is larger than 1 MiB");
+    return false;
 }
 
 QMap<QString, QVariant> BaseAccount::cloudConfig() {
