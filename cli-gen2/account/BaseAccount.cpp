@@ -1,5 +1,6 @@
 #include "cli-gen2/account/BaseAccount.h"
 
+#include "common/CloudOperationWait.h"
 #include "common/NameCheck.h"
 #include "common/ServiceCall.h"
 #include "common/UpdateAccount.h"
@@ -246,11 +247,7 @@ bool BaseAccount::runCheckOperation() {
                                    << tr("no check could be made.");
         return false;
     }
-    QEventLoop loop;
-    connect(operation.data(), &KOR::Cloud::IOperation::finished, &loop, &QEventLoop::quit);
-    operation->start();
-    loop.exec();
-    operation->remove();
+    CloudOperationWait::runToEnd(*operation);
     // A check the run's end cut short holds no answer of the storage: there is nothing to report.
     if (Interruption::ended())
         return false;
