@@ -1,6 +1,7 @@
 #include "cli-classic/account/BaseHttp.h"
 
 #include "cli-classic/account/AccountOptionNames.h"
+#include "common/CloudOperationWait.h"
 #include "common/CommonHelpers.h"
 #include "common/Ssl.h"
 #include "definitions/CloudConfig.h"
@@ -11,7 +12,6 @@
 #include "platform/core/KorDebug.h"
 #include "platform/defines/SharedDefines.h"
 
-#include <QEventLoop>
 #include <QTextStream>
 
 #include <cstdio>
@@ -21,14 +21,6 @@ namespace Cli::Account {
 namespace {
 namespace Option = Cli::Command::Account::OptionName::Common;
 const QString& StoredUseSsl = ZUN::Info::StorageAccountConfigFormat::Cloud::UseSsl;
-
-// Lets the operation run to its end in a local event loop.
-void runToEnd(KOR::Cloud::IOperation* operation) {
-    QEventLoop loop;
-    QObject::connect(operation, &KOR::Cloud::IOperation::finished, &loop, &QEventLoop::quit);
-    operation->start();
-    loop.exec();
-}
 } // namespace
 
 BaseHttp::BaseHttp(int type)
@@ -100,8 +92,7 @@ BaseHttp::Pass BaseHttp::listOnce() {
         errorText = tr("Can't load containers.");
         return Pass::Failed;
     }
-    runToEnd(operation.data());
-    operation->remove();
+    ZUN::CLI::CloudOperationWait::runToEnd(*operation);
     if (operation->isError()) {
         if (operation->errorCode() == 5 && certificatePrompt)
             return trustCertificate(*operation) ? Pass::Trusted : Pass::Failed;

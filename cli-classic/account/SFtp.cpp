@@ -1,6 +1,7 @@
 #include "cli-classic/account/SFtp.h"
 
 #include "cli-classic/account/AccountOptionNames.h"
+#include "common/CloudOperationWait.h"
 #include "common/CommonHelpers.h"
 #include "definitions/CloudConfig.h"
 #include "definitions/StorageAccountConfigFormat.h"
@@ -10,7 +11,6 @@
 #include "platform/core/KeyFile.h"
 #include "platform/crypt/CryptNS.h"
 
-#include <QEventLoop>
 #include <QFile>
 
 namespace Cli::Account {
@@ -184,10 +184,7 @@ bool SFtp::listContainers() {
         errorText = tr("Can't load containers.");
         return false;
     }
-    QEventLoop loop;
-    QObject::connect(operation.data(), &KOR::Cloud::IOperation::finished, &loop, &QEventLoop::quit);
-    operation->start();
-    loop.exec();
+    ZUN::CLI::CloudOperationWait::runToEnd(*operation);
     const bool failed = operation->isError();
     if (failed) {
         errorCode = 2;
@@ -195,7 +192,6 @@ bool SFtp::listContainers() {
         if (errorText.isEmpty())
             errorText = tr("Failed to connect to %1:%2").arg(server).arg(port);
     }
-    operation->remove();
     return !failed;
 }
 

@@ -1,5 +1,6 @@
 #include "cli-gen2/account/BackBlazeAccount.h"
 
+#include "common/CloudOperationWait.h"
 #include "definitions/CloudConfig.h"
 #include "definitions/StorageAccountConfigFormat.h"
 #include "platform/cloud/IOperation.h"
@@ -9,7 +10,6 @@
 #include "platform/crypt/CryptNS.h"
 #include "common/Interruption.h"
 
-#include <QEventLoop>
 #include <QJsonObject>
 
 namespace ZUN::CLI {
@@ -80,11 +80,7 @@ bool BackBlazeAccount::listContainers() {
         KOR::KorDebug("").output() << tr("Can't load containers.\n");
         return false;
     }
-    QEventLoop loop;
-    connect(operation.data(), &KOR::Cloud::IOperation::finished, &loop, &QEventLoop::quit);
-    operation->start();
-    loop.exec();
-    operation->remove();
+    CloudOperationWait::runToEnd(*operation);
     if (Interruption::ended())
         return false;
     if (operation->isError()) {

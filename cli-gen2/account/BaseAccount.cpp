@@ -1,5 +1,6 @@
 #include "cli-gen2/account/BaseAccount.h"
 
+#include "common/CloudOperationWait.h"
 #include "common/NameCheck.h"
 #include "common/ServiceCall.h"
 #include "common/UpdateAccount.h"
@@ -30,6 +31,16 @@ namespace V2 = ZUN::Common::Communication::V2;
 
 QString joined(const QCommandLineOption& option) {
     return option.names().join(QLatin1Char(','));
+}
+
+// The content of the key file into *key, empty when the path is empty or the file cannot be
+// opened; false (and *key empty) when the file holds more than a key can be.
+bool keyFileWithinBound(const QString& path, QByteArray* key) {
+    key->clear();
+    if (path.isEmpty())
+        return true;
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly) || Platform::KeyFile::read(file, key);
 }
 
 QString helpLine(const QString& name, CommandType type) {
@@ -142,13 +153,16 @@ QString BaseAccount::defaultPrefix() {
 }
 
 QByteArray BaseAccount::convertPathToPrivateKey(const QString& path) {
-    if (path.isEmpty())
-        return QByteArray();
-    QFile file(path);
     QByteArray key;
-    if (!file.open(QIODevice::ReadOnly) || !Platform::KeyFile::read(file, &key))
-        return QByteArray();
+    keyFileWithinBound(path, &key);
     return key;
+}
+
+bool BaseAccount::readPrivateKeyFile(const QString& path, QByteArray* key) {
+    if (keyFileWithinBound(path, key))
+        return true;
+    KOR::KorDebug("").output() << tr("Private key file is larger than 1 MiB");
+    return false;
 }
 
 QMap<QString, QVariant> BaseAccount::cloudConfig() {
@@ -233,11 +247,7 @@ bool BaseAccount::runCheckOperation() {
                                    << tr("no check could be made.");
         return false;
     }
-    QEventLoop loop;
-    connect(operation.data(), &KOR::Cloud::IOperation::finished, &loop, &QEventLoop::quit);
-    operation->start();
-    loop.exec();
-    operation->remove();
+    CloudOperationWait::runToEnd(*operation);
     // A check the run's end cut short holds no answer of the storage: there is nothing to report.
     if (Interruption::ended())
         return false;

@@ -39,6 +39,10 @@ public:
     static QString defaultPrefix();
     // The whole content of a key file; empty when the path is empty or the file cannot be read.
     static QByteArray convertPathToPrivateKey(const QString& path);
+    // Reads the key file as convertPathToPrivateKey does, but refuses one past the key bound: the
+    // message is printed and false returned, so the command ends before it asks the service or the
+    // storage anything.
+    static bool readPrivateKeyFile(const QString& path, QByteArray* key);
 
 signals:
     void waitComplete();

@@ -1,5 +1,6 @@
 #include "cli-gen2/account/BaseAccount.h"
 
+#include "common/CloudOperationWait.h"
 #include "common/Ssl.h"
 #include "definitions/CloudConfig.h"
 #include "platform/cloud/IOperation.h"
@@ -26,11 +27,7 @@ bool BaseAccount::listContainers() {
             KOR::KorDebug("").output() << tr("Can't load containers.\n");
             return false;
         }
-        QEventLoop loop;
-        connect(operation.data(), &KOR::Cloud::IOperation::finished, &loop, &QEventLoop::quit);
-        operation->start();
-        loop.exec();
-        operation->remove();
+        CloudOperationWait::runToEnd(*operation);
         if (Interruption::ended())
             return false;
 

@@ -93,8 +93,11 @@ int SFTPAccount::process(const QStringList& args) {
     }
     setOptionalOption(privateKeyOption, privateKeyValue);
     setOptionalOption(passwordOption, passwordValue);
-    if (parser().isSet(privateKeyOption))
+    if (parser().isSet(privateKeyOption)) {
+        if (!readPrivateKeyFile(privateKeyValue.toString(), &privateKey))
+            return ProcessFailed;
         passwordAuthValue = false;
+    }
     return updateAccount();
 }
 
@@ -127,8 +130,6 @@ QMap<QString, QVariant> SFTPAccount::cloudConfig() {
     config.insert(Net::Sftp::Path, SHARED::functions::help::trim::removeTrailingCharacterAfterSlash(
                                        containerPathValue.toString().trimmed()));
     config.insert(Net::Sftp::User, userValue.toString().trimmed());
-    if (parser().isSet(privateKeyOption))
-        privateKey = convertPathToPrivateKey(privateKeyValue.toString());
     if (passwordAuthValue)
         config.insert(Net::Sftp::Password, passwordValue.toString().trimmed());
     else

@@ -1,6 +1,7 @@
 #include "platform/network/TlsDefaults.h"
 
 #include "platform/core/GlobalConfig.h"
+#include "platform/crypt/CryptoLibrary.h"
 #include "platform/network/SslCertificateCache.h"
 
 #include <QMutex>
@@ -38,6 +39,8 @@ void TlsDefaults::recordBeforeFirstUse(std::function<void()> record) {
 }
 
 void TlsDefaults::apply() {
+    // Before Qt's TLS first starts libcrypto, which would ask for the library's clean-up at exit.
+    SHARED::cryptNS::CryptoLibrary::instance();
     std::function<void()> record;
     {
         Applied& state = applied();
