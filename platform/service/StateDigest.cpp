@@ -257,8 +257,7 @@ void readFigures(const SqliteStatement& row, int first, StateDigest::PlanFigures
 // Remembers the digest of the state of `stamp` in one transaction: the stamp with a new generation
 // that the figures' readers check, and the plans' figures. A memory that cannot be written costs
 // the next request a reading of the state.
-void remember(const Stamp& stamp, bool settled, bool running, const QJsonObject& rest,
-              const std::vector<Plan>& plans) {
+void remember(const Stamp& stamp, bool settled, const QJsonObject& rest, const std::vector<Plan>& plans) {
     CacheDatabase::write([&](SqliteConnection& database) {
         for (const QString& statement :
              {QStringLiteral("delete from state_stamp"), QStringLiteral("delete from plan_figures")}) {
@@ -275,7 +274,9 @@ void remember(const Stamp& stamp, bool settled, bool running, const QJsonObject&
         stamp.bind(stampRow);
         int place = Stamp::ColumnCount;
         stampRow.bind(place++, int(settled));
-        stampRow.bind(place++, int(running));
+        // Only a digest in which no plan runs is remembered; a memory that says one runs (written by
+        // an earlier version) is read as none.
+        stampRow.bind(place++, 0);
         stampRow.bind(place++, QString::fromUtf8(QJsonDocument(rest).toJson(QJsonDocument::Compact)));
         stampRow.bind(place++, qint64(QRandomGenerator::global()->generate64() >> 1));
         stampRow.bind(place, qint64(plans.size()));
@@ -522,15 +523,15 @@ StateDigest StateDigest::current() {
     digest.rest = state;
     settled = before.settledBy(now);
     // Remembered only when the state read is the one stamped before: a state replaced meanwhile is
-    // read again next time.
+    // read again next time. A state in which a plan runs is read in full by every request (above),
+    // so its digest is neither remembered nor kept: writing it would cost each request while plans
+    // run, and no request would read it.
     Stamp after;
-    if (stamped && stampOf(statePath, &after, !settled) && after.sameVersion(before) &&
-        after.checksum == (settled ? 0 : before.checksum)) {
-        remember(before, settled, digest.m_anyRunning, state, digest.m_plans->read);
-        if (!digest.anyRunning()) {
-            keepForRun(statePath, held, before, digest);
-            held = -1;
-        }
+    if (stamped && !digest.anyRunning() && stampOf(statePath, &after, !settled) &&
+        after.sameVersion(before) && after.checksum == (settled ? 0 : before.checksum)) {
+        remember(before, settled, state, digest.m_plans->read);
+        keepForRun(statePath, held, before, digest);
+        held = -1;
     }
     if (held >= 0)
         ::close(held);
