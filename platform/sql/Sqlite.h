@@ -25,7 +25,8 @@ public:
     // Opens the file, made when missing, with a writer waited for up to `busyTimeoutMs`; false when
     // it cannot be opened (errorString() says why).
     bool open(const QString& path, int busyTimeoutMs);
-    // Closes the connection; statements still alive keep it until they end.
+    // Closes the connection; one with statements still alive is let go when the last of them ends
+    // (they are not to be stepped again).
     void close();
     bool isOpen() const { return m_database != nullptr; }
 
