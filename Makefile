@@ -6,10 +6,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
-# What building and running the two programs needs. libssl-dev and libssh-dev give the headers and,
-# with them, the libraries that the programs open at run time (they are not linked).
+# What building and running the two programs needs. libssl-dev, libssh-dev and libsqlite3-dev give the
+# headers and, with them, the libraries that the programs open at run time (they are not linked).
 PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-dev zlib1g-dev libssl-dev \
-            libssh-dev ccache
+            libssh-dev libsqlite3-dev ccache
 # What the tests need besides: python3 runs the layer check; openssl makes the test certificates;
 # zip and unzip write and read back the archives of the tests; the SFTP tests run OpenSSH's sshd;
 # nodejs runs the storage emulators (npm comes with it where it is not there already); clang-format

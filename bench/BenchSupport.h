@@ -1,12 +1,13 @@
 #pragma once
 
-// What the benchmarks share: the line each prints for a goal, and, for those that pack logs,
-// generated text logs as a backup service writes them (the same seed gives the same logs on every
-// machine) and a timed child process.
+// What the benchmarks share: the line each prints for a goal, the count of instructions a command
+// runs, and, for those that pack logs, generated text logs as a backup service writes them (the
+// same seed gives the same logs on every machine) and a timed child process.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 
 #include <QStringList>
@@ -46,6 +47,33 @@ inline void printGoalNotMeasured(const QString& what, const QString& goal, const
 // A figure with a fixed number of decimals and its unit: fixed(1.349, 2, "x") is "1.35x".
 inline QString fixed(double value, int decimals, const char* unit) {
     return QString::number(value, 'f', decimals) + QLatin1String(unit);
+}
+
+// Valgrind, where it is installed: empty when not.
+inline QString findValgrind() {
+    return QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+}
+
+// The instructions `command` (the program and its arguments) runs to its end, counted by
+// callgrind: one run gives the same count on a busy machine as on an idle one, where a few
+// milliseconds of time are lost in the noise. 0 when they cannot be counted (no valgrind, a run
+// that failed or did not end within `timeoutMs`).
+inline double instructions(const QString& valgrind, const QStringList& command, int timeoutMs = 600000) {
+    if (valgrind.isEmpty())
+        return 0;
+    QProcess run;
+    run.setStandardOutputFile(QProcess::nullDevice());
+    run.start(valgrind, QStringList{QStringLiteral("--tool=callgrind"),
+                                    QStringLiteral("--callgrind-out-file=/dev/null")} +
+                            command);
+    if (!run.waitForFinished(timeoutMs) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return 0;
+    const QByteArray report = run.readAllStandardError();
+    const int at = report.lastIndexOf("Collected :");
+    if (at < 0)
+        return 0;
+    const int end = report.indexOf('\n', at);
+    return report.mid(at + 11, end - at - 11).replace(',', "").trimmed().toDouble();
 }
 
 // The options both archive benches take: the amount of logs, the rounds, and whether the work

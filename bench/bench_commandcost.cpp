@@ -19,10 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -37,27 +34,6 @@ struct Command {
     QStringList words;
     double goal;
 };
-
-// The instructions the program ran, from callgrind's totals; 0 when it could not be counted.
-double instructions(const QString& valgrind, const QStringList& command, const QString& scratch) {
-    const QString out = scratch + QStringLiteral("/callgrind.out");
-    QFile::remove(out);
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(valgrind, QStringList{QStringLiteral("--tool=callgrind"),
-                                        QStringLiteral("--callgrind-out-file=") + out} +
-                                command);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        return 0;
-    QFile file(out);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QRegularExpression totals(QStringLiteral("^(?:summary|totals): (\\d+)"),
-                                    QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = totals.match(QString::fromLatin1(file.readAll()));
-    return match.hasMatch() ? match.captured(1).toDouble() : 0;
-}
 
 // The median time of each command and of the anchor, run in turns.
 QList<double> medianTimes(const QList<QStringList>& programs, int rounds, bool* ok) {
@@ -134,8 +110,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
-    const double anchorCount = valgrind.isEmpty() ? 0 : instructions(valgrind, {anchor}, temporary.path());
+    const QString valgrind = BenchSupport::findValgrind();
+    const double anchorCount = BenchSupport::instructions(valgrind, {anchor});
     std::printf("%d plans, %d rounds; anchor (qt_wait_linked): %.1f ms, %.2f M instructions\n", Plans, rounds,
                 times.at(0), anchorCount / 1e6);
     for (int index = 0; index < commands.size(); ++index) {
@@ -145,7 +121,7 @@ int main(int argc, char* argv[]) {
         const QString goal = QStringLiteral("<= %1x").arg(command.goal, 0, 'f', 1);
         const QString time = BenchSupport::fixed(times.at(index + 1), 1, " ms, ") +
                              BenchSupport::fixed(times.at(index + 1) - times.at(0), 1, " ms over the anchor");
-        const double count = anchorCount > 0 ? instructions(valgrind, command.words, temporary.path()) : 0;
+        const double count = anchorCount > 0 ? BenchSupport::instructions(valgrind, command.words) : 0;
         if (count <= 0) {
             BenchSupport::printGoalNotMeasured(what + QStringLiteral(", instructions"), goal,
                                                QStringLiteral("no callgrind count (valgrind) beside ") +

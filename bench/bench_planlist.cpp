@@ -87,25 +87,6 @@ struct Programs {
     QString valgrind;
 };
 
-// The instructions the command runs, counted by callgrind; 0 when they cannot be counted.
-double instructions(const Programs& programs, const QStringList& command) {
-    if (programs.valgrind.isEmpty())
-        return 0;
-    QProcess run;
-    run.setStandardOutputFile(QProcess::nullDevice());
-    run.start(programs.valgrind, QStringList{QStringLiteral("--tool=callgrind"),
-                                             QStringLiteral("--callgrind-out-file=/dev/null")} +
-                                     command);
-    if (!run.waitForFinished(600000) || run.exitCode() != 0)
-        return 0;
-    const QByteArray report = run.readAllStandardError();
-    const int at = report.lastIndexOf("Collected :");
-    if (at < 0)
-        return 0;
-    const int end = report.indexOf('\n', at);
-    return report.mid(at + 11, end - at - 11).replace(',', "").trimmed().toDouble();
-}
-
 // A ratio of times with the ratio of the instructions beside it, when they were counted.
 QString ratioText(double ratio, double instructions, double anchorInstructions, const char* against) {
     QString text = fixed(ratio, 2, "x ") + QLatin1String(against);
@@ -166,16 +147,16 @@ struct ClassicCommands {
 void classicGoals(const Programs& programs, const ClassicCommands& commands, int plans, const Series& listV2,
                   const Series& list, const Series& details) {
     const QString at = QStringLiteral(" at %1 plans").arg(plans);
-    const double listV2Instructions = instructions(programs, commands.listV2);
+    const double listV2Instructions = BenchSupport::instructions(programs.valgrind, commands.listV2);
     const double listRatio = Bench::pairedRatio(list.milliseconds, listV2.milliseconds);
-    printGoal(
-        QStringLiteral("zun plan -l") + at,
-        ratioText(listRatio, instructions(programs, commands.list), listV2Instructions, "zunV2 plan list"),
-        QStringLiteral("<= 1.2x"), listRatio <= 1.2);
+    printGoal(QStringLiteral("zun plan -l") + at,
+              ratioText(listRatio, BenchSupport::instructions(programs.valgrind, commands.list),
+                        listV2Instructions, "zunV2 plan list"),
+              QStringLiteral("<= 1.2x"), listRatio <= 1.2);
     const double detailsRatio = Bench::pairedRatio(details.milliseconds, listV2.milliseconds);
     printGoal(QStringLiteral("zun getplandetails -n") + at,
-              ratioText(detailsRatio, instructions(programs, commands.details), listV2Instructions,
-                        "zunV2 plan list"),
+              ratioText(detailsRatio, BenchSupport::instructions(programs.valgrind, commands.details),
+                        listV2Instructions, "zunV2 plan list"),
               QStringLiteral("<= 1.5x"), detailsRatio <= 1.5);
     if (plans < 10000)
         return;
@@ -280,8 +261,7 @@ int main(int argc, char* argv[]) {
     const QDir here(QCoreApplication::applicationDirPath());
     const Programs programs{here.filePath(QStringLiteral("../bin/zunV2")),
                             here.filePath(QStringLiteral("../bin/zun")),
-                            here.filePath(QStringLiteral("anchor/qt_wait")),
-                            QStandardPaths::findExecutable(QStringLiteral("valgrind"))};
+                            here.filePath(QStringLiteral("anchor/qt_wait")), BenchSupport::findValgrind()};
     for (const QString& program : {programs.zunV2, programs.zun, programs.anchor}) {
         if (!QFileInfo(program).isExecutable()) {
             std::fprintf(stderr, "bench_planlist: build zunV2, zun and the anchor first (make bench)\n");

@@ -112,10 +112,23 @@ int main(int argc, char* argv[]) {
     }
     std::printf("  of which the libraries zunV2 links, loaded by the anchor: %+.1f ms, %.1f MB\n",
                 Bench::median(differences(linked, anchor)), Bench::median(linked.megabytes));
-    for (const auto& command : commands) {
+    // A few milliseconds are lost in a busy machine's noise: the instructions (callgrind, one run
+    // each) stand beside the time, against both anchors'.
+    const QString valgrind = BenchSupport::findValgrind();
+    const double anchorCount = BenchSupport::instructions(valgrind, {anchorBin});
+    const double linkedCount = BenchSupport::instructions(valgrind, {linkedBin});
+    const QStringList words[] = {{bin, QStringLiteral("version")}, {bin}};
+    for (int index = 0; index < 2; ++index) {
+        const auto& command = commands[index];
         const double over = Bench::median(differences(command.series, anchor));
+        const double count = BenchSupport::instructions(valgrind, words[index]);
+        const QString counted = count > 0 && anchorCount > 0 && linkedCount > 0
+                                    ? BenchSupport::fixed(count / 1e6, 2, " M instructions, ") +
+                                          BenchSupport::fixed(count / anchorCount, 2, "x the anchor's, ") +
+                                          BenchSupport::fixed(count / linkedCount, 2, "x the linked anchor's")
+                                    : QStringLiteral("no callgrind count (valgrind)");
         BenchSupport::printGoal(QString::fromLatin1(command.name),
-                                BenchSupport::fixed(over, 1, " ms over the anchor"),
+                                BenchSupport::fixed(over, 1, " ms over the anchor; ") + counted,
                                 QStringLiteral("<= +%1 ms").arg(TimeGoalMs), over <= TimeGoalMs);
     }
     const double versionMb = Bench::median(version.megabytes);

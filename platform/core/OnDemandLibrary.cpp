@@ -7,6 +7,11 @@ OnDemandLibrary::OnDemandLibrary(const QString& soname)
     m_library.setFileName(soname);
 }
 
+void OnDemandLibrary::bindOwnSymbolsFirst() {
+    if (OwnSymbolsFirst)
+        m_library.setLoadHints(QLibrary::DeepBindHint);
+}
+
 bool OnDemandLibrary::open() {
     if (m_library.isLoaded())
         return true;

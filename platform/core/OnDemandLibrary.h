@@ -5,6 +5,22 @@
 
 namespace Platform {
 
+// Most of what loading a library costs can be looking up each symbol it binds through every library
+// of the program, while most are its own (SQLite's table of its own functions, a Qt plugin's).
+// Binding them within the library first spares that. The address sanitizer's run-time must see
+// every call into the C library and refuses a library loaded so: a sanitized build loads as usual.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool OwnSymbolsFirst = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool OwnSymbolsFirst = false;
+#else
+inline constexpr bool OwnSymbolsFirst = true;
+#endif
+#else
+inline constexpr bool OwnSymbolsFirst = true;
+#endif
+
 // A shared library opened at its first use instead of at every start of the programs, by the
 // soname the build was checked against. It is never closed: what the library sets up for itself
 // stays valid until the process ends. Users keep a table of its functions, each pointer declared
@@ -13,6 +29,9 @@ namespace Platform {
 class OnDemandLibrary {
 public:
     explicit OnDemandLibrary(const QString& soname);
+
+    // The library binds its own symbols first (where OwnSymbolsFirst allows it); set before open().
+    void bindOwnSymbolsFirst();
 
     // Opens the library; false when it cannot, with errorString() naming it and saying why.
     bool open();

@@ -2,13 +2,10 @@
 
 #include "platform/defines/AppPath.h"
 #include "platform/plan/PlanRecord.h"
-#include "platform/sql/SqliteDriver.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
 #include <QStringList>
-#include <QVariant>
 
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +18,8 @@ namespace Platform {
 namespace {
 
 using ZUN::Info::Plan::PlanRecord;
+using ZUN::SQL::SqliteConnection;
+using ZUN::SQL::SqliteStatement;
 
 // A writer holds the file for a few milliseconds; a wait far longer than that means something is
 // wrong, and the sources are read instead.
@@ -66,35 +65,25 @@ int schemaMark(const QStringList& statements) {
     return int(sum & 0x7fffffff) | 1;
 }
 
-bool busy(const QSqlError& error) {
-    // SQLITE_BUSY, SQLITE_LOCKED.
-    const QString code = error.nativeErrorCode();
-    return code == QLatin1String("5") || code == QLatin1String("6");
+bool busy(int code) {
+    constexpr int Busy = 5;
+    constexpr int Locked = 6;
+    return code == Busy || code == Locked;
 }
 
 struct Connection {
-    QString name;
     QString path;
     dev_t device = 0;
     ino_t inode = 0;
-    QSqlDatabase database;
+    SqliteConnection database;
     bool damaged = false;
 
-    ~Connection() { close(); }
-
-    void close() {
-        if (name.isEmpty())
-            return;
-        database.close();
-        database = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        name.clear();
-    }
+    void close() { database.close(); }
 
     // Whether the open connection is to the file now at `at`.
     bool sameFile(const QString& at) const {
         struct stat status {};
-        return !name.isEmpty() && at == path && ::stat(QFile::encodeName(at).constData(), &status) == 0 &&
+        return database.isOpen() && at == path && ::stat(QFile::encodeName(at).constData(), &status) == 0 &&
                status.st_dev == device && status.st_ino == inode;
     }
 };
@@ -117,65 +106,72 @@ bool createPrivate(const QString& file) {
     return true;
 }
 
+// The user version of the open file; false when it cannot be read (`damaged` when not for a writer).
+bool userVersion(SqliteConnection& database, int* version, bool* damaged) {
+    SqliteStatement query = database.prepare(QStringLiteral("pragma user_version"));
+    if (!query.next()) {
+        *damaged = !busy(query.code());
+        return false;
+    }
+    *version = int(query.integer(0));
+    return true;
+}
+
+// Drops every table of the file, whatever version made it, and makes those of this schema; the
+// result code of the statement that failed, 0 when none did.
+int makeTables(SqliteConnection& database, const QStringList& statements, int mark) {
+    QStringList tables;
+    SqliteStatement names =
+        database.prepare(QStringLiteral("select name from sqlite_master where type = 'table'"));
+    while (names.next())
+        tables << names.text(0);
+    if (names.failed())
+        return names.code();
+    for (const QString& table : tables)
+        if (!database.exec(QStringLiteral("drop table \"%1\"").arg(table)))
+            return database.lastCode();
+    for (const QString& statement : statements)
+        if (!database.exec(statement))
+            return database.lastCode();
+    return database.exec(QStringLiteral("pragma user_version = %1").arg(mark)) ? 0 : database.lastCode();
+}
+
 // Opens the file and makes its tables when they are not those of this schema. False when the file
 // cannot be opened; `damaged` tells whether it is no database of ours that can be read.
 bool connect(Connection& connection, const QString& file, bool* damaged) {
-    static quint64 counter = 0;
     *damaged = false;
     if (!createPrivate(file))
         return false;
-    connection.name =
-        QStringLiteral("zun-cache-%1-%2").arg(reinterpret_cast<quintptr>(&connection)).arg(++counter);
     connection.path = file;
-    connection.database = ZUN::SQL::SqliteDriver::addDatabase(connection.name);
-    connection.database.setDatabaseName(file);
-    connection.database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    SqliteConnection& database = connection.database;
     struct stat status {};
-    if (!connection.database.open() || ::stat(QFile::encodeName(file).constData(), &status) != 0)
+    if (!database.open(file, BusyTimeoutMs) || ::stat(QFile::encodeName(file).constData(), &status) != 0)
         return false;
     connection.device = status.st_dev;
     connection.inode = status.st_ino;
-    QSqlQuery query(connection.database);
     // A lost write costs only a reading of the sources: no waiting for the disk.
-    if (!query.exec(QStringLiteral("pragma synchronous = off"))) {
-        *damaged = !busy(query.lastError());
+    if (!database.exec(QStringLiteral("pragma synchronous = off"))) {
+        *damaged = !busy(database.lastCode());
         return false;
     }
     const QStringList statements = schema();
     const int mark = schemaMark(statements);
-    if (!query.exec(QStringLiteral("pragma user_version")) || !query.next()) {
-        *damaged = !busy(query.lastError());
+    int version = 0;
+    if (!userVersion(database, &version, damaged))
         return false;
-    }
-    if (query.value(0).toInt() == mark)
+    if (version == mark)
         return true;
-    query.finish();
-    if (!query.exec(QStringLiteral("begin immediate")))
+    if (!database.exec(QStringLiteral("begin immediate")))
         return false;
     // Another run may have made the tables while this one waited for the lock.
-    if (query.exec(QStringLiteral("pragma user_version")) && query.next() && query.value(0).toInt() == mark) {
-        query.finish();
-        return connection.database.commit();
-    }
-    query.finish();
-    bool made = true;
-    // Every table of the file goes, whatever version made it.
-    QStringList tables;
-    if (query.exec(QStringLiteral("select name from sqlite_master where type = 'table'"))) {
-        while (query.next())
-            tables << query.value(0).toString();
-    } else {
-        made = false;
-    }
-    for (const QString& table : tables)
-        made = made && query.exec(QStringLiteral("drop table \"%1\"").arg(table));
-    for (const QString& statement : statements)
-        made = made && query.exec(statement);
-    made = made && query.exec(QStringLiteral("pragma user_version = %1").arg(mark));
-    if (made && connection.database.commit())
+    bool ignored = false;
+    if (userVersion(database, &version, &ignored) && version == mark)
+        return database.commit();
+    int failure = makeTables(database, statements, mark);
+    if (failure == 0 && database.commit())
         return true;
-    *damaged = !busy(query.lastError()) && !busy(connection.database.lastError());
-    connection.database.rollback();
+    *damaged = !busy(failure != 0 ? failure : database.lastCode());
+    database.rollback();
     return false;
 }
 
@@ -195,7 +191,7 @@ bool CacheDatabase::planBefore(const QUuid& a, const QUuid& b) {
     return std::memcmp(a.data4, b.data4, sizeof a.data4) < 0;
 }
 
-QSqlDatabase* CacheDatabase::open() {
+SqliteConnection* CacheDatabase::open() {
     Connection& connection = t_connection;
     const QString file = path();
     if (!connection.damaged && connection.sameFile(file))
@@ -221,33 +217,25 @@ void CacheDatabase::close() {
     t_connection.close();
 }
 
-void CacheDatabase::failed(const QSqlQuery& query) {
-    if (query.lastError().type() != QSqlError::NoError && !busy(query.lastError()))
+void CacheDatabase::failed(const SqliteStatement& statement) {
+    if (statement.failed() && !busy(statement.code()))
         t_connection.damaged = true;
 }
 
-bool CacheDatabase::firstRow(QSqlQuery& query) {
-    if (query.exec() && query.next())
+bool CacheDatabase::firstRow(SqliteStatement& statement) {
+    if (statement.next())
         return true;
-    if (query.lastError().isValid())
-        failed(query);
+    failed(statement);
     return false;
 }
 
-QSqlQuery CacheDatabase::prepare(QSqlDatabase& database, const QString& statement) {
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    query.prepare(statement);
-    return query;
-}
-
-bool CacheDatabase::write(const std::function<bool(QSqlDatabase&)>& work) {
-    QSqlDatabase* database = open();
+bool CacheDatabase::write(const std::function<bool(SqliteConnection&)>& work) {
+    SqliteConnection* database = open();
     if (!database)
         return false;
-    QSqlQuery begin(*database);
-    if (!begin.exec(QStringLiteral("begin immediate"))) {
-        failed(begin);
+    if (!database->exec(QStringLiteral("begin immediate"))) {
+        if (!busy(database->lastCode()))
+            t_connection.damaged = true;
         return false;
     }
     if (work(*database) && database->commit())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include "platform/sql/Sqlite.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -21,19 +21,17 @@ public:
     // This thread's connection to the cache with its tables made, or null when the cache cannot be
     // opened (the caller then reads the sources). The connection stays open while the file is the
     // one it opened.
-    static QSqlDatabase* open();
+    static ZUN::SQL::SqliteConnection* open();
     // Closes this thread's connection: the next open() opens the file as a new run does.
     static void close();
     // After a statement failed: a cache that is damaged (not merely busy) is made anew next time.
-    static void failed(const QSqlQuery& query);
+    static void failed(const ZUN::SQL::SqliteStatement& statement);
     // Runs `work` in one transaction that writes; false, with nothing written, when any of it fails.
-    static bool write(const std::function<bool(QSqlDatabase&)>& work);
+    static bool write(const std::function<bool(ZUN::SQL::SqliteConnection&)>& work);
 
-    // The statement prepared on the connection, as a forward-only query.
-    static QSqlQuery prepare(QSqlDatabase& database, const QString& statement);
-    // Runs the query and steps to its first row; false when it has none or failed (a failure is
-    // taken as failed() takes it).
-    static bool firstRow(QSqlQuery& query);
+    // Steps the statement to its first row; false when it has none or failed (a failure is taken
+    // as failed() takes it).
+    static bool firstRow(ZUN::SQL::SqliteStatement& statement);
 
     static QString path();
 

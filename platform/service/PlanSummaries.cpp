@@ -6,8 +6,6 @@
 #include "platform/service/CacheDatabase.h"
 
 #include <QFile>
-#include <QSqlError>
-#include <QVariant>
 
 #include <algorithm>
 #include <memory>
@@ -20,6 +18,9 @@ namespace Platform {
 
 namespace {
 
+using ZUN::SQL::SqliteConnection;
+using ZUN::SQL::SqliteStatement;
+
 // The columns of a row, as every query of the table reads them.
 const QString Columns = QStringLiteral("id, size, inode, seconds, nanoseconds, valid, name, type, subtype, "
                                        "storage, schedule from plan_summaries");
@@ -31,24 +32,24 @@ const QString NamedColumns = QStringLiteral("id, size, inode, seconds, nanosecon
                                             " coalesce(name, '') = coalesce(?, '') from plan_summaries");
 constexpr int Named = Valid + 1;
 
-PlanSummaries::Stamp stampOfRow(const QSqlQuery& row) {
+PlanSummaries::Stamp stampOfRow(const SqliteStatement& row) {
     PlanSummaries::Stamp stamp;
-    stamp.size = row.value(Size).toLongLong();
-    stamp.inode = quint64(row.value(Inode).toLongLong());
-    stamp.seconds = row.value(Seconds).toLongLong();
-    stamp.nanoseconds = row.value(Nanoseconds).toLongLong();
+    stamp.size = row.integer(Size);
+    stamp.inode = quint64(row.integer(Inode));
+    stamp.seconds = row.integer(Seconds);
+    stamp.nanoseconds = row.integer(Nanoseconds);
     return stamp;
 }
 
 // The summary of the row; a schedule text equal to `shared` shares it.
-PlanSummaries::Summary summaryOfRow(const QSqlQuery& row, QString* shared) {
+PlanSummaries::Summary summaryOfRow(const SqliteStatement& row, QString* shared) {
     PlanSummaries::Summary summary;
-    summary.valid = row.value(Valid).toBool();
-    summary.name = row.value(Name).toString();
-    summary.type = row.value(Type).toInt();
-    summary.subtype = row.value(Subtype).toInt();
-    summary.storageId = QUuid::fromRfc4122(row.value(Storage).toByteArray());
-    const QString schedule = row.value(Schedule).toString();
+    summary.valid = row.integer(Valid) != 0;
+    summary.name = row.text(Name);
+    summary.type = int(row.integer(Type));
+    summary.subtype = int(row.integer(Subtype));
+    summary.storageId = QUuid::fromRfc4122(row.blobView(Storage));
+    const QString schedule = row.text(Schedule);
     if (schedule != *shared)
         *shared = schedule;
     summary.schedule = *shared;
@@ -106,20 +107,14 @@ bool PlanSummaries::walkTo(const QUuid& id) {
         if (m_walked)
             return false;
         m_walked = true;
-        QSqlDatabase* database = CacheDatabase::open();
+        SqliteConnection* database = CacheDatabase::open();
         if (!database)
             return false;
         const bool byName = !m_wanted.isNull();
-        m_walk =
-            CacheDatabase::prepare(*database, QStringLiteral("select ") + (byName ? NamedColumns : Columns) +
-                                                  QStringLiteral(" order by id"));
+        m_walk = database->prepare(QStringLiteral("select ") + (byName ? NamedColumns : Columns) +
+                                   QStringLiteral(" order by id"));
         if (byName)
-            m_walk.addBindValue(m_wanted);
-        if (!m_walk.exec()) {
-            CacheDatabase::failed(m_walk);
-            m_walk = QSqlQuery();
-            return false;
-        }
+            m_walk.bind(0, m_wanted);
         m_walking = true;
         if (!advance())
             return false;
@@ -136,12 +131,11 @@ bool PlanSummaries::walkTo(const QUuid& id) {
 
 bool PlanSummaries::advance() {
     if (m_walk.next()) {
-        m_walkId = QUuid::fromRfc4122(m_walk.value(Id).toByteArray());
+        m_walkId = QUuid::fromRfc4122(m_walk.blobView(Id));
         m_rowAsked = false;
         return true;
     }
-    if (m_walk.lastError().isValid())
-        CacheDatabase::failed(m_walk);
+    CacheDatabase::failed(m_walk);
     endWalk(false);
     return false;
 }
@@ -156,16 +150,16 @@ void PlanSummaries::endWalk(bool toTheEnd) {
         }
     }
     m_walking = false;
-    m_walk = QSqlQuery();
+    m_walk = SqliteStatement();
 }
 
 bool PlanSummaries::lookUp(const QUuid& id, Stamp* stamp) {
-    QSqlDatabase* database = CacheDatabase::open();
+    SqliteConnection* database = CacheDatabase::open();
     if (!database)
         return false;
-    QSqlQuery query = CacheDatabase::prepare(*database, QStringLiteral("select ") + Columns +
-                                                            QStringLiteral(" where id = ?"));
-    query.addBindValue(CacheDatabase::key(id));
+    SqliteStatement query =
+        database->prepare(QStringLiteral("select ") + Columns + QStringLiteral(" where id = ?"));
+    query.bindBlob(0, CacheDatabase::key(id));
     if (!CacheDatabase::firstRow(query))
         return false;
     *stamp = stampOfRow(query);
@@ -300,10 +294,10 @@ bool PlanSummaries::namedSummaryIn(const Stamp& current, const char* name, const
     bool stored = false;
     if (current.size < 0 || !summaryAt(id, current, folderPath, name, summary, &stored))
         return false;
-    if (stored && !m_walk.value(Named).toBool()) {
+    if (stored && m_walk.integer(Named) == 0) {
         // Only whether it reads as a plan.
         *summary = Summary();
-        summary->valid = m_walk.value(Valid).toBool();
+        summary->valid = m_walk.integer(Valid) != 0;
         *named = false;
         return true;
     }
@@ -365,36 +359,34 @@ void PlanSummaries::save(bool forgetUnasked) {
     if (!m_changed && m_unasked.empty())
         return;
     // A summary that could not be written is read from its plan file again next time.
-    CacheDatabase::write([&](QSqlDatabase& database) {
-        QSqlQuery insert = CacheDatabase::prepare(
-            database,
-            QStringLiteral("insert or replace into plan_summaries (id, size, inode, seconds, nanoseconds,"
-                           " valid, name, type, subtype, storage, schedule)"
-                           " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    CacheDatabase::write([&](SqliteConnection& database) {
+        SqliteStatement insert =
+            database.prepare(QStringLiteral("insert or replace into plan_summaries (id, size, inode, seconds,"
+                                            " nanoseconds, valid, name, type, subtype, storage, schedule)"
+                                            " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (auto it = m_fresh.constBegin(); it != m_fresh.constEnd(); ++it) {
             const Stamp& stamp = it->stamp;
             const Summary& summary = it->summary;
-            insert.bindValue(Id, CacheDatabase::key(it.key()));
-            insert.bindValue(Size, stamp.size);
-            insert.bindValue(Inode, qint64(stamp.inode));
-            insert.bindValue(Seconds, stamp.seconds);
-            insert.bindValue(Nanoseconds, stamp.nanoseconds);
-            insert.bindValue(Valid, int(summary.valid));
-            insert.bindValue(Name, summary.name);
-            insert.bindValue(Type, summary.type);
-            insert.bindValue(Subtype, summary.subtype);
-            insert.bindValue(Storage, summary.storageId.toRfc4122());
-            insert.bindValue(Schedule, summary.schedule);
-            if (!insert.exec()) {
+            insert.bindBlob(Id, CacheDatabase::key(it.key()));
+            insert.bind(Size, stamp.size);
+            insert.bind(Inode, qint64(stamp.inode));
+            insert.bind(Seconds, stamp.seconds);
+            insert.bind(Nanoseconds, stamp.nanoseconds);
+            insert.bind(Valid, int(summary.valid));
+            insert.bind(Name, summary.name);
+            insert.bind(Type, summary.type);
+            insert.bind(Subtype, summary.subtype);
+            insert.bindBlob(Storage, summary.storageId.toRfc4122());
+            insert.bind(Schedule, summary.schedule);
+            if (!insert.run()) {
                 CacheDatabase::failed(insert);
                 return false;
             }
         }
-        QSqlQuery remove =
-            CacheDatabase::prepare(database, QStringLiteral("delete from plan_summaries where id = ?"));
+        SqliteStatement remove = database.prepare(QStringLiteral("delete from plan_summaries where id = ?"));
         for (const QByteArray& key : m_unasked) {
-            remove.bindValue(0, key);
-            if (!remove.exec()) {
+            remove.bindBlob(0, key);
+            if (!remove.run()) {
                 CacheDatabase::failed(remove);
                 return false;
             }

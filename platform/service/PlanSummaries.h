@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/sql/Sqlite.h"
+
 #include <QHash>
-#include <QSqlQuery>
 #include <QString>
 #include <QUuid>
 
@@ -116,7 +117,7 @@ private:
     // The name a lookup asks for; null for a walk through every plan.
     const QString m_wanted;
     // The walk through the table in the order of the ids, and the id of its row.
-    QSqlQuery m_walk;
+    ZUN::SQL::SqliteStatement m_walk;
     bool m_walking = false;
     bool m_walked = false;
     QUuid m_walkId;

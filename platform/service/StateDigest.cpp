@@ -9,9 +9,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +21,9 @@
 namespace Platform {
 
 namespace {
+
+using ZUN::SQL::SqliteConnection;
+using ZUN::SQL::SqliteStatement;
 
 const QString PlansKey = QStringLiteral("plans");
 
@@ -60,25 +60,26 @@ struct Stamp {
     static QString columns() {
         return QStringLiteral("present, inode, size, modified, modified_ns, changed, changed_ns, checksum");
     }
-    void bind(QSqlQuery& query) const {
-        query.addBindValue(int(exists));
-        query.addBindValue(inode);
-        query.addBindValue(size);
-        query.addBindValue(modified);
-        query.addBindValue(modifiedNs);
-        query.addBindValue(changed);
-        query.addBindValue(changedNs);
-        query.addBindValue(qint64(checksum));
+    static constexpr int ColumnCount = 8;
+    void bind(SqliteStatement& query) const {
+        query.bind(0, int(exists));
+        query.bind(1, inode);
+        query.bind(2, size);
+        query.bind(3, modified);
+        query.bind(4, modifiedNs);
+        query.bind(5, changed);
+        query.bind(6, changedNs);
+        query.bind(7, qint64(checksum));
     }
-    void read(const QSqlQuery& query) {
-        exists = query.value(0).toBool();
-        inode = query.value(1).toLongLong();
-        size = query.value(2).toLongLong();
-        modified = query.value(3).toLongLong();
-        modifiedNs = query.value(4).toLongLong();
-        changed = query.value(5).toLongLong();
-        changedNs = query.value(6).toLongLong();
-        checksum = quint32(query.value(7).toLongLong());
+    void read(const SqliteStatement& query) {
+        exists = query.integer(0) != 0;
+        inode = query.integer(1);
+        size = query.integer(2);
+        modified = query.integer(3);
+        modifiedNs = query.integer(4);
+        changed = query.integer(5);
+        changedNs = query.integer(6);
+        checksum = quint32(query.integer(7));
     }
 };
 
@@ -210,17 +211,19 @@ const QString& figureColumns() {
     return columns;
 }
 
-void bindFigures(QSqlQuery& query, const StateDigest::PlanFigures& figures) {
+// Binds the figures from the place `first` on.
+void bindFigures(SqliteStatement& query, int first, const StateDigest::PlanFigures& figures) {
+    int place = first;
     for (const PlanRecord::Field& field : PlanRecord::fields()) {
         switch (field.kind) {
         case PlanRecord::Kind::Number:
-            query.addBindValue(figures.*field.number);
+            query.bind(place++, figures.*field.number);
             break;
         case PlanRecord::Kind::Text:
-            query.addBindValue(figures.*field.text);
+            query.bind(place++, figures.*field.text);
             break;
         case PlanRecord::Kind::Real:
-            query.addBindValue(figures.*field.real);
+            query.bind(place++, figures.*field.real);
             break;
         }
     }
@@ -228,17 +231,16 @@ void bindFigures(QSqlQuery& query, const StateDigest::PlanFigures& figures) {
 
 // The figures of the row from the column `first` on. The texts equal to those of `last`, the
 // figures read before, share them.
-void readFigures(const QSqlQuery& row, int first, StateDigest::PlanFigures* figures,
+void readFigures(const SqliteStatement& row, int first, StateDigest::PlanFigures* figures,
                  StateDigest::PlanFigures* last) {
     int column = first;
     for (const PlanRecord::Field& field : PlanRecord::fields()) {
-        const QVariant value = row.value(column++);
         switch (field.kind) {
         case PlanRecord::Kind::Number:
-            figures->*field.number = value.toLongLong();
+            figures->*field.number = row.integer(column++);
             break;
         case PlanRecord::Kind::Text: {
-            const QString text = value.toString();
+            const QString text = row.text(column++);
             QString& shared = last->*field.text;
             if (text != shared || text.isNull() != shared.isNull())
                 shared = text;
@@ -246,7 +248,7 @@ void readFigures(const QSqlQuery& row, int first, StateDigest::PlanFigures* figu
             break;
         }
         case PlanRecord::Kind::Real:
-            figures->*field.real = value.toDouble();
+            figures->*field.real = row.real(column++);
             break;
         }
     }
@@ -255,40 +257,42 @@ void readFigures(const QSqlQuery& row, int first, StateDigest::PlanFigures* figu
 // Remembers the digest of the state of `stamp` in one transaction: the stamp with a new generation
 // that the figures' readers check, and the plans' figures. A memory that cannot be written costs
 // the next request a reading of the state.
-void remember(const Stamp& stamp, bool settled, bool running, const QJsonObject& rest,
-              const std::vector<Plan>& plans) {
-    CacheDatabase::write([&](QSqlDatabase& database) {
-        QSqlQuery query(database);
-        if (!query.exec(QStringLiteral("delete from state_stamp")) ||
-            !query.exec(QStringLiteral("delete from plan_figures"))) {
-            CacheDatabase::failed(query);
-            return false;
+void remember(const Stamp& stamp, bool settled, const QJsonObject& rest, const std::vector<Plan>& plans) {
+    CacheDatabase::write([&](SqliteConnection& database) {
+        for (const QString& statement :
+             {QStringLiteral("delete from state_stamp"), QStringLiteral("delete from plan_figures")}) {
+            SqliteStatement clear = database.prepare(statement);
+            if (!clear.run()) {
+                CacheDatabase::failed(clear);
+                return false;
+            }
         }
-        QSqlQuery stampRow = CacheDatabase::prepare(
-            database,
+        SqliteStatement stampRow = database.prepare(
             QStringLiteral("insert into state_stamp (one, %1, settled, running, rest, generation, plans)"
                            " values (0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(Stamp::columns()));
         stamp.bind(stampRow);
-        stampRow.addBindValue(int(settled));
-        stampRow.addBindValue(int(running));
-        stampRow.addBindValue(QString::fromUtf8(QJsonDocument(rest).toJson(QJsonDocument::Compact)));
-        stampRow.addBindValue(qint64(QRandomGenerator::global()->generate64() >> 1));
-        stampRow.addBindValue(qint64(plans.size()));
-        if (!stampRow.exec()) {
+        int place = Stamp::ColumnCount;
+        stampRow.bind(place++, int(settled));
+        // Only a digest in which no plan runs is remembered; a memory that says one runs (written by
+        // an earlier version) is read as none.
+        stampRow.bind(place++, 0);
+        stampRow.bind(place++, QString::fromUtf8(QJsonDocument(rest).toJson(QJsonDocument::Compact)));
+        stampRow.bind(place++, qint64(QRandomGenerator::global()->generate64() >> 1));
+        stampRow.bind(place, qint64(plans.size()));
+        if (!stampRow.run()) {
             CacheDatabase::failed(stampRow);
             return false;
         }
         QString marks = QStringLiteral("?");
         for (size_t i = 0; i < PlanRecord::fields().size(); ++i)
             marks += QStringLiteral(", ?");
-        QSqlQuery insert = CacheDatabase::prepare(
-            database,
+        SqliteStatement insert = database.prepare(
             QStringLiteral("insert into plan_figures (id, %1) values (%2)").arg(figureColumns(), marks));
         for (const Plan& plan : plans) {
-            insert.addBindValue(CacheDatabase::key(plan.id));
-            bindFigures(insert, plan.figures);
-            if (!insert.exec()) {
+            insert.bindBlob(0, CacheDatabase::key(plan.id));
+            bindFigures(insert, 1, plan.figures);
+            if (!insert.run()) {
                 CacheDatabase::failed(insert);
                 return false;
             }
@@ -344,51 +348,45 @@ struct StateDigest::Plans {
     }
 
     bool one(const QUuid& id, PlanFigures* figures) {
-        QSqlDatabase* database = CacheDatabase::open();
+        SqliteConnection* database = CacheDatabase::open();
         if (!database)
             return false;
-        QSqlQuery query = CacheDatabase::prepare(
-            *database, QStringLiteral("select s.generation = ?, f.id is not null, %1 from state_stamp s"
-                                      " left join plan_figures f on f.id = ?")
-                           .arg(figureColumns()));
-        query.addBindValue(generation);
-        query.addBindValue(CacheDatabase::key(id));
-        if (!query.exec() || !query.next()) {
-            CacheDatabase::failed(query);
+        SqliteStatement query = database->prepare(
+            QStringLiteral("select s.generation = ?, f.id is not null, %1 from state_stamp s"
+                           " left join plan_figures f on f.id = ?")
+                .arg(figureColumns()));
+        query.bind(0, generation);
+        query.bindBlob(1, CacheDatabase::key(id));
+        if (!CacheDatabase::firstRow(query))
             return false;
-        }
-        if (!query.value(0).toBool())
+        if (query.integer(0) == 0)
             return false;
-        if (query.value(1).toBool())
+        if (query.integer(1) != 0)
             readFigures(query, 2, figures, &last);
         return true;
     }
 
     bool all(const std::vector<QUuid>& ids, std::vector<PlanFigures>* figures) {
-        QSqlDatabase* database = CacheDatabase::open();
+        SqliteConnection* database = CacheDatabase::open();
         if (!database)
             return false;
-        QSqlQuery query = CacheDatabase::prepare(
-            *database, QStringLiteral("select f.id, %1 from state_stamp s join plan_figures f"
-                                      " where s.generation = ? order by f.id")
-                           .arg(figureColumns()));
-        query.addBindValue(generation);
-        if (!query.exec()) {
-            CacheDatabase::failed(query);
-            return false;
-        }
+        SqliteStatement query = database->prepare(QStringLiteral("select f.id, %1 from state_stamp s join"
+                                                                 " plan_figures f where s.generation = ?"
+                                                                 " order by f.id")
+                                                      .arg(figureColumns()));
+        query.bind(0, generation);
         figures->assign(ids.size(), PlanFigures());
         qint64 rows = 0;
         size_t next = 0;
         while (query.next()) {
             ++rows;
-            const QUuid id = QUuid::fromRfc4122(query.value(0).toByteArray());
+            const QUuid id = QUuid::fromRfc4122(query.blobView(0));
             while (next < ids.size() && CacheDatabase::planBefore(ids[next], id))
                 ++next;
             if (next < ids.size() && ids[next] == id)
                 readFigures(query, 1, &(*figures)[next++], &last);
         }
-        if (query.lastError().isValid()) {
+        if (query.failed()) {
             CacheDatabase::failed(query);
             return false;
         }
@@ -435,12 +433,12 @@ namespace {
 // from (`from`) and whether that had settled.
 bool takeRemembered(const Stamp& stamp, StateDigest* digest, Stamp* from, bool* settled, bool* running,
                     const std::function<void(qint64, qint64)>& plans) {
-    QSqlDatabase* database = CacheDatabase::open();
+    SqliteConnection* database = CacheDatabase::open();
     if (!database)
         return false;
-    QSqlQuery query = CacheDatabase::prepare(
-        *database, QStringLiteral("select %1, settled, running, rest, generation, plans from state_stamp")
-                       .arg(Stamp::columns()));
+    SqliteStatement query = database->prepare(
+        QStringLiteral("select %1, settled, running, rest, generation, plans from state_stamp")
+            .arg(Stamp::columns()));
     if (!CacheDatabase::firstRow(query))
         return false;
     Stamp taken;
@@ -448,21 +446,23 @@ bool takeRemembered(const Stamp& stamp, StateDigest* digest, Stamp* from, bool* 
     if (!taken.sameVersion(stamp))
         return false;
     *from = taken;
-    *settled = query.value(8).toBool();
-    *running = query.value(9).toBool();
-    digest->rest = QJsonDocument::fromJson(query.value(10).toString().toUtf8()).object();
-    plans(query.value(11).toLongLong(), query.value(12).toLongLong());
+    int column = Stamp::ColumnCount;
+    *settled = query.integer(column++) != 0;
+    *running = query.integer(column++) != 0;
+    digest->rest = QJsonDocument::fromJson(query.text(column++).toUtf8()).object();
+    const qint64 generation = query.integer(column++);
+    plans(generation, query.integer(column));
     return true;
 }
 
 // Marks the remembered digest as taken from a state that has settled: the next runs need no checksum.
 void markSettled(const Stamp& stamp) {
-    CacheDatabase::write([&](QSqlDatabase& database) {
-        QSqlQuery query = CacheDatabase::prepare(database, QStringLiteral("update state_stamp set settled = 1"
-                                                                          " where inode = ? and size = ?"));
-        query.addBindValue(stamp.inode);
-        query.addBindValue(stamp.size);
-        if (query.exec())
+    CacheDatabase::write([&](SqliteConnection& database) {
+        SqliteStatement query = database.prepare(
+            QStringLiteral("update state_stamp set settled = 1 where inode = ? and size = ?"));
+        query.bind(0, stamp.inode);
+        query.bind(1, stamp.size);
+        if (query.run())
             return true;
         CacheDatabase::failed(query);
         return false;
@@ -523,15 +523,15 @@ StateDigest StateDigest::current() {
     digest.rest = state;
     settled = before.settledBy(now);
     // Remembered only when the state read is the one stamped before: a state replaced meanwhile is
-    // read again next time.
+    // read again next time. A state in which a plan runs is read in full by every request (above),
+    // so its digest is neither remembered nor kept: writing it would cost each request while plans
+    // run, and no request would read it.
     Stamp after;
-    if (stamped && stampOf(statePath, &after, !settled) && after.sameVersion(before) &&
-        after.checksum == (settled ? 0 : before.checksum)) {
-        remember(before, settled, digest.m_anyRunning, state, digest.m_plans->read);
-        if (!digest.anyRunning()) {
-            keepForRun(statePath, held, before, digest);
-            held = -1;
-        }
+    if (stamped && !digest.anyRunning() && stampOf(statePath, &after, !settled) &&
+        after.sameVersion(before) && after.checksum == (settled ? 0 : before.checksum)) {
+        remember(before, settled, state, digest.m_plans->read);
+        keepForRun(statePath, held, before, digest);
+        held = -1;
     }
     if (held >= 0)
         ::close(held);
