@@ -76,9 +76,15 @@ enum class Family {
 // A deprecated type is offered by the account commands only when the setting ShowAllAccounts is on.
 enum class Status { Current, Deprecated };
 
-// One row a storage type. The name tables of both programs, the provider groups and which account
-// parameters are secret are all derived from it, and the cloud library picks the provider by the
-// family: a new storage type is a row here. Word lists end at their first null or their bound.
+// The server an account of an S3 family talks to: the provider's own, or one the account names
+// (where zunV2 has an account command, a mandatory --endpoint whose scheme decides TLS when --ssl is
+// not given), which may also choose the request signature version.
+enum class S3Endpoint { Provider, Chosen, ChosenWithSignature };
+
+// One row a storage type. The name tables of both programs, their account commands and lists of
+// storage types, the provider groups and which account parameters are secret are all derived from
+// it, and the cloud library picks the provider by the family: a new storage type of an existing
+// family is a row here. Word lists end at their first null or their bound.
 struct ProviderRow {
     Type type;
     // The cloud library's name (TypeName).
@@ -97,9 +103,42 @@ struct ProviderRow {
     const char* displayName = nullptr;
     // Parameters that are secret in accounts of this type only; in other types the name is plain.
     const char* ownSecrets[2] = {};
+    S3Endpoint endpoint = S3Endpoint::Provider;
+    // zun's list of storage types shows the rows that name option words, in the order of their
+    // places, each under its zunName (its name when null).
+    int zunPlace = 0;
+    const char* zunName = nullptr;
 };
 
-inline constexpr ProviderRow Providers[] = {
+// A provider table: the rows of Providers, or a copy with rows of its own.
+class ProviderTable {
+public:
+    template <std::size_t N>
+    constexpr ProviderTable(const ProviderRow (&rows)[N])
+        : m_rows(rows)
+        , m_count(N) {}
+    constexpr ProviderTable(const ProviderRow* rows, std::size_t count)
+        : m_rows(rows)
+        , m_count(count) {}
+
+    constexpr const ProviderRow* begin() const { return m_rows; }
+    constexpr const ProviderRow* end() const { return m_rows + m_count; }
+
+    // The row of a type; null for a number that names no type.
+    const ProviderRow* find(Type type) const {
+        for (const ProviderRow& row : *this) {
+            if (row.type == type)
+                return &row;
+        }
+        return nullptr;
+    }
+
+private:
+    const ProviderRow* m_rows;
+    std::size_t m_count;
+};
+
+inline constexpr ProviderRow ProviderRows[] = {
     {Type::FileSystem,
      "FileSystem",
      Family::FileSystem,
@@ -107,7 +146,10 @@ inline constexpr ProviderRow Providers[] = {
      {"filesystem"},
      Status::Current,
      "filesystem",
-     "File System"},
+     "File System",
+     {},
+     S3Endpoint::Provider,
+     21},
     {Type::AmazonS3,
      "AmazonS3",
      Family::AmazonS3,
@@ -115,7 +157,10 @@ inline constexpr ProviderRow Providers[] = {
      {"amazons3"},
      Status::Current,
      "amazons3",
-     "AmazonS3"},
+     "AmazonS3",
+     {},
+     S3Endpoint::Provider,
+     1},
     {Type::AzureBlob,
      "AzureBlob",
      Family::AzureBlob,
@@ -123,15 +168,44 @@ inline constexpr ProviderRow Providers[] = {
      {"azure", "azureblob"},
      Status::Current,
      "azure",
+     "Azure",
+     {},
+     S3Endpoint::Provider,
+     12,
      "Azure"},
     {Type::OracleCloud,
      "OracleCloud",
      Family::OpenStack,
      {"ApiKey"},
      {"oraclecloud", "oracle"},
-     Status::Deprecated},
-    {Type::Rackspace, "Rackspace", Family::OpenStack, {"ApiKey"}, {"rackspace"}, Status::Deprecated},
-    {Type::Openstack, "Openstack", Family::OpenStack, {"ApiKey"}, {"openstack"}, Status::Deprecated},
+     Status::Deprecated,
+     nullptr,
+     nullptr,
+     {},
+     S3Endpoint::Provider,
+     16},
+    {Type::Rackspace,
+     "Rackspace",
+     Family::OpenStack,
+     {"ApiKey"},
+     {"rackspace"},
+     Status::Deprecated,
+     nullptr,
+     nullptr,
+     {},
+     S3Endpoint::Provider,
+     15},
+    {Type::Openstack,
+     "Openstack",
+     Family::OpenStack,
+     {"ApiKey"},
+     {"openstack"},
+     Status::Deprecated,
+     nullptr,
+     nullptr,
+     {},
+     S3Endpoint::Provider,
+     13},
     {Type::GoogleStorage,
      "GoogleStorage",
      Family::GoogleStorage,
@@ -140,9 +214,32 @@ inline constexpr ProviderRow Providers[] = {
      Status::Current,
      "googlestorage",
      "Google Storage",
-     {"ProjectId", "ServiceAccount"}},
-    {Type::SoftLayer, "SoftLayer", Family::OpenStack, {"ApiKey"}, {"softlayer"}, Status::Deprecated},
-    {Type::HPCloud, "HPCloud", Family::OpenStack, {"ApiKey"}, {"hpcloud"}, Status::Deprecated},
+     {"ProjectId", "ServiceAccount"},
+     S3Endpoint::Provider,
+     18,
+     "Google"},
+    {Type::SoftLayer,
+     "SoftLayer",
+     Family::OpenStack,
+     {"ApiKey"},
+     {"softlayer"},
+     Status::Deprecated,
+     nullptr,
+     nullptr,
+     {},
+     S3Endpoint::Provider,
+     17},
+    {Type::HPCloud,
+     "HPCloud",
+     Family::OpenStack,
+     {"ApiKey"},
+     {"hpcloud"},
+     Status::Deprecated,
+     nullptr,
+     nullptr,
+     {},
+     S3Endpoint::Provider,
+     14},
     {Type::HPHelion, "HPHelion", Family::OpenStack, {"ApiKey"}},
     {Type::AmazonS3Like,
      "S3Compatible",
@@ -151,16 +248,54 @@ inline constexpr ProviderRow Providers[] = {
      {"s3compatible"},
      Status::Current,
      "s3compatible",
-     "S3 Compatible"},
-    {Type::Scality, "Scality", Family::S3Compatible, {"SecretKey"}, {"scality"}, Status::Deprecated},
+     "S3 Compatible",
+     {},
+     S3Endpoint::ChosenWithSignature,
+     3},
+    {Type::Scality,
+     "Scality",
+     Family::S3Compatible,
+     {"SecretKey"},
+     {"scality"},
+     Status::Deprecated,
+     nullptr,
+     nullptr,
+     {},
+     S3Endpoint::Chosen,
+     7},
     {Type::DreamObjects,
      "DreamObjects",
      Family::S3Compatible,
      {"SecretKey"},
      {"dreamobjects"},
-     Status::Deprecated},
-    {Type::Cloudian, "Cloudian", Family::S3Compatible, {"SecretKey"}, {"cloudian"}, Status::Deprecated},
-    {Type::ThinkOn, "ThinkOn", Family::S3Compatible, {"SecretKey"}, {"thinkon"}, Status::Deprecated},
+     Status::Deprecated,
+     nullptr,
+     nullptr,
+     {},
+     S3Endpoint::Chosen,
+     6},
+    {Type::Cloudian,
+     "Cloudian",
+     Family::S3Compatible,
+     {"SecretKey"},
+     {"cloudian"},
+     Status::Deprecated,
+     nullptr,
+     nullptr,
+     {},
+     S3Endpoint::Chosen,
+     5},
+    {Type::ThinkOn,
+     "ThinkOn",
+     Family::S3Compatible,
+     {"SecretKey"},
+     {"thinkon"},
+     Status::Deprecated,
+     nullptr,
+     nullptr,
+     {},
+     S3Endpoint::Provider,
+     8},
     {Type::Aruba, "Aruba", Family::S3Compatible, {"SecretKey"}},
     {Type::Tiscali, "Tiscali", Family::S3Compatible, {"SecretKey"}},
     {Type::Seeweb, "Seeweb", Family::S3Compatible, {"SecretKey"}},
@@ -169,7 +304,12 @@ inline constexpr ProviderRow Providers[] = {
      Family::S3Compatible,
      {"SecretKey"},
      {"centurylink"},
-     Status::Deprecated},
+     Status::Deprecated,
+     nullptr,
+     nullptr,
+     {},
+     S3Endpoint::Chosen,
+     4},
     {Type::AmazonS3Chinese,
      "AmazonS3Chinese",
      Family::AmazonS3,
@@ -177,15 +317,38 @@ inline constexpr ProviderRow Providers[] = {
      {"amazons3chinese"},
      Status::Deprecated,
      "amazons3chinese",
-     "AmazonS3 / Glacier"},
-    {Type::Minio, "Minio", Family::S3Compatible, {"SecretKey"}, {"minio"}, Status::Current, "minio", "Minio"},
+     "AmazonS3 / Glacier",
+     {},
+     S3Endpoint::Provider,
+     2},
+    {Type::Minio,
+     "Minio",
+     Family::S3Compatible,
+     {"SecretKey"},
+     {"minio"},
+     Status::Current,
+     "minio",
+     "Minio",
+     {},
+     S3Endpoint::Chosen,
+     10},
     {Type::Dunkel, "Dunkel", Family::S3Compatible, {"SecretKey"}},
     {Type::Connectria, "Connectria", Family::S3Compatible, {"SecretKey"}},
     {Type::HostEurope, "HostEurope", Family::S3Compatible, {"SecretKey"}},
     {Type::GreenQloud, "GreenQloud", Family::S3Compatible, {"SecretKey"}},
     {Type::Constant, "Constant", Family::S3Compatible, {"SecretKey"}},
     {Type::Webzilla, "Webzilla", Family::S3Compatible, {"SecretKey"}},
-    {Type::Verizon, "Verizon", Family::S3Compatible, {"SecretKey"}, {"verizon"}, Status::Deprecated},
+    {Type::Verizon,
+     "Verizon",
+     Family::S3Compatible,
+     {"SecretKey"},
+     {"verizon"},
+     Status::Deprecated,
+     nullptr,
+     nullptr,
+     {},
+     S3Endpoint::Provider,
+     9},
     {Type::Wasabi,
      "Wasabi",
      Family::S3Compatible,
@@ -193,7 +356,10 @@ inline constexpr ProviderRow Providers[] = {
      {"wasabi"},
      Status::Current,
      "wasabi",
-     "Wasabi"},
+     "Wasabi",
+     {},
+     S3Endpoint::Provider,
+     11},
     {Type::AlibabaCloud,
      "AlibabaCloud",
      Family::S3Compatible,
@@ -201,7 +367,10 @@ inline constexpr ProviderRow Providers[] = {
      {"alibaba", "alibabacloud"},
      Status::Deprecated,
      "alibaba",
-     "Alibaba"},
+     "Alibaba",
+     {},
+     S3Endpoint::Provider,
+     20},
     {Type::BackBlaze,
      "BackBlaze",
      Family::BackBlaze,
@@ -209,7 +378,10 @@ inline constexpr ProviderRow Providers[] = {
      {"backblaze"},
      Status::Current,
      "backblaze",
-     "Backblaze B2"},
+     "Backblaze B2",
+     {},
+     S3Endpoint::Provider,
+     19},
     {Type::Sftp,
      "Sftp",
      Family::Sftp,
@@ -217,7 +389,11 @@ inline constexpr ProviderRow Providers[] = {
      {"sftp"},
      Status::Deprecated,
      "sftp",
-     "Sftp"},
+     "Sftp",
+     {},
+     S3Endpoint::Provider,
+     22,
+     "SFTP"},
     {Type::KorVqWasabi, "Wasabi (VQ)", Family::S3Compatible, {"SecretKey"}},
     {Type::KorVqWasabiStage, "Wasabi (VQ) Stage", Family::S3Compatible, {"SecretKey"}},
     {Type::WasabiStage, "Wasabi Stage", Family::S3Compatible, {"SecretKey"}},
@@ -225,13 +401,11 @@ inline constexpr ProviderRow Providers[] = {
     {Type::TAV_CLOUD, "TAV_CLOUD", Family::Managed},
 };
 
+inline constexpr ProviderTable Providers{ProviderRows};
+
 // The row of a type; null for a number that names no type.
 inline const ProviderRow* providerOf(Type type) {
-    for (const ProviderRow& row : Providers) {
-        if (row.type == type)
-            return &row;
-    }
-    return nullptr;
+    return Providers.find(type);
 }
 
 // The words of one of a row's word lists.
