@@ -2,9 +2,14 @@
 
 #include "common/ExitStatus.h"
 #include "definitions/Branding.h"
+#include "definitions/CloudTypes.h"
 #include "platform/core/Functions.h"
 #include "platform/defines/Rebranding.h"
 #include "platform/defines/SharedDefines.h"
+
+#include <QVector>
+
+#include <algorithm>
 
 namespace zun::text_generator_new {
 
@@ -69,18 +74,10 @@ QString plan() {
 QString add_account() {
     if (SHARED::defines::common::is_standalone()) {
         return QStringLiteral(
-            "addAccount -st StorageType\n\t -st storageType: for more info select one storage type\n\t     "
-            "storageTypes:\n\t       - AmazonS3\n\t       - AmazonS3Chinese\n\t       - S3Compatible\n\t     "
-            "  - "
-            "CenturyLink\n\t       - Cloudian\n\t       - DreamObjects\n\t       - Scality\n\t       - "
-            "ThinkOn\n\t  "
-            "     - Verizon\n\t       - Minio\n\t       - Wasabi\n\t       - Azure\n\t       - Openstack\n\t "
-            "      "
-            "- HPCloud\n\t       - Rackspace\n\t       - OracleCloud\n\t       - SoftLayer\n\t       - "
-            "Google\n\t   "
-            "    - BackBlaze\n\t       - AlibabaCloud\n\t       - FileSystem\n\t       - SFTP\n\nTo see the "
-            "help "
-            "info about any command, input:\n  zun <command> -h");
+                   "addAccount -st StorageType\n\t -st storageType: for more info select one storage "
+                   "type\n\t     storageTypes:") +
+               storage_types(KOR::Cloud::Providers) +
+               QStringLiteral("\n\nTo see the help info about any command, input:\n  zun <command> -h");
     }
     QString text = QStringLiteral(
         "addAccount -d DisplayName -st StorageType [-bp backup_prefix] [-ssl <yes(default) | no>]");
@@ -95,6 +92,21 @@ QString add_account() {
             "\n\t -st Storage type   : for more info select one storage type\n\t     StorageTypes "
             "  :\n\t       - FileSystem");
     text += QStringLiteral("\n\t -h                 : Show help");
+    return text;
+}
+
+QString storage_types(const KOR::Cloud::ProviderTable& table) {
+    QVector<const KOR::Cloud::ProviderRow*> listed;
+    for (const KOR::Cloud::ProviderRow& row : table) {
+        if (row.optionNames[0] != nullptr)
+            listed.append(&row);
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const auto* left, const auto* right) { return left->zunPlace < right->zunPlace; });
+    QString text;
+    for (const KOR::Cloud::ProviderRow* row : listed)
+        text += QStringLiteral("\n\t       - ") +
+                QString::fromLatin1(row->zunName != nullptr ? row->zunName : row->name);
     return text;
 }
 

@@ -28,10 +28,17 @@ QString error_text(int which);
 
 } // namespace zun::text_generator_new
 
+namespace KOR::Cloud {
+class ProviderTable;
+}
+
 namespace TEXT_IMPL::COMMON {
 QString edit_common();
 QString plan();
 QString add_account();
+// The list of storage types that addaccount's help shows: the table's rows that name option words,
+// one line each.
+QString storage_types(const KOR::Cloud::ProviderTable& table);
 QString error_rrs_sia_together();
 QString error_unregistered_node();
 QString error_unexpected_param();

@@ -1,6 +1,5 @@
 #include "cli-gen2/CommandGroupBase.h"
 
-#include "definitions/CliTables.h"
 #include "platform/core/KorDebug.h"
 #include "platform/settings/DefaultSettings.h"
 
@@ -148,30 +147,35 @@ void CommandGroupBase::subitemsHelp(const QSharedPointer<CommandBase>& item) con
     KOR::KorDebug("").output() << "\n";
 }
 
-QList<QPair<QString, KOR::Cloud::Type>> CommandGroupBase::accountTypes(bool allTypes) {
+QList<QPair<QString, KOR::Cloud::Type>>
+CommandGroupBase::accountTypes(bool allTypes, const KOR::Cloud::ProviderTable& table) {
     const bool showAll = ZUN::DefaultSettings::getShowAllAccounts().toLower() == QLatin1String("true");
-    QList<QPair<QString, KOR::Cloud::Type>> offered;
-    for (auto it = NameToType.constBegin(); it != NameToType.constEnd(); ++it) {
-        const KOR::Cloud::Type type = it.value();
+    QMap<QString, KOR::Cloud::Type> words;
+    for (const KOR::Cloud::ProviderRow& row : table) {
+        if (row.word == nullptr)
+            continue;
         bool add = false;
-        if (type == KOR::Cloud::Type::FileSystem)
+        if (row.type == KOR::Cloud::Type::FileSystem)
             add = true;
-        else if (KOR::Cloud::DepricatedTypes.contains(type))
+        else if (row.status == KOR::Cloud::Status::Deprecated)
             add = allTypes && showAll;
         else
             add = allTypes;
         if (add)
-            offered.append({it.key(), type});
+            words.insert(QString::fromLatin1(row.word), row.type);
     }
+    QList<QPair<QString, KOR::Cloud::Type>> offered;
+    for (auto it = words.constBegin(); it != words.constEnd(); ++it)
+        offered.append({it.key(), it.value()});
     return offered;
 }
 
-void CommandGroupBase::accountCreateGroup(bool allTypes, const AccountMaker& make) {
-    const QList<QPair<QString, KOR::Cloud::Type>> offered = accountTypes(allTypes);
+void CommandGroupBase::accountCreateGroup(bool allTypes, const AccountMaker& make,
+                                          const KOR::Cloud::ProviderTable& table) {
+    const QList<QPair<QString, KOR::Cloud::Type>> offered = accountTypes(allTypes, table);
     for (const auto& entry : offered) {
-        const QString word = entry.first;
-        const KOR::Cloud::Type cloud = entry.second;
-        addPendingItem(word, [word, cloud, make] { return make(word, cloud); });
+        const KOR::Cloud::ProviderRow* row = table.find(entry.second);
+        addPendingItem(entry.first, [row, make] { return make(*row); });
     }
 }
 

@@ -57,21 +57,22 @@ public:
     // Prints the help of the item and, for a listed group, of its sub-items.
     void subitemsHelp(const QSharedPointer<CommandBase>& item) const;
 
-    // The storage types an account add or edit group offers, as (word, type) in word order: the
-    // file system always, the current types when cloud types are allowed, the deprecated ones only
-    // when the ShowAllAccounts setting says so as well.
-    static QList<QPair<QString, KOR::Cloud::Type>> accountTypes(bool allTypes);
+    // The storage types of the table's rows that an account add or edit group offers, as (word,
+    // type) in word order: the file system always, the current types when cloud types are allowed,
+    // the deprecated ones only when the ShowAllAccounts setting says so as well.
+    static QList<QPair<QString, KOR::Cloud::Type>>
+    accountTypes(bool allTypes, const KOR::Cloud::ProviderTable& table = KOR::Cloud::Providers);
 
 public slots:
     void onCommandFinished(ZUN::CLI::CommandBase::ShowSuccess showSuccess = ShowSuccessYes);
     void onCommandError(const QString& message);
 
 protected:
-    // Makes the account command of a storage type from its word.
-    using AccountMaker =
-        std::function<QSharedPointer<CommandBase>(const QString& word, KOR::Cloud::Type type)>;
-    // Adds one pending account command per storage type that accountTypes() offers.
-    void accountCreateGroup(bool allTypes, const AccountMaker& make);
+    // Makes the account command of a storage type from its row.
+    using AccountMaker = std::function<QSharedPointer<CommandBase>(const KOR::Cloud::ProviderRow& row)>;
+    // Adds one pending account command per storage type of the table that accountTypes() offers;
+    // the table outlives the group.
+    void accountCreateGroup(bool allTypes, const AccountMaker& make, const KOR::Cloud::ProviderTable& table);
 
 private:
     void printSubItems() const;

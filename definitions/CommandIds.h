@@ -6,7 +6,8 @@
 
 // Identifiers of the second-generation commands, by which the communication manager makes a
 // command (commandFactoryV2). Each command has a namespace of its own; the communication library
-// adds the command's Request and Response records to the same namespace.
+// adds the command's Request and Response records to the same namespace, and lists the command as
+// one row of its request table (platform/communication/V2RequestTable.cpp).
 namespace ZUN::Common::Communication::V2 {
 
 namespace GetConnection {

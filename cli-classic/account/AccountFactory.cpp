@@ -24,12 +24,15 @@ QSharedPointer<Base> Factory::create(const QString& word) {
     return create(NameToType.value(word, -1));
 }
 
-// The types that zun names after -st are served, each by the class of its family.
 QSharedPointer<Base> Factory::create(int type) {
+    return create(KOR::Cloud::providerOf(static_cast<KOR::Cloud::Type>(type)));
+}
+
+QSharedPointer<Base> Factory::create(const KOR::Cloud::ProviderRow* row) {
     using KOR::Cloud::Family;
-    const KOR::Cloud::ProviderRow* row = KOR::Cloud::providerOf(static_cast<KOR::Cloud::Type>(type));
     if (row == nullptr || row->optionNames[0] == nullptr)
         return QSharedPointer<Base>::create(-1);
+    const int type = static_cast<int>(row->type);
     switch (row->family) {
     case Family::FileSystem:
         return QSharedPointer<FileSystem>::create(type);
@@ -43,7 +46,7 @@ QSharedPointer<Base> Factory::create(int type) {
         return QSharedPointer<SFtp>::create(type);
     case Family::AmazonS3:
     case Family::S3Compatible:
-        return QSharedPointer<S3Compatible>::create(type);
+        return QSharedPointer<S3Compatible>::create(*row);
     case Family::OpenStack:
         return QSharedPointer<OpenStack>::create(type);
     case Family::Managed:

@@ -2,6 +2,7 @@
 
 #include "cli-classic/account/AccountOptionNames.h"
 #include "definitions/CloudConfig.h"
+#include "definitions/CloudTypes.h"
 #include "definitions/StorageAccountConfigFormat.h"
 #include "platform/cloud/EndpointHelper.h"
 #include "platform/cloud/InfoFactory.h"
@@ -25,13 +26,12 @@ int signatureFrom(const QString& value) {
 }
 } // namespace
 
-S3Compatible::S3Compatible(int type)
-    : BaseHttp(type) {
+S3Compatible::S3Compatible(const KOR::Cloud::ProviderRow& row)
+    : BaseHttp(static_cast<int>(row.type))
+    , signatureChosen(row.endpoint == KOR::Cloud::S3Endpoint::ChosenWithSignature)
+    , amazonFamily(row.family == KOR::Cloud::Family::AmazonS3) {
     sslOption = true;
-    static const QSet<int> customEndpoint{int(Type::AmazonS3Like), int(Type::Scality),
-                                          int(Type::DreamObjects), int(Type::Cloudian),
-                                          int(Type::CenturyLink),  int(Type::Minio)};
-    if (customEndpoint.contains(type)) {
+    if (row.endpoint != KOR::Cloud::S3Endpoint::Provider) {
         endpointAllowed = true;
         certificatePrompt = true;
     }
@@ -119,7 +119,7 @@ QMap<QString, QVariant> S3Compatible::config() const {
     QMap<QString, QVariant> map = BaseHttp::config();
     map.insert(Cloud::AccessKey, accessKey);
     map.insert(Cloud::SecretKey, secretKey);
-    if (cloudType != int(Type::AmazonS3) && cloudType != int(Type::AmazonS3Chinese))
+    if (!amazonFamily)
         map.insert(KOR::Cloud::Api::Config::Http::Endpoint,
                    KOR::Utitlity::EndpointHelper::toEndpoint(endpoint));
     map.insert(KOR::Cloud::OperationConfig::ContainerName, container);
@@ -137,10 +137,9 @@ QString S3Compatible::helpString() const {
         endpointUsage = QStringLiteral("[%1] ").arg(endpointUsage.chopped(1));
         endpointText += QStringLiteral(" Default: %1").arg(endpoint);
     }
-    const bool signatureShown = cloudType == int(Type::AmazonS3Like);
-    const QString signatureUsage = signatureShown ? QStringLiteral("[-sv <SignatureVersion>]") : QString();
+    const QString signatureUsage = signatureChosen ? QStringLiteral("[-sv <SignatureVersion>]") : QString();
     const QString signatureText =
-        signatureShown
+        signatureChosen
             ? QStringLiteral(
                   "\n\t-sv  SignatureVersion : Signature version . Possible values: aws2(default), aws4.")
             : QString();

@@ -2,15 +2,19 @@
 
 #include "cli-classic/account/BaseHttp.h"
 
+namespace KOR::Cloud {
+struct ProviderRow;
+}
+
 namespace Cli::Account {
 
 // Amazon S3 and the S3-like storages: an access key and secret key, the endpoint (the user's for
-// the types that take one, else the provider's) and the request-signing version.
+// the types whose accounts choose it, else the provider's) and the request-signing version.
 class S3Compatible : public BaseHttp {
     Q_DECLARE_TR_FUNCTIONS(S3Compatible)
 
 public:
-    explicit S3Compatible(int type);
+    explicit S3Compatible(const KOR::Cloud::ProviderRow& row);
 
     QString helpString() const override;
     void setSettings(QMap<QString, QVariant> settings) override;
@@ -28,6 +32,10 @@ private:
     QString secretKey;
     QString endpoint;
     bool endpointAllowed = false;
+    // The help names the signature option.
+    bool signatureChosen = false;
+    // Amazon's own storages are reached at the provider's endpoint alone.
+    bool amazonFamily = false;
 };
 
 } // namespace Cli::Account

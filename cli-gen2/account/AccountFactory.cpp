@@ -11,32 +11,32 @@
 
 namespace ZUN::CLI {
 
-QSharedPointer<CommandBase> AccountFactory::create(const QString& name, KOR::Cloud::Type type,
-                                                   CommandType kind) {
-    using KOR::Cloud::Type;
-    switch (type) {
-    case Type::FileSystem:
-        return QSharedPointer<CommandBase>(new FileSystemAccount(name, kind, nullptr));
-    case Type::AmazonS3:
-    case Type::AmazonS3Chinese:
-    case Type::Wasabi:
-    case Type::AlibabaCloud:
-        return QSharedPointer<CommandBase>(new AmazonBaseAccount(name, kind, nullptr));
-    case Type::Minio:
-        return QSharedPointer<CommandBase>(new MinioAccount(name, kind, nullptr));
-    case Type::AmazonS3Like:
-        return QSharedPointer<CommandBase>(new S3CompatibleAccount(name, kind, nullptr));
-    case Type::AzureBlob:
-        return QSharedPointer<CommandBase>(new AzureBlobAccount(name, kind, nullptr));
-    case Type::GoogleStorage:
-        return QSharedPointer<CommandBase>(new GoogleAccount(name, kind, nullptr));
-    case Type::BackBlaze:
-        return QSharedPointer<CommandBase>(new BackBlazeAccount(name, kind, nullptr));
-    case Type::Sftp:
-        return QSharedPointer<CommandBase>(new SFTPAccount(name, kind, nullptr));
-    default:
-        return QSharedPointer<CommandBase>();
+QSharedPointer<CommandBase> AccountFactory::create(const KOR::Cloud::ProviderRow& row, CommandType kind) {
+    using KOR::Cloud::Family;
+    using KOR::Cloud::S3Endpoint;
+    switch (row.family) {
+    case Family::FileSystem:
+        return QSharedPointer<CommandBase>(new FileSystemAccount(row, kind, nullptr));
+    case Family::AmazonS3:
+    case Family::S3Compatible:
+        if (row.endpoint == S3Endpoint::Chosen)
+            return QSharedPointer<CommandBase>(new MinioAccount(row, kind, nullptr));
+        if (row.endpoint == S3Endpoint::ChosenWithSignature)
+            return QSharedPointer<CommandBase>(new S3CompatibleAccount(row, kind, nullptr));
+        return QSharedPointer<CommandBase>(new AmazonBaseAccount(row, kind, nullptr));
+    case Family::AzureBlob:
+        return QSharedPointer<CommandBase>(new AzureBlobAccount(row, kind, nullptr));
+    case Family::GoogleStorage:
+        return QSharedPointer<CommandBase>(new GoogleAccount(row, kind, nullptr));
+    case Family::BackBlaze:
+        return QSharedPointer<CommandBase>(new BackBlazeAccount(row, kind, nullptr));
+    case Family::Sftp:
+        return QSharedPointer<CommandBase>(new SFTPAccount(row, kind, nullptr));
+    case Family::OpenStack:
+    case Family::Managed:
+        break;
     }
+    return QSharedPointer<CommandBase>();
 }
 
 } // namespace ZUN::CLI

@@ -5,15 +5,16 @@
 #include "definitions/CloudTypes.h"
 
 #include <QSharedPointer>
-#include <QString>
 
 namespace ZUN::CLI {
 
-// Makes the account add or edit command of one storage type, named by the type's word.
+// Makes the account add or edit command of one storage type, named by the word of its row: the
+// command of its family, which for the S3 families follows how the row's accounts choose their
+// server.
 class AccountFactory {
 public:
-    // Null for a type that has no account command yet; the group then offers no such word.
-    static QSharedPointer<CommandBase> create(const QString& name, KOR::Cloud::Type type, CommandType kind);
+    // Null for a row whose family has no account command.
+    static QSharedPointer<CommandBase> create(const KOR::Cloud::ProviderRow& row, CommandType kind);
 };
 
 } // namespace ZUN::CLI

@@ -8,11 +8,11 @@ HelpLine AddAccountGroup::helpLine() {
     return {QStringLiteral("add"), tr("add storage account")};
 }
 
-AddAccountGroup::AddAccountGroup(QObject* parent, bool cloudAllowed)
+AddAccountGroup::AddAccountGroup(QObject* parent, bool cloudAllowed, const KOR::Cloud::ProviderTable& table)
     : CommandGroupBase(helpLine(), parent, true) {
-    accountCreateGroup(cloudAllowed, [](const QString& word, KOR::Cloud::Type type) {
-        return AccountFactory::create(word, type, AddCommand);
-    });
+    accountCreateGroup(
+        cloudAllowed,
+        [](const KOR::Cloud::ProviderRow& row) { return AccountFactory::create(row, AddCommand); }, table);
 }
 
 } // namespace ZUN::CLI

@@ -8,7 +8,9 @@ namespace ZUN::CLI {
 class AddAccountGroup : public CommandGroupBase {
     Q_OBJECT
 public:
-    AddAccountGroup(QObject* parent, bool cloudAllowed);
+    // The storage types are those of the table's rows, which outlive the group.
+    AddAccountGroup(QObject* parent, bool cloudAllowed,
+                    const KOR::Cloud::ProviderTable& table = KOR::Cloud::Providers);
     static HelpLine helpLine();
 };
 

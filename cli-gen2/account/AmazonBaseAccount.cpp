@@ -10,8 +10,9 @@ namespace {
 namespace Stored = ZUN::Info::StorageAccountConfigFormat::Cloud;
 }
 
-AmazonBaseAccount::AmazonBaseAccount(const QString& name, CommandType commandType, QObject* parent)
-    : BaseAccount(name, commandType, parent)
+AmazonBaseAccount::AmazonBaseAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType,
+                                     QObject* parent)
+    : BaseAccount(row, commandType, parent)
     , accessKeyOption({QStringLiteral("a"), QStringLiteral("access-key")}, tr("Access key"),
                       QStringLiteral("accessKey"))
     , secretKeyOption({QStringLiteral("s"), QStringLiteral("secret-key")}, tr("Secret key"),

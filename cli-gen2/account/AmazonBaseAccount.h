@@ -9,7 +9,7 @@ namespace ZUN::CLI {
 class AmazonBaseAccount : public BaseAccount {
     Q_OBJECT
 public:
-    AmazonBaseAccount(const QString& name, CommandType commandType, QObject* parent);
+    AmazonBaseAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent);
 
     int process(const QStringList& args) override;
 

@@ -16,8 +16,9 @@ namespace Stored = ZUN::Info::StorageAccountConfigFormat::Cloud;
 namespace Azure = KOR::Cloud::Config::AzureBlob;
 } // namespace
 
-AzureBlobAccount::AzureBlobAccount(const QString& name, CommandType commandType, QObject* parent)
-    : BaseAccount(name, commandType, parent)
+AzureBlobAccount::AzureBlobAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType,
+                                   QObject* parent)
+    : BaseAccount(row, commandType, parent)
     , accountNameOption({QStringLiteral("a"), QStringLiteral("account-name")}, tr("Account name"),
                         QStringLiteral("accountName"))
     , sharedKeyOption({QStringLiteral("s"), QStringLiteral("shared-key")}, tr("Shared key"),

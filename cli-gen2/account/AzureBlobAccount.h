@@ -9,7 +9,7 @@ namespace ZUN::CLI {
 class AzureBlobAccount : public BaseAccount {
     Q_OBJECT
 public:
-    AzureBlobAccount(const QString& name, CommandType commandType, QObject* parent);
+    AzureBlobAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent);
 
     int process(const QStringList& args) override;
 

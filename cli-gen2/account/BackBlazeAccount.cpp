@@ -19,8 +19,9 @@ namespace Stored = ZUN::Info::StorageAccountConfigFormat::Cloud;
 namespace B2 = KOR::Cloud::Config::BackBlaze;
 } // namespace
 
-BackBlazeAccount::BackBlazeAccount(const QString& name, CommandType commandType, QObject* parent)
-    : BaseAccount(name, commandType, parent)
+BackBlazeAccount::BackBlazeAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType,
+                                   QObject* parent)
+    : BaseAccount(row, commandType, parent)
     , keyIdOption({QStringLiteral("k"), QStringLiteral("key-id")}, tr("Key ID"), QStringLiteral("keyId"))
     , bucketOption({QStringLiteral("b"), QStringLiteral("bucket")}, tr("Bucket name or id"),
                    QStringLiteral("bucketName"))

@@ -11,7 +11,7 @@ namespace ZUN::CLI {
 class BackBlazeAccount : public BaseAccount {
     Q_OBJECT
 public:
-    BackBlazeAccount(const QString& name, CommandType commandType, QObject* parent);
+    BackBlazeAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent);
 
     int process(const QStringList& args) override;
 

@@ -7,6 +7,7 @@
 #include "definitions/ClassicCommands.h"
 #include "definitions/CliTables.h"
 #include "definitions/CloudConfig.h"
+#include "definitions/CloudTypes.h"
 #include "definitions/StorageAccountConfigFormat.h"
 #include "platform/cloud/providers/FileSystemProvider.h"
 #include "platform/cloud/IOperation.h"
@@ -43,15 +44,15 @@ bool keyFileWithinBound(const QString& path, QByteArray* key) {
     return !file.open(QIODevice::ReadOnly) || Platform::KeyFile::read(file, key);
 }
 
-QString helpLine(const QString& name, CommandType type) {
-    return (type == AddCommand ? QObject::tr("add ") : QObject::tr("edit ")) +
-           QObject::tr(qPrintable(NameToExtendedName.value(name))) + QObject::tr(" account");
+QString helpLine(const KOR::Cloud::ProviderRow& row, CommandType type) {
+    return (type == AddCommand ? QObject::tr("add ") : QObject::tr("edit ")) + QObject::tr(row.displayName) +
+           QObject::tr(" account");
 }
 
 } // namespace
 
-BaseAccount::BaseAccount(const QString& name, CommandType commandType, QObject* parent)
-    : CommandBase(name, helpLine(name, commandType), parent, true)
+BaseAccount::BaseAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent)
+    : CommandBase(QString::fromLatin1(row.word), helpLine(row, commandType), parent, true)
     , nameOption({QStringLiteral("n"), QStringLiteral("name")}, tr("Original name of the account "),
                  QStringLiteral("accountName"))
     , newNameOption(QStringList{QStringLiteral("newname")}, tr("New name for the account"),
@@ -72,7 +73,8 @@ BaseAccount::BaseAccount(const QString& name, CommandType commandType, QObject* 
     , folderPathOption({QStringLiteral("f"), QStringLiteral("folder-path")}, tr("Folder path"),
                        QStringLiteral("folderPath"))
     , m_commandType(commandType)
-    , m_storageType(NameToType.contains(name) ? static_cast<int>(NameToType.value(name)) : -1) {
+    , m_storageType(static_cast<int>(row.type))
+    , m_endpoint(row.endpoint) {
     if (isAdd())
         idValue = QUuid::createUuid();
     addOption(nameOption, true);
@@ -116,17 +118,15 @@ int BaseAccount::process(const QStringList& args) {
     }
     if (!storedNameUsable())
         return ProcessInvalidOptions;
-    if (m_storageType == static_cast<int>(KOR::Cloud::Type::AmazonS3Like) &&
-        parser().isSet(signatureVersionOption)) {
+    if (m_endpoint == KOR::Cloud::S3Endpoint::ChosenWithSignature && parser().isSet(signatureVersionOption)) {
         const QString text = parser().value(signatureVersionOption);
         if (!SignatureVersionValue.contains(text))
             return ProcessUnknownCommand;
         signatureVersionValue = static_cast<int>(SignatureVersionValue.value(text));
     }
     if (isAdd()) {
-        const auto type = static_cast<KOR::Cloud::Type>(m_storageType);
-        if (type == KOR::Cloud::Type::Minio || type == KOR::Cloud::Type::Sftp ||
-            type == KOR::Cloud::Type::AmazonS3Like) {
+        if (m_endpoint != KOR::Cloud::S3Endpoint::Provider ||
+            m_storageType == static_cast<int>(KOR::Cloud::Type::Sftp)) {
             if (!setMandatoryOption(endpointOption, endpointValue))
                 return ProcessUnknownCommand;
         }

@@ -15,7 +15,9 @@
 
 namespace KOR::Cloud {
 class IOperation;
-}
+struct ProviderRow;
+enum class S3Endpoint;
+} // namespace KOR::Cloud
 
 namespace ZUN::CLI {
 
@@ -30,7 +32,8 @@ class UpdateAccount;
 class BaseAccount : public CommandBase {
     Q_OBJECT
 public:
-    BaseAccount(const QString& name, CommandType commandType, QObject* parent);
+    // The command of the row's storage type, named by its word.
+    BaseAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent);
     ~BaseAccount() override;
 
     int process(const QStringList& args) override;
@@ -98,6 +101,7 @@ protected:
 
     const CommandType m_commandType;
     const int m_storageType;
+    const KOR::Cloud::S3Endpoint m_endpoint;
     QVariant storedAccount;
     bool containerCheck = false;
     bool certificatePrompt = false;

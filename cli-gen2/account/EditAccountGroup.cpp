@@ -8,11 +8,11 @@ HelpLine EditAccountGroup::helpLine() {
     return {Edit, tr("edit storage account")};
 }
 
-EditAccountGroup::EditAccountGroup(QObject* parent, bool cloudAllowed)
+EditAccountGroup::EditAccountGroup(QObject* parent, bool cloudAllowed, const KOR::Cloud::ProviderTable& table)
     : CommandGroupBase(helpLine(), parent, true) {
-    accountCreateGroup(cloudAllowed, [](const QString& word, KOR::Cloud::Type type) {
-        return AccountFactory::create(word, type, EditCommand);
-    });
+    accountCreateGroup(
+        cloudAllowed,
+        [](const KOR::Cloud::ProviderRow& row) { return AccountFactory::create(row, EditCommand); }, table);
 }
 
 } // namespace ZUN::CLI

@@ -8,8 +8,9 @@ namespace {
 const QString PathKey = QStringLiteral("Path");
 }
 
-FileSystemAccount::FileSystemAccount(const QString& name, CommandType commandType, QObject* parent)
-    : BaseAccount(name, commandType, parent) {
+FileSystemAccount::FileSystemAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType,
+                                     QObject* parent)
+    : BaseAccount(row, commandType, parent) {
     if (isAdd())
         prefixValue = defaultPrefix();
     addOption(folderPathOption, true);

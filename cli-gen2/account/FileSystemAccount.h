@@ -9,7 +9,7 @@ namespace ZUN::CLI {
 class FileSystemAccount : public BaseAccount {
     Q_OBJECT
 public:
-    FileSystemAccount(const QString& name, CommandType commandType, QObject* parent);
+    FileSystemAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent);
 
     int process(const QStringList& args) override;
 

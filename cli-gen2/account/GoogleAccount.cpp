@@ -17,8 +17,8 @@ QString encrypted(const QVariant& value) {
 }
 } // namespace
 
-GoogleAccount::GoogleAccount(const QString& name, CommandType commandType, QObject* parent)
-    : BaseAccount(name, commandType, parent)
+GoogleAccount::GoogleAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent)
+    : BaseAccount(row, commandType, parent)
     , authTypeOption({QStringLiteral("t"), QStringLiteral("auth-type")}, tr("Auth type"),
                      QStringLiteral("authType"))
     , accessKeyOption({QStringLiteral("a"), QStringLiteral("access-key")}, tr("Access key"),

@@ -9,7 +9,7 @@ namespace ZUN::CLI {
 class GoogleAccount : public BaseAccount {
     Q_OBJECT
 public:
-    GoogleAccount(const QString& name, CommandType commandType, QObject* parent);
+    GoogleAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent);
 
     int process(const QStringList& args) override;
 

@@ -12,8 +12,8 @@ namespace {
 namespace Stored = ZUN::Info::StorageAccountConfigFormat::Cloud;
 }
 
-MinioAccount::MinioAccount(const QString& name, CommandType commandType, QObject* parent)
-    : AmazonBaseAccount(name, commandType, parent) {
+MinioAccount::MinioAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent)
+    : AmazonBaseAccount(row, commandType, parent) {
     addOption(endpointOption, true);
 }
 

@@ -9,7 +9,7 @@ namespace ZUN::CLI {
 class MinioAccount : public AmazonBaseAccount {
     Q_OBJECT
 public:
-    MinioAccount(const QString& name, CommandType commandType, QObject* parent);
+    MinioAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent);
 
 protected:
     QMap<QString, QVariant> cloudConfig() override;

@@ -11,8 +11,9 @@ namespace Stored = ZUN::Info::StorageAccountConfigFormat::Cloud::AmazonS3Like;
 using Signature = KOR::Cloud::Info::AmazonS3Like::Signature;
 } // namespace
 
-S3CompatibleAccount::S3CompatibleAccount(const QString& name, CommandType commandType, QObject* parent)
-    : MinioAccount(name, commandType, parent) {
+S3CompatibleAccount::S3CompatibleAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType,
+                                         QObject* parent)
+    : MinioAccount(row, commandType, parent) {
     if (isAdd())
         signatureVersionValue = static_cast<int>(Signature::V2);
     addOption(signatureVersionOption, true);

@@ -8,7 +8,7 @@ namespace ZUN::CLI {
 class S3CompatibleAccount : public MinioAccount {
     Q_OBJECT
 public:
-    S3CompatibleAccount(const QString& name, CommandType commandType, QObject* parent);
+    S3CompatibleAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent);
 
 protected:
     QMap<QString, QVariant> cloudConfig() override;

@@ -14,8 +14,8 @@ namespace Net = KOR::Cloud::Config::Network;
 constexpr int DefaultPort = 22;
 } // namespace
 
-SFTPAccount::SFTPAccount(const QString& name, CommandType commandType, QObject* parent)
-    : BaseAccount(name, commandType, parent)
+SFTPAccount::SFTPAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent)
+    : BaseAccount(row, commandType, parent)
     , userOption({QStringLiteral("u"), QStringLiteral("user")}, tr("User"), QStringLiteral("user"))
     , keepAliveOption(QStringList{QStringLiteral("keep-alive")}, tr("Keep alive. Default: ON"),
                       QStringLiteral("KeepAlive"))

@@ -8,7 +8,7 @@ namespace ZUN::CLI {
 class SFTPAccount : public BaseAccount {
     Q_OBJECT
 public:
-    SFTPAccount(const QString& name, CommandType commandType, QObject* parent);
+    SFTPAccount(const KOR::Cloud::ProviderRow& row, CommandType commandType, QObject* parent);
 
     int process(const QStringList& args) override;
 

@@ -1,7 +1,7 @@
 #include "platform/communication/ChangeGate.h"
 
 #include "definitions/ClassicCommands.h"
-#include "definitions/CommandIds.h"
+#include "platform/communication/V2RequestTable.h"
 
 #include <QSet>
 
@@ -40,19 +40,6 @@ const QSet<QString>& changingClassic() {
     return names;
 }
 
-const QSet<QUuid>& changingSecondGeneration() {
-    static const QSet<QUuid> ids{V2::Plan::EditPlan::CommandId,
-                                 V2::Plan::RemovePlan::CommandId,
-                                 V2::Plan::StartPlan::CommandId,
-                                 V2::Plan::StopPlan::CommandId,
-                                 V2::Repository::StartDeepSync::CommandId,
-                                 V2::Repository::RemoveDataBunch::CommandId,
-                                 V2::Repository::RemoveDataGeneration::CommandId,
-                                 V2::Storage::SaveStorage::CommandId,
-                                 V2::Tav::SendLog::CommandId};
-    return ids;
-}
-
 } // namespace
 
 bool ChangeGate::changes(const QString& classicName) {
@@ -60,7 +47,8 @@ bool ChangeGate::changes(const QString& classicName) {
 }
 
 bool ChangeGate::changes(const QUuid& commandId) {
-    return changingSecondGeneration().contains(commandId);
+    const V2::RequestRow* row = V2::requestOf(commandId);
+    return row != nullptr && row->effect == V2::Effect::Changes;
 }
 
 bool ChangeGate::admits(const QString& classicName) {

@@ -6,8 +6,9 @@
 
 namespace ZUN::Common::Communication::V2 {
 
-// Which Response record the answer to each command id is read into. The mapping belongs to the
-// library, so that a service back end only ever answers with JSON.
+// Which Response record the answer to each command id is read into: the record of its row in the
+// request table, or one added. The mapping belongs to the library, so that a service back end only
+// ever answers with JSON.
 class ResponseRecords {
 public:
     // Null for a command id the library has no record for.

@@ -14,33 +14,20 @@
 namespace ZUN {
 
 QMap<QString, QString> DefaultSettings::builtInValues() {
-    return {
-        {QStringLiteral("Notification email"), QString()},
-        {QStringLiteral("Notification user name"), QString()},
-        {QStringLiteral("IgnoreSSL"), QStringLiteral("false")},
-        {QStringLiteral("Cloud Bandwidth"), QStringLiteral("-1")},
-        {QStringLiteral("Local Bandwidth"), QStringLiteral("-1")},
-        {QStringLiteral("MultiThread memory usage"), QStringLiteral("1073741824")},
-        {QStringLiteral("MultiThread threads count"), QStringLiteral("5")},
-        {QStringLiteral("DefaultChunkSize"), QStringLiteral("10485760")},
-        {QStringLiteral("Glacier queue size"), QStringLiteral("2000")},
-        {QStringLiteral("TmpChunkPath"), QString()},
-        {QStringLiteral("WebAccessEnabled"), QStringLiteral("false")},
-        {QStringLiteral("WebAccessPort"), QStringLiteral("43210")},
-        {QStringLiteral("WebAccessUseHttps"), QStringLiteral("false")},
-        {QStringLiteral("WebAccessHttpsPort"), QStringLiteral("43211")},
-        {QStringLiteral("Logs Rotate TimeOut"), QStringLiteral("30")},
-        {QStringLiteral("LogPath"), QString()},
-        {QStringLiteral("RetryAttempts"), QStringLiteral("10")},
-        {QStringLiteral("RetryInterval"), QStringLiteral("30")},
-        {QStringLiteral("AutoRestartOnWakeUp"), QStringLiteral("false")},
-        {QStringLiteral("SystemNeverSleep"), QStringLiteral("false")},
-        {QStringLiteral("SerializationSupportRetentionTime"), QStringLiteral("10675199.02:48:05.4775807")},
-        {QStringLiteral("RetentionNumberOfVersions"), QStringLiteral("2147483647")},
-        {QStringLiteral("RetentionDeleteLastVersion"), QStringLiteral("false")},
-        {QStringLiteral("RetentionUseBackupDate"), QStringLiteral("false")},
-        {QStringLiteral("ShowAllAccounts"), QStringLiteral("false")},
-    };
+    QMap<QString, QString> values;
+#define ZUN_SETTING_VALUE(name, text, builtIn) values.insert(SettingKey::name, QStringLiteral(builtIn));
+    ZUN_SETTINGS(ZUN_SETTING_VALUE)
+#undef ZUN_SETTING_VALUE
+    return values;
+}
+
+QString DefaultSettings::builtInValue(QLatin1String key) {
+#define ZUN_SETTING_VALUE(name, text, builtIn)                                                               \
+    if (key == SettingKey::name)                                                                             \
+        return QStringLiteral(builtIn);
+    ZUN_SETTINGS(ZUN_SETTING_VALUE)
+#undef ZUN_SETTING_VALUE
+    return QString();
 }
 
 DefaultSettings::DefaultSettings()

@@ -8,6 +8,35 @@
 
 namespace ZUN {
 
+// The settings, one row each: the name of its key below, the key as the settings file holds it,
+// and the value a new store starts with (builtInValues()).
+#define ZUN_SETTINGS(ROW)                                                                                    \
+    ROW(NotificationEmail, "Notification email", "")                                                         \
+    ROW(NotificationUserName, "Notification user name", "")                                                  \
+    ROW(IgnoreSSL, "IgnoreSSL", "false")                                                                     \
+    ROW(CloudBandwidth, "Cloud Bandwidth", "-1")                                                             \
+    ROW(LocalBandwidth, "Local Bandwidth", "-1")                                                             \
+    ROW(MultiThreadMemoryUsage, "MultiThread memory usage", "1073741824")                                    \
+    ROW(MultiThreadThreadsCount, "MultiThread threads count", "5")                                           \
+    ROW(DefaultChunkSize, "DefaultChunkSize", "10485760")                                                    \
+    ROW(GlacierQueueSize, "Glacier queue size", "2000")                                                      \
+    ROW(TmpChunkPath, "TmpChunkPath", "")                                                                    \
+    ROW(WebAccessEnabled, "WebAccessEnabled", "false")                                                       \
+    ROW(WebAccessPort, "WebAccessPort", "43210")                                                             \
+    ROW(WebAccessUseHttps, "WebAccessUseHttps", "false")                                                     \
+    ROW(WebAccessHttpsPort, "WebAccessHttpsPort", "43211")                                                   \
+    ROW(LogsRotateTimeOut, "Logs Rotate TimeOut", "30")                                                      \
+    ROW(LogPath, "LogPath", "")                                                                              \
+    ROW(RetryAttempts, "RetryAttempts", "10")                                                                \
+    ROW(RetryInterval, "RetryInterval", "30")                                                                \
+    ROW(AutoRestartOnWakeUp, "AutoRestartOnWakeUp", "false")                                                 \
+    ROW(SystemNeverSleep, "SystemNeverSleep", "false")                                                       \
+    ROW(SerializationSupportRetentionTime, "SerializationSupportRetentionTime", "10675199.02:48:05.4775807") \
+    ROW(RetentionNumberOfVersions, "RetentionNumberOfVersions", "2147483647")                                \
+    ROW(RetentionDeleteLastVersion, "RetentionDeleteLastVersion", "false")                                   \
+    ROW(RetentionUseBackupDate, "RetentionUseBackupDate", "false")                                           \
+    ROW(ShowAllAccounts, "ShowAllAccounts", "false")
+
 // The keys of the settings file: the accessors below name their items by these, and a caller
 // that stores several values with setValues() names them by the same.
 namespace SettingKey {
@@ -16,31 +45,9 @@ template <int Size> constexpr QLatin1String key(const char (&text)[Size]) {
     return QLatin1String(text, Size - 1);
 }
 
-inline constexpr QLatin1String NotificationEmail = key("Notification email");
-inline constexpr QLatin1String NotificationUserName = key("Notification user name");
-inline constexpr QLatin1String IgnoreSSL = key("IgnoreSSL");
-inline constexpr QLatin1String CloudBandwidth = key("Cloud Bandwidth");
-inline constexpr QLatin1String LocalBandwidth = key("Local Bandwidth");
-inline constexpr QLatin1String MultiThreadMemoryUsage = key("MultiThread memory usage");
-inline constexpr QLatin1String MultiThreadThreadsCount = key("MultiThread threads count");
-inline constexpr QLatin1String DefaultChunkSize = key("DefaultChunkSize");
-inline constexpr QLatin1String GlacierQueueSize = key("Glacier queue size");
-inline constexpr QLatin1String TmpChunkPath = key("TmpChunkPath");
-inline constexpr QLatin1String WebAccessEnabled = key("WebAccessEnabled");
-inline constexpr QLatin1String WebAccessPort = key("WebAccessPort");
-inline constexpr QLatin1String WebAccessUseHttps = key("WebAccessUseHttps");
-inline constexpr QLatin1String WebAccessHttpsPort = key("WebAccessHttpsPort");
-inline constexpr QLatin1String LogsRotateTimeOut = key("Logs Rotate TimeOut");
-inline constexpr QLatin1String LogPath = key("LogPath");
-inline constexpr QLatin1String RetryAttempts = key("RetryAttempts");
-inline constexpr QLatin1String RetryInterval = key("RetryInterval");
-inline constexpr QLatin1String AutoRestartOnWakeUp = key("AutoRestartOnWakeUp");
-inline constexpr QLatin1String SystemNeverSleep = key("SystemNeverSleep");
-inline constexpr QLatin1String SerializationSupportRetentionTime = key("SerializationSupportRetentionTime");
-inline constexpr QLatin1String RetentionNumberOfVersions = key("RetentionNumberOfVersions");
-inline constexpr QLatin1String RetentionDeleteLastVersion = key("RetentionDeleteLastVersion");
-inline constexpr QLatin1String RetentionUseBackupDate = key("RetentionUseBackupDate");
-inline constexpr QLatin1String ShowAllAccounts = key("ShowAllAccounts");
+#define ZUN_SETTING_KEY(name, text, builtIn) inline constexpr QLatin1String name = key(text);
+ZUN_SETTINGS(ZUN_SETTING_KEY)
+#undef ZUN_SETTING_KEY
 } // namespace SettingKey
 
 // The service's global settings, one text per key, kept in config/defaultSettings.conf. Every key
@@ -79,29 +86,29 @@ public:
     static bool setMemoryMaxUsage(const QString& v) { return set(SettingKey::MultiThreadMemoryUsage, v); }
     static QString getThreadCount() { return get(SettingKey::MultiThreadThreadsCount); }
     static bool setThreadCount(const QString& v) { return set(SettingKey::MultiThreadThreadsCount, v); }
-    static QString getDefaultThreadCount() { return QStringLiteral("5"); }
+    static QString getDefaultThreadCount() { return builtInValue(SettingKey::MultiThreadThreadsCount); }
     static QString getChunkSize() { return get(SettingKey::DefaultChunkSize); }
     static bool setChunkSize(const QString& v) { return set(SettingKey::DefaultChunkSize, v); }
     static QString getGlacierQueueSize() { return get(SettingKey::GlacierQueueSize); }
     static bool setGlacierQueueSize(const QString& v) { return set(SettingKey::GlacierQueueSize, v); }
-    static QString getDefaultGlacierQueueSize() { return QStringLiteral("2000"); }
+    static QString getDefaultGlacierQueueSize() { return builtInValue(SettingKey::GlacierQueueSize); }
     static QString getTmpChunkPath() { return get(SettingKey::TmpChunkPath); }
     static bool setTmpChunkPath(const QString& v) { return set(SettingKey::TmpChunkPath, v); }
     static QString getWebAccessUseHttp() { return get(SettingKey::WebAccessEnabled); }
     static bool setWebAccessUseHttp(const QString& v) { return set(SettingKey::WebAccessEnabled, v); }
     static QString getWebAccessHttpPort() { return get(SettingKey::WebAccessPort); }
     static bool setWebAccessHttpPort(const QString& v) { return set(SettingKey::WebAccessPort, v); }
-    static QString getDefaultWebAccessHttpPort() { return QStringLiteral("43210"); }
+    static QString getDefaultWebAccessHttpPort() { return builtInValue(SettingKey::WebAccessPort); }
     static QString getWebAccessUseHttps() { return get(SettingKey::WebAccessUseHttps); }
     static bool setWebAccessUseHttps(const QString& v) { return set(SettingKey::WebAccessUseHttps, v); }
     static QString getWebAccessHttpsPort() { return get(SettingKey::WebAccessHttpsPort); }
     static bool setWebAccessHttpsPort(const QString& v) { return set(SettingKey::WebAccessHttpsPort, v); }
-    static QString getDefaultWebAccessHttpsPort() { return QStringLiteral("43211"); }
+    static QString getDefaultWebAccessHttpsPort() { return builtInValue(SettingKey::WebAccessHttpsPort); }
     static QString getLogsRotateTimeout() { return get(SettingKey::LogsRotateTimeOut); }
     static bool setLogsRotateTimeout(const QString& v) { return set(SettingKey::LogsRotateTimeOut, v); }
     static QString getLogPath() { return get(SettingKey::LogPath); }
     static bool setLogPath(const QString& v) { return set(SettingKey::LogPath, v); }
-    static QString getDefaultLogPath() { return QStringLiteral(""); }
+    static QString getDefaultLogPath() { return builtInValue(SettingKey::LogPath); }
     static QString getConnectionRetryAttempts() { return get(SettingKey::RetryAttempts); }
     static bool setConnectionRetryAttempts(const QString& v) { return set(SettingKey::RetryAttempts, v); }
     static QString getConnectionRetryInterval() { return get(SettingKey::RetryInterval); }
@@ -132,6 +139,8 @@ public:
 
     // The keys and first values of a new store; an existing settings file is taken as it is.
     static QMap<QString, QString> builtInValues();
+    // The first value of a key; a null text for a key of no setting.
+    static QString builtInValue(QLatin1String key);
 
     // For tests: a store over another file and item set; the accessors keep using instance().
     DefaultSettings(const QString& path, const QMap<QString, QString>& initial);
