@@ -69,17 +69,17 @@ QJsonObject planRemove(const QJsonObject& params) {
     return QJsonObject();
 }
 
-QJsonObject planStart(const QJsonObject& params) {
+QJsonObject planStart(ServiceParts& parts, const QJsonObject& params) {
     namespace Key = Format::Plan::ExecuteStart::Request;
     const QJsonValue full = params.value(Key::ForceFull);
     if (!full.isUndefined() && !full.isBool())
         throw ServiceError{QStringLiteral("The full-backup flag must be true or false")};
-    PlanRuns::start(planIdFrom(params, Key::ID), full.toBool());
+    PlanRuns::start(parts, planIdFrom(params, Key::ID), full.toBool());
     return QJsonObject();
 }
 
-QJsonObject planStop(const QJsonObject& params) {
-    PlanRuns::stop(planIdFrom(params, Format::Plan::ExecuteStop::Request::ID));
+QJsonObject planStop(ServiceParts& parts, const QJsonObject& params) {
+    PlanRuns::stop(parts, planIdFrom(params, Format::Plan::ExecuteStop::Request::ID));
     return QJsonObject();
 }
 
@@ -129,14 +129,14 @@ QJsonObject editPlan(const QJsonObject& fields) {
     return QJsonObject();
 }
 
-QJsonObject startPlan(const QJsonObject& fields) {
-    PlanRuns::start(planIdFrom(fields, V2::Plan::Field::PlanId),
+QJsonObject startPlan(ServiceParts& parts, const QJsonObject& fields) {
+    PlanRuns::start(parts, planIdFrom(fields, V2::Plan::Field::PlanId),
                     fields.value(V2::Plan::Field::IsFull).toBool());
     return QJsonObject();
 }
 
-QJsonObject stopPlan(const QJsonObject& fields) {
-    PlanRuns::stop(planIdFrom(fields, V2::Plan::Field::PlanId));
+QJsonObject stopPlan(ServiceParts& parts, const QJsonObject& fields) {
+    PlanRuns::stop(parts, planIdFrom(fields, V2::Plan::Field::PlanId));
     return QJsonObject();
 }
 
@@ -172,6 +172,11 @@ QJsonObject getConnectionById(const QJsonObject& fields) {
 // Plans: stored, listed, edited, run and stopped (PlanStore, PlanRuns); and the storage-account
 // queries that the plan commands make.
 void registerPlanHandlers(Service& service) {
+    ServiceParts& parts = service.parts();
+    // A handler of a run, handed the service's parts.
+    const auto withParts = [&parts](QJsonObject (*handler)(ServiceParts&, const QJsonObject&)) {
+        return [&parts, handler](const QJsonObject& request) { return handler(parts, request); };
+    };
     service.addClassic(Format::Plan::GetList::Name, planList);
     // A program in this process reads the list's rows, and the plan files of every plan's XML,
     // as they are.
@@ -189,8 +194,8 @@ void registerPlanHandlers(Service& service) {
     service.addClassic(Format::Plan::GetPlansXML::Name, plansXml);
     service.addClassic(Format::Plan::GetInfo::Name, planInfo);
     service.addClassic(Format::Plan::Remove::Name, planRemove);
-    service.addClassic(Format::Plan::ExecuteStart::Name, planStart);
-    service.addClassic(Format::Plan::ExecuteStop::Name, planStop);
+    service.addClassic(Format::Plan::ExecuteStart::Name, withParts(planStart));
+    service.addClassic(Format::Plan::ExecuteStop::Name, withParts(planStop));
 
     using namespace V2::Plan;
     service.addSecondGenerationRecord(GetPlanList::CommandId, narrowedPlanList);
@@ -201,8 +206,8 @@ void registerPlanHandlers(Service& service) {
         return plansOfKind(ZUN::Info::Plan::Base::RestoreSubType);
     });
     service.addSecondGeneration(EditPlan::CommandId, editPlan);
-    service.addSecondGeneration(StartPlan::CommandId, startPlan);
-    service.addSecondGeneration(StopPlan::CommandId, stopPlan);
+    service.addSecondGeneration(StartPlan::CommandId, withParts(startPlan));
+    service.addSecondGeneration(StopPlan::CommandId, withParts(stopPlan));
     service.addSecondGeneration(RemovePlan::CommandId, removePlan);
     service.addSecondGeneration(V2::GetConnection::CommandId, getConnection);
     service.addSecondGeneration(V2::GetConnectionById::CommandId, getConnectionById);

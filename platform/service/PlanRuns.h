@@ -6,6 +6,8 @@
 
 namespace Platform {
 
+class ServiceParts;
+
 // Simulated plan runs. A start marks the plan running with a moment at which the run ends: the
 // test script's "runMs" switch (milliseconds, taken as given) or 3000 ms on the scaled clock; it
 // then starts a worker process (zun-worker, next to the program) for the run, detached, so the
@@ -27,17 +29,21 @@ namespace Platform {
 // the state (StateStore's read check); a run stored without a lock is judged by whether its worker
 // process still runs.
 //
-// Times come from Platform::Clock and the worker is started through Platform::ProcessRunner.
+// Times come from Platform::Clock and the worker is started through Platform::ProcessRunner. A
+// start and a stop are handed the parts of the service they change (its state and its
+// notifications); the worker's part and the read check take those of the process's service.
 class PlanRuns {
 public:
     // Refused (ServiceError) for an unknown plan, a running one, a full run of a restore plan, or
     // a worker that cannot be started (the plan then stays as it was).
-    static void start(const QUuid& id, bool full);
+    static void start(ServiceParts& parts, const QUuid& id, bool full);
     // Refused for an unknown plan, one that is not running, or a stop whose session the product
     // database does not take (the run then goes on as it was).
-    static void stop(const QUuid& id);
+    static void stop(ServiceParts& parts, const QUuid& id);
     // Ends, as failed, each running run of the state whose worker is gone; true when one ended.
+    // Without `parts`, those of the process's service.
     static bool endAbandoned(const QJsonObject& state);
+    static bool endAbandoned(ServiceParts& parts, const QJsonObject& state);
     // The simulated length of a run, in milliseconds.
     static int runMs();
 

@@ -8,6 +8,7 @@
 #include "platform/plan/PlanRecord.h"
 #include "platform/plan/PlanValues.h"
 #include "platform/service/CacheDatabase.h"
+#include "platform/service/PlanIdText.h"
 #include "platform/service/PlanSummaries.h"
 #include "platform/service/StateDigest.h"
 
@@ -267,7 +268,7 @@ QJsonObject infoOf(const Entry& entry, bool withXml) {
 } // namespace
 
 QString PlanStore::idText(const QUuid& id) {
-    return id.toString(QUuid::WithBraces).toLower();
+    return planIdText(id);
 }
 
 QString PlanStore::fileFor(const QUuid& id) {

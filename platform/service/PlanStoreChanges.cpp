@@ -14,7 +14,7 @@
 #include "platform/service/PlanNameChange.h"
 #include "platform/service/PlanNotifications.h"
 #include "platform/service/PlanSummaries.h"
-#include "platform/service/Service.h"
+#include "platform/service/ServiceParts.h"
 #include "platform/sql/PlanName.h"
 
 #include <QDateTime>
@@ -133,12 +133,11 @@ public:
 
     // Stores the batch; `stored` receives the places in `taken` of the plans now stored, with
     // whether each is new, and `summaries` what each file holds.
-    void store(PlanSummaries& summaries, std::vector<std::pair<size_t, bool>>& stored) {
+    void store(StateStore& state, PlanSummaries& summaries, std::vector<std::pair<size_t, bool>>& stored) {
         QString error;
-        const bool saved = Service::instance().state().update(
-            [this](QJsonObject& state) { return record(state); },
-            [&](QJsonObject& state) { return place(state, summaries, stored); },
-            [this] { m_names.putBackAll(); }, &error);
+        const bool saved = state.update([this](QJsonObject& state) { return record(state); },
+                                        [&](QJsonObject& state) { return place(state, summaries, stored); },
+                                        [this] { m_names.putBackAll(); }, &error);
         if (saved)
             return;
         // The state was not written: no file of the batch was put in place.
@@ -326,7 +325,8 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
     QJsonValue orderBefore;
     QString failure;
     QString error;
-    const bool saved = Service::instance().state().update(
+    ServiceParts& parts = ServiceParts::process();
+    const bool saved = parts.state().update(
         [&](QJsonObject& state) {
             added = !QFile::exists(fileFor(planId));
             if (added && mode == SaveMode::ReplaceOnly) {
@@ -370,12 +370,13 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
         throw ServiceError{NotStored + error};
 
     summaries.save();
-    Service::instance().post(added ? PlanNotification::Add : PlanNotification::Update,
-                             QJsonObject{{PlanNotification::Id, idText(planId)}});
+    parts.notifications().post(added ? PlanNotification::Add : PlanNotification::Update,
+                               QJsonObject{{PlanNotification::Id, idText(planId)}});
     return planId;
 }
 
 QStringList PlanStore::saveAll(const QList<Saving>& plans) {
+    ServiceParts& parts = ServiceParts::process();
     QStringList refusals;
     const std::vector<int> taken = plansToStore(plans, refusals);
 
@@ -386,11 +387,11 @@ QStringList PlanStore::saveAll(const QList<Saving>& plans) {
     std::vector<std::pair<size_t, bool>> stored;
     for (size_t first = 0; first < taken.size(); first += PlansAnUpdate)
         Batch(plans, taken, first, std::min(taken.size(), first + PlansAnUpdate), refusals)
-            .store(summaries, stored);
+            .store(parts.state(), summaries, stored);
     if (stored.empty())
         return refusals;
 
-    QVector<Service::Notification> notifications;
+    QVector<NotificationPoster::Notification> notifications;
     std::sort(stored.begin(), stored.end());
     for (const auto& [place, added] : stored) {
         const ZUN::Info::Plan::Base& plan = *plans.at(taken[place]).plan;
@@ -398,7 +399,7 @@ QStringList PlanStore::saveAll(const QList<Saving>& plans) {
                               QJsonObject{{PlanNotification::Id, idText(plan.id())}}});
     }
     summaries.save();
-    Service::instance().post(notifications);
+    parts.notifications().post(notifications);
     return refusals;
 }
 
@@ -407,7 +408,8 @@ void PlanStore::remove(const QUuid& id) {
     QJsonObject before;
     QString failure;
     QString error;
-    const bool removed = Service::instance().state().update(
+    ServiceParts& parts = ServiceParts::process();
+    const bool removed = parts.state().update(
         [&](QJsonObject& state) {
             if (!QFile::exists(path)) {
                 failure = QStringLiteral("Unknown plan ID: ") + idText(id);
@@ -431,7 +433,7 @@ void PlanStore::remove(const QUuid& id) {
         throw ServiceError{failure};
     if (!removed)
         throw ServiceError{QStringLiteral("The plan cannot be removed: ") + error};
-    Service::instance().post(PlanNotification::Remove, QJsonObject{{PlanNotification::Id, idText(id)}});
+    parts.notifications().post(PlanNotification::Remove, QJsonObject{{PlanNotification::Id, idText(id)}});
 }
 
 } // namespace Platform

@@ -2,18 +2,12 @@
 
 #include "definitions/CloudTypes.h"
 #include "platform/communication/CommandTimeout.h"
-#include "platform/core/FileLock.h"
 #include "platform/core/JsonNumber.h"
-#include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
+#include "platform/service/JsonLines.h"
 #include "platform/service/PlanRuns.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -21,30 +15,6 @@
 namespace Platform {
 
 namespace {
-
-// Appends JSON lines to a file of the service folder, with one write under the file's lock so that
-// lines of runs side by side never interleave. A file that has reached `limit` bytes first becomes
-// "{name}.1", replacing the one before, and the lines start a new file.
-void appendLines(const QString& name, const QVector<QJsonObject>& entries, qint64 limit = 0) {
-    const QString folder = ZUN::Defines::AppPath::to().service();
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name;
-    QByteArray lines;
-    for (const QJsonObject& entry : entries)
-        lines += QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
-    FileLock lock(path + QStringLiteral(".lock"));
-    if (!lock.lock()) {
-        lock.reportFailure();
-        return;
-    }
-    if (limit > 0 && QFileInfo(path).size() >= limit)
-        std::rename(QFile::encodeName(path).constData(),
-                    QFile::encodeName(path + QStringLiteral(".1")).constData());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(lines) != lines.size() ||
-        !file.flush())
-        KOR::KorDebug("ZUN").warning() << "Cannot write" << path << ":" << file.errorString();
-}
 
 // The journal is for tests, but it lives in the state folder like everything else: a field that
 // carries a secret is written as "****" unless it is already encrypted. Texts that carry XML, such
@@ -124,11 +94,16 @@ Service& Service::instance() {
     return service;
 }
 
+ServiceParts& ServiceParts::process() {
+    return Service::instance().parts();
+}
+
 Service::Service()
     : m_script(ZUN::Defines::AppPath::to().service() + QStringLiteral("/script.json"))
-    , m_state(ZUN::Defines::AppPath::to().service() + QStringLiteral("/state.json")) {
+    , m_parts(ZUN::Defines::AppPath::to().service()) {
     // Whoever reads the state next ends a run whose worker died, so no plan stays running for ever.
-    m_state.setReadCheck([](const QJsonObject& state) { return PlanRuns::endAbandoned(state); });
+    m_parts.state().setReadCheck(
+        [this](const QJsonObject& state) { return PlanRuns::endAbandoned(m_parts, state); });
     registerHandlers(*this);
 }
 
@@ -331,25 +306,13 @@ void Service::receiveNotification(const QUuid& type, const QJsonObject& message)
         handler(message);
 }
 
-void Service::post(const QUuid& type, const QJsonObject& message) {
-    post(QVector<Notification>{{type, message}});
-}
-
-void Service::post(const QVector<Notification>& notifications) {
-    QVector<QJsonObject> entries;
-    for (const Notification& notification : notifications)
-        entries.append(QJsonObject{{QStringLiteral("type"), notification.first.toString()},
-                                   {QStringLiteral("message"), notification.second}});
-    appendLines(QFileInfo(NotificationQueue::path()).fileName(), entries, NotificationQueueLimit);
-}
-
 void Service::journal(const QString& kind, const QString& name, const QJsonObject& fields) {
     if (!m_script.journalEnabled())
         return;
-    appendLines(QStringLiteral("journal.jsonl"),
-                {QJsonObject{{QStringLiteral("kind"), kind},
-                             {QStringLiteral("name"), name},
-                             {QStringLiteral("fields"), maskSecrets(fields)}}});
+    appendJsonLines(QStringLiteral("journal.jsonl"),
+                    {QJsonObject{{QStringLiteral("kind"), kind},
+                                 {QStringLiteral("name"), name},
+                                 {QStringLiteral("fields"), maskSecrets(fields)}}});
 }
 
 } // namespace Platform

@@ -4,7 +4,7 @@
 #include "platform/service/FaultScript.h"
 #include "platform/service/NotificationQueue.h"
 #include "platform/service/Outcome.h"
-#include "platform/service/StateStore.h"
+#include "platform/service/ServiceParts.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -74,14 +74,16 @@ public:
 
     // Posts a notification from the service to every program that follows them. The queue
     // (service/notifications.jsonl) moves to notifications.jsonl.1 when it reaches this size.
-    static constexpr qint64 NotificationQueueLimit = 1024 * 1024;
-    void post(const QUuid& type, const QJsonObject& message);
+    static constexpr qint64 NotificationQueueLimit = NotificationPoster::QueueLimit;
+    void post(const QUuid& type, const QJsonObject& message) { m_parts.notifications().post(type, message); }
     // Posts several at once, in this order, with one append to the queue.
-    using Notification = QPair<QUuid, QJsonObject>;
-    void post(const QVector<Notification>& notifications);
+    using Notification = NotificationPoster::Notification;
+    void post(const QVector<Notification>& notifications) { m_parts.notifications().post(notifications); }
 
     FaultScript& script() { return m_script; }
-    StateStore& state() { return m_state; }
+    StateStore& state() { return m_parts.state(); }
+    // What the stores and handlers use.
+    ServiceParts& parts() { return m_parts; }
     void journal(const QString& kind, const QString& name, const QJsonObject& fields);
 
     static QString idText(const QUuid& id) { return id.toString(QUuid::WithBraces).toUpper(); }
@@ -96,7 +98,7 @@ private:
     bool takeNotRegistered(const QString& key);
 
     FaultScript m_script;
-    StateStore m_state;
+    ServiceParts m_parts;
     NotificationQueue m_queue;
     QHash<QString, ClassicHandler> m_classic;
     QHash<QString, ClassicRecordHandler> m_classicRecords;

@@ -3,8 +3,8 @@
 #include "platform/plan/PlanStatus.h"
 #include "platform/service/CacheDatabase.h"
 #include "platform/service/Outcome.h"
-#include "platform/service/PlanStore.h"
-#include "platform/service/Service.h"
+#include "platform/service/PlanIdText.h"
+#include "platform/service/ServiceParts.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -308,7 +308,7 @@ std::vector<Plan> plansOf(const QJsonObject& plans) {
     records.reserve(size_t(plans.size()));
     for (auto it = plans.constBegin(); it != plans.constEnd(); ++it) {
         const QUuid id(it.key());
-        if (!id.isNull() && PlanStore::idText(id) == it.key())
+        if (!id.isNull() && planIdText(id) == it.key())
             records.push_back(Plan{id, PlanRecord::figuresOf(it.value().toObject())});
     }
     std::sort(records.begin(), records.end(),
@@ -342,7 +342,7 @@ struct StateDigest::Plans {
         fromMemory = false;
         QJsonObject state;
         QString error;
-        if (!Service::instance().state().read(&state, &error))
+        if (!ServiceParts::process().state().read(&state, &error))
             throw ServiceError{error};
         read = plansOf(state.value(PlansKey).toObject());
     }
@@ -472,7 +472,8 @@ void markSettled(const Stamp& stamp) {
 } // namespace
 
 StateDigest StateDigest::current() {
-    const QString statePath = Service::instance().state().path();
+    const StateStore& records = ServiceParts::process().state();
+    const QString statePath = records.path();
     // A digest of a running plan is never kept, so this one needs no full read.
     const RunMemory& memory = runMemory();
     if (sameVersion(statePath, memory))
@@ -509,7 +510,7 @@ StateDigest StateDigest::current() {
         stamped = false;
     QJsonObject state;
     QString error;
-    if (!Service::instance().state().read(&state, &error)) {
+    if (!records.read(&state, &error)) {
         if (held >= 0)
             ::close(held);
         throw ServiceError{error};

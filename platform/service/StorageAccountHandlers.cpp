@@ -84,7 +84,7 @@ QJsonObject saveStorage(const QJsonObject& fields) {
 
 // The account's record in the state goes first, and comes back if the file cannot be removed: a
 // deletion that fails leaves the account as it was, one that succeeds leaves nothing of it.
-QJsonObject deleteFileSystem(const QJsonObject& params) {
+QJsonObject deleteFileSystem(StateStore& state, const QJsonObject& params) {
     const QUuid id(params.value(DeleteKey::ID).toString());
     if (id.isNull())
         throw ServiceError{QStringLiteral("The account id is not valid")};
@@ -93,7 +93,6 @@ QJsonObject deleteFileSystem(const QJsonObject& params) {
     const QString path = AccountStore::fileFor(idText);
     if (!QFile::exists(path))
         throw ServiceError{QStringLiteral("The account %1 does not exist").arg(idText)};
-    StateStore& state = Service::instance().state();
     QJsonObject sync;
     QString error;
     if (!AccountSyncs::remove(state, idText, &sync, &error))
@@ -125,8 +124,9 @@ void registerStorageAccountHandlers(Service& service) {
                                ZUN::Common::Communication::Commands::Format::Storage::SaveStorage::Reply;
                            return QJsonObject{{Reply::Key, Reply::Value::Success}};
                        });
+    StateStore& state = service.parts().state();
     service.addClassic(ZUN::Common::Communication::Commands::Format::Storage::DeleteFileSystem::Name,
-                       deleteFileSystem);
+                       [&state](const QJsonObject& params) { return deleteFileSystem(state, params); });
 }
 
 } // namespace Platform

@@ -29,15 +29,14 @@ constexpr int DownloadTimeoutMs = 60 * 60 * 1000;
 // Progress is posted at most once per this many bytes (and at the end).
 constexpr qint64 ProgressStep = 256 * 1024;
 
-void postProgress(qint64 count, qint64 size) {
-    Service::instance().post(Progress::Type, QJsonObject{{Progress::Error, false},
-                                                         {Progress::Count, count},
-                                                         {Progress::Size, size < 0 ? 0 : size}});
+void postProgress(NotificationPoster& notifications, qint64 count, qint64 size) {
+    notifications.post(Progress::Type, QJsonObject{{Progress::Error, false},
+                                                   {Progress::Count, count},
+                                                   {Progress::Size, size < 0 ? 0 : size}});
 }
 
-void postFailure(const QString& message) {
-    Service::instance().post(Progress::Type,
-                             QJsonObject{{Progress::Error, true}, {Progress::Message, message}});
+void postFailure(NotificationPoster& notifications, const QString& message) {
+    notifications.post(Progress::Type, QJsonObject{{Progress::Error, true}, {Progress::Message, message}});
 }
 
 // A build name taken from the address, never a path of its own.
@@ -52,12 +51,13 @@ QString buildFileName(const QUrl& url) {
 // UpdateProgress notifications. It lives until the download has ended.
 class BuildDownload : public QObject {
 public:
-    explicit BuildDownload(const QUrl& url)
-        : m_network(new QNetworkAccessManager(this))
+    BuildDownload(NotificationPoster& notifications, const QUrl& url)
+        : m_notifications(notifications)
+        , m_network(new QNetworkAccessManager(this))
         , m_file(ZUN::Defines::AppPath::to().service() + QStringLiteral("/updates/") + buildFileName(url)) {
         QDir().mkpath(QFileInfo(m_file.fileName()).absolutePath());
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            postFailure(QStringLiteral("Can not store the update: ") + m_file.errorString());
+            postFailure(m_notifications, QStringLiteral("Can not store the update: ") + m_file.errorString());
             deleteLater();
             return;
         }
@@ -112,34 +112,36 @@ private:
         if (received == total || received - m_posted < ProgressStep)
             return;
         m_posted = received;
-        postProgress(received, total);
+        postProgress(m_notifications, received, total);
     }
 
     void finish() {
         store();
         if (!m_boundError.isEmpty()) {
             m_file.cancelWriting();
-            postFailure(m_boundError);
+            postFailure(m_notifications, m_boundError);
         } else if (!m_writeError.isEmpty()) {
             m_file.cancelWriting();
-            postFailure(QStringLiteral("Can not store the update: ") + m_writeError);
+            postFailure(m_notifications, QStringLiteral("Can not store the update: ") + m_writeError);
         } else if (m_reply->error() != QNetworkReply::NoError) {
             m_file.cancelWriting();
             postFailure(
+                m_notifications,
                 m_reply->error() == QNetworkReply::OperationCanceledError
                     ? Platform::RequestTimeout::noAnswer(
                           m_reply->url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), m_silenceMs)
                     : m_reply->errorString());
         } else if (!m_file.commit()) {
-            postFailure(QStringLiteral("Can not store the update: ") + m_file.errorString());
+            postFailure(m_notifications, QStringLiteral("Can not store the update: ") + m_file.errorString());
         } else {
             const qint64 size = QFileInfo(m_file.fileName()).size();
-            postProgress(size, size);
+            postProgress(m_notifications, size, size);
         }
         m_reply->deleteLater();
         deleteLater();
     }
 
+    NotificationPoster& m_notifications;
     QNetworkAccessManager* m_network;
     QNetworkReply* m_reply = nullptr;
     QSaveFile m_file;
@@ -155,14 +157,15 @@ private:
 // A program asks the service to fetch a new build; the service follows the address it was given.
 void registerUpdateHandlers(Service& service) {
     namespace Update = ZUN::Common::Communication::Notification::Format::System::Update;
-    service.addNotification(Update::Type, [](const QJsonObject& message) {
+    NotificationPoster& notifications = service.parts().notifications();
+    service.addNotification(Update::Type, [&notifications](const QJsonObject& message) {
         const QUrl url(message.value(Update::BuildUrl).toString().trimmed());
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-            postFailure(QStringLiteral("The build address is not valid: ") + url.toString());
+            postFailure(notifications, QStringLiteral("The build address is not valid: ") + url.toString());
             return;
         }
-        new BuildDownload(url);
+        new BuildDownload(notifications, url);
     });
 }
 
