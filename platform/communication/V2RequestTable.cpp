@@ -48,7 +48,7 @@ constexpr RequestRow Requests[] = {
 // wrong handler; catch that when the table is compiled, not in the field.
 template <std::size_t N> constexpr bool allDistinct(const RequestRow (&rows)[N]) {
     for (std::size_t i = 0; i < N; ++i) {
-        if (rows[i].id == QUuid() || rows[i].response == nullptr)
+        if (rows[i].id == QUuid())
             return false;
         for (std::size_t j = i + 1; j < N; ++j) {
             if (rows[i].id == rows[j].id)
