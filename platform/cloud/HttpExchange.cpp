@@ -104,6 +104,11 @@ HttpResponse HttpExchange::send(QNetworkRequest request, const QByteArray& verb,
                                  .arg(Platform::BoundedReply::limitText(answerLimit));
     } else if (isTransportError(response.networkError) && !response.untrusted) {
         response.errorText = transportFailure(reply, serverOf(request), response.certificateProblems);
+    } else if (answer.cutShort()) {
+        response.networkError = QNetworkReply::RemoteHostClosedError;
+        response.errorText = QStringLiteral("The connection to %1 ended before the whole answer came: "
+                                            "Connection closed.")
+                                 .arg(serverOf(request));
     } else {
         response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         response.body = answer.body();

@@ -7,7 +7,18 @@ namespace Platform {
 
 namespace {
 constexpr qint64 ReadBufferSize = 64 * 1024;
+
+// The length a reply announces for its body: -1 when it announces none or answers HEAD, which
+// announces the length of a body it does not carry.
+qint64 announcedLength(const QNetworkReply* reply) {
+    const bool head =
+        reply->operation() == QNetworkAccessManager::HeadOperation ||
+        reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray() == "HEAD";
+    bool known = false;
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    return head || !known ? -1 : announced;
 }
+} // namespace
 
 BoundedReply::BoundedReply(QNetworkReply* reply, qint64 limit, QObject* parent)
     : QObject(parent)
@@ -35,16 +46,12 @@ QString BoundedReply::limitText(qint64 limit) {
     return QStringLiteral("%1 bytes").arg(limit);
 }
 
+bool BoundedReply::cutShort() const {
+    return !m_exceeded && m_body.size() < announcedLength(m_reply);
+}
+
 void BoundedReply::checkAnnouncedLength() {
-    // The answer to HEAD announces the length of a body it does not carry.
-    const bool head =
-        m_reply->operation() == QNetworkAccessManager::HeadOperation ||
-        m_reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray() == "HEAD";
-    if (head)
-        return;
-    bool known = false;
-    const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && announced > m_limit)
+    if (announcedLength(m_reply) > m_limit)
         stop();
 }
 

@@ -22,6 +22,9 @@ public:
     void collect();
     QByteArray body() const { return m_body; }
     bool exceeded() const { return m_exceeded; }
+    // The reply ended inside the body it announced: the connection closed before the whole answer
+    // came, which some closes leave Qt reporting as no error.
+    bool cutShort() const;
     // "larger than 8 MiB": the limit as the failure messages name it.
     static QString limitText(qint64 limit);
 
