@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,7 +120,7 @@ private slots:
                     QStringList{QStringLiteral("-ff"), QStringLiteral("-qq"), QStringLiteral("-o"),
                                 logs + QStringLiteral("/call"), QStringLiteral("-e"),
                                 QStringLiteral("trace=rename,renameat,renameat2,linkat,openat,fsync"),
-                                QStringLiteral(ZUN_BIN_DIR "/") + program} +
+                                TestPaths::binaries() + QStringLiteral("/") + program} +
                         arguments,
                     QByteArray(), 60000);
         QVERIFY(result.finished);

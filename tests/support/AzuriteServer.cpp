@@ -1,6 +1,7 @@
 #include "AzuriteServer.h"
 
 #include "platform/cloud/providers/AzureBlobProvider.h"
+#include "TestPaths.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -19,7 +20,7 @@ namespace {
 constexpr int StartLimitMs = 120000;
 
 QString azuriteMain() {
-    return QDir(QStringLiteral(ZUN_FIXTURES_DIR))
+    return QDir(TestPaths::fixtures())
         .absoluteFilePath(QStringLiteral("../node_modules/azurite/dist/src/blob/main.js"));
 }
 

@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +18,7 @@
 #include <sys/types.h>
 
 QString programPath(const QString& name) {
-    return QStringLiteral(ZUN_BIN_DIR) + QLatin1Char('/') + name;
+    return TestPaths::binaries() + QLatin1Char('/') + name;
 }
 
 QStringList v2Names(const CliRun& run) {
@@ -63,7 +64,7 @@ CliRun::CliRun(const QString& fixture)
     QDir().mkpath(home());
     QDir().mkpath(tmp());
     if (!fixture.isEmpty())
-        copyTree(QStringLiteral(ZUN_FIXTURES_DIR) + QLatin1Char('/') + fixture, home());
+        copyTree(TestPaths::fixtures() + QLatin1Char('/') + fixture, home());
     m_env.insert(QStringLiteral("ZUN_HOME"), home());
     m_env.insert(QStringLiteral("TMPDIR"), tmp());
     m_env.insert(QStringLiteral("HOME"), m_home.path());

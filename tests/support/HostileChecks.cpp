@@ -1,4 +1,5 @@
 #include "HostileChecks.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -6,7 +7,7 @@
 
 namespace {
 
-const QString Script = QStringLiteral(ZUN_FIXTURES_DIR "/../hostile/peak_memory.py");
+const QString Script = TestPaths::fixtures() + QStringLiteral("/../hostile/peak_memory.py");
 
 bool isSlow(const QString& mode) {
     return mode == QLatin1String("silent") || mode == QLatin1String("drip");

@@ -1,4 +1,5 @@
 #include "HostileServer.h"
+#include "TestPaths.h"
 
 #include <QFile>
 
@@ -9,7 +10,7 @@ constexpr int StartTimeoutMs = 60000;
 
 HostileServer::HostileServer(const QString& mode)
     : m_mode(mode) {
-    const QString script = QStringLiteral(ZUN_FIXTURES_DIR "/../hostile/hostile_server.py");
+    const QString script = TestPaths::fixtures() + QStringLiteral("/../hostile/hostile_server.py");
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("python3"), {script, QStringLiteral("--mode"), mode});
     if (!m_process.waitForStarted(StartTimeoutMs)) {

@@ -1,4 +1,5 @@
 #include "S3rver.h"
+#include "TestPaths.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -7,11 +8,11 @@
 
 namespace {
 
-const QString Script = QStringLiteral(ZUN_FIXTURES_DIR "/../support/s3-verifying-server.js");
+const QString Script = TestPaths::fixtures() + QStringLiteral("/../support/s3-verifying-server.js");
 // What the server needs from tests/node_modules.
-const QStringList Modules{
-    QStringLiteral(ZUN_FIXTURES_DIR "/../node_modules/s3rver/package.json"),
-    QStringLiteral(ZUN_FIXTURES_DIR "/../node_modules/@smithy/signature-v4/package.json")};
+const QStringList Modules{TestPaths::fixtures() + QStringLiteral("/../node_modules/s3rver/package.json"),
+                          TestPaths::fixtures() +
+                              QStringLiteral("/../node_modules/@smithy/signature-v4/package.json")};
 constexpr int StartTimeoutMs = 30000;
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "StdoutCapture.h"
 #include "TestHome.h"
+#include "TestPaths.h"
 
 #include "cli-classic/NotificationFormat.h"
 #include "cli-classic/StatusOutput.h"
@@ -69,7 +70,7 @@ class TestClassicStatus : public QObject {
 private slots:
     void initTestCase() {
         const QString home = useTemporaryHome();
-        const QString fixture = QStringLiteral(ZUN_FIXTURES_DIR "/demo-plans");
+        const QString fixture = TestPaths::fixtures() + QStringLiteral("/demo-plans");
         QDirIterator it(fixture, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString source = it.next();

@@ -1,6 +1,7 @@
 // Inputs the fuzz targets (tests/fuzz) found faults with, kept in tests/fixtures/fuzz and read here
 // as the programs read them. The sanitized build of this suite stops on any undefined step.
 #include "TestHome.h"
+#include "TestPaths.h"
 
 #include "platform/communication/v2/Tav.h"
 #include "platform/defines/AppPath.h"
@@ -17,7 +18,7 @@ namespace {
 const QUuid DemoPlan(QStringLiteral("{d3e0c1a5-7b2f-4c8e-9a61-5f4b2e8d7c10}"));
 
 QByteArray finding(const QString& name) {
-    QFile file(QStringLiteral(ZUN_FIXTURES_DIR "/fuzz/") + name);
+    QFile file(TestPaths::fixtures() + QStringLiteral("/fuzz/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
@@ -32,7 +33,7 @@ private slots:
         QVERIFY(QDir().mkpath(paths.plans()));
         QVERIFY(QDir().mkpath(paths.service()));
         const QString plan = Platform::PlanStore::idText(DemoPlan) + QStringLiteral(".zun");
-        QVERIFY(QFile::copy(QStringLiteral(ZUN_FIXTURES_DIR "/demo-plans/plans/") + plan,
+        QVERIFY(QFile::copy(TestPaths::fixtures() + QStringLiteral("/demo-plans/plans/") + plan,
                             paths.plans() + QLatin1Char('/') + plan));
     }
 

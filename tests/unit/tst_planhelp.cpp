@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "TestPaths.h"
 
 #include "cli-classic/Outputs.h"
 #include "cli-classic/PlanHelp.h"
@@ -17,7 +18,7 @@ Q_DECLARE_METATYPE(Outputs::PlanHelpOffer)
 namespace {
 
 QString fixture(const QString& name) {
-    QFile file(QStringLiteral(ZUN_FIXTURES_DIR "/planhelp/") + name);
+    QFile file(TestPaths::fixtures() + QStringLiteral("/planhelp/") + name);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 

@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "TestPaths.h"
 
 #include "cli-gen2/plan/CommandPlanBase.h"
 
@@ -19,7 +20,7 @@ public:
 };
 
 QString fixture(const QString& name) {
-    QFile file(QStringLiteral(ZUN_FIXTURES_DIR "/planoptions/") + name);
+    QFile file(TestPaths::fixtures() + QStringLiteral("/planoptions/") + name);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 

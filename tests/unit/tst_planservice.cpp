@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "TestPaths.h"
 
 #include "definitions/ClassicCommands.h"
 #include "definitions/CloudTypes.h"
@@ -338,7 +339,7 @@ private slots:
         QVERIFY(!Manager::instance().isNull());
         Platform::ProcessRunner::install(&heldRunner);
         Platform::Clock::install(&manualClock);
-        Platform::PlanRuns::setWorkerProgram(QStringLiteral(ZUN_BIN_DIR "/zun-worker"));
+        Platform::PlanRuns::setWorkerProgram(TestPaths::binaries() + QStringLiteral("/zun-worker"));
     }
 
     void cleanupTestCase() {
@@ -522,7 +523,7 @@ private slots:
         QVERIFY(!info.value(QStringLiteral("LastRunMessage")).toString().isEmpty());
         QVERIFY(!stateRecord(id).contains(QStringLiteral("Sessions")));
         QCOMPARE(sessionRows(id), 1);
-        QCOMPARE(heldRunner.programs.last(), QStringLiteral(ZUN_BIN_DIR "/zun-worker"));
+        QCOMPARE(heldRunner.programs.last(), TestPaths::binaries() + QStringLiteral("/zun-worker"));
 
         const QJsonArray points = restorePointsOf(m_account, id);
         QCOMPARE(points.size(), restorePoint ? 1 : 0);

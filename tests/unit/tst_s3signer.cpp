@@ -1,3 +1,5 @@
+#include "TestPaths.h"
+
 #include "platform/cloud/providers/S3Signer.h"
 
 #include <QDir>
@@ -11,7 +13,7 @@ using Platform::Cloud::S3Signer;
 // authorisation header of each request, and Version 2 against a worked example.
 namespace {
 
-const QString Suite = QStringLiteral(ZUN_FIXTURES_DIR "/aws-sig-v4");
+const QString Suite = TestPaths::fixtures() + QStringLiteral("/aws-sig-v4");
 
 QByteArray readFixture(const QString& name, const QString& extension) {
     QFile file(Suite + QLatin1Char('/') + name + QLatin1Char('/') + name + extension);
