@@ -15,6 +15,8 @@ request the mode is about:
   redirect     a redirect to the very same address, for ever
   silent       accepts the connection and the request, and never answers
   reset        starts a body of 1 MB and resets the connection after 1 KB
+  short        the whole of a well-formed answer, announced as 1 KB longer than it is, and then
+               a clean close: an answer that looks complete but is not
   drip         starts a body of 1 MB and sends a byte each tenth of a second: far more often
                than any silence the programs wait out, far too slowly to ever end
   oversize     a good product feed whose build announces 3 GiB, sends 64 KiB and then nothing
@@ -160,6 +162,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wait_for_close()
         elif self.mode == "reset":
             self.reset()
+        elif self.mode == "short":
+            self.short(body, content_type)
         elif self.mode == "drip":
             self.drip()
         elif self.mode == "oversize":
@@ -253,6 +257,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         self.close_connection = True
         self.connection.close()
+
+    def short(self, body, content_type):
+        self.start_body(content_type, len(body) + 1024)
+        if self.command != "HEAD":
+            self.wfile.write(body)
+        self.wfile.flush()
+        self.close_connection = True
+        self.connection.shutdown(socket.SHUT_WR)
 
     def oversize(self, path):
         if path.endswith("/feed.json"):

@@ -23,8 +23,8 @@ HostileChecks::HostileChecks(const QString& program)
     : m_program(program) {}
 
 QStringList HostileChecks::modes() {
-    return {"good",     "repeat", "endless", "huge", "announced", "garbage",     "wrongtype",
-            "redirect", "silent", "reset",   "drip", "tls-name",  "tls-expired", "tls-private"};
+    return {"good",   "repeat", "endless", "huge", "announced", "garbage",     "wrongtype",  "redirect",
+            "silent", "reset",  "short",   "drip", "tls-name",  "tls-expired", "tls-private"};
 }
 
 void HostileChecks::addRows(const QList<Storage>& storages) {
@@ -93,6 +93,9 @@ QString HostileChecks::expected(const Storage& storage, const QString& mode) {
     // one that comes after it, the answer cut short. Which of the two a client sees is a race.
     if (mode == QLatin1String("reset"))
         return QStringLiteral("Connection closed");
+    // However the close is reported, an answer short of the length it announced is not taken.
+    if (mode == QLatin1String("short"))
+        return QStringLiteral(" ended before the whole answer came: Connection closed.");
     if (mode == QLatin1String("tls-name"))
         return QStringLiteral("SSL handshake failed\nThe certificate is issued to ");
     if (mode == QLatin1String("tls-expired"))
