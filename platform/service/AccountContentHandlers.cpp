@@ -68,7 +68,8 @@ QJsonArray versionListing(const QList<RepositoryStore::Stored>& occurrences) {
 // The content of an account's backups across all its restore points, read from the repository
 // tables; an account the service does not know is refused.
 void registerAccountContentHandlers(Service& service) {
-    service.addClassic(Content::Name, [](const QJsonObject& params) {
+    const RepositoryStore& repositories = service.parts().repository();
+    service.addClassic(Content::Name, [&repositories](const QJsonObject& params) {
         const QString text = params.value(Content::Request::Id).toString();
         const QUuid account(text);
         if (account.isNull())
@@ -79,8 +80,8 @@ void registerAccountContentHandlers(Service& service) {
         QList<RepositoryStore::Stored> found;
         QString error;
         const bool versions = params.value(Content::Request::Versions).toBool();
-        const bool read = versions ? RepositoryStore::occurrences(account, path, &found, &error)
-                                   : RepositoryStore::children(account, path, &found, &error);
+        const bool read = versions ? repositories.occurrences(account, path, &found, &error)
+                                   : repositories.children(account, path, &found, &error);
         if (!read)
             throw ServiceError{error};
         return QJsonObject{{Content::Reply::Key, versions ? versionListing(found) : folderListing(found)}};

@@ -48,7 +48,7 @@ int PlanRuns::runMs() {
 
 void PlanRuns::start(ServiceParts& parts, const QUuid& id, bool full) {
     ZUN::Info::Plan::PlanObject plan;
-    if (!PlanStore::find(id, &plan))
+    if (!parts.plans().find(id, &plan))
         throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
     if (full && !plan.type().isBackup())
         throw ServiceError{QStringLiteral("A restore plan cannot run as a full backup")};
@@ -111,7 +111,7 @@ void PlanRuns::start(ServiceParts& parts, const QUuid& id, bool full) {
 }
 
 void PlanRuns::stop(ServiceParts& parts, const QUuid& id) {
-    if (!PlanStore::find(id))
+    if (!parts.plans().find(id))
         throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
     const qint64 now = Clock::instance().now();
     QJsonObject state;
@@ -179,10 +179,6 @@ bool endAbandonedRun(ServiceParts& parts, const QUuid& id, const QJsonObject& re
 }
 
 } // namespace
-
-bool PlanRuns::endAbandoned(const QJsonObject& state) {
-    return endAbandoned(ServiceParts::process(), state);
-}
 
 bool PlanRuns::endAbandoned(ServiceParts& parts, const QJsonObject& state) {
     bool ended = false;

@@ -49,7 +49,7 @@ class Reader {
 public:
     // This thread's reader, ready to read; null (with the reason) when the database cannot be
     // read.
-    static Reader* open(QString* error) {
+    static Reader* open(StateStore& records, QString* error) {
         DatabasePool* const databases = pool();
         const FileIdentity file = identityOf(databases->path());
         std::unique_ptr<Reader>& reader = current();
@@ -57,7 +57,7 @@ public:
             reader.reset();
         if (!reader) {
             std::unique_ptr<Reader> made(new Reader(databases));
-            if (!ready(made->m_connection, error))
+            if (!ready(made->m_connection, records, error))
                 return nullptr;
             made->m_file = identityOf(databases->path());
             reader = std::move(made);
@@ -158,8 +158,8 @@ private:
 
 } // namespace
 
-QJsonObject RepositoryStore::get(const QUuid& accountId, QString* error) {
-    Reader* reader = Reader::open(error);
+QJsonObject RepositoryStore::get(const QUuid& accountId, QString* error) const {
+    Reader* reader = Reader::open(m_state, error);
     if (!reader)
         return QJsonObject();
     QJsonArray bunchList;
@@ -205,9 +205,10 @@ QJsonObject RepositoryStore::get(const QUuid& accountId, QString* error) {
     return QJsonObject{{Bunches, bunchList}};
 }
 
-QJsonObject RepositoryStore::newestGeneration(const QUuid& accountId, const QUuid& bunchId, QString* error) {
+QJsonObject RepositoryStore::newestGeneration(const QUuid& accountId, const QUuid& bunchId,
+                                              QString* error) const {
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return QJsonObject();
     QSqlQuery query = connection.query();
     query.prepare(QStringLiteral("select g.record from generations g join bunches b on g.bunch = b.rid"
@@ -222,9 +223,9 @@ QJsonObject RepositoryStore::newestGeneration(const QUuid& accountId, const QUui
 
 bool RepositoryStore::content(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
                               const QDateTime& startDate, const QString& path, qint64 offset, int limit,
-                              QList<ContentObject>* page, QString* error) {
+                              QList<ContentObject>* page, QString* error) const {
     page->clear();
-    Reader* reader = Reader::open(error);
+    Reader* reader = Reader::open(m_state, error);
     if (!reader)
         return false;
     const bool succeeded = [&] {
@@ -287,11 +288,11 @@ bool RepositoryStore::content(const QUuid& accountId, const QUuid& bunchId, cons
 
 QStringList RepositoryStore::existingPaths(const QUuid& accountId, const QUuid& bunchId,
                                            const QUuid& generationId, const QDateTime& startDate,
-                                           const QStringList& paths, QString* error) {
+                                           const QStringList& paths, QString* error) const {
     QStringList found;
     DatabaseConnection connection(pool());
     qint64 point = 0;
-    if (!ready(connection, error) ||
+    if (!ready(connection, m_state, error) ||
         !pointRow(connection, accountId, bunchId, generationId, startDate, &point, error) || point == 0)
         return found;
     QSqlQuery query = connection.query();
@@ -338,10 +339,10 @@ const QString AccountContent = QStringLiteral(
 } // namespace
 
 bool RepositoryStore::children(const QUuid& accountId, const QString& path, QList<Stored>* found,
-                               QString* error) {
+                               QString* error) const {
     found->clear();
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     // Directly under the folder: past its key and a separator, with no further separator.
     const QByteArray lower = sortKey(path) + QByteArray(1, '\0');
@@ -357,10 +358,10 @@ bool RepositoryStore::children(const QUuid& accountId, const QString& path, QLis
 }
 
 bool RepositoryStore::occurrences(const QUuid& accountId, const QString& path, QList<Stored>* found,
-                                  QString* error) {
+                                  QString* error) const {
     found->clear();
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     if (normalPath(path).isEmpty())
         return true;

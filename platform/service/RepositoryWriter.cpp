@@ -162,7 +162,7 @@ bool RepositoryStore::put(const QUuid& accountId, const QJsonObject& repository,
         return false;
     }
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     return transaction(
         connection, [&](QString* reason) { return store(connection, key(accountId), repository, reason); },
@@ -178,7 +178,7 @@ bool RepositoryStore::addRestorePoint(const QUuid& accountId, const QJsonObject&
         return false;
     }
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     return transaction(
         connection,
@@ -202,7 +202,7 @@ bool RepositoryStore::removeRestorePoint(const QUuid& accountId, const QUuid& bu
                                          const QUuid& generationId, const QDateTime& startDate,
                                          QString* error) {
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     qint64 point = 0;
     if (!pointRow(connection, accountId, bunchId, generationId, startDate, &point, error))
@@ -245,7 +245,7 @@ bool RepositoryStore::removeRestorePoint(const QUuid& accountId, const QUuid& bu
 
 bool RepositoryStore::removeBunch(const QUuid& accountId, const QUuid& bunchId, QString* error) {
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     const char* const statements[] = {
         ("delete from content where point in (select p.rid from restore_points p"
@@ -275,7 +275,7 @@ bool RepositoryStore::removeBunch(const QUuid& accountId, const QUuid& bunchId, 
 bool RepositoryStore::removeGeneration(const QUuid& accountId, const QUuid& bunchId,
                                        const QUuid& generationId, QString* error) {
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     const QString generations =
         QStringLiteral("select g.rid from generations g join bunches b on g.bunch = b.rid"
@@ -308,7 +308,7 @@ bool RepositoryStore::removeGeneration(const QUuid& accountId, const QUuid& bunc
 bool RepositoryStore::setDeepSync(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
                                   int state, QString* error) {
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     // The records of the generation's rows and of their restore points, as (table, rid, record).
     QSqlQuery rows = connection.query();

@@ -115,8 +115,9 @@ void scanSources(const ZUN::Info::Plan::BackupFile& plan, RunOutcome* outcome) {
 
 // The newest restore point of the repository that the restore plan may use; false with no reason
 // when there is none, with the reason when the repository cannot be read.
-bool findRestorePoint(const ZUN::Info::Plan::RestoreFile& plan, QJsonObject* point, QString* error) {
-    const QJsonObject repository = RepositoryStore::get(plan.storage(), error);
+bool findRestorePoint(const RepositoryStore& repositories, const ZUN::Info::Plan::RestoreFile& plan,
+                      QJsonObject* point, QString* error) {
+    const QJsonObject repository = repositories.get(plan.storage(), error);
     if (!error->isEmpty())
         return false;
     // A restore point text of the new format names the backup set among its backslash-separated
@@ -153,7 +154,7 @@ bool findRestorePoint(const ZUN::Info::Plan::RestoreFile& plan, QJsonObject* poi
 
 } // namespace
 
-RunOutcome scan(const QUuid& id) {
+RunOutcome scan(const RepositoryStore& repositories, const QUuid& id) {
     RunOutcome outcome;
     QFile file(PlanStore::fileFor(id));
     const std::unique_ptr<ZUN::Info::Plan::Base> plan(
@@ -184,7 +185,7 @@ RunOutcome scan(const QUuid& id) {
     if (const auto* restore = dynamic_cast<const ZUN::Info::Plan::RestoreFile*>(plan.get())) {
         QJsonObject point;
         QString error;
-        if (!findRestorePoint(*restore, &point, &error)) {
+        if (!findRestorePoint(repositories, *restore, &point, &error)) {
             outcome.result = PlanResult::Failed;
             outcome.message =
                 error.isEmpty()

@@ -39,8 +39,8 @@ struct RunOutcome {
 
 // What the run of the stored plan comes to: a backup scans its sources (count and size of the
 // files, sources that do not exist counted as failed) and copies nothing; a restore finds the
-// newest restore point it may use and writes no file.
-RunOutcome scan(const QUuid& id);
+// newest restore point it may use (in `repositories`) and writes no file.
+RunOutcome scan(const RepositoryStore& repositories, const QUuid& id);
 
 // The progress notification of a run at `progress` percent, `seconds` after its start.
 QJsonObject progressMessage(const QUuid& id, int progress, const RunOutcome& outcome, qint64 seconds);

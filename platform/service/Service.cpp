@@ -5,7 +5,6 @@
 #include "platform/core/JsonNumber.h"
 #include "platform/defines/AppPath.h"
 #include "platform/service/JsonLines.h"
-#include "platform/service/PlanRuns.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -94,16 +93,9 @@ Service& Service::instance() {
     return service;
 }
 
-ServiceParts& ServiceParts::process() {
-    return Service::instance().parts();
-}
-
 Service::Service()
     : m_script(ZUN::Defines::AppPath::to().service() + QStringLiteral("/script.json"))
     , m_parts(ZUN::Defines::AppPath::to().service()) {
-    // Whoever reads the state next ends a run whose worker died, so no plan stays running for ever.
-    m_parts.state().setReadCheck(
-        [this](const QJsonObject& state) { return PlanRuns::endAbandoned(m_parts, state); });
     registerHandlers(*this);
 }
 

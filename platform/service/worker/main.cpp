@@ -1,5 +1,7 @@
 #include "platform/core/LogManager.h"
+#include "platform/defines/AppPath.h"
 #include "platform/service/PlanRuns.h"
+#include "platform/service/ServiceParts.h"
 #include "platform/settings/LogFolder.h"
 
 #include <QCoreApplication>
@@ -20,5 +22,6 @@ int main(int argc, char* argv[]) {
         log->setLogPath(ZUN::LogFolder::fallback());
         log->init();
     }
-    return Platform::PlanRuns::work(QUuid(arguments.at(2)), arguments.at(3)) ? 0 : 1;
+    Platform::ServiceParts parts(ZUN::Defines::AppPath::to().service());
+    return Platform::PlanRuns::work(parts, QUuid(arguments.at(2)), arguments.at(3)) ? 0 : 1;
 }
