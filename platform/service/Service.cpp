@@ -5,6 +5,7 @@
 #include "platform/core/JsonNumber.h"
 #include "platform/defines/AppPath.h"
 #include "platform/service/JsonLines.h"
+#include "platform/service/PlanRuns.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -95,7 +96,8 @@ Service& Service::instance() {
 
 Service::Service()
     : m_script(ZUN::Defines::AppPath::to().service() + QStringLiteral("/script.json"))
-    , m_parts(ZUN::Defines::AppPath::to().service()) {
+    // Whoever reads the state next ends a run whose worker died, so no plan stays running for ever.
+    , m_parts(ZUN::Defines::AppPath::to().service(), PlanRuns::endAbandoned) {
     registerHandlers(*this);
 }
 

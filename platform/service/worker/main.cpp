@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
         log->setLogPath(ZUN::LogFolder::fallback());
         log->init();
     }
-    Platform::ServiceParts parts(ZUN::Defines::AppPath::to().service());
+    // As in the service, a read of the state ends a run whose worker died.
+    Platform::ServiceParts parts(ZUN::Defines::AppPath::to().service(), Platform::PlanRuns::endAbandoned);
     return Platform::PlanRuns::work(parts, QUuid(arguments.at(2)), arguments.at(3)) ? 0 : 1;
 }
