@@ -1,7 +1,7 @@
 #include "platform/communication/v2/RepositoryData.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/service/RepositoryRequest.h"
-#include "platform/service/RepositoryStore.h"
+#include "platform/service/Repository.h"
 #include "platform/service/Service.h"
 
 #include <QJsonArray>
@@ -38,7 +38,7 @@ void written(bool done, const QString& error) {
         throw ServiceError{error};
 }
 
-QJsonObject restorePointList(RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject restorePointList(Repository& repositories, const QJsonObject& fields) {
     QList<RestorePoint> points;
     for (const QJsonValue& point : RepositoryRequest::generationOf(repositories, fields)
                                        .value(QStringLiteral("restorePoints"))
@@ -51,7 +51,7 @@ QJsonObject restorePointList(RepositoryStore& repositories, const QJsonObject& f
 
 // One page, read by its position in the restore point's content, so that a page far down costs
 // what the first one does. A negative offset starts at the top, and the answer says so.
-QJsonObject content(RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject content(Repository& repositories, const QJsonObject& fields) {
     RepositoryRequest::repositoryOf(repositories, fields);
     const Names names = namesOf(fields, true);
     const QDateTime start = RepositoryRequest::timeFrom(fields, Repo::Field::RestorePoint);
@@ -71,7 +71,7 @@ QJsonObject content(RepositoryStore& repositories, const QJsonObject& fields) {
 // The stand-in has no storage to read the generation's data back from: the synchronisation is
 // done at once, for a generation that needs one, and an encrypted one only with its password. A
 // generation recorded without a password verifier cannot check it, so any password is taken.
-QJsonObject startDeepSync(RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject startDeepSync(Repository& repositories, const QJsonObject& fields) {
     const Generation generation = Generation::fromJson(RepositoryRequest::generationOf(repositories, fields));
     if (generation.deepSync() != 1)
         throw ServiceError{QStringLiteral("The generation does not need a deep synchronisation")};
@@ -88,7 +88,7 @@ QJsonObject startDeepSync(RepositoryStore& repositories, const QJsonObject& fiel
     return QJsonObject();
 }
 
-QJsonObject removeBunch(RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject removeBunch(Repository& repositories, const QJsonObject& fields) {
     RepositoryRequest::bunchOf(repositories, fields);
     const Names names = namesOf(fields, false);
     QString error;
@@ -96,7 +96,7 @@ QJsonObject removeBunch(RepositoryStore& repositories, const QJsonObject& fields
     return QJsonObject();
 }
 
-QJsonObject removeGeneration(RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject removeGeneration(Repository& repositories, const QJsonObject& fields) {
     RepositoryRequest::generationOf(repositories, fields);
     const Names names = namesOf(fields, true);
     QString error;
@@ -108,10 +108,9 @@ QJsonObject removeGeneration(RepositoryStore& repositories, const QJsonObject& f
 
 // One generation of an account's repository as the storage commands browse and prune it.
 void registerRepositoryDataHandlers(Service& service) {
-    RepositoryStore& repositories = service.parts().repository();
+    Repository& repositories = service.parts().repository();
     // A handler, handed the service's repositories.
-    const auto withRepositories = [&repositories](
-                                      QJsonObject (*handler)(RepositoryStore&, const QJsonObject&)) {
+    const auto withRepositories = [&repositories](QJsonObject (*handler)(Repository&, const QJsonObject&)) {
         return [&repositories, handler](const QJsonObject& fields) { return handler(repositories, fields); };
     };
     service.addSecondGeneration(Repo::GetRestorePointList::CommandId, withRepositories(restorePointList));

@@ -1,7 +1,7 @@
 #include "platform/communication/v2/Repository.h"
 #include "platform/plan/PlanValues.h"
 #include "platform/service/RepositoryRequest.h"
-#include "platform/service/RepositoryStore.h"
+#include "platform/service/Repository.h"
 #include "platform/service/Service.h"
 
 #include <QJsonArray>
@@ -16,7 +16,7 @@ using ZUN::Info::Repository::Generation;
 using ZUN::Info::Repository::RestorePoint;
 using ZUN::Info::Repository::RestorePointPath;
 
-QJsonObject bunchList(RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject bunchList(Repository& repositories, const QJsonObject& fields) {
     QList<Bunch> bunches;
     for (const QJsonValue& bunch :
          RepositoryRequest::repositoryOf(repositories, fields).value(QStringLiteral("bunches")).toArray())
@@ -26,7 +26,7 @@ QJsonObject bunchList(RepositoryStore& repositories, const QJsonObject& fields) 
     return response.toJson();
 }
 
-QJsonObject generationList(RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject generationList(Repository& repositories, const QJsonObject& fields) {
     QList<Generation> generations;
     for (const QJsonValue& generation :
          RepositoryRequest::bunchOf(repositories, fields).value(QStringLiteral("generations")).toArray()) {
@@ -40,7 +40,7 @@ QJsonObject generationList(RepositoryStore& repositories, const QJsonObject& fie
     return response.toJson();
 }
 
-QJsonObject restorePointList(RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject restorePointList(Repository& repositories, const QJsonObject& fields) {
     QList<RestorePoint> points;
     for (const QJsonValue& generation :
          RepositoryRequest::bunchOf(repositories, fields).value(QStringLiteral("generations")).toArray()) {
@@ -52,7 +52,7 @@ QJsonObject restorePointList(RepositoryStore& repositories, const QJsonObject& f
     return response.toJson();
 }
 
-QJsonObject restorePointPaths(RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject restorePointPaths(Repository& repositories, const QJsonObject& fields) {
     const QUuid account =
         RepositoryRequest::idFrom(fields, Repo::Field::ConnectionId, QStringLiteral("account"));
     const QUuid bunchId =
@@ -95,10 +95,9 @@ QJsonObject restorePointPaths(RepositoryStore& repositories, const QJsonObject& 
 
 // What an account's repository holds, as the restore plan commands ask for it.
 void registerRepositoryHandlers(Service& service) {
-    RepositoryStore& repositories = service.parts().repository();
+    Repository& repositories = service.parts().repository();
     // A handler, handed the service's repositories.
-    const auto withRepositories = [&repositories](
-                                      QJsonObject (*handler)(RepositoryStore&, const QJsonObject&)) {
+    const auto withRepositories = [&repositories](QJsonObject (*handler)(Repository&, const QJsonObject&)) {
         return [&repositories, handler](const QJsonObject& fields) { return handler(repositories, fields); };
     };
     service.addSecondGeneration(Repo::GetBunchList::CommandId, withRepositories(bunchList));

@@ -4,7 +4,7 @@
 #include "platform/plan/PlanValues.h"
 #include "platform/service/AccountStore.h"
 #include "platform/service/Outcome.h"
-#include "platform/service/RepositoryStore.h"
+#include "platform/service/Repository.h"
 
 #include <QJsonArray>
 
@@ -28,7 +28,7 @@ QDateTime RepositoryRequest::timeFrom(const QJsonObject& fields, const QString& 
     return time.toUTC();
 }
 
-QJsonObject RepositoryRequest::repositoryOf(const RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject RepositoryRequest::repositoryOf(const Repository& repositories, const QJsonObject& fields) {
     const QUuid account = idFrom(fields, Repo::Field::ConnectionId, QStringLiteral("account"));
     if (AccountStore::find(account.toString()).isEmpty())
         throw ServiceError{QStringLiteral("Unknown account ID: ") + account.toString()};
@@ -39,7 +39,7 @@ QJsonObject RepositoryRequest::repositoryOf(const RepositoryStore& repositories,
     return repository;
 }
 
-QJsonObject RepositoryRequest::bunchOf(const RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject RepositoryRequest::bunchOf(const Repository& repositories, const QJsonObject& fields) {
     const QJsonObject repository = repositoryOf(repositories, fields);
     const QUuid bunchId = idFrom(fields, Repo::Field::BunchId, QStringLiteral("backup set"));
     for (const QJsonValue& bunch : repository.value(QStringLiteral("bunches")).toArray()) {
@@ -49,7 +49,7 @@ QJsonObject RepositoryRequest::bunchOf(const RepositoryStore& repositories, cons
     throw ServiceError{QStringLiteral("Unknown backup set ID: ") + bunchId.toString()};
 }
 
-QJsonObject RepositoryRequest::generationOf(const RepositoryStore& repositories, const QJsonObject& fields) {
+QJsonObject RepositoryRequest::generationOf(const Repository& repositories, const QJsonObject& fields) {
     const QJsonObject bunch = bunchOf(repositories, fields);
     const QUuid generationId = idFrom(fields, Repo::Field::GenerationId, QStringLiteral("generation"));
     for (const QJsonValue& generation : bunch.value(QStringLiteral("generations")).toArray()) {

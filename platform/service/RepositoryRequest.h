@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-class RepositoryStore;
+class Repository;
 
 // What a repository request names, read from its fields and found in the account's repository.
 // Each lookup refuses (throws ServiceError) an id that is not valid or names nothing, so that no
@@ -20,11 +20,11 @@ public:
     static QDateTime timeFrom(const QJsonObject& fields, const QString& key);
     // The repository of `repositories` of the account the request names; an account the service does not
     // know, or a repository that cannot be read, is refused.
-    static QJsonObject repositoryOf(const RepositoryStore& repositories, const QJsonObject& fields);
+    static QJsonObject repositoryOf(const Repository& repositories, const QJsonObject& fields);
     // The backup set the request names, with its generations.
-    static QJsonObject bunchOf(const RepositoryStore& repositories, const QJsonObject& fields);
+    static QJsonObject bunchOf(const Repository& repositories, const QJsonObject& fields);
     // The generation the request names, with its restore points.
-    static QJsonObject generationOf(const RepositoryStore& repositories, const QJsonObject& fields);
+    static QJsonObject generationOf(const Repository& repositories, const QJsonObject& fields);
 };
 
 } // namespace Platform

@@ -165,7 +165,7 @@ bool storeEnd(StateStore& state, const DueRun& run, qint64 endedAt, qint64 sessi
     return saved;
 }
 
-bool addRestorePoint(RepositoryStore& repositories, const DueRun& run, StoredPoint* stored, QString* error) {
+bool addRestorePoint(Repository& repositories, const DueRun& run, StoredPoint* stored, QString* error) {
     const RunOutcome& outcome = run.outcome;
     const QJsonObject generationObject = repositories.newestGeneration(outcome.storage, run.id, error);
     if (!error->isEmpty())
@@ -206,7 +206,7 @@ bool addRestorePoint(RepositoryStore& repositories, const DueRun& run, StoredPoi
     return true;
 }
 
-void removeRestorePoint(RepositoryStore& repositories, const DueRun& run, const StoredPoint& stored) {
+void removeRestorePoint(Repository& repositories, const DueRun& run, const StoredPoint& stored) {
     QString error;
     if (!repositories.removeRestorePoint(run.outcome.storage, run.id, stored.generation, stored.start,
                                          &error))

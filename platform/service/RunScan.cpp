@@ -50,7 +50,7 @@ bool isUnder(const QString& path, const QStringList& folders) {
 }
 
 void addEntry(const QFileInfo& info, RunOutcome* outcome) {
-    RepositoryStore::Entry entry;
+    Repository::Entry entry;
     entry.path = info.absoluteFilePath();
     entry.folder = info.isDir();
     entry.size = entry.folder ? 0 : info.size();
@@ -115,7 +115,7 @@ void scanSources(const ZUN::Info::Plan::BackupFile& plan, RunOutcome* outcome) {
 
 // The newest restore point of the repository that the restore plan may use; false with no reason
 // when there is none, with the reason when the repository cannot be read.
-bool findRestorePoint(const RepositoryStore& repositories, const ZUN::Info::Plan::RestoreFile& plan,
+bool findRestorePoint(const Repository& repositories, const ZUN::Info::Plan::RestoreFile& plan,
                       QJsonObject* point, QString* error) {
     const QJsonObject repository = repositories.get(plan.storage(), error);
     if (!error->isEmpty())
@@ -154,7 +154,7 @@ bool findRestorePoint(const RepositoryStore& repositories, const ZUN::Info::Plan
 
 } // namespace
 
-RunOutcome scan(const RepositoryStore& repositories, const QUuid& id) {
+RunOutcome scan(const Repository& repositories, const QUuid& id) {
     RunOutcome outcome;
     QFile file(PlanStore::fileFor(id));
     const std::unique_ptr<ZUN::Info::Plan::Base> plan(

@@ -87,7 +87,7 @@ bool PlanRuns::work(ServiceParts& parts, const QUuid& id, const QString& token) 
     DueRun run;
     if (!currentRun(parts.state(), id, token, &run))
         return false;
-    RepositoryStore& repositories = parts.repository();
+    Repository& repositories = parts.repository();
     run.outcome = scan(repositories, run.id);
     if (!waitForEnd(parts, run))
         return false;

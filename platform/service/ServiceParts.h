@@ -31,7 +31,7 @@ public:
     StateStore& state() { return m_state; }
     NotificationPoster& notifications() { return m_notifications; }
     PlanStore& plans() { return m_plans; }
-    RepositoryStore& repository() { return m_repository; }
+    Repository& repository() { return m_repository; }
 
 private:
     StateStore m_state;
