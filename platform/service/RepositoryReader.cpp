@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QSqlQuery>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -158,47 +159,54 @@ private:
 
 } // namespace
 
+namespace {
+
+// What a record of a repository row gets under it: its children, read under the row's id.
+using Children = std::function<bool(const QVariant& row, QJsonObject* record, QString* error)>;
+
+// The records of the rows that `query` (row id, record) selects under the owner `owner`, in
+// `records`, each with what `children` puts under it (nothing when it is empty).
+bool recordsUnder(QSqlQuery& query, const QVariant& owner, const Children& children, QJsonArray* records,
+                  QString* error) {
+    query.bindValue(0, owner);
+    if (!read(query, error))
+        return false;
+    while (query.next()) {
+        QJsonObject record = recordOf(query.value(1));
+        if (children && !children(query.value(0), &record, error))
+            return false;
+        records->append(record);
+    }
+    return walked(query, error);
+}
+
+// The children that `query` selects under a row, as the list `key` of its record.
+Children listedAs(QSqlQuery& query, const QString& key, const Children& grandchildren = Children()) {
+    return [&query, key, grandchildren](const QVariant& row, QJsonObject* record, QString* error) {
+        QJsonArray list;
+        if (!recordsUnder(query, row, grandchildren, &list, error))
+            return false;
+        record->insert(key, list);
+        return true;
+    };
+}
+
+} // namespace
+
 QJsonObject RepositoryStore::get(const QUuid& accountId, QString* error) const {
     Reader* reader = Reader::open(m_state, error);
     if (!reader)
         return QJsonObject();
+    QSqlQuery& bunches =
+        reader->statement(QStringLiteral("select rid, record from bunches where account = ? order by rid"));
+    QSqlQuery& generations =
+        reader->statement(QStringLiteral("select rid, record from generations where bunch = ? order by rid"));
+    QSqlQuery& points = reader->statement(
+        QStringLiteral("select rid, record from restore_points where generation = ? order by rid"));
     QJsonArray bunchList;
-    const bool succeeded = [&] {
-        QSqlQuery& bunches = reader->statement(
-            QStringLiteral("select rid, record from bunches where account = ? order by rid"));
-        QSqlQuery& generations = reader->statement(
-            QStringLiteral("select rid, record from generations where bunch = ? order by rid"));
-        QSqlQuery& points = reader->statement(
-            QStringLiteral("select record from restore_points where generation = ? order by rid"));
-        bunches.bindValue(0, key(accountId));
-        if (!read(bunches, error))
-            return false;
-        while (bunches.next()) {
-            QJsonObject bunch = recordOf(bunches.value(1));
-            generations.bindValue(0, bunches.value(0));
-            if (!read(generations, error))
-                return false;
-            QJsonArray generationList;
-            while (generations.next()) {
-                QJsonObject generation = recordOf(generations.value(1));
-                points.bindValue(0, generations.value(0));
-                if (!read(points, error))
-                    return false;
-                QJsonArray pointList;
-                while (points.next())
-                    pointList.append(recordOf(points.value(0)));
-                if (!walked(points, error))
-                    return false;
-                generation.insert(RestorePoints, pointList);
-                generationList.append(generation);
-            }
-            if (!walked(generations, error))
-                return false;
-            bunch.insert(Generations, generationList);
-            bunchList.append(bunch);
-        }
-        return walked(bunches, error);
-    }();
+    const bool succeeded =
+        recordsUnder(bunches, key(accountId),
+                     listedAs(generations, Generations, listedAs(points, RestorePoints)), &bunchList, error);
     Reader::close(succeeded);
     if (!succeeded || bunchList.isEmpty())
         return QJsonObject();

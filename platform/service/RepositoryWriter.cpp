@@ -121,6 +121,22 @@ QList<RepositoryStore::Entry> entriesOf(const QJsonArray& files) {
     return entries;
 }
 
+// Runs `work` in one write transaction of the repository database, for the account `accountId`,
+// which must be a valid id.
+bool writeAccount(StateStore& records, const QUuid& accountId,
+                  const std::function<bool(DatabaseConnection&, QString*)>& work, QString* error) {
+    if (accountId.isNull()) {
+        if (error)
+            *error = QStringLiteral("The account id is not valid");
+        return false;
+    }
+    DatabaseConnection connection(pool());
+    if (!ready(connection, records, error))
+        return false;
+    return transaction(
+        connection, [&](QString* reason) { return work(connection, reason); }, error);
+}
+
 } // namespace
 
 bool RepositorySql::store(DatabaseConnection& connection, const QString& account,
@@ -156,33 +172,20 @@ bool RepositorySql::store(DatabaseConnection& connection, const QString& account
 }
 
 bool RepositoryStore::put(const QUuid& accountId, const QJsonObject& repository, QString* error) {
-    if (accountId.isNull()) {
-        if (error)
-            *error = QStringLiteral("The account id is not valid");
-        return false;
-    }
-    DatabaseConnection connection(pool());
-    if (!ready(connection, m_state, error))
-        return false;
-    return transaction(
-        connection, [&](QString* reason) { return store(connection, key(accountId), repository, reason); },
+    return writeAccount(
+        m_state, accountId,
+        [&](DatabaseConnection& connection, QString* reason) {
+            return store(connection, key(accountId), repository, reason);
+        },
         error);
 }
 
 bool RepositoryStore::addRestorePoint(const QUuid& accountId, const QJsonObject& bunch,
                                       const QJsonObject& generation, const QJsonObject& restorePoint,
                                       const QList<Entry>& content, QString* error) {
-    if (accountId.isNull()) {
-        if (error)
-            *error = QStringLiteral("The account id is not valid");
-        return false;
-    }
-    DatabaseConnection connection(pool());
-    if (!ready(connection, m_state, error))
-        return false;
-    return transaction(
-        connection,
-        [&](QString* reason) {
+    return writeAccount(
+        m_state, accountId,
+        [&](DatabaseConnection& connection, QString* reason) {
             const qint64 bunchRow =
                 upsert(connection, QStringLiteral("bunches"), QStringLiteral("account"), key(accountId),
                        normalId(bunch.value(Id).toString()), recordText(bunch, Generations), reason);
