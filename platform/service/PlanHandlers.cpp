@@ -74,12 +74,16 @@ QJsonObject planStart(ServiceParts& parts, const QJsonObject& params) {
     const QJsonValue full = params.value(Key::ForceFull);
     if (!full.isUndefined() && !full.isBool())
         throw ServiceError{QStringLiteral("The full-backup flag must be true or false")};
-    PlanRuns::start(parts, planIdFrom(params, Key::ID), full.toBool());
+    QString refusal;
+    if (!PlanRuns::start(parts, planIdFrom(params, Key::ID), full.toBool(), &refusal))
+        throw ServiceError{refusal};
     return QJsonObject();
 }
 
 QJsonObject planStop(ServiceParts& parts, const QJsonObject& params) {
-    PlanRuns::stop(parts, planIdFrom(params, Format::Plan::ExecuteStop::Request::ID));
+    QString refusal;
+    if (!PlanRuns::stop(parts, planIdFrom(params, Format::Plan::ExecuteStop::Request::ID), &refusal))
+        throw ServiceError{refusal};
     return QJsonObject();
 }
 
@@ -130,13 +134,17 @@ QJsonObject editPlan(ServiceParts& parts, const QJsonObject& fields) {
 }
 
 QJsonObject startPlan(ServiceParts& parts, const QJsonObject& fields) {
-    PlanRuns::start(parts, planIdFrom(fields, V2::Plan::Field::PlanId),
-                    fields.value(V2::Plan::Field::IsFull).toBool());
+    QString refusal;
+    if (!PlanRuns::start(parts, planIdFrom(fields, V2::Plan::Field::PlanId),
+                         fields.value(V2::Plan::Field::IsFull).toBool(), &refusal))
+        throw ServiceError{refusal};
     return QJsonObject();
 }
 
 QJsonObject stopPlan(ServiceParts& parts, const QJsonObject& fields) {
-    PlanRuns::stop(parts, planIdFrom(fields, V2::Plan::Field::PlanId));
+    QString refusal;
+    if (!PlanRuns::stop(parts, planIdFrom(fields, V2::Plan::Field::PlanId), &refusal))
+        throw ServiceError{refusal};
     return QJsonObject();
 }
 

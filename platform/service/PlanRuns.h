@@ -34,12 +34,12 @@ class ServiceParts;
 // they read and change (its state, its notifications and its plans).
 class PlanRuns {
 public:
-    // Refused (ServiceError) for an unknown plan, a running one, a full run of a restore plan, or
-    // a worker that cannot be started (the plan then stays as it was).
-    static void start(ServiceParts& parts, const QUuid& id, bool full);
-    // Refused for an unknown plan, one that is not running, or a stop whose session the product
-    // database does not take (the run then goes on as it was).
-    static void stop(ServiceParts& parts, const QUuid& id);
+    // False, with the reason in `refusal`, for an unknown plan, a running one, a full run of a
+    // restore plan, or a worker that cannot be started (the plan then stays as it was).
+    static bool start(ServiceParts& parts, const QUuid& id, bool full, QString* refusal);
+    // False, with the reason, for an unknown plan, one that is not running, or a stop whose session
+    // the product database does not take (the run then goes on as it was).
+    static bool stop(ServiceParts& parts, const QUuid& id, QString* refusal);
     // Ends, as failed, each running run of the state whose worker is gone; true when one ended.
     static bool endAbandoned(ServiceParts& parts, const QJsonObject& state);
     // The simulated length of a run, in milliseconds.
