@@ -117,8 +117,8 @@ bool writeAccount(const QString& home, const Size& size, QString* error) {
                             {QStringLiteral("BackupType"), 0},
                             {QStringLiteral("Status"), 0},
                             {QStringLiteral("Type"), 0}};
-    return RepositoryStore::addRestorePoint(size.accountId, bunch, generation, point, contentOf(size.objects),
-                                            error);
+    return Platform::Service::instance().parts().repository().addRestorePoint(
+        size.accountId, bunch, generation, point, contentOf(size.objects), error);
 }
 
 QStringList listCommand(const QString& bin, const Size& size, bool withContent) {

@@ -1,6 +1,6 @@
 #include "definitions/ContentFormat.h"
 #include "platform/service/AccountStore.h"
-#include "platform/service/RepositoryStore.h"
+#include "platform/service/Repository.h"
 #include "platform/service/Service.h"
 
 #include <QJsonArray>
@@ -19,7 +19,7 @@ QString nameOf(const QString& path) {
 }
 
 // The stand-in service compresses nothing; a restore point says whether its run encrypted.
-QJsonObject element(int type, const RepositoryStore::Stored& stored) {
+QJsonObject element(int type, const Repository::Stored& stored) {
     QJsonObject element{{DataType::Type, type}, {DataType::Name, nameOf(stored.entry.path)}};
     if (type == DataType::TypeValue::Folder)
         return element;
@@ -36,12 +36,12 @@ QJsonObject element(int type, const RepositoryStore::Stored& stored) {
 
 // Every name under the folder in any restore point, as the newest restore point that holds it has
 // it, in path order.
-QJsonArray folderListing(const QList<RepositoryStore::Stored>& children) {
-    QMap<QString, const RepositoryStore::Stored*> newest;
-    for (const RepositoryStore::Stored& child : children)
+QJsonArray folderListing(const QList<Repository::Stored>& children) {
+    QMap<QString, const Repository::Stored*> newest;
+    for (const Repository::Stored& child : children)
         newest.insert(child.entry.path, &child);
     QJsonArray listing;
-    for (const RepositoryStore::Stored* child : qAsConst(newest))
+    for (const Repository::Stored* child : qAsConst(newest))
         listing.append(
             element(child->entry.folder ? DataType::TypeValue::Folder : DataType::TypeValue::File, *child));
     return listing;
@@ -49,10 +49,10 @@ QJsonArray folderListing(const QList<RepositoryStore::Stored>& children) {
 
 // A file that the next run found unchanged (same size and modification time) is the version it
 // already had; a change, also back to what it was before, is a new one.
-QJsonArray versionListing(const QList<RepositoryStore::Stored>& occurrences) {
+QJsonArray versionListing(const QList<Repository::Stored>& occurrences) {
     QJsonArray listing;
-    const RepositoryStore::Stored* previous = nullptr;
-    for (const RepositoryStore::Stored& stored : occurrences) {
+    const Repository::Stored* previous = nullptr;
+    for (const Repository::Stored& stored : occurrences) {
         if (stored.entry.folder)
             continue;
         if (!previous || previous->entry.size != stored.entry.size ||
@@ -68,7 +68,8 @@ QJsonArray versionListing(const QList<RepositoryStore::Stored>& occurrences) {
 // The content of an account's backups across all its restore points, read from the repository
 // tables; an account the service does not know is refused.
 void registerAccountContentHandlers(Service& service) {
-    service.addClassic(Content::Name, [](const QJsonObject& params) {
+    const Repository& repositories = service.parts().repository();
+    service.addClassic(Content::Name, [&repositories](const QJsonObject& params) {
         const QString text = params.value(Content::Request::Id).toString();
         const QUuid account(text);
         if (account.isNull())
@@ -76,11 +77,11 @@ void registerAccountContentHandlers(Service& service) {
         if (AccountStore::find(text).isEmpty())
             throw ServiceError{QStringLiteral("Unknown account ID: ") + Service::idText(account)};
         const QString path = params.value(Content::Request::Path).toString();
-        QList<RepositoryStore::Stored> found;
+        QList<Repository::Stored> found;
         QString error;
         const bool versions = params.value(Content::Request::Versions).toBool();
-        const bool read = versions ? RepositoryStore::occurrences(account, path, &found, &error)
-                                   : RepositoryStore::children(account, path, &found, &error);
+        const bool read = versions ? repositories.occurrences(account, path, &found, &error)
+                                   : repositories.children(account, path, &found, &error);
         if (!read)
             throw ServiceError{error};
         return QJsonObject{{Content::Reply::Key, versions ? versionListing(found) : folderListing(found)}};

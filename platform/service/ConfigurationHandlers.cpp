@@ -11,19 +11,20 @@ namespace Import = ZUN::Common::Communication::Commands::Format::System::ImportC
 
 // Export and import of the whole configuration through a real file at the path the program sends.
 void registerConfigurationHandlers(Service& service) {
-    service.addClassic(Export::Name, [](const QJsonObject& params) {
+    ServiceParts& parts = service.parts();
+    service.addClassic(Export::Name, [&parts](const QJsonObject& params) {
         const QString path = params.value(Export::Request::Path).toString();
         try {
-            ConfigurationTransfer::exportTo(path,
+            ConfigurationTransfer::exportTo(parts.plans(), path,
                                             params.value(Export::Request::RemovePasswords).toBool(false));
         } catch (const ServiceError& refused) {
             return QJsonObject{{Export::Reply::Error, refused.message}};
         }
         return QJsonObject{{Export::Reply::Error, QString()}, {Export::Reply::File, path}};
     });
-    service.addClassic(Import::Name, [](const QJsonObject& params) {
+    service.addClassic(Import::Name, [&parts](const QJsonObject& params) {
         return ConfigurationTransfer::importFrom(
-            params.value(Import::Request::FilePath).toString(),
+            parts.plans(), params.value(Import::Request::FilePath).toString(),
             params.value(Import::Request::ReplaceBackupPrefix).toBool(false));
     });
 }

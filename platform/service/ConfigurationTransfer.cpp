@@ -313,7 +313,7 @@ Tally importAccounts(const Parsed& parsed, bool replaceBackupPrefix) {
 
 // The plans are stored together (PlanStore::saveAll): however many there are, the state and the
 // service's other shared files are written once. Each plan is reported in the file's order.
-Tally importPlans(const Parsed& parsed) {
+Tally importPlans(PlanStore& store, const Parsed& parsed) {
     Tally tally;
     // For each plan, its place among those handed to the store, or -1 when it cannot be written.
     QList<int> places;
@@ -332,7 +332,7 @@ Tally importPlans(const Parsed& parsed) {
         if (!xml.isEmpty())
             plans.append(PlanStore::Saving{plan, xml, entry.value(Key::Profile).toString()});
     }
-    const QStringList refusals = PlanStore::saveAll(plans);
+    const QStringList refusals = store.saveAll(plans);
     for (int i = 0; i < places.size(); ++i) {
         const QString refusal =
             places.at(i) < 0 ? QStringLiteral("it cannot be written") : refusals.at(places.at(i));
@@ -345,7 +345,7 @@ Tally importPlans(const Parsed& parsed) {
 
 } // namespace
 
-QJsonObject ConfigurationTransfer::exportDocument(bool removePasswords) {
+QJsonObject ConfigurationTransfer::exportDocument(const PlanStore& plans, bool removePasswords) {
     QJsonObject settings;
     const QMap<QString, ZUN::Property*> items = ZUN::DefaultSettings::instance()->items();
     for (auto it = items.constBegin(); it != items.constEnd(); ++it)
@@ -359,24 +359,25 @@ QJsonObject ConfigurationTransfer::exportDocument(bool removePasswords) {
     QJsonArray accounts;
     for (const QJsonValue& account : AccountStore::list())
         accounts.append(exportAccount(account.toObject(), removePasswords));
-    QJsonArray plans;
-    for (const QJsonObject& info : PlanStore::infoList(true))
-        plans.append(exportPlan(info, removePasswords));
+    QJsonArray exported;
+    for (const QJsonObject& info : plans.infoList(true))
+        exported.append(exportPlan(info, removePasswords));
     return QJsonObject{{Key::Format, FormatName},
                        {Key::Version, Version},
                        {Key::Settings, settings},
                        {Key::Product, product},
                        {Key::Proxy, exportProxy(removePasswords)},
                        {Key::Accounts, accounts},
-                       {Key::Plans, plans}};
+                       {Key::Plans, exported}};
 }
 
-void ConfigurationTransfer::exportTo(const QString& path, bool removePasswords) {
+void ConfigurationTransfer::exportTo(const PlanStore& plans, const QString& path, bool removePasswords) {
     if (path.isEmpty() || QFileInfo(path).isRelative())
         throw ServiceError{QStringLiteral("The export path must be absolute")};
     if (QFileInfo(path).isDir())
         throw ServiceError{QStringLiteral("The export path %1 is a folder").arg(path)};
-    const QByteArray content = QJsonDocument(exportDocument(removePasswords)).toJson(QJsonDocument::Indented);
+    const QByteArray content =
+        QJsonDocument(exportDocument(plans, removePasswords)).toJson(QJsonDocument::Indented);
     QSaveFile file(path);
     // Unbuffered, so that write() answers what the file took: a buffered file's flush at commit()
     // fails on a full disk without failing the commit, and puts an empty file in place.
@@ -389,7 +390,8 @@ void ConfigurationTransfer::exportTo(const QString& path, bool removePasswords) 
     FolderSync::afterNameChange(path);
 }
 
-QJsonObject ConfigurationTransfer::importFrom(const QString& path, bool replaceBackupPrefix) {
+QJsonObject ConfigurationTransfer::importFrom(PlanStore& store, const QString& path,
+                                              bool replaceBackupPrefix) {
     Parsed parsed;
     try {
         parsed = parse(path);
@@ -403,7 +405,7 @@ QJsonObject ConfigurationTransfer::importFrom(const QString& path, bool replaceB
     } catch (const QString& why) {
         accounts.fail(why);
     }
-    const Tally plans = importPlans(parsed);
+    const Tally plans = importPlans(store, parsed);
     const QStringList errors = settings.errors + accounts.errors + plans.errors;
     return QJsonObject{{QStringLiteral("result"), errors.isEmpty() ? 2 : 1},
                        {QStringLiteral("message"), errors.join(QStringLiteral("\n"))},

@@ -5,6 +5,8 @@
 
 namespace Platform {
 
+class PlanStore;
+
 // The service's configuration export file: the settings store, the product configuration's
 // symbolic-link mode and log level, the proxy record, the storage accounts and the plans, as one
 // JSON document that another installation can read. Secrets are protected per installation, so
@@ -15,15 +17,15 @@ public:
     static constexpr int Version = 1;
 
     // Writes the file atomically, mode 0600; throws ServiceError saying why it cannot.
-    static void exportTo(const QString& path, bool removePasswords);
+    static void exportTo(const PlanStore& plans, const QString& path, bool removePasswords);
 
     // Reads the file and, only when every part of it reads, imports it: the reply data of
     // ImportConfiguration (result, message and counters). A file that does not read changes
-    // nothing (result 0).
-    static QJsonObject importFrom(const QString& path, bool replaceBackupPrefix);
+    // nothing (result 0). The plans go to `plans`.
+    static QJsonObject importFrom(PlanStore& plans, const QString& path, bool replaceBackupPrefix);
 
-    // The export document itself, for the file and for tests.
-    static QJsonObject exportDocument(bool removePasswords);
+    // The export document itself, for the file and for tests, with the plans of `plans`.
+    static QJsonObject exportDocument(const PlanStore& plans, bool removePasswords);
 };
 
 } // namespace Platform

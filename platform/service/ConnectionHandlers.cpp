@@ -11,9 +11,10 @@ namespace Platform {
 // its repository runs.
 void registerConnectionHandlers(Service& service) {
     namespace GetConnection = ZUN::Common::Communication::Commands::Format::Storage::GetConnection;
-    service.addClassic(GetConnection::Name, [](const QJsonObject&) {
+    const StateStore& records = service.state();
+    service.addClassic(GetConnection::Name, [&records](const QJsonObject&) {
         // The synchronisations are in the state's rest: the plans' records need not be parsed.
-        const QJsonObject state = StateDigest::current().rest;
+        const QJsonObject state = StateDigest::current(records).rest;
         QJsonArray accounts;
         for (const QJsonValue& value : AccountStore::list()) {
             QJsonObject account = value.toObject();

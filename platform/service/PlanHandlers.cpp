@@ -25,47 +25,47 @@ QUuid planIdFrom(const QJsonObject& params, const QString& key) {
     return id;
 }
 
-QJsonObject planList(const QJsonObject&) {
+QJsonObject planList(ServiceParts& parts, const QJsonObject&) {
     QJsonArray list;
-    for (const QJsonObject& info : PlanStore::infoList(false))
+    for (const QJsonObject& info : parts.plans().infoList(false))
         list.append(info);
     return QJsonObject{{Format::Plan::GetList::Reply::Key, list}};
 }
 
-QJsonObject commonPlanEdit(const QJsonObject& params) {
+QJsonObject commonPlanEdit(ServiceParts& parts, const QJsonObject& params) {
     namespace Key = Format::Plan::Update::Request;
     const QString xml = params.value(Key::XML).toString();
     if (xml.trimmed().isEmpty())
         throw ServiceError{QStringLiteral("The request holds no plan XML")};
     const QUuid id = params.contains(Key::ID) ? planIdFrom(params, Key::ID) : QUuid();
-    const QUuid saved =
-        PlanStore::save(xml, id, params.value(Key::Profile).toString(), PlanStore::SaveMode::CreateOrReplace);
+    const QUuid saved = parts.plans().save(xml, id, params.value(Key::Profile).toString(),
+                                           PlanStore::SaveMode::CreateOrReplace);
     return QJsonObject{{Key::ID, PlanStore::idText(saved)}};
 }
 
-QJsonObject planXml(const QJsonObject& params) {
+QJsonObject planXml(ServiceParts& parts, const QJsonObject& params) {
     const QUuid id = planIdFrom(params, Format::Plan::GetXML::Request::ID);
     QString xml;
-    if (!PlanStore::readXml(id, &xml))
+    if (!parts.plans().readXml(id, &xml))
         throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
     return QJsonObject{{Format::Plan::GetXML::Reply::Key, xml}};
 }
 
 // Every plan's XML by its braced, lower-case id.
-QJsonObject plansXml(const QJsonObject&) {
-    return PlanStore::xmlByIdText();
+QJsonObject plansXml(ServiceParts& parts, const QJsonObject&) {
+    return parts.plans().xmlByIdText();
 }
 
-QJsonObject planInfo(const QJsonObject& params) {
+QJsonObject planInfo(ServiceParts& parts, const QJsonObject& params) {
     const QUuid id = planIdFrom(params, Format::Plan::GetInfo::Request::Id);
     QJsonObject info;
-    if (!PlanStore::info(id, &info, false))
+    if (!parts.plans().info(id, &info, false))
         throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
     return QJsonObject{{Format::Plan::GetInfo::Reply::Key, info}};
 }
 
-QJsonObject planRemove(const QJsonObject& params) {
-    PlanStore::remove(planIdFrom(params, Format::Plan::Remove::Request::ID));
+QJsonObject planRemove(ServiceParts& parts, const QJsonObject& params) {
+    parts.plans().remove(planIdFrom(params, Format::Plan::Remove::Request::ID));
     return QJsonObject();
 }
 
@@ -74,12 +74,16 @@ QJsonObject planStart(ServiceParts& parts, const QJsonObject& params) {
     const QJsonValue full = params.value(Key::ForceFull);
     if (!full.isUndefined() && !full.isBool())
         throw ServiceError{QStringLiteral("The full-backup flag must be true or false")};
-    PlanRuns::start(parts, planIdFrom(params, Key::ID), full.toBool());
+    QString refusal;
+    if (!PlanRuns::start(parts, planIdFrom(params, Key::ID), full.toBool(), &refusal))
+        throw ServiceError{refusal};
     return QJsonObject();
 }
 
 QJsonObject planStop(ServiceParts& parts, const QJsonObject& params) {
-    PlanRuns::stop(parts, planIdFrom(params, Format::Plan::ExecuteStop::Request::ID));
+    QString refusal;
+    if (!PlanRuns::stop(parts, planIdFrom(params, Format::Plan::ExecuteStop::Request::ID), &refusal))
+        throw ServiceError{refusal};
     return QJsonObject();
 }
 
@@ -102,46 +106,50 @@ PlanListRecord planListRecord(const QList<PlanObject>& plans, int subtype) {
     return response;
 }
 
-PlanListRecord plansOfKind(int subtype) {
-    return planListRecord(PlanStore::list(), subtype);
+PlanListRecord plansOfKind(ServiceParts& parts, int subtype) {
+    return planListRecord(parts.plans().list(), subtype);
 }
 
 // The whole list, or the plans of the name or the id the request narrows it to.
-PlanListRecord narrowedPlanList(const QJsonObject& fields) {
+PlanListRecord narrowedPlanList(ServiceParts& parts, const QJsonObject& fields) {
     if (fields.contains(V2::Plan::Field::PlanId)) {
         PlanObject plan;
-        if (!PlanStore::find(planIdFrom(fields, V2::Plan::Field::PlanId), &plan))
+        if (!parts.plans().find(planIdFrom(fields, V2::Plan::Field::PlanId), &plan))
             return planListRecord({}, 0);
         return planListRecord({plan}, 0);
     }
     if (fields.contains(V2::Plan::Field::Name))
-        return planListRecord(PlanStore::listNamed(fields.value(V2::Plan::Field::Name).toString()), 0);
-    return plansOfKind(0);
+        return planListRecord(parts.plans().listNamed(fields.value(V2::Plan::Field::Name).toString()), 0);
+    return plansOfKind(parts, 0);
 }
 
-QJsonObject editPlan(const QJsonObject& fields) {
+QJsonObject editPlan(ServiceParts& parts, const QJsonObject& fields) {
     const QUuid id = planIdFrom(fields, V2::Plan::Field::PlanId);
     const QString xml = fields.value(V2::Plan::Field::Data).toString();
     if (xml.trimmed().isEmpty())
         throw ServiceError{QStringLiteral("The request holds no plan XML")};
-    PlanStore::save(xml, id, fields.value(V2::Plan::Field::UserProfile).toString(),
-                    PlanStore::SaveMode::ReplaceOnly);
+    parts.plans().save(xml, id, fields.value(V2::Plan::Field::UserProfile).toString(),
+                       PlanStore::SaveMode::ReplaceOnly);
     return QJsonObject();
 }
 
 QJsonObject startPlan(ServiceParts& parts, const QJsonObject& fields) {
-    PlanRuns::start(parts, planIdFrom(fields, V2::Plan::Field::PlanId),
-                    fields.value(V2::Plan::Field::IsFull).toBool());
+    QString refusal;
+    if (!PlanRuns::start(parts, planIdFrom(fields, V2::Plan::Field::PlanId),
+                         fields.value(V2::Plan::Field::IsFull).toBool(), &refusal))
+        throw ServiceError{refusal};
     return QJsonObject();
 }
 
 QJsonObject stopPlan(ServiceParts& parts, const QJsonObject& fields) {
-    PlanRuns::stop(parts, planIdFrom(fields, V2::Plan::Field::PlanId));
+    QString refusal;
+    if (!PlanRuns::stop(parts, planIdFrom(fields, V2::Plan::Field::PlanId), &refusal))
+        throw ServiceError{refusal};
     return QJsonObject();
 }
 
-QJsonObject removePlan(const QJsonObject& fields) {
-    PlanStore::remove(planIdFrom(fields, V2::Plan::Field::PlanId));
+QJsonObject removePlan(ServiceParts& parts, const QJsonObject& fields) {
+    parts.plans().remove(planIdFrom(fields, V2::Plan::Field::PlanId));
     return QJsonObject();
 }
 
@@ -173,42 +181,43 @@ QJsonObject getConnectionById(const QJsonObject& fields) {
 // queries that the plan commands make.
 void registerPlanHandlers(Service& service) {
     ServiceParts& parts = service.parts();
-    // A handler of a run, handed the service's parts.
-    const auto withParts = [&parts](QJsonObject (*handler)(ServiceParts&, const QJsonObject&)) {
+    // A handler, handed the service's parts.
+    const auto withParts = [&parts](auto handler) {
         return [&parts, handler](const QJsonObject& request) { return handler(parts, request); };
     };
-    service.addClassic(Format::Plan::GetList::Name, planList);
+    service.addClassic(Format::Plan::GetList::Name, withParts(planList));
     // A program in this process reads the list's rows, and the plan files of every plan's XML,
     // as they are.
-    service.addClassicRecord(Format::Plan::GetList::Name, [](const QJsonObject&) {
+    service.addClassicRecord(Format::Plan::GetList::Name, [&parts](const QJsonObject&) {
         return QSharedPointer<const AnswerRecord>(
             QSharedPointer<const ZUN::Common::Communication::PlanListAnswer>::create(
-                PlanStore::classicRows()));
+                parts.plans().classicRows()));
     });
-    service.addClassicRecord(Format::Plan::GetPlansXML::Name, [](const QJsonObject&) {
+    service.addClassicRecord(Format::Plan::GetPlansXML::Name, [&parts](const QJsonObject&) {
         return QSharedPointer<const AnswerRecord>(
-            QSharedPointer<const ZUN::Common::Communication::PlansXmlAnswer>::create(PlanStore::xmlFiles()));
+            QSharedPointer<const ZUN::Common::Communication::PlansXmlAnswer>::create(
+                parts.plans().xmlFiles()));
     });
-    service.addClassic(Format::Plan::Update::Name, commonPlanEdit);
-    service.addClassic(Format::Plan::GetXML::Name, planXml);
-    service.addClassic(Format::Plan::GetPlansXML::Name, plansXml);
-    service.addClassic(Format::Plan::GetInfo::Name, planInfo);
-    service.addClassic(Format::Plan::Remove::Name, planRemove);
+    service.addClassic(Format::Plan::Update::Name, withParts(commonPlanEdit));
+    service.addClassic(Format::Plan::GetXML::Name, withParts(planXml));
+    service.addClassic(Format::Plan::GetPlansXML::Name, withParts(plansXml));
+    service.addClassic(Format::Plan::GetInfo::Name, withParts(planInfo));
+    service.addClassic(Format::Plan::Remove::Name, withParts(planRemove));
     service.addClassic(Format::Plan::ExecuteStart::Name, withParts(planStart));
     service.addClassic(Format::Plan::ExecuteStop::Name, withParts(planStop));
 
     using namespace V2::Plan;
-    service.addSecondGenerationRecord(GetPlanList::CommandId, narrowedPlanList);
-    service.addSecondGenerationRecord(GetBackupPlanList::CommandId, [](const QJsonObject&) {
-        return plansOfKind(ZUN::Info::Plan::Base::BackupSubType);
+    service.addSecondGenerationRecord(GetPlanList::CommandId, withParts(narrowedPlanList));
+    service.addSecondGenerationRecord(GetBackupPlanList::CommandId, [&parts](const QJsonObject&) {
+        return plansOfKind(parts, ZUN::Info::Plan::Base::BackupSubType);
     });
-    service.addSecondGenerationRecord(GetRestorePlanList::CommandId, [](const QJsonObject&) {
-        return plansOfKind(ZUN::Info::Plan::Base::RestoreSubType);
+    service.addSecondGenerationRecord(GetRestorePlanList::CommandId, [&parts](const QJsonObject&) {
+        return plansOfKind(parts, ZUN::Info::Plan::Base::RestoreSubType);
     });
-    service.addSecondGeneration(EditPlan::CommandId, editPlan);
+    service.addSecondGeneration(EditPlan::CommandId, withParts(editPlan));
     service.addSecondGeneration(StartPlan::CommandId, withParts(startPlan));
     service.addSecondGeneration(StopPlan::CommandId, withParts(stopPlan));
-    service.addSecondGeneration(RemovePlan::CommandId, removePlan);
+    service.addSecondGeneration(RemovePlan::CommandId, withParts(removePlan));
     service.addSecondGeneration(V2::GetConnection::CommandId, getConnection);
     service.addSecondGeneration(V2::GetConnectionById::CommandId, getConnectionById);
 }

@@ -10,7 +10,6 @@
 #include "platform/defines/AppPath.h"
 #include "platform/plan/PlanStatus.h"
 #include "platform/plan/PlanValues.h"
-#include "platform/service/Outcome.h"
 #include "platform/service/PlanNotifications.h"
 #include "platform/service/PlanStore.h"
 #include "platform/service/RunLedger.h"
@@ -35,6 +34,12 @@ const QString& Run = ZUN::PlanRecordKey::Run;
 
 constexpr int DefaultRunMs = 3000;
 
+// Hands the reason a request is refused to the caller.
+bool refused(QString* refusal, const QString& reason) {
+    *refusal = reason;
+    return false;
+}
+
 } // namespace
 
 int PlanRuns::runMs() {
@@ -46,19 +51,19 @@ int PlanRuns::runMs() {
     return scaledDelay(DefaultRunMs);
 }
 
-void PlanRuns::start(ServiceParts& parts, const QUuid& id, bool full) {
+bool PlanRuns::start(ServiceParts& parts, const QUuid& id, bool full, QString* refusal) {
     ZUN::Info::Plan::PlanObject plan;
-    if (!PlanStore::find(id, &plan))
-        throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
+    if (!parts.plans().find(id, &plan))
+        return refused(refusal, QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id));
     if (full && !plan.type().isBackup())
-        throw ServiceError{QStringLiteral("A restore plan cannot run as a full backup")};
+        return refused(refusal, QStringLiteral("A restore plan cannot run as a full backup"));
     const qint64 now = Clock::instance().now();
     const qint64 finishAt = now + runMs();
     const QString token = QUuid::createUuid().toString();
     // Held from before the run is stored until this start ends; the worker holds it from its start.
     FileLock runLock(RunLock::pathFor(token));
     if (!runLock.lock(0))
-        throw ServiceError{QStringLiteral("The plan cannot be started: ") + runLock.errorString()};
+        return refused(refusal, QStringLiteral("The plan cannot be started: ") + runLock.errorString());
     QJsonObject before;
     QString failure;
     QString error;
@@ -88,8 +93,8 @@ void PlanRuns::start(ServiceParts& parts, const QUuid& id, bool full) {
         &error);
     if (!started) {
         RunLock::remove(token);
-        throw ServiceError{failure.isEmpty() ? QStringLiteral("The plan cannot be started: ") + error
-                                             : failure};
+        return refused(refusal,
+                       failure.isEmpty() ? QStringLiteral("The plan cannot be started: ") + error : failure);
     }
     // The worker reads the run from the state, so it starts once the run is stored; a run whose
     // worker cannot start is taken back.
@@ -103,24 +108,25 @@ void PlanRuns::start(ServiceParts& parts, const QUuid& id, bool full) {
             return true;
         });
         RunLock::remove(token);
-        throw ServiceError{QStringLiteral("The plan cannot be started: ") + error};
+        return refused(refusal, QStringLiteral("The plan cannot be started: ") + error);
     }
     parts.notifications().post(
         {{PlanNotification::Update, QJsonObject{{PlanNotification::Id, PlanStore::idText(id)}}},
          {PlanNotification::ReportProgress2, progressMessage(id, 0, RunOutcome(), 0)}});
+    return true;
 }
 
-void PlanRuns::stop(ServiceParts& parts, const QUuid& id) {
-    if (!PlanStore::find(id))
-        throw ServiceError{QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id)};
+bool PlanRuns::stop(ServiceParts& parts, const QUuid& id, QString* refusal) {
+    if (!parts.plans().find(id))
+        return refused(refusal, QStringLiteral("Unknown plan ID: ") + PlanStore::idText(id));
     const qint64 now = Clock::instance().now();
     QJsonObject state;
     QString error;
     if (!parts.state().read(&state, &error))
-        throw ServiceError{QStringLiteral("The plan cannot be stopped: ") + error};
+        return refused(refusal, QStringLiteral("The plan cannot be stopped: ") + error);
     const QJsonObject record = PlanStore::record(state, id);
     if (!isRunning(record))
-        throw ServiceError{QStringLiteral("The plan is not running")};
+        return refused(refusal, QStringLiteral("The plan is not running"));
     DueRun run = runOf(id, record);
     run.outcome.result = PlanResult::Interrupted;
     run.outcome.message = QStringLiteral("Stopped on request");
@@ -128,14 +134,15 @@ void PlanRuns::stop(ServiceParts& parts, const QUuid& id) {
     // the run goes on as it was, for whatever ends it later to record.
     qint64 session = 0;
     if (!writeSession(run, now, &session, &error))
-        throw ServiceError{QStringLiteral("The plan cannot be stopped: ") + error};
+        return refused(refusal, QStringLiteral("The plan cannot be stopped: ") + error);
     bool thisRun = false;
     if (!storeEnd(parts.state(), run, now, session, &thisRun, &error))
-        throw ServiceError{thisRun || !error.isEmpty()
-                               ? QStringLiteral("The plan cannot be stopped: ") + error
-                               : QStringLiteral("The plan is not running")};
+        return refused(refusal, thisRun || !error.isEmpty()
+                                    ? QStringLiteral("The plan cannot be stopped: ") + error
+                                    : QStringLiteral("The plan is not running"));
     RunLock::remove(run.token);
     announceEnd(parts.notifications(), run, now);
+    return true;
 }
 
 namespace {
@@ -179,10 +186,6 @@ bool endAbandonedRun(ServiceParts& parts, const QUuid& id, const QJsonObject& re
 }
 
 } // namespace
-
-bool PlanRuns::endAbandoned(const QJsonObject& state) {
-    return endAbandoned(ServiceParts::process(), state);
-}
 
 bool PlanRuns::endAbandoned(ServiceParts& parts, const QJsonObject& state) {
     bool ended = false;

@@ -30,19 +30,17 @@ class ServiceParts;
 // process still runs.
 //
 // Times come from Platform::Clock and the worker is started through Platform::ProcessRunner. A
-// start and a stop are handed the parts of the service they change (its state and its
-// notifications); the worker's part and the read check take those of the process's service.
+// start, a stop, the worker's part and the read check are each handed the parts of the service
+// they read and change (its state, its notifications and its plans).
 class PlanRuns {
 public:
-    // Refused (ServiceError) for an unknown plan, a running one, a full run of a restore plan, or
-    // a worker that cannot be started (the plan then stays as it was).
-    static void start(ServiceParts& parts, const QUuid& id, bool full);
-    // Refused for an unknown plan, one that is not running, or a stop whose session the product
-    // database does not take (the run then goes on as it was).
-    static void stop(ServiceParts& parts, const QUuid& id);
+    // False, with the reason in `refusal`, for an unknown plan, a running one, a full run of a
+    // restore plan, or a worker that cannot be started (the plan then stays as it was).
+    static bool start(ServiceParts& parts, const QUuid& id, bool full, QString* refusal);
+    // False, with the reason, for an unknown plan, one that is not running, or a stop whose session
+    // the product database does not take (the run then goes on as it was).
+    static bool stop(ServiceParts& parts, const QUuid& id, QString* refusal);
     // Ends, as failed, each running run of the state whose worker is gone; true when one ended.
-    // Without `parts`, those of the process's service.
-    static bool endAbandoned(const QJsonObject& state);
     static bool endAbandoned(ServiceParts& parts, const QJsonObject& state);
     // The simulated length of a run, in milliseconds.
     static int runMs();
@@ -50,7 +48,7 @@ public:
     // The worker's part of the run that `token` names: returns when the run has ended, by itself
     // or by a stop. False when the run was no longer the plan's running one when it would have
     // ended.
-    static bool work(const QUuid& id, const QString& token);
+    static bool work(ServiceParts& parts, const QUuid& id, const QString& token);
 
     // The worker program; by default zun-worker in the folder of the running program.
     static QString workerProgram();

@@ -159,8 +159,8 @@ std::vector<PlanSummaries::Stamp> stampsOf(DIR* folder, const std::vector<PlanFi
 // The entries of the stored plans whose name is `name`, or of every plan for a null name, oldest
 // first. The records' figures come from StateDigest and the plans' names, kinds and schedules from
 // PlanSummaries: neither the state nor a plan's XML is parsed when they are remembered.
-std::vector<Entry> entries(const QString& name = QString()) {
-    const StateDigest records = StateDigest::current();
+std::vector<Entry> entries(const StateStore& state, const QString& name = QString()) {
+    const StateDigest records = StateDigest::current(state);
     // The plans folder decides which plans exist: a plan file put there without a record (a test
     // fixture, a state file that was lost) is a plan that never ran.
     std::vector<Entry> found;
@@ -243,10 +243,10 @@ std::vector<Entry> entries(const QString& name = QString()) {
 }
 
 // One plan's entry, without walking the others.
-bool entryOf(const QUuid& id, Entry* entry) {
+bool entryOf(const StateStore& state, const QUuid& id, Entry* entry) {
     if (id.isNull())
         return false;
-    const StateDigest records = StateDigest::current();
+    const StateDigest records = StateDigest::current(state);
     const QString path = PlanStore::fileFor(id);
     PlanSummaries summaries;
     PlanSummaries::Summary summary;
@@ -288,32 +288,32 @@ void PlanStore::setRecord(QJsonObject& state, const QUuid& id, const QJsonObject
     state.insert(Plans, plans);
 }
 
-QList<PlanObject> PlanStore::list() {
+QList<PlanObject> PlanStore::list() const {
     QList<PlanObject> plans;
-    std::vector<Entry> found = entries();
+    std::vector<Entry> found = entries(m_state);
     plans.reserve(int(found.size()));
     for (Entry& entry : found)
         plans.append(std::move(entry.plan));
     return plans;
 }
 
-QList<PlanObject> PlanStore::listNamed(const QString& name) {
+QList<PlanObject> PlanStore::listNamed(const QString& name) const {
     QList<PlanObject> plans;
-    for (Entry& entry : entries(name.isNull() ? QStringLiteral("") : name))
+    for (Entry& entry : entries(m_state, name.isNull() ? QStringLiteral("") : name))
         plans.append(std::move(entry.plan));
     return plans;
 }
 
-bool PlanStore::find(const QUuid& id, PlanObject* plan) {
+bool PlanStore::find(const QUuid& id, PlanObject* plan) const {
     Entry entry;
-    if (!entryOf(id, &entry))
+    if (!entryOf(m_state, id, &entry))
         return false;
     if (plan)
         *plan = entry.plan;
     return true;
 }
 
-bool PlanStore::readXml(const QUuid& id, QString* xml) {
+bool PlanStore::readXml(const QUuid& id, QString* xml) const {
     PlanObject plan;
     if (!find(id, &plan))
         return false;
@@ -321,9 +321,9 @@ bool PlanStore::readXml(const QUuid& id, QString* xml) {
     return true;
 }
 
-QList<QJsonObject> PlanStore::infoList(bool withXml) {
+QList<QJsonObject> PlanStore::infoList(bool withXml) const {
     QList<QJsonObject> result;
-    std::vector<Entry> found = entries();
+    std::vector<Entry> found = entries(m_state);
     result.reserve(int(found.size()));
     // Each entry goes once it is written, so that the entries and the objects are not all held.
     for (Entry& entry : found) {
@@ -333,23 +333,23 @@ QList<QJsonObject> PlanStore::infoList(bool withXml) {
     return result;
 }
 
-QVector<ZUN::Common::Communication::PlanListAnswer::Row> PlanStore::classicRows() {
+QVector<ZUN::Common::Communication::PlanListAnswer::Row> PlanStore::classicRows() const {
     QVector<ZUN::Common::Communication::PlanListAnswer::Row> rows;
-    std::vector<Entry> found = entries();
+    std::vector<Entry> found = entries(m_state);
     rows.reserve(int(found.size()));
     for (Entry& entry : found)
         rows.append({std::move(entry.plan), entry.record.lastUploadedSize, entry.record.profile});
     return rows;
 }
 
-QJsonObject PlanStore::xmlByIdText() {
+QJsonObject PlanStore::xmlByIdText() const {
     return ZUN::Common::Communication::PlansXmlAnswer(xmlFiles()).toJson();
 }
 
-QVector<ZUN::Common::Communication::PlansXmlAnswer::File> PlanStore::xmlFiles() {
+QVector<ZUN::Common::Communication::PlansXmlAnswer::File> PlanStore::xmlFiles() const {
     // The plans a list shows, and a state that cannot be read refuses this as it refuses a list;
     // neither the records' figures nor the order of the list matter here.
-    StateDigest::current();
+    StateDigest::current(m_state);
     QVector<ZUN::Common::Communication::PlansXmlAnswer::File> plans;
     PlanSummaries summaries;
     const QString folderPath = ZUN::Defines::AppPath::to().plans() + QLatin1Char('/');
@@ -376,9 +376,9 @@ QVector<ZUN::Common::Communication::PlansXmlAnswer::File> PlanStore::xmlFiles() 
     return plans;
 }
 
-bool PlanStore::info(const QUuid& id, QJsonObject* info, bool withXml) {
+bool PlanStore::info(const QUuid& id, QJsonObject* info, bool withXml) const {
     Entry entry;
-    if (!entryOf(id, &entry))
+    if (!entryOf(m_state, id, &entry))
         return false;
     *info = infoOf(entry, withXml);
     return true;

@@ -14,7 +14,8 @@
 #include "platform/service/PlanNameChange.h"
 #include "platform/service/PlanNotifications.h"
 #include "platform/service/PlanSummaries.h"
-#include "platform/service/ServiceParts.h"
+#include "platform/service/NotificationPoster.h"
+#include "platform/service/StateStore.h"
 #include "platform/sql/PlanName.h"
 
 #include <QDateTime>
@@ -325,8 +326,7 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
     QJsonValue orderBefore;
     QString failure;
     QString error;
-    ServiceParts& parts = ServiceParts::process();
-    const bool saved = parts.state().update(
+    const bool saved = m_state.update(
         [&](QJsonObject& state) {
             added = !QFile::exists(fileFor(planId));
             if (added && mode == SaveMode::ReplaceOnly) {
@@ -370,13 +370,12 @@ QUuid PlanStore::save(const QString& xml, const QUuid& id, const QString& profil
         throw ServiceError{NotStored + error};
 
     summaries.save();
-    parts.notifications().post(added ? PlanNotification::Add : PlanNotification::Update,
-                               QJsonObject{{PlanNotification::Id, idText(planId)}});
+    m_notifications.post(added ? PlanNotification::Add : PlanNotification::Update,
+                         QJsonObject{{PlanNotification::Id, idText(planId)}});
     return planId;
 }
 
 QStringList PlanStore::saveAll(const QList<Saving>& plans) {
-    ServiceParts& parts = ServiceParts::process();
     QStringList refusals;
     const std::vector<int> taken = plansToStore(plans, refusals);
 
@@ -387,7 +386,7 @@ QStringList PlanStore::saveAll(const QList<Saving>& plans) {
     std::vector<std::pair<size_t, bool>> stored;
     for (size_t first = 0; first < taken.size(); first += PlansAnUpdate)
         Batch(plans, taken, first, std::min(taken.size(), first + PlansAnUpdate), refusals)
-            .store(parts.state(), summaries, stored);
+            .store(m_state, summaries, stored);
     if (stored.empty())
         return refusals;
 
@@ -399,7 +398,7 @@ QStringList PlanStore::saveAll(const QList<Saving>& plans) {
                               QJsonObject{{PlanNotification::Id, idText(plan.id())}}});
     }
     summaries.save();
-    parts.notifications().post(notifications);
+    m_notifications.post(notifications);
     return refusals;
 }
 
@@ -408,8 +407,7 @@ void PlanStore::remove(const QUuid& id) {
     QJsonObject before;
     QString failure;
     QString error;
-    ServiceParts& parts = ServiceParts::process();
-    const bool removed = parts.state().update(
+    const bool removed = m_state.update(
         [&](QJsonObject& state) {
             if (!QFile::exists(path)) {
                 failure = QStringLiteral("Unknown plan ID: ") + idText(id);
@@ -433,7 +431,7 @@ void PlanStore::remove(const QUuid& id) {
         throw ServiceError{failure};
     if (!removed)
         throw ServiceError{QStringLiteral("The plan cannot be removed: ") + error};
-    parts.notifications().post(PlanNotification::Remove, QJsonObject{{PlanNotification::Id, idText(id)}});
+    m_notifications.post(PlanNotification::Remove, QJsonObject{{PlanNotification::Id, idText(id)}});
 }
 
 } // namespace Platform

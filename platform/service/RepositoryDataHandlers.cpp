@@ -1,7 +1,7 @@
 #include "platform/communication/v2/RepositoryData.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/service/RepositoryRequest.h"
-#include "platform/service/RepositoryStore.h"
+#include "platform/service/Repository.h"
 #include "platform/service/Service.h"
 
 #include <QJsonArray>
@@ -38,10 +38,11 @@ void written(bool done, const QString& error) {
         throw ServiceError{error};
 }
 
-QJsonObject restorePointList(const QJsonObject& fields) {
+QJsonObject restorePointList(Repository& repositories, const QJsonObject& fields) {
     QList<RestorePoint> points;
-    for (const QJsonValue& point :
-         RepositoryRequest::generationOf(fields).value(QStringLiteral("restorePoints")).toArray())
+    for (const QJsonValue& point : RepositoryRequest::generationOf(repositories, fields)
+                                       .value(QStringLiteral("restorePoints"))
+                                       .toArray())
         points.append(RestorePoint::fromJson(point.toObject()));
     Repo::GetRestorePointList::Response response;
     response.setRestorePointList(points);
@@ -50,17 +51,16 @@ QJsonObject restorePointList(const QJsonObject& fields) {
 
 // One page, read by its position in the restore point's content, so that a page far down costs
 // what the first one does. A negative offset starts at the top, and the answer says so.
-QJsonObject content(const QJsonObject& fields) {
-    RepositoryRequest::repositoryOf(fields);
+QJsonObject content(Repository& repositories, const QJsonObject& fields) {
+    RepositoryRequest::repositoryOf(repositories, fields);
     const Names names = namesOf(fields, true);
     const QDateTime start = RepositoryRequest::timeFrom(fields, Repo::Field::RestorePoint);
     const int limit = JsonNumber::toInt(fields, Repo::Field::Limit, 0, 0, std::numeric_limits<int>::max());
     const int offset = JsonNumber::toInt(fields, Repo::Field::Offset, 0, 0, std::numeric_limits<int>::max());
     QList<ContentObject> page;
     QString error;
-    written(RepositoryStore::content(names.account, names.bunch, names.generation, start,
-                                     fields.value(Repo::Field::Path).toString(), offset, limit, &page,
-                                     &error),
+    written(repositories.content(names.account, names.bunch, names.generation, start,
+                                 fields.value(Repo::Field::Path).toString(), offset, limit, &page, &error),
             error);
     Repo::GetContent::Response response;
     response.setObjects(page);
@@ -71,8 +71,8 @@ QJsonObject content(const QJsonObject& fields) {
 // The stand-in has no storage to read the generation's data back from: the synchronisation is
 // done at once, for a generation that needs one, and an encrypted one only with its password. A
 // generation recorded without a password verifier cannot check it, so any password is taken.
-QJsonObject startDeepSync(const QJsonObject& fields) {
-    const Generation generation = Generation::fromJson(RepositoryRequest::generationOf(fields));
+QJsonObject startDeepSync(Repository& repositories, const QJsonObject& fields) {
+    const Generation generation = Generation::fromJson(RepositoryRequest::generationOf(repositories, fields));
     if (generation.deepSync() != 1)
         throw ServiceError{QStringLiteral("The generation does not need a deep synchronisation")};
     if (generation.isEncrypted()) {
@@ -84,23 +84,23 @@ QJsonObject startDeepSync(const QJsonObject& fields) {
     }
     const Names names = namesOf(fields, true);
     QString error;
-    written(RepositoryStore::setDeepSync(names.account, names.bunch, names.generation, 0, &error), error);
+    written(repositories.setDeepSync(names.account, names.bunch, names.generation, 0, &error), error);
     return QJsonObject();
 }
 
-QJsonObject removeBunch(const QJsonObject& fields) {
-    RepositoryRequest::bunchOf(fields);
+QJsonObject removeBunch(Repository& repositories, const QJsonObject& fields) {
+    RepositoryRequest::bunchOf(repositories, fields);
     const Names names = namesOf(fields, false);
     QString error;
-    written(RepositoryStore::removeBunch(names.account, names.bunch, &error), error);
+    written(repositories.removeBunch(names.account, names.bunch, &error), error);
     return QJsonObject();
 }
 
-QJsonObject removeGeneration(const QJsonObject& fields) {
-    RepositoryRequest::generationOf(fields);
+QJsonObject removeGeneration(Repository& repositories, const QJsonObject& fields) {
+    RepositoryRequest::generationOf(repositories, fields);
     const Names names = namesOf(fields, true);
     QString error;
-    written(RepositoryStore::removeGeneration(names.account, names.bunch, names.generation, &error), error);
+    written(repositories.removeGeneration(names.account, names.bunch, names.generation, &error), error);
     return QJsonObject();
 }
 
@@ -108,11 +108,16 @@ QJsonObject removeGeneration(const QJsonObject& fields) {
 
 // One generation of an account's repository as the storage commands browse and prune it.
 void registerRepositoryDataHandlers(Service& service) {
-    service.addSecondGeneration(Repo::GetRestorePointList::CommandId, restorePointList);
-    service.addSecondGeneration(Repo::GetContent::CommandId, content);
-    service.addSecondGeneration(Repo::StartDeepSync::CommandId, startDeepSync);
-    service.addSecondGeneration(Repo::RemoveDataBunch::CommandId, removeBunch);
-    service.addSecondGeneration(Repo::RemoveDataGeneration::CommandId, removeGeneration);
+    Repository& repositories = service.parts().repository();
+    // A handler, handed the service's repositories.
+    const auto withRepositories = [&repositories](QJsonObject (*handler)(Repository&, const QJsonObject&)) {
+        return [&repositories, handler](const QJsonObject& fields) { return handler(repositories, fields); };
+    };
+    service.addSecondGeneration(Repo::GetRestorePointList::CommandId, withRepositories(restorePointList));
+    service.addSecondGeneration(Repo::GetContent::CommandId, withRepositories(content));
+    service.addSecondGeneration(Repo::StartDeepSync::CommandId, withRepositories(startDeepSync));
+    service.addSecondGeneration(Repo::RemoveDataBunch::CommandId, withRepositories(removeBunch));
+    service.addSecondGeneration(Repo::RemoveDataGeneration::CommandId, withRepositories(removeGeneration));
 }
 
 } // namespace Platform

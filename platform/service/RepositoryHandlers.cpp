@@ -1,7 +1,7 @@
 #include "platform/communication/v2/Repository.h"
 #include "platform/plan/PlanValues.h"
 #include "platform/service/RepositoryRequest.h"
-#include "platform/service/RepositoryStore.h"
+#include "platform/service/Repository.h"
 #include "platform/service/Service.h"
 
 #include <QJsonArray>
@@ -16,20 +16,20 @@ using ZUN::Info::Repository::Generation;
 using ZUN::Info::Repository::RestorePoint;
 using ZUN::Info::Repository::RestorePointPath;
 
-QJsonObject bunchList(const QJsonObject& fields) {
+QJsonObject bunchList(Repository& repositories, const QJsonObject& fields) {
     QList<Bunch> bunches;
     for (const QJsonValue& bunch :
-         RepositoryRequest::repositoryOf(fields).value(QStringLiteral("bunches")).toArray())
+         RepositoryRequest::repositoryOf(repositories, fields).value(QStringLiteral("bunches")).toArray())
         bunches.append(Bunch::fromJson(bunch.toObject()));
     Repo::GetBunchList::Response response;
     response.setBunchList(bunches);
     return response.toJson();
 }
 
-QJsonObject generationList(const QJsonObject& fields) {
+QJsonObject generationList(Repository& repositories, const QJsonObject& fields) {
     QList<Generation> generations;
     for (const QJsonValue& generation :
-         RepositoryRequest::bunchOf(fields).value(QStringLiteral("generations")).toArray()) {
+         RepositoryRequest::bunchOf(repositories, fields).value(QStringLiteral("generations")).toArray()) {
         // The verifier stays with the service: the programs have no use for it.
         Generation record = Generation::fromJson(generation.toObject());
         record.setPasswordVerifier(ZUN::Info::Repository::PasswordVerifier());
@@ -40,10 +40,10 @@ QJsonObject generationList(const QJsonObject& fields) {
     return response.toJson();
 }
 
-QJsonObject restorePointList(const QJsonObject& fields) {
+QJsonObject restorePointList(Repository& repositories, const QJsonObject& fields) {
     QList<RestorePoint> points;
     for (const QJsonValue& generation :
-         RepositoryRequest::bunchOf(fields).value(QStringLiteral("generations")).toArray()) {
+         RepositoryRequest::bunchOf(repositories, fields).value(QStringLiteral("generations")).toArray()) {
         for (const QJsonValue& point : generation.toObject().value(QStringLiteral("restorePoints")).toArray())
             points.append(RestorePoint::fromJson(point.toObject()));
     }
@@ -52,7 +52,7 @@ QJsonObject restorePointList(const QJsonObject& fields) {
     return response.toJson();
 }
 
-QJsonObject restorePointPaths(const QJsonObject& fields) {
+QJsonObject restorePointPaths(Repository& repositories, const QJsonObject& fields) {
     const QUuid account =
         RepositoryRequest::idFrom(fields, Repo::Field::ConnectionId, QStringLiteral("account"));
     const QUuid bunchId =
@@ -62,7 +62,7 @@ QJsonObject restorePointPaths(const QJsonObject& fields) {
     const QDateTime start = RepositoryRequest::timeFrom(fields, Repo::Field::RestorePoint);
     bool found = false;
     for (const QJsonValue& generation :
-         RepositoryRequest::bunchOf(fields).value(QStringLiteral("generations")).toArray()) {
+         RepositoryRequest::bunchOf(repositories, fields).value(QStringLiteral("generations")).toArray()) {
         for (const QJsonValue& value :
              generation.toObject().value(QStringLiteral("restorePoints")).toArray()) {
             const RestorePoint point = RestorePoint::fromJson(value.toObject());
@@ -78,7 +78,7 @@ QJsonObject restorePointPaths(const QJsonObject& fields) {
         asked.append(path.toString());
     QString error;
     const QStringList existing =
-        RepositoryStore::existingPaths(account, bunchId, generationId, start, asked, &error);
+        repositories.existingPaths(account, bunchId, generationId, start, asked, &error);
     if (!error.isEmpty())
         throw ServiceError{error};
     QList<RestorePointPath> present;
@@ -95,10 +95,16 @@ QJsonObject restorePointPaths(const QJsonObject& fields) {
 
 // What an account's repository holds, as the restore plan commands ask for it.
 void registerRepositoryHandlers(Service& service) {
-    service.addSecondGeneration(Repo::GetBunchList::CommandId, bunchList);
-    service.addSecondGeneration(Repo::GetGenerationList::CommandId, generationList);
-    service.addSecondGeneration(Repo::GetBunchRestorePointList::CommandId, restorePointList);
-    service.addSecondGeneration(Repo::GetRestorePointPaths::CommandId, restorePointPaths);
+    Repository& repositories = service.parts().repository();
+    // A handler, handed the service's repositories.
+    const auto withRepositories = [&repositories](QJsonObject (*handler)(Repository&, const QJsonObject&)) {
+        return [&repositories, handler](const QJsonObject& fields) { return handler(repositories, fields); };
+    };
+    service.addSecondGeneration(Repo::GetBunchList::CommandId, withRepositories(bunchList));
+    service.addSecondGeneration(Repo::GetGenerationList::CommandId, withRepositories(generationList));
+    service.addSecondGeneration(Repo::GetBunchRestorePointList::CommandId,
+                                withRepositories(restorePointList));
+    service.addSecondGeneration(Repo::GetRestorePointPaths::CommandId, withRepositories(restorePointPaths));
 }
 
 } // namespace Platform

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QSqlQuery>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -49,7 +50,7 @@ class Reader {
 public:
     // This thread's reader, ready to read; null (with the reason) when the database cannot be
     // read.
-    static Reader* open(QString* error) {
+    static Reader* open(StateStore& records, QString* error) {
         DatabasePool* const databases = pool();
         const FileIdentity file = identityOf(databases->path());
         std::unique_ptr<Reader>& reader = current();
@@ -57,7 +58,7 @@ public:
             reader.reset();
         if (!reader) {
             std::unique_ptr<Reader> made(new Reader(databases));
-            if (!ready(made->m_connection, error))
+            if (!ready(made->m_connection, records, error))
                 return nullptr;
             made->m_file = identityOf(databases->path());
             reader = std::move(made);
@@ -158,56 +159,64 @@ private:
 
 } // namespace
 
-QJsonObject RepositoryStore::get(const QUuid& accountId, QString* error) {
-    Reader* reader = Reader::open(error);
+namespace {
+
+// What a record of a repository row gets under it: its children, read under the row's id.
+using Children = std::function<bool(const QVariant& row, QJsonObject* record, QString* error)>;
+
+// The records of the rows that `query` (row id, record) selects under the owner `owner`, in
+// `records`, each with what `children` puts under it (nothing when it is empty).
+bool recordsUnder(QSqlQuery& query, const QVariant& owner, const Children& children, QJsonArray* records,
+                  QString* error) {
+    query.bindValue(0, owner);
+    if (!read(query, error))
+        return false;
+    while (query.next()) {
+        QJsonObject record = recordOf(query.value(1));
+        if (children && !children(query.value(0), &record, error))
+            return false;
+        records->append(record);
+    }
+    return walked(query, error);
+}
+
+// The children that `query` selects under a row, as the list `key` of its record.
+Children listedAs(QSqlQuery& query, const QString& key, const Children& grandchildren = Children()) {
+    return [&query, key, grandchildren](const QVariant& row, QJsonObject* record, QString* error) {
+        QJsonArray list;
+        if (!recordsUnder(query, row, grandchildren, &list, error))
+            return false;
+        record->insert(key, list);
+        return true;
+    };
+}
+
+} // namespace
+
+QJsonObject RepositoryStore::get(const QUuid& accountId, QString* error) const {
+    Reader* reader = Reader::open(m_state, error);
     if (!reader)
         return QJsonObject();
+    QSqlQuery& bunches =
+        reader->statement(QStringLiteral("select rid, record from bunches where account = ? order by rid"));
+    QSqlQuery& generations =
+        reader->statement(QStringLiteral("select rid, record from generations where bunch = ? order by rid"));
+    QSqlQuery& points = reader->statement(
+        QStringLiteral("select rid, record from restore_points where generation = ? order by rid"));
     QJsonArray bunchList;
-    const bool succeeded = [&] {
-        QSqlQuery& bunches = reader->statement(
-            QStringLiteral("select rid, record from bunches where account = ? order by rid"));
-        QSqlQuery& generations = reader->statement(
-            QStringLiteral("select rid, record from generations where bunch = ? order by rid"));
-        QSqlQuery& points = reader->statement(
-            QStringLiteral("select record from restore_points where generation = ? order by rid"));
-        bunches.bindValue(0, key(accountId));
-        if (!read(bunches, error))
-            return false;
-        while (bunches.next()) {
-            QJsonObject bunch = recordOf(bunches.value(1));
-            generations.bindValue(0, bunches.value(0));
-            if (!read(generations, error))
-                return false;
-            QJsonArray generationList;
-            while (generations.next()) {
-                QJsonObject generation = recordOf(generations.value(1));
-                points.bindValue(0, generations.value(0));
-                if (!read(points, error))
-                    return false;
-                QJsonArray pointList;
-                while (points.next())
-                    pointList.append(recordOf(points.value(0)));
-                if (!walked(points, error))
-                    return false;
-                generation.insert(RestorePoints, pointList);
-                generationList.append(generation);
-            }
-            if (!walked(generations, error))
-                return false;
-            bunch.insert(Generations, generationList);
-            bunchList.append(bunch);
-        }
-        return walked(bunches, error);
-    }();
+    const bool succeeded =
+        recordsUnder(bunches, key(accountId),
+                     listedAs(generations, Generations, listedAs(points, RestorePoints)), &bunchList, error);
     Reader::close(succeeded);
     if (!succeeded || bunchList.isEmpty())
         return QJsonObject();
     return QJsonObject{{Bunches, bunchList}};
 }
 
-QJsonObject RepositoryStore::newestGeneration(const QUuid& accountId, const QUuid& bunchId, QString* error) {
+QJsonObject RepositoryStore::newestGeneration(const QUuid& accountId, const QUuid& bunchId,
+                                              QString* error) const {
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return QJsonObject();
     QSqlQuery query = connection.query();
     query.prepare(QStringLiteral("select g.record from generations g join bunches b on g.bunch = b.rid"
@@ -222,9 +231,9 @@ QJsonObject RepositoryStore::newestGeneration(const QUuid& accountId, const QUui
 
 bool RepositoryStore::content(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
                               const QDateTime& startDate, const QString& path, qint64 offset, int limit,
-                              QList<ContentObject>* page, QString* error) {
+                              QList<ContentObject>* page, QString* error) const {
     page->clear();
-    Reader* reader = Reader::open(error);
+    Reader* reader = Reader::open(m_state, error);
     if (!reader)
         return false;
     const bool succeeded = [&] {
@@ -287,11 +296,11 @@ bool RepositoryStore::content(const QUuid& accountId, const QUuid& bunchId, cons
 
 QStringList RepositoryStore::existingPaths(const QUuid& accountId, const QUuid& bunchId,
                                            const QUuid& generationId, const QDateTime& startDate,
-                                           const QStringList& paths, QString* error) {
+                                           const QStringList& paths, QString* error) const {
     QStringList found;
     DatabaseConnection connection(pool());
     qint64 point = 0;
-    if (!ready(connection, error) ||
+    if (!ready(connection, m_state, error) ||
         !pointRow(connection, accountId, bunchId, generationId, startDate, &point, error) || point == 0)
         return found;
     QSqlQuery query = connection.query();
@@ -338,10 +347,10 @@ const QString AccountContent = QStringLiteral(
 } // namespace
 
 bool RepositoryStore::children(const QUuid& accountId, const QString& path, QList<Stored>* found,
-                               QString* error) {
+                               QString* error) const {
     found->clear();
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     // Directly under the folder: past its key and a separator, with no further separator.
     const QByteArray lower = sortKey(path) + QByteArray(1, '\0');
@@ -357,10 +366,10 @@ bool RepositoryStore::children(const QUuid& accountId, const QString& path, QLis
 }
 
 bool RepositoryStore::occurrences(const QUuid& accountId, const QString& path, QList<Stored>* found,
-                                  QString* error) {
+                                  QString* error) const {
     found->clear();
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     if (normalPath(path).isEmpty())
         return true;

@@ -4,7 +4,7 @@
 #include "platform/plan/PlanValues.h"
 #include "platform/service/AccountStore.h"
 #include "platform/service/Outcome.h"
-#include "platform/service/RepositoryStore.h"
+#include "platform/service/Repository.h"
 
 #include <QJsonArray>
 
@@ -28,19 +28,19 @@ QDateTime RepositoryRequest::timeFrom(const QJsonObject& fields, const QString& 
     return time.toUTC();
 }
 
-QJsonObject RepositoryRequest::repositoryOf(const QJsonObject& fields) {
+QJsonObject RepositoryRequest::repositoryOf(const Repository& repositories, const QJsonObject& fields) {
     const QUuid account = idFrom(fields, Repo::Field::ConnectionId, QStringLiteral("account"));
     if (AccountStore::find(account.toString()).isEmpty())
         throw ServiceError{QStringLiteral("Unknown account ID: ") + account.toString()};
     QString error;
-    const QJsonObject repository = RepositoryStore::get(account, &error);
+    const QJsonObject repository = repositories.get(account, &error);
     if (!error.isEmpty())
         throw ServiceError{error};
     return repository;
 }
 
-QJsonObject RepositoryRequest::bunchOf(const QJsonObject& fields) {
-    const QJsonObject repository = repositoryOf(fields);
+QJsonObject RepositoryRequest::bunchOf(const Repository& repositories, const QJsonObject& fields) {
+    const QJsonObject repository = repositoryOf(repositories, fields);
     const QUuid bunchId = idFrom(fields, Repo::Field::BunchId, QStringLiteral("backup set"));
     for (const QJsonValue& bunch : repository.value(QStringLiteral("bunches")).toArray()) {
         if (QUuid(bunch.toObject().value(QStringLiteral("ID")).toString()) == bunchId)
@@ -49,8 +49,8 @@ QJsonObject RepositoryRequest::bunchOf(const QJsonObject& fields) {
     throw ServiceError{QStringLiteral("Unknown backup set ID: ") + bunchId.toString()};
 }
 
-QJsonObject RepositoryRequest::generationOf(const QJsonObject& fields) {
-    const QJsonObject bunch = bunchOf(fields);
+QJsonObject RepositoryRequest::generationOf(const Repository& repositories, const QJsonObject& fields) {
+    const QJsonObject bunch = bunchOf(repositories, fields);
     const QUuid generationId = idFrom(fields, Repo::Field::GenerationId, QStringLiteral("generation"));
     for (const QJsonValue& generation : bunch.value(QStringLiteral("generations")).toArray()) {
         if (QUuid(generation.toObject().value(QStringLiteral("ID")).toString()) == generationId)

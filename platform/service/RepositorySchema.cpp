@@ -3,7 +3,7 @@
 #include "platform/core/KorDebug.h"
 #include "platform/defines/AppPath.h"
 #include "platform/plan/PlanValues.h"
-#include "platform/service/ServiceParts.h"
+#include "platform/service/StateStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,8 +69,7 @@ const char* const schema[] = {
 };
 
 // Moves repository content that an older version kept in the state into the tables.
-bool migrate(DatabaseConnection& connection, QString* error) {
-    StateStore& records = ServiceParts::process().state();
+bool migrate(DatabaseConnection& connection, StateStore& records, QString* error) {
     QJsonObject state;
     if (!records.read(&state) || !state.contains(Repositories))
         return true;
@@ -238,7 +237,7 @@ bool transaction(DatabaseConnection& connection, const std::function<bool(QStrin
 }
 
 // Checks the connection and makes the tables, once a process.
-bool ready(DatabaseConnection& connection, QString* error) {
+bool ready(DatabaseConnection& connection, StateStore& records, QString* error) {
     static bool prepared = false;
     if (!connection.isOpen()) {
         note(error, failure(QStringLiteral("opened"), connection.lastErrorText()));
@@ -266,7 +265,7 @@ bool ready(DatabaseConnection& connection, QString* error) {
             return true;
         },
         &why);
-    prepared = made && migrate(connection, &why);
+    prepared = made && migrate(connection, records, &why);
     if (!prepared)
         note(error, why);
     return prepared;

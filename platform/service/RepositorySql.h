@@ -15,6 +15,8 @@
 
 namespace Platform {
 
+class StateStore;
+
 // What the reader, the writer and the schema of the repository database share: the names of the
 // JSON form, the texts of failures, the keys the tables keep, and the steps that run a statement.
 // Internal to RepositoryStore.
@@ -68,8 +70,8 @@ bool walked(const QSqlQuery& query, QString* error);
 bool transaction(ZUN::SQL::DatabaseConnection& connection, const std::function<bool(QString*)>& work,
                  QString* error);
 // Checks the connection and makes the tables, once a process; content that an older version kept
-// in the state moves into them then.
-bool ready(ZUN::SQL::DatabaseConnection& connection, QString* error);
+// in the state of `records` moves into them then.
+bool ready(ZUN::SQL::DatabaseConnection& connection, StateStore& records, QString* error);
 
 // The row of the restore point in `row`, 0 when there is none; false when it cannot be read.
 bool pointRow(ZUN::SQL::DatabaseConnection& connection, const QUuid& accountId, const QUuid& bunchId,

@@ -121,6 +121,22 @@ QList<RepositoryStore::Entry> entriesOf(const QJsonArray& files) {
     return entries;
 }
 
+// Runs `work` in one write transaction of the repository database, for the account `accountId`,
+// which must be a valid id.
+bool writeAccount(StateStore& records, const QUuid& accountId,
+                  const std::function<bool(DatabaseConnection&, QString*)>& work, QString* error) {
+    if (accountId.isNull()) {
+        if (error)
+            *error = QStringLiteral("The account id is not valid");
+        return false;
+    }
+    DatabaseConnection connection(pool());
+    if (!ready(connection, records, error))
+        return false;
+    return transaction(
+        connection, [&](QString* reason) { return work(connection, reason); }, error);
+}
+
 } // namespace
 
 bool RepositorySql::store(DatabaseConnection& connection, const QString& account,
@@ -156,33 +172,20 @@ bool RepositorySql::store(DatabaseConnection& connection, const QString& account
 }
 
 bool RepositoryStore::put(const QUuid& accountId, const QJsonObject& repository, QString* error) {
-    if (accountId.isNull()) {
-        if (error)
-            *error = QStringLiteral("The account id is not valid");
-        return false;
-    }
-    DatabaseConnection connection(pool());
-    if (!ready(connection, error))
-        return false;
-    return transaction(
-        connection, [&](QString* reason) { return store(connection, key(accountId), repository, reason); },
+    return writeAccount(
+        m_state, accountId,
+        [&](DatabaseConnection& connection, QString* reason) {
+            return store(connection, key(accountId), repository, reason);
+        },
         error);
 }
 
 bool RepositoryStore::addRestorePoint(const QUuid& accountId, const QJsonObject& bunch,
                                       const QJsonObject& generation, const QJsonObject& restorePoint,
                                       const QList<Entry>& content, QString* error) {
-    if (accountId.isNull()) {
-        if (error)
-            *error = QStringLiteral("The account id is not valid");
-        return false;
-    }
-    DatabaseConnection connection(pool());
-    if (!ready(connection, error))
-        return false;
-    return transaction(
-        connection,
-        [&](QString* reason) {
+    return writeAccount(
+        m_state, accountId,
+        [&](DatabaseConnection& connection, QString* reason) {
             const qint64 bunchRow =
                 upsert(connection, QStringLiteral("bunches"), QStringLiteral("account"), key(accountId),
                        normalId(bunch.value(Id).toString()), recordText(bunch, Generations), reason);
@@ -202,7 +205,7 @@ bool RepositoryStore::removeRestorePoint(const QUuid& accountId, const QUuid& bu
                                          const QUuid& generationId, const QDateTime& startDate,
                                          QString* error) {
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     qint64 point = 0;
     if (!pointRow(connection, accountId, bunchId, generationId, startDate, &point, error))
@@ -245,7 +248,7 @@ bool RepositoryStore::removeRestorePoint(const QUuid& accountId, const QUuid& bu
 
 bool RepositoryStore::removeBunch(const QUuid& accountId, const QUuid& bunchId, QString* error) {
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     const char* const statements[] = {
         ("delete from content where point in (select p.rid from restore_points p"
@@ -275,7 +278,7 @@ bool RepositoryStore::removeBunch(const QUuid& accountId, const QUuid& bunchId, 
 bool RepositoryStore::removeGeneration(const QUuid& accountId, const QUuid& bunchId,
                                        const QUuid& generationId, QString* error) {
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     const QString generations =
         QStringLiteral("select g.rid from generations g join bunches b on g.bunch = b.rid"
@@ -308,7 +311,7 @@ bool RepositoryStore::removeGeneration(const QUuid& accountId, const QUuid& bunc
 bool RepositoryStore::setDeepSync(const QUuid& accountId, const QUuid& bunchId, const QUuid& generationId,
                                   int state, QString* error) {
     DatabaseConnection connection(pool());
-    if (!ready(connection, error))
+    if (!ready(connection, m_state, error))
         return false;
     // The records of the generation's rows and of their restore points, as (table, rid, record).
     QSqlQuery rows = connection.query();

@@ -165,9 +165,9 @@ bool storeEnd(StateStore& state, const DueRun& run, qint64 endedAt, qint64 sessi
     return saved;
 }
 
-bool addRestorePoint(const DueRun& run, StoredPoint* stored, QString* error) {
+bool addRestorePoint(Repository& repositories, const DueRun& run, StoredPoint* stored, QString* error) {
     const RunOutcome& outcome = run.outcome;
-    const QJsonObject generationObject = RepositoryStore::newestGeneration(outcome.storage, run.id, error);
+    const QJsonObject generationObject = repositories.newestGeneration(outcome.storage, run.id, error);
     if (!error->isEmpty())
         return false;
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(run.started, Qt::UTC);
@@ -199,17 +199,17 @@ bool addRestorePoint(const DueRun& run, StoredPoint* stored, QString* error) {
 
     const QJsonObject bunch{{QStringLiteral("ID"), run.id.toString()},
                             {QStringLiteral("DisplayName"), outcome.name}};
-    if (!RepositoryStore::addRestorePoint(outcome.storage, bunch, generation.toJson(), pointObject,
-                                          outcome.content, error))
+    if (!repositories.addRestorePoint(outcome.storage, bunch, generation.toJson(), pointObject,
+                                      outcome.content, error))
         return false;
     *stored = StoredPoint{generation.id(), start};
     return true;
 }
 
-void removeRestorePoint(const DueRun& run, const StoredPoint& stored) {
+void removeRestorePoint(Repository& repositories, const DueRun& run, const StoredPoint& stored) {
     QString error;
-    if (!RepositoryStore::removeRestorePoint(run.outcome.storage, run.id, stored.generation, stored.start,
-                                             &error))
+    if (!repositories.removeRestorePoint(run.outcome.storage, run.id, stored.generation, stored.start,
+                                         &error))
         KOR::KorDebug("ZUN").warning() << "The restore point of an ended run cannot be removed: " << error;
 }
 

@@ -52,8 +52,8 @@ struct StoredPoint {
     QUuid generation;
     QDateTime start;
 };
-bool addRestorePoint(const DueRun& run, StoredPoint* stored, QString* error);
-void removeRestorePoint(const DueRun& run, const StoredPoint& stored);
+bool addRestorePoint(Repository& repositories, const DueRun& run, StoredPoint* stored, QString* error);
+void removeRestorePoint(Repository& repositories, const DueRun& run, const StoredPoint& stored);
 
 // Ends the run in the plan's record, when the record still holds this run (`thisRun`). A session
 // written for an end that is not stored is taken back: the run stays as it is, and whatever ends

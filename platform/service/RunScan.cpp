@@ -50,7 +50,7 @@ bool isUnder(const QString& path, const QStringList& folders) {
 }
 
 void addEntry(const QFileInfo& info, RunOutcome* outcome) {
-    RepositoryStore::Entry entry;
+    Repository::Entry entry;
     entry.path = info.absoluteFilePath();
     entry.folder = info.isDir();
     entry.size = entry.folder ? 0 : info.size();
@@ -115,8 +115,9 @@ void scanSources(const ZUN::Info::Plan::BackupFile& plan, RunOutcome* outcome) {
 
 // The newest restore point of the repository that the restore plan may use; false with no reason
 // when there is none, with the reason when the repository cannot be read.
-bool findRestorePoint(const ZUN::Info::Plan::RestoreFile& plan, QJsonObject* point, QString* error) {
-    const QJsonObject repository = RepositoryStore::get(plan.storage(), error);
+bool findRestorePoint(const Repository& repositories, const ZUN::Info::Plan::RestoreFile& plan,
+                      QJsonObject* point, QString* error) {
+    const QJsonObject repository = repositories.get(plan.storage(), error);
     if (!error->isEmpty())
         return false;
     // A restore point text of the new format names the backup set among its backslash-separated
@@ -153,7 +154,7 @@ bool findRestorePoint(const ZUN::Info::Plan::RestoreFile& plan, QJsonObject* poi
 
 } // namespace
 
-RunOutcome scan(const QUuid& id) {
+RunOutcome scan(const Repository& repositories, const QUuid& id) {
     RunOutcome outcome;
     QFile file(PlanStore::fileFor(id));
     const std::unique_ptr<ZUN::Info::Plan::Base> plan(
@@ -184,7 +185,7 @@ RunOutcome scan(const QUuid& id) {
     if (const auto* restore = dynamic_cast<const ZUN::Info::Plan::RestoreFile*>(plan.get())) {
         QJsonObject point;
         QString error;
-        if (!findRestorePoint(*restore, &point, &error)) {
+        if (!findRestorePoint(repositories, *restore, &point, &error)) {
             outcome.result = PlanResult::Failed;
             outcome.message =
                 error.isEmpty()

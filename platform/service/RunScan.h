@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/plan/PlanResult.h"
-#include "platform/service/RepositoryStore.h"
+#include "platform/service/Repository.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -23,7 +23,7 @@ struct RunOutcome {
     qint64 fileSize = 0;
     qint64 failedCount = 0;
     // What the restore point holds: every file and folder scanned.
-    QList<RepositoryStore::Entry> content;
+    QList<Repository::Entry> content;
     bool filesTruncated = false;
     bool isBackup = false;
     bool encrypted = false;
@@ -39,8 +39,8 @@ struct RunOutcome {
 
 // What the run of the stored plan comes to: a backup scans its sources (count and size of the
 // files, sources that do not exist counted as failed) and copies nothing; a restore finds the
-// newest restore point it may use and writes no file.
-RunOutcome scan(const QUuid& id);
+// newest restore point it may use (in `repositories`) and writes no file.
+RunOutcome scan(const Repository& repositories, const QUuid& id);
 
 // The progress notification of a run at `progress` percent, `seconds` after its start.
 QJsonObject progressMessage(const QUuid& id, int progress, const RunOutcome& outcome, qint64 seconds);

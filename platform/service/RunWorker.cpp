@@ -75,8 +75,7 @@ void PlanRuns::setWorkerProgram(const QString& path) {
     workerPath() = path;
 }
 
-bool PlanRuns::work(const QUuid& id, const QString& token) {
-    ServiceParts& parts = ServiceParts::process();
+bool PlanRuns::work(ServiceParts& parts, const QUuid& id, const QString& token) {
     // Once the run is over, however it ended, its lock file is of no use; the lock itself is held
     // until this process ends. A run still running (its end could not be stored) keeps it, so
     // that the next reader ends it once this worker is gone.
@@ -88,7 +87,8 @@ bool PlanRuns::work(const QUuid& id, const QString& token) {
     DueRun run;
     if (!currentRun(parts.state(), id, token, &run))
         return false;
-    run.outcome = scan(run.id);
+    Repository& repositories = parts.repository();
+    run.outcome = scan(repositories, run.id);
     if (!waitForEnd(parts, run))
         return false;
 
@@ -100,13 +100,13 @@ bool PlanRuns::work(const QUuid& id, const QString& token) {
     if (run.outcome.isBackup &&
         (run.outcome.result == PlanResult::Success || run.outcome.result == PlanResult::Warning)) {
         QString error;
-        pointStored = addRestorePoint(run, &stored, &error);
+        pointStored = addRestorePoint(repositories, run, &stored, &error);
         if (!pointStored)
             fail(&run.outcome, error);
     }
     qint64 session = 0;
     if (!recordSession(&run, run.finishAt, &session) && pointStored) {
-        removeRestorePoint(run, stored);
+        removeRestorePoint(repositories, run, stored);
         pointStored = false;
     }
     bool thisRun = false;
@@ -119,13 +119,13 @@ bool PlanRuns::work(const QUuid& id, const QString& token) {
         KOR::KorDebug("ZUN").warning() << "The end of a run cannot be stored: " << error;
     if (!saved) {
         if (pointStored)
-            removeRestorePoint(run, stored);
+            removeRestorePoint(repositories, run, stored);
         return false;
     }
     announceEnd(parts.notifications(), run, run.finishAt);
     if (run.outcome.removeAfter && run.outcome.result == PlanResult::Success) {
         try {
-            PlanStore::remove(run.id);
+            parts.plans().remove(run.id);
         } catch (const ServiceError& refused) {
             KOR::KorDebug("ZUN").warning()
                 << "The one-time restore plan cannot be removed: " << refused.message;

@@ -94,16 +94,10 @@ Service& Service::instance() {
     return service;
 }
 
-ServiceParts& ServiceParts::process() {
-    return Service::instance().parts();
-}
-
 Service::Service()
     : m_script(ZUN::Defines::AppPath::to().service() + QStringLiteral("/script.json"))
-    , m_parts(ZUN::Defines::AppPath::to().service()) {
     // Whoever reads the state next ends a run whose worker died, so no plan stays running for ever.
-    m_parts.state().setReadCheck(
-        [this](const QJsonObject& state) { return PlanRuns::endAbandoned(m_parts, state); });
+    , m_parts(ZUN::Defines::AppPath::to().service(), PlanRuns::endAbandoned) {
     registerHandlers(*this);
 }
 

@@ -4,7 +4,7 @@
 #include "platform/service/CacheDatabase.h"
 #include "platform/service/Outcome.h"
 #include "platform/service/PlanIdText.h"
-#include "platform/service/ServiceParts.h"
+#include "platform/service/StateStore.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -338,11 +338,11 @@ struct StateDigest::Plans {
     }
 
     // Gives up the memory for the state as it is now.
-    void readState() {
+    void readState(const StateStore& records) {
         fromMemory = false;
         QJsonObject state;
         QString error;
-        if (!ServiceParts::process().state().read(&state, &error))
+        if (!records.read(&state, &error))
             throw ServiceError{error};
         read = plansOf(state.value(PlansKey).toObject());
     }
@@ -406,7 +406,7 @@ StateDigest::PlanFigures StateDigest::figures(const QUuid& id) const {
     if (m_plans->fromMemory && m_plans->one(id, &figures))
         return figures;
     if (m_plans->fromMemory)
-        m_plans->readState();
+        m_plans->readState(*m_records);
     if (const PlanFigures* found = m_plans->find(id))
         figures = *found;
     return figures;
@@ -418,7 +418,7 @@ std::vector<StateDigest::PlanFigures> StateDigest::figures(const std::vector<QUu
         return figures;
     figures.clear();
     if (m_plans && m_plans->fromMemory)
-        m_plans->readState();
+        m_plans->readState(*m_records);
     figures.reserve(ids.size());
     for (const QUuid& id : ids) {
         const PlanFigures* found = m_plans ? m_plans->find(id) : nullptr;
@@ -471,18 +471,21 @@ void markSettled(const Stamp& stamp) {
 
 } // namespace
 
-StateDigest StateDigest::current() {
-    const StateStore& records = ServiceParts::process().state();
+StateDigest StateDigest::current(const StateStore& records) {
     const QString statePath = records.path();
     // A digest of a running plan is never kept, so this one needs no full read.
     const RunMemory& memory = runMemory();
-    if (sameVersion(statePath, memory))
-        return memory.digest;
+    if (sameVersion(statePath, memory)) {
+        StateDigest kept = memory.digest;
+        kept.m_records = &records;
+        return kept;
+    }
     const timespec now = clockNow();
     Stamp before;
     int held = -1;
     bool stamped = stampOf(statePath, &before, false, &held);
     StateDigest digest;
+    digest.m_records = &records;
     // While a plan runs, the state is read in full: that read is where a run whose worker is
     // gone gets ended, whatever the memory says.
     Stamp taken;
@@ -516,6 +519,7 @@ StateDigest StateDigest::current() {
         throw ServiceError{error};
     }
     digest = StateDigest();
+    digest.m_records = &records;
     digest.m_plans = std::make_shared<Plans>();
     digest.m_plans->read = plansOf(state.take(PlansKey).toObject());
     for (const Plan& plan : digest.m_plans->read)

@@ -11,6 +11,8 @@
 
 namespace Platform {
 
+class StateStore;
+
 // What the reading requests take from the service's state (service/state.json): of each plan's
 // record ("plans") the figures its declaration names (PlanRecord), and the rest of the state
 // (account synchronisations and the like), which stays small whatever the number of plans. Parsing
@@ -32,9 +34,11 @@ public:
     // The state without its plan records.
     QJsonObject rest;
 
-    // The digest of the current state. A state that cannot be read is refused (ServiceError with
-    // the reason), as every request that reads the state refuses it.
-    static StateDigest current();
+    // The digest of the current state of `records`, which it reads again when a plan's figures
+    // are asked for and the memory has moved on: the store outlives the digest. A state that
+    // cannot be read is refused (ServiceError with the reason), as every request that reads the
+    // state refuses it.
+    static StateDigest current(const StateStore& records);
 
     // Within one run the digest is kept in memory as long as the state file stays the same, and
     // the cache database stays open; this drops both, so the next digest is read as a new run
@@ -46,6 +50,8 @@ private:
 
     // Where the figures are: the plans read from the state, or the memory they were written to.
     std::shared_ptr<Plans> m_plans;
+    // The store the digest was read from.
+    const StateStore* m_records = nullptr;
     bool m_anyRunning = false;
 };
 

@@ -90,11 +90,11 @@ private slots:
         const QJsonObject bunch{{"ID", QUuid::createUuid().toString()}, {"DisplayName", "Docs"}};
         const QJsonObject generation{{"ID", QUuid::createUuid().toString()}};
         const QDateTime start(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC);
-        QVERIFY(RepositoryStore::addRestorePoint(QUuid(AccountId), bunch, generation,
-                                                 {{"StartDate", start.toString(Qt::ISODateWithMs)}},
-                                                 {entry("/data"), entry("/data/a.txt", 3), entry("/data/sub"),
-                                                  entry("/data/sub/deep.txt", 5), entry("/data/empty")}));
-        QVERIFY(RepositoryStore::addRestorePoint(
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            QUuid(AccountId), bunch, generation, {{"StartDate", start.toString(Qt::ISODateWithMs)}},
+            {entry("/data"), entry("/data/a.txt", 3), entry("/data/sub"), entry("/data/sub/deep.txt", 5),
+             entry("/data/empty")}));
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
             QUuid(AccountId), bunch, generation,
             {{"StartDate", start.addDays(1).toString(Qt::ISODateWithMs)}, {"IsEncrypted", true}},
             {entry("/data"), entry("/data/a.txt", 4, Jan31.addSecs(60)), entry("/data/sub"),

@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QJsonObject state;
     service.state().read(&state);
     try {
-        Platform::PlanStore::list();
-        Platform::PlanStore::infoList(true);
+        Platform::Service::instance().parts().plans().list();
+        Platform::Service::instance().parts().plans().infoList(true);
     } catch (const Platform::ServiceError&) {
         // A refusal with its reason is a sound answer to a state that does not read.
     }

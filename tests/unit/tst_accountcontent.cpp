@@ -4,6 +4,7 @@
 #include "platform/core/JsonFile.h"
 #include "platform/service/AccountStore.h"
 #include "platform/service/RepositoryStore.h"
+#include "platform/service/Service.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -38,7 +39,8 @@ bool addPoint(const QUuid& account, const QDateTime& start, bool encrypted,
     const QJsonObject point{{QStringLiteral("StartDate"), start.toString(Qt::ISODateWithMs)},
                             {QStringLiteral("GenerationId"), Generation.toString()},
                             {QStringLiteral("IsEncrypted"), encrypted}};
-    return RepositoryStore::addRestorePoint(account, bunch, generation, point, content);
+    return Platform::Service::instance().parts().repository().addRestorePoint(account, bunch, generation,
+                                                                              point, content);
 }
 
 bool addAccount(const QUuid& id) {

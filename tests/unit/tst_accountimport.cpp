@@ -6,6 +6,7 @@
 #include "platform/defines/AppPath.h"
 #include "platform/service/AccountStore.h"
 #include "platform/service/ConfigurationTransfer.h"
+#include "platform/service/Service.h"
 #include "platform/settings/DefaultSettings.h"
 
 #include <QDir>
@@ -72,7 +73,8 @@ class AccountImportTest : public QObject {
             file.write(QJsonDocument(content).toJson()) < 0)
             return QJsonObject();
         file.close();
-        return Platform::ConfigurationTransfer::importFrom(path, false);
+        return Platform::ConfigurationTransfer::importFrom(Platform::Service::instance().parts().plans(),
+                                                           path, false);
     }
 
 private slots:

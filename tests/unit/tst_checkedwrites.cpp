@@ -130,7 +130,7 @@ private slots:
         QTest::newRow("plan file") << Platform::PlanStore::fileFor(id) << QByteArray("(missing)") << 4096
                                    << Write([xml] {
                                           try {
-                                              Platform::PlanStore::save(
+                                              Platform::Service::instance().parts().plans().save(
                                                   xml, QUuid(), QStringLiteral("tester"),
                                                   Platform::PlanStore::SaveMode::CreateOrReplace);
                                           } catch (const Platform::ServiceError& refused) {
@@ -144,7 +144,8 @@ private slots:
         QTest::newRow("configuration export")
             << exported << QByteArray("(missing)") << 256 << Write([exported] {
                    try {
-                       Platform::ConfigurationTransfer::exportTo(exported, false);
+                       Platform::ConfigurationTransfer::exportTo(
+                           Platform::Service::instance().parts().plans(), exported, false);
                    } catch (const Platform::ServiceError& refused) {
                        return refused.message;
                    }
@@ -197,7 +198,8 @@ private slots:
         QTest::newRow("plan file of an import")
             << Platform::PlanStore::fileFor(largeId) << QByteArray("(missing)") << 4096
             << Write([largeImport] {
-                   const QJsonObject reply = Platform::ConfigurationTransfer::importFrom(largeImport, false);
+                   const QJsonObject reply = Platform::ConfigurationTransfer::importFrom(
+                       Platform::Service::instance().parts().plans(), largeImport, false);
                    return QStringLiteral("result %1, %2 of %3 plans refused: %4")
                        .arg(reply.value(QStringLiteral("result")).toInt())
                        .arg(reply.value(QStringLiteral("planFailed")).toInt())
@@ -212,8 +214,8 @@ private slots:
         QTest::newRow("configuration import")
             << state << QByteArray("{\n    \"plans\": {\n    }\n}\n") << 8192
             << Write([configuration] {
-                   const QJsonObject reply =
-                       Platform::ConfigurationTransfer::importFrom(configuration, false);
+                   const QJsonObject reply = Platform::ConfigurationTransfer::importFrom(
+                       Platform::Service::instance().parts().plans(), configuration, false);
                    return QStringLiteral("result %1, %2 of %3 plans refused: %4")
                        .arg(reply.value(QStringLiteral("result")).toInt())
                        .arg(reply.value(QStringLiteral("planFailed")).toInt())

@@ -118,10 +118,10 @@ private slots:
 
     void listRowsAreTheJsonList() {
         QJsonArray json;
-        for (const QJsonObject& info : PlanStore::infoList(false))
+        for (const QJsonObject& info : Platform::Service::instance().parts().plans().infoList(false))
             json.append(info);
         QCOMPARE(json.size(), 12);
-        const PlanListAnswer rows(PlanStore::classicRows());
+        const PlanListAnswer rows(Platform::Service::instance().parts().plans().classicRows());
         QCOMPARE(rows.list(), json);
         QCOMPARE(readValues(rows), readValues(PlanListAnswer(json)));
         for (int i = 0; i < rows.size(); ++i)
@@ -149,7 +149,7 @@ private slots:
             expected.insert(it.key(), it.value());
         }
         QCOMPARE(answer.second.toJson(), expected);
-        QCOMPARE(PlanStore::xmlByIdText(), expected);
+        QCOMPARE(Platform::Service::instance().parts().plans().xmlByIdText(), expected);
         QVERIFY(!answer.second.contains(PlanStore::idText(QUuid::createUuid())));
         QCOMPARE(answer.second.xml(PlanStore::idText(QUuid::createUuid())), QString());
         const PlansXmlAnswer fromJson(expected);

@@ -8,6 +8,7 @@
 #include "platform/plan/PlanResult.h"
 #include "platform/plan/PlanStatus.h"
 #include "platform/service/PlanStore.h"
+#include "platform/service/Service.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ private slots:
         QCOMPARE(file.write(state), qint64(state.size()));
         file.close();
 
-        const QList<ZUN::Info::Plan::PlanObject> plans = Platform::PlanStore::list();
+        const QList<ZUN::Info::Plan::PlanObject> plans = Platform::Service::instance().parts().plans().list();
         QCOMPARE(plans.size(), 1);
         QCOMPARE(plans.first().id(), DemoPlan);
         QCOMPARE(plans.first().lastDuration(), qint64(0));

@@ -28,8 +28,8 @@ QJsonObject storedState() {
 QUuid savedPlan(const QString& name) {
     ZUN::Info::Plan::BackupFile plan;
     plan.setName(name);
-    return PlanStore::save(plan.toXml(), QUuid(), QStringLiteral("tester"),
-                           PlanStore::SaveMode::CreateOrReplace);
+    return Platform::Service::instance().parts().plans().save(plan.toXml(), QUuid(), QStringLiteral("tester"),
+                                                              PlanStore::SaveMode::CreateOrReplace);
 }
 
 } // namespace
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(QDir().mkpath(PlanStore::fileFor(id) + QStringLiteral("/inside")));
         QString refusal;
         try {
-            PlanStore::remove(id);
+            Platform::Service::instance().parts().plans().remove(id);
         } catch (const Platform::ServiceError& refused) {
             refusal = refused.message;
         }

@@ -44,7 +44,7 @@ QString nameRow(const QUuid& id) {
 
 QStringList planNames() {
     QStringList names;
-    for (const ZUN::Info::Plan::PlanObject& plan : PlanStore::list())
+    for (const ZUN::Info::Plan::PlanObject& plan : Platform::Service::instance().parts().plans().list())
         names.append(plan.displayName());
     return names;
 }
@@ -74,10 +74,14 @@ std::unique_ptr<ZUN::Info::Plan::BackupFile> backup(const QUuid& id, const QStri
 QString store(const QString& how, const QUuid& id, const QString& name) {
     const std::unique_ptr<ZUN::Info::Plan::BackupFile> plan = backup(id, name);
     if (how == QLatin1String("import"))
-        return PlanStore::saveAll({PlanStore::Saving{plan.get(), plan->toXml(), QStringLiteral("tester")}})
+        return Platform::Service::instance()
+            .parts()
+            .plans()
+            .saveAll({PlanStore::Saving{plan.get(), plan->toXml(), QStringLiteral("tester")}})
             .value(0);
     try {
-        PlanStore::save(plan->toXml(), id, QStringLiteral("tester"), PlanStore::SaveMode::CreateOrReplace);
+        Platform::Service::instance().parts().plans().save(plan->toXml(), id, QStringLiteral("tester"),
+                                                           PlanStore::SaveMode::CreateOrReplace);
     } catch (const Platform::ServiceError& refused) {
         return refused.message;
     }

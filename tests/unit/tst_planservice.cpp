@@ -207,7 +207,8 @@ public:
         while (!pending.isEmpty()) {
             const QStringList arguments = pending.first();
             if (arguments.size() == 3 && arguments.at(0) == Platform::PlanRuns::workerCommand() &&
-                Platform::PlanRuns::work(QUuid(arguments.at(1)), arguments.at(2)))
+                Platform::PlanRuns::work(Platform::Service::instance().parts(), QUuid(arguments.at(1)),
+                                         arguments.at(2)))
                 ++ended;
             pending.removeFirst();
             closeFirst();
@@ -276,7 +277,7 @@ int sessionRows(const QUuid& id) {
 
 QJsonArray restorePointsOf(const QUuid& account, const QUuid& plan, int* generations = nullptr) {
     QJsonArray points;
-    const QJsonObject repository = Platform::RepositoryStore::get(account);
+    const QJsonObject repository = Platform::Service::instance().parts().repository().get(account);
     for (const QJsonValue& bunch : repository.value(QStringLiteral("bunches")).toArray()) {
         if (QUuid(bunch.toObject().value(QStringLiteral("ID")).toString()) != plan)
             continue;
@@ -535,8 +536,8 @@ private slots:
             const QDateTime startDate =
                 QDateTime::fromString(point.value(QStringLiteral("StartDate")).toString(), Qt::ISODateWithMs);
             QList<ZUN::Info::Repository::ContentObject> content;
-            QVERIFY(Platform::RepositoryStore::content(m_account, id, generation, startDate, QString(), 0,
-                                                       100, &content));
+            QVERIFY(Platform::Service::instance().parts().repository().content(
+                m_account, id, generation, startDate, QString(), 0, 100, &content));
             const QString docs = root.filePath(QStringLiteral("docs"));
             using ZUN::Info::Repository::ContentObject;
             QCOMPARE(content, (QList<ContentObject>{{docs, "Folder"},
@@ -620,7 +621,7 @@ private slots:
         run(plain, false);
         QList<ZUN::Info::Repository::Generation> locked;
         QList<ZUN::Info::Repository::Generation> open;
-        const QJsonObject repository = Platform::RepositoryStore::get(m_account);
+        const QJsonObject repository = Platform::Service::instance().parts().repository().get(m_account);
         for (const QJsonValue& bunch : repository.value(QStringLiteral("bunches")).toArray()) {
             const QUuid bunchId(bunch.toObject().value(QStringLiteral("ID")).toString());
             for (const QJsonValue& generation :
@@ -758,7 +759,7 @@ private slots:
                        Platform::PlanNotification::Id, id));
         QVERIFY(restorePointsOf(m_account, id).isEmpty());
 
-        QVERIFY(!Platform::PlanRuns::endAbandoned(seenRunning));
+        QVERIFY(!Platform::PlanRuns::endAbandoned(Platform::Service::instance().parts(), seenRunning));
         QCOMPARE(planInfo(id).value(QStringLiteral("Status")).toInt(), int(PlanStatus::Stopped));
         QCOMPARE(v2PlanList(V2::Plan::GetPlanList::CommandId).size(), 1);
         QCOMPARE(sessionRows(id), 1);
@@ -915,7 +916,7 @@ private slots:
         start(id);
         if (result == PlanResult::Success) {
             heldRunner.runAll();
-            QVERIFY(!Platform::PlanStore::find(id));
+            QVERIFY(!Platform::Service::instance().parts().plans().find(id));
             QVERIFY(!QFile::exists(Platform::PlanStore::fileFor(id)));
             QVERIFY(
                 posted(postedSince(before), Platform::PlanNotification::Remove, QStringLiteral("id"), id));
@@ -923,7 +924,7 @@ private slots:
             QVERIFY(waitUntilStopped(id));
             QCOMPARE(planInfo(id).value(QStringLiteral("LastRunStatus")).toInt(), result);
         }
-        QVERIFY(Platform::PlanStore::find(backup));
+        QVERIFY(Platform::Service::instance().parts().plans().find(backup));
     }
 
     void forcedFullRunOfARestorePlanIsRefused() {
@@ -1009,7 +1010,7 @@ private slots:
         }
         QVERIFY2(message.contains(plan.id().toString()), qPrintable(message));
         QVERIFY(QDir(ZUN::Defines::AppPath::to().plans()).entryList(QDir::Files).isEmpty());
-        QVERIFY(!Platform::PlanStore::find(plan.id()));
+        QVERIFY(!Platform::Service::instance().parts().plans().find(plan.id()));
     }
 
     void syncQueriesGiveTheirShapes() {
@@ -1071,8 +1072,8 @@ private slots:
                     .ok);
         QVERIFY(waitUntilStopped(ran));
 
-        const QList<ZUN::Info::Plan::PlanObject> plans = Platform::PlanStore::list();
-        const QList<QJsonObject> infos = Platform::PlanStore::infoList(false);
+        const QList<ZUN::Info::Plan::PlanObject> plans = Platform::Service::instance().parts().plans().list();
+        const QList<QJsonObject> infos = Platform::Service::instance().parts().plans().infoList(false);
         QCOMPARE(infos.size(), 3);
         for (int i = 0; i < infos.size(); ++i) {
             const QJsonObject& info = infos.at(i);
@@ -1086,7 +1087,7 @@ private slots:
             QCOMPARE(QJsonDocument(info).toJson(QJsonDocument::Compact),
                      QJsonDocument(expected).toJson(QJsonDocument::Compact));
             QJsonObject one;
-            QVERIFY(Platform::PlanStore::info(plans.at(i).id(), &one, true));
+            QVERIFY(Platform::Service::instance().parts().plans().info(plans.at(i).id(), &one, true));
             expected.insert(QStringLiteral("PlanXML"), QString::fromUtf8(plans.at(i).planXml()));
             QCOMPARE(one, expected);
         }
@@ -1182,12 +1183,12 @@ private slots:
         const QJsonObject content{{QStringLiteral("bunches"),
                                    QJsonArray{QJsonObject{{QStringLiteral("ID"), "x"},
                                                           {QStringLiteral("generations"), QJsonArray()}}}}};
-        QVERIFY(Platform::RepositoryStore::put(m_account, content));
-        QCOMPARE(Platform::RepositoryStore::get(m_account), content);
-        QVERIFY(Platform::RepositoryStore::get(other).isEmpty());
-        QVERIFY(Platform::RepositoryStore::put(m_account, QJsonObject()));
-        QVERIFY(Platform::RepositoryStore::get(m_account).isEmpty());
-        QVERIFY(!Platform::RepositoryStore::put(QUuid(), content));
+        QVERIFY(Platform::Service::instance().parts().repository().put(m_account, content));
+        QCOMPARE(Platform::Service::instance().parts().repository().get(m_account), content);
+        QVERIFY(Platform::Service::instance().parts().repository().get(other).isEmpty());
+        QVERIFY(Platform::Service::instance().parts().repository().put(m_account, QJsonObject()));
+        QVERIFY(Platform::Service::instance().parts().repository().get(m_account).isEmpty());
+        QVERIFY(!Platform::Service::instance().parts().repository().put(QUuid(), content));
     }
 };
 

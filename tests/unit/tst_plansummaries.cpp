@@ -6,6 +6,7 @@
 #include "platform/service/PlanStore.h"
 #include "platform/service/PlanSummaries.h"
 #include "platform/service/StateDigest.h"
+#include "platform/service/Service.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,7 @@ private slots:
             QVERIFY(write(id, nameOf(i)));
         }
         // The first walk reads every file and remembers what it found.
-        QCOMPARE(PlanStore::list().size(), PlanCount);
+        QCOMPARE(Platform::Service::instance().parts().plans().list().size(), PlanCount);
         QCOMPARE(rememberedCount(), PlanCount);
     }
 
@@ -96,10 +97,12 @@ private slots:
         QFETCH(QString, newName);
         QFETCH(bool, inPlace);
         const QUuid id = m_ids.at(7);
-        QList<ZUN::Info::Plan::PlanObject> found = PlanStore::listNamed(nameOf(7));
+        QList<ZUN::Info::Plan::PlanObject> found =
+            Platform::Service::instance().parts().plans().listNamed(nameOf(7));
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().id(), id);
-        QCOMPARE(PlanStore::listNamed(nameOf(8)).first().id(), m_ids.at(8));
+        QCOMPARE(Platform::Service::instance().parts().plans().listNamed(nameOf(8)).first().id(),
+                 m_ids.at(8));
 
         QFile file(PlanStore::fileFor(id));
         if (inPlace) {
@@ -114,12 +117,13 @@ private slots:
             QVERIFY(file.remove());
             QVERIFY(write(id, newName));
         }
-        QVERIFY(PlanStore::listNamed(nameOf(7)).isEmpty());
-        found = PlanStore::listNamed(newName);
+        QVERIFY(Platform::Service::instance().parts().plans().listNamed(nameOf(7)).isEmpty());
+        found = Platform::Service::instance().parts().plans().listNamed(newName);
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().id(), id);
-        QCOMPARE(PlanStore::listNamed(nameOf(8)).first().id(), m_ids.at(8));
-        QCOMPARE(namesOf(PlanStore::list()).count(newName), 1);
+        QCOMPARE(Platform::Service::instance().parts().plans().listNamed(nameOf(8)).first().id(),
+                 m_ids.at(8));
+        QCOMPARE(namesOf(Platform::Service::instance().parts().plans().list()).count(newName), 1);
     }
 
     // A save remembers the summary of the file it wrote with that file's own stamp: an edit that
@@ -143,20 +147,27 @@ private slots:
             summaries.store(id, written, saved);
             summaries.save();
         }
-        QVERIFY(PlanStore::listNamed(QStringLiteral("Saved")).isEmpty());
-        QCOMPARE(PlanStore::listNamed(QStringLiteral("Replaced by a later edit")).size(), 1);
-        QCOMPARE(namesOf(PlanStore::list()).count(QStringLiteral("Saved")), 0);
+        QVERIFY(Platform::Service::instance().parts().plans().listNamed(QStringLiteral("Saved")).isEmpty());
+        QCOMPARE(Platform::Service::instance()
+                     .parts()
+                     .plans()
+                     .listNamed(QStringLiteral("Replaced by a later edit"))
+                     .size(),
+                 1);
+        QCOMPARE(namesOf(Platform::Service::instance().parts().plans().list()).count(QStringLiteral("Saved")),
+                 0);
     }
 
     // Two plans of one name are both found, oldest first, whichever was remembered before.
     void namedLookupFindsEveryPlanOfTheName() {
         QVERIFY(write(m_ids.at(30), nameOf(3)));
-        const QList<ZUN::Info::Plan::PlanObject> found = PlanStore::listNamed(nameOf(3));
+        const QList<ZUN::Info::Plan::PlanObject> found =
+            Platform::Service::instance().parts().plans().listNamed(nameOf(3));
         QCOMPARE(found.size(), 2);
         QVERIFY(found.at(0).id() == m_ids.at(3) || found.at(0).id() == m_ids.at(30));
         QVERIFY(found.at(0).id() != found.at(1).id());
-        QVERIFY(PlanStore::listNamed(QStringLiteral("Plan")).isEmpty());
-        QVERIFY(PlanStore::listNamed(QString()).isEmpty());
+        QVERIFY(Platform::Service::instance().parts().plans().listNamed(QStringLiteral("Plan")).isEmpty());
+        QVERIFY(Platform::Service::instance().parts().plans().listNamed(QString()).isEmpty());
     }
 
     // A name is found only whole and exactly as written, whether the plan is read from its file
@@ -182,12 +193,13 @@ private slots:
         const QUuid id = m_ids.at(9);
         QVERIFY(write(id, stored));
         for (const char* from : {"file", "memory"}) {
-            const QList<ZUN::Info::Plan::PlanObject> plans = PlanStore::listNamed(asked);
+            const QList<ZUN::Info::Plan::PlanObject> plans =
+                Platform::Service::instance().parts().plans().listNamed(asked);
             QVERIFY2(plans.size() == (found ? 1 : 0), from);
             if (found)
                 QVERIFY2(plans.first().id() == id, from);
         }
-        QCOMPARE(PlanStore::listNamed(nameOf(8)).size(), 1);
+        QCOMPARE(Platform::Service::instance().parts().plans().listNamed(nameOf(8)).size(), 1);
     }
 
     // Cut short anywhere, or with garbage in place of its pages (a file changed in place by
@@ -222,13 +234,14 @@ private slots:
         // Read as the next run reads it.
         Platform::StateDigest::forgetRun();
         const int damaged = PlanCount / 2;
-        const QList<ZUN::Info::Plan::PlanObject> found = PlanStore::listNamed(nameOf(damaged));
+        const QList<ZUN::Info::Plan::PlanObject> found =
+            Platform::Service::instance().parts().plans().listNamed(nameOf(damaged));
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().id(), m_ids.at(damaged));
         QStringList expected;
         for (int i = 0; i < PlanCount; ++i)
             expected << nameOf(i);
-        QStringList names = namesOf(PlanStore::list());
+        QStringList names = namesOf(Platform::Service::instance().parts().plans().list());
         names.sort();
         QCOMPARE(names, expected);
         QCOMPARE(rememberedCount(), PlanCount);
@@ -238,11 +251,17 @@ private slots:
         QVERIFY(QFile::remove(PlanStore::fileFor(m_ids.at(5))));
         QVERIFY(QFile::remove(PlanStore::fileFor(m_ids.at(6))));
         // A lookup of one name keeps what it did not see; a walk through every plan forgets.
-        QVERIFY(PlanStore::listNamed(nameOf(5)).isEmpty());
-        QCOMPARE(PlanStore::list().size(), PlanCount - 2);
+        QVERIFY(Platform::Service::instance().parts().plans().listNamed(nameOf(5)).isEmpty());
+        QCOMPARE(Platform::Service::instance().parts().plans().list().size(), PlanCount - 2);
         QCOMPARE(rememberedCount(), PlanCount - 2);
         QVERIFY(write(m_ids.at(5), QStringLiteral("Back again")));
-        QCOMPARE(PlanStore::listNamed(QStringLiteral("Back again")).first().id(), m_ids.at(5));
+        QCOMPARE(Platform::Service::instance()
+                     .parts()
+                     .plans()
+                     .listNamed(QStringLiteral("Back again"))
+                     .first()
+                     .id(),
+                 m_ids.at(5));
         QCOMPARE(rememberedCount(), PlanCount - 1);
     }
 

@@ -50,7 +50,7 @@ QList<RepositoryStore::Entry> content() {
 // synchronisation, recorded without a password verifier); Other holds a copy of Synced's restore
 // point, the encrypted Checked with a verifier of Password and Malformed with an unusable one.
 void fillRepository() {
-    QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+    QVERIFY(Platform::Service::instance().parts().repository().put(Account, QJsonObject()));
     const auto add = [](const QUuid& bunch, const QUuid& generation, int deepSync, bool encrypted,
                         const QJsonValue& verifier = QJsonValue::Undefined) {
         const QJsonObject bunchRecord{{QStringLiteral("ID"), bunch.toString()},
@@ -64,8 +64,8 @@ void fillRepository() {
                                 {QStringLiteral("GenerationId"), generation.toString()},
                                 {QStringLiteral("DeepSync"), deepSync}};
         QString error;
-        QVERIFY2(RepositoryStore::addRestorePoint(Account, bunchRecord, generationRecord, point, content(),
-                                                  &error),
+        QVERIFY2(Platform::Service::instance().parts().repository().addRestorePoint(
+                     Account, bunchRecord, generationRecord, point, content(), &error),
                  qPrintable(error));
     };
     add(Docs, Synced, 0, false);
@@ -98,7 +98,12 @@ Platform::Outcome ask(const QUuid& command, const QJsonObject& fields) {
 // Bunch and generation ids of the repository, as "bunch/generation" texts.
 QStringList layout() {
     QStringList found;
-    for (const QJsonValue& bunch : RepositoryStore::get(Account).value(QStringLiteral("bunches")).toArray()) {
+    for (const QJsonValue& bunch : Platform::Service::instance()
+                                       .parts()
+                                       .repository()
+                                       .get(Account)
+                                       .value(QStringLiteral("bunches"))
+                                       .toArray()) {
         const QString bunchId = QUuid(bunch.toObject().value(QStringLiteral("ID")).toString()).toString();
         for (const QJsonValue& generation : bunch.toObject().value(QStringLiteral("generations")).toArray())
             found.append(bunchId + QLatin1Char('/') +
@@ -119,8 +124,12 @@ const QStringList FullLayout =
 // The deep-synchronisation state of the generation's record and of its restore point, as stored.
 QList<int> deepSyncStates(const QUuid& bunch, const QUuid& generation) {
     QList<int> states;
-    for (const QJsonValue& bunchValue :
-         RepositoryStore::get(Account).value(QStringLiteral("bunches")).toArray()) {
+    for (const QJsonValue& bunchValue : Platform::Service::instance()
+                                            .parts()
+                                            .repository()
+                                            .get(Account)
+                                            .value(QStringLiteral("bunches"))
+                                            .toArray()) {
         if (QUuid(bunchValue.toObject().value(QStringLiteral("ID")).toString()) != bunch)
             continue;
         for (const QJsonValue& value : bunchValue.toObject().value(QStringLiteral("generations")).toArray()) {
@@ -275,8 +284,12 @@ private slots:
     // The verifier stays in the repository: the generation list the programs read has none of it.
     void generationListLeavesTheVerifierOut() {
         const QJsonObject stored = [] {
-            for (const QJsonValue& bunch :
-                 RepositoryStore::get(Account).value(QStringLiteral("bunches")).toArray())
+            for (const QJsonValue& bunch : Platform::Service::instance()
+                                               .parts()
+                                               .repository()
+                                               .get(Account)
+                                               .value(QStringLiteral("bunches"))
+                                               .toArray())
                 for (const QJsonValue& generation :
                      bunch.toObject().value(QStringLiteral("generations")).toArray())
                     if (QUuid(generation.toObject().value(QStringLiteral("ID")).toString()) == Checked)

@@ -112,24 +112,25 @@ private slots:
 
     // Runs first: the first use of the repository in this process moves the old content.
     void contentOfAnOlderStateFileMovesIntoTheTables() {
-        const QJsonObject repository = RepositoryStore::get(Account);
+        const QJsonObject repository = Platform::Service::instance().parts().repository().get(Account);
         const QJsonArray bunches = repository.value(QStringLiteral("bunches")).toArray();
         QCOMPARE(bunches.size(), 1);
         QCOMPARE(bunches.first().toObject().value(QStringLiteral("DisplayName")).toString(),
                  QStringLiteral("Old"));
         QList<ContentObject> page;
-        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, QString(), 0, 10, &page));
+        QVERIFY(Platform::Service::instance().parts().repository().content(Account, Bunch, Generation, Start,
+                                                                           QString(), 0, 10, &page));
         QCOMPARE(pathsOf(page), QStringList{QStringLiteral("/old/file")});
         QJsonObject state;
         QVERIFY(Platform::Service::instance().state().read(&state));
         QVERIFY(!state.contains(QStringLiteral("repositories")));
         QCOMPARE(state.value(QStringLiteral("plans")).toObject().value(QStringLiteral("p")).toInt(), 1);
-        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
-        QVERIFY(RepositoryStore::get(Account).isEmpty());
+        QVERIFY(Platform::Service::instance().parts().repository().put(Account, QJsonObject()));
+        QVERIFY(Platform::Service::instance().parts().repository().get(Account).isEmpty());
     }
 
     void databaseFileIsPrivate() {
-        RepositoryStore::get(Account);
+        Platform::Service::instance().parts().repository().get(Account);
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -168,53 +169,63 @@ private slots:
         QFETCH(int, limit);
         QFETCH(QStringList, expected);
         // Stored out of order, with a duplicate: the store keeps each path once, in tree order.
-        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
-                                                 entries({"/s", "/r/ab", "/r/a-b", "/r/a b", "/r/a/y/z",
-                                                          "/r/a/y/", "/r/a/x", "/r/a/", "/r/", "/s"})));
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            Account, bunchRecord(), generationRecord(), pointRecord(),
+            entries(
+                {"/s", "/r/ab", "/r/a-b", "/r/a b", "/r/a/y/z", "/r/a/y/", "/r/a/x", "/r/a/", "/r/", "/s"})));
         QList<ContentObject> page;
-        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, path, offset, limit, &page));
+        QVERIFY(Platform::Service::instance().parts().repository().content(Account, Bunch, Generation, Start,
+                                                                           path, offset, limit, &page));
         QCOMPARE(pathsOf(page), expected);
-        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+        QVERIFY(Platform::Service::instance().parts().repository().put(Account, QJsonObject()));
     }
 
     void unknownRestorePointIsRefused() {
-        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
-                                                 entries({"/a"})));
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            Account, bunchRecord(), generationRecord(), pointRecord(), entries({"/a"})));
         QList<ContentObject> page;
         QString error;
-        QVERIFY(!RepositoryStore::content(Account, Bunch, Generation, Start.addMSecs(1), QString(), 0, 10,
-                                          &page, &error));
+        QVERIFY(!Platform::Service::instance().parts().repository().content(
+            Account, Bunch, Generation, Start.addMSecs(1), QString(), 0, 10, &page, &error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(!RepositoryStore::content(QUuid::createUuid(), Bunch, Generation, Start, QString(), 0, 10,
-                                          &page));
-        QVERIFY(
-            !RepositoryStore::content(Account, Bunch, QUuid::createUuid(), Start, QString(), 0, 10, &page));
+        QVERIFY(!Platform::Service::instance().parts().repository().content(
+            QUuid::createUuid(), Bunch, Generation, Start, QString(), 0, 10, &page));
+        QVERIFY(!Platform::Service::instance().parts().repository().content(
+            Account, Bunch, QUuid::createUuid(), Start, QString(), 0, 10, &page));
         QVERIFY(page.isEmpty());
-        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+        QVERIFY(Platform::Service::instance().parts().repository().put(Account, QJsonObject()));
     }
 
     void existingPathsAnswerInTheOrderAsked() {
-        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
-                                                 entries({"/d/", "/d/one", "/d/two"})));
-        QCOMPARE(RepositoryStore::existingPaths(Account, Bunch, Generation, Start,
-                                                {"/d/two", "/d/three", "/d/", "/d/one", "/e"}),
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            Account, bunchRecord(), generationRecord(), pointRecord(), entries({"/d/", "/d/one", "/d/two"})));
+        QCOMPARE(Platform::Service::instance().parts().repository().existingPaths(
+                     Account, Bunch, Generation, Start, {"/d/two", "/d/three", "/d/", "/d/one", "/e"}),
                  (QStringList{"/d/two", "/d/", "/d/one"}));
-        QVERIFY(
-            RepositoryStore::existingPaths(QUuid::createUuid(), Bunch, Generation, Start, {"/d"}).isEmpty());
-        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+        QVERIFY(Platform::Service::instance()
+                    .parts()
+                    .repository()
+                    .existingPaths(QUuid::createUuid(), Bunch, Generation, Start, {"/d"})
+                    .isEmpty());
+        QVERIFY(Platform::Service::instance().parts().repository().put(Account, QJsonObject()));
     }
 
     void restorePointsGoIntoTheirGenerationAndBunch() {
         const QUuid second = QUuid::createUuid();
-        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
-                                                 entries({"/a"})));
-        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(),
-                                                 pointRecord(Start.addSecs(60)), entries({"/b"})));
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            Account, bunchRecord(), generationRecord(), pointRecord(), entries({"/a"})));
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            Account, bunchRecord(), generationRecord(), pointRecord(Start.addSecs(60)), entries({"/b"})));
         QJsonObject renamed = bunchRecord();
         renamed.insert(QStringLiteral("DisplayName"), QStringLiteral("Renamed"));
-        QVERIFY(RepositoryStore::addRestorePoint(Account, renamed, generationRecord(second),
-                                                 pointRecord(Start.addSecs(120)), entries({"/c"})));
-        const QJsonArray bunches = RepositoryStore::get(Account).value(QStringLiteral("bunches")).toArray();
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            Account, renamed, generationRecord(second), pointRecord(Start.addSecs(120)), entries({"/c"})));
+        const QJsonArray bunches = Platform::Service::instance()
+                                       .parts()
+                                       .repository()
+                                       .get(Account)
+                                       .value(QStringLiteral("bunches"))
+                                       .toArray();
         QCOMPARE(bunches.size(), 1);
         QCOMPARE(bunches.first().toObject().value(QStringLiteral("DisplayName")).toString(),
                  QStringLiteral("Renamed"));
@@ -225,8 +236,12 @@ private slots:
         QCOMPARE(generations.at(0).toObject().value(QStringLiteral("restorePoints")).toArray().size(), 2);
 
         // Taking a point back removes what holds nothing else.
-        QVERIFY(RepositoryStore::removeRestorePoint(Account, Bunch, second, Start.addSecs(120)));
-        QCOMPARE(RepositoryStore::get(Account)
+        QVERIFY(Platform::Service::instance().parts().repository().removeRestorePoint(Account, Bunch, second,
+                                                                                      Start.addSecs(120)));
+        QCOMPARE(Platform::Service::instance()
+                     .parts()
+                     .repository()
+                     .get(Account)
                      .value(QStringLiteral("bunches"))
                      .toArray()
                      .first()
@@ -235,35 +250,51 @@ private slots:
                      .toArray()
                      .size(),
                  1);
-        QVERIFY(RepositoryStore::removeRestorePoint(Account, Bunch, Generation, Start.addSecs(60)));
-        QVERIFY(RepositoryStore::removeRestorePoint(Account, Bunch, Generation, Start));
-        QVERIFY(RepositoryStore::get(Account).isEmpty());
+        QVERIFY(Platform::Service::instance().parts().repository().removeRestorePoint(
+            Account, Bunch, Generation, Start.addSecs(60)));
+        QVERIFY(Platform::Service::instance().parts().repository().removeRestorePoint(Account, Bunch,
+                                                                                      Generation, Start));
+        QVERIFY(Platform::Service::instance().parts().repository().get(Account).isEmpty());
     }
 
     // A run adds its restore point to the newest generation of its plan's bunch: that one, of
     // that account.
     void newestGenerationIsTheLastOneAdded() {
-        QVERIFY(RepositoryStore::newestGeneration(Account, Bunch).isEmpty());
+        QVERIFY(
+            Platform::Service::instance().parts().repository().newestGeneration(Account, Bunch).isEmpty());
         const QUuid second = QUuid::createUuid();
-        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
-                                                 entries({"/a"})));
-        QCOMPARE(
-            QUuid(RepositoryStore::newestGeneration(Account, Bunch).value(QStringLiteral("ID")).toString()),
-            Generation);
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            Account, bunchRecord(), generationRecord(), pointRecord(), entries({"/a"})));
+        QCOMPARE(QUuid(Platform::Service::instance()
+                           .parts()
+                           .repository()
+                           .newestGeneration(Account, Bunch)
+                           .value(QStringLiteral("ID"))
+                           .toString()),
+                 Generation);
         QJsonObject encrypted = generationRecord(second);
         encrypted.insert(QStringLiteral("IsEncrypted"), true);
-        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), encrypted,
-                                                 pointRecord(Start.addSecs(60)), entries({"/b"})));
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            Account, bunchRecord(), encrypted, pointRecord(Start.addSecs(60)), entries({"/b"})));
         // An older generation that takes another point stays the older one.
-        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(),
-                                                 pointRecord(Start.addSecs(120)), entries({"/c"})));
-        const QJsonObject newest = RepositoryStore::newestGeneration(Account, Bunch);
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            Account, bunchRecord(), generationRecord(), pointRecord(Start.addSecs(120)), entries({"/c"})));
+        const QJsonObject newest =
+            Platform::Service::instance().parts().repository().newestGeneration(Account, Bunch);
         QCOMPARE(QUuid(newest.value(QStringLiteral("ID")).toString()), second);
         QCOMPARE(newest.value(QStringLiteral("IsEncrypted")), QJsonValue(true));
         QVERIFY(!newest.contains(QStringLiteral("restorePoints")));
-        QVERIFY(RepositoryStore::newestGeneration(QUuid::createUuid(), Bunch).isEmpty());
-        QVERIFY(RepositoryStore::newestGeneration(Account, QUuid::createUuid()).isEmpty());
-        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+        QVERIFY(Platform::Service::instance()
+                    .parts()
+                    .repository()
+                    .newestGeneration(QUuid::createUuid(), Bunch)
+                    .isEmpty());
+        QVERIFY(Platform::Service::instance()
+                    .parts()
+                    .repository()
+                    .newestGeneration(Account, QUuid::createUuid())
+                    .isEmpty());
+        QVERIFY(Platform::Service::instance().parts().repository().put(Account, QJsonObject()));
     }
 
     // A page is found through the table's indexes: the first and the last page of a large
@@ -272,14 +303,14 @@ private slots:
         QStringList paths{QStringLiteral("/big/")};
         for (int i = 0; i < 20000; ++i)
             paths.append(QStringLiteral("/big/file%1").arg(i, 5, 10, QLatin1Char('0')));
-        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
-                                                 entries(paths)));
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            Account, bunchRecord(), generationRecord(), pointRecord(), entries(paths)));
         QList<ContentObject> first;
         QList<ContentObject> last;
-        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, QStringLiteral("/big"), 0, 500,
-                                         &first));
-        QVERIFY(RepositoryStore::content(Account, Bunch, Generation, Start, QStringLiteral("/big"), 19500,
-                                         500, &last));
+        QVERIFY(Platform::Service::instance().parts().repository().content(
+            Account, Bunch, Generation, Start, QStringLiteral("/big"), 0, 500, &first));
+        QVERIFY(Platform::Service::instance().parts().repository().content(
+            Account, Bunch, Generation, Start, QStringLiteral("/big"), 19500, 500, &last));
         QCOMPARE(pathsOf(first), paths.mid(1, 500));
         QCOMPARE(pathsOf(last), paths.mid(19501));
 
@@ -306,7 +337,7 @@ private slots:
             database.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("plan-check"));
-        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+        QVERIFY(Platform::Service::instance().parts().repository().put(Account, QJsonObject()));
     }
 
     void damagedDatabaseFailsEveryReading_data() {
@@ -316,41 +347,44 @@ private slots:
             {"repository",
              [] {
                  QString error;
-                 RepositoryStore::get(Account, &error);
+                 Platform::Service::instance().parts().repository().get(Account, &error);
                  return error;
              }},
             {"newest generation",
              [] {
                  QString error;
-                 RepositoryStore::newestGeneration(Account, Bunch, &error);
+                 Platform::Service::instance().parts().repository().newestGeneration(Account, Bunch, &error);
                  return error;
              }},
             {"existing paths",
              [] {
                  QString error;
-                 RepositoryStore::existingPaths(Account, Bunch, Generation, Start, {QStringLiteral("/d/f")},
-                                                &error);
+                 Platform::Service::instance().parts().repository().existingPaths(
+                     Account, Bunch, Generation, Start, {QStringLiteral("/d/f")}, &error);
                  return error;
              }},
             {"content page",
              [] {
                  QList<ContentObject> page;
                  QString error;
-                 RepositoryStore::content(Account, Bunch, Generation, Start, QString(), 0, 10, &page, &error);
+                 Platform::Service::instance().parts().repository().content(Account, Bunch, Generation, Start,
+                                                                            QString(), 0, 10, &page, &error);
                  return error;
              }},
             {"children",
              [] {
                  QList<RepositoryStore::Stored> found;
                  QString error;
-                 RepositoryStore::children(Account, QStringLiteral("/d"), &found, &error);
+                 Platform::Service::instance().parts().repository().children(Account, QStringLiteral("/d"),
+                                                                             &found, &error);
                  return error;
              }},
             {"occurrences",
              [] {
                  QList<RepositoryStore::Stored> found;
                  QString error;
-                 RepositoryStore::occurrences(Account, QStringLiteral("/d/f"), &found, &error);
+                 Platform::Service::instance().parts().repository().occurrences(
+                     Account, QStringLiteral("/d/f"), &found, &error);
                  return error;
              }},
         };
@@ -368,9 +402,10 @@ private slots:
     void damagedDatabaseFailsEveryReading() {
         QFETCH(bool, truncated);
         QFETCH(Reading, reading);
-        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
-        QVERIFY(RepositoryStore::addRestorePoint(Account, bunchRecord(), generationRecord(), pointRecord(),
-                                                 entries({QStringLiteral("/d/"), QStringLiteral("/d/f")})));
+        QVERIFY(Platform::Service::instance().parts().repository().put(Account, QJsonObject()));
+        QVERIFY(Platform::Service::instance().parts().repository().addRestorePoint(
+            Account, bunchRecord(), generationRecord(), pointRecord(),
+            entries({QStringLiteral("/d/"), QStringLiteral("/d/f")})));
         QCOMPARE(reading(), QString());
 
         const QString path = RepositoryStore::databasePath();
@@ -394,7 +429,7 @@ private slots:
         QVERIFY2(error.startsWith(
                      QStringLiteral("The repository database %1 cannot be read: %2").arg(path, reason)),
                  qPrintable(error));
-        QVERIFY(RepositoryStore::put(Account, QJsonObject()));
+        QVERIFY(Platform::Service::instance().parts().repository().put(Account, QJsonObject()));
     }
 };
 

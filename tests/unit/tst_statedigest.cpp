@@ -102,7 +102,8 @@ private slots:
         storeState(QJsonObject{{QStringLiteral("plans"), QJsonObject{{idText(), record}}}});
         for (int pass = 0; pass < 2; ++pass) {
             StateDigest::forgetRun();
-            const StateDigest::PlanFigures figures = StateDigest::current().figures(PlanId);
+            const StateDigest::PlanFigures figures =
+                StateDigest::current(Platform::Service::instance().state()).figures(PlanId);
             QCOMPARE(figures.status, qint64(2));
             QCOMPARE(figures.lastRunStatus, qint64(3));
             QCOMPARE(figures.lastDuration, qint64(-5));
@@ -133,9 +134,9 @@ private slots:
                                 QStringLiteral("Daily")};
         const QList<QUuid> ids = storePlans(texts);
         StateDigest::forgetRun();
-        StateDigest::current();
+        StateDigest::current(Platform::Service::instance().state());
         StateDigest::forgetRun();
-        const StateDigest digest = StateDigest::current();
+        const StateDigest digest = StateDigest::current(Platform::Service::instance().state());
         const std::vector<StateDigest::PlanFigures> all =
             digest.figures(std::vector<QUuid>(ids.begin(), ids.end()));
         QCOMPARE(int(all.size()), texts.size());
@@ -150,7 +151,7 @@ private slots:
 
     void digestFollowsTheState() {
         storeState(stateWith(3));
-        StateDigest digest = StateDigest::current();
+        StateDigest digest = StateDigest::current(Platform::Service::instance().state());
         QCOMPARE(digest.figures(PlanId).lastFileCount, qint64(3));
         QCOMPARE(digest.figures(PlanId).profile, QStringLiteral("tester"));
         QCOMPARE(
@@ -160,9 +161,11 @@ private slots:
         QVERIFY(!digest.anyRunning());
         QVERIFY(QFile::exists(CacheDatabase::path()));
         // Remembered, then the state changes: the next digest is the new state's.
-        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(3));
+        QCOMPARE(StateDigest::current(Platform::Service::instance().state()).figures(PlanId).lastFileCount,
+                 qint64(3));
         storeState(stateWith(4));
-        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(4));
+        QCOMPARE(StateDigest::current(Platform::Service::instance().state()).figures(PlanId).lastFileCount,
+                 qint64(4));
     }
 
     // Each plan's figures are found among many, from the state and from the memory, and a plan
@@ -184,7 +187,7 @@ private slots:
         // The first pass takes the digest from the state, the second from its memory.
         for (int pass = 0; pass < 2; ++pass) {
             StateDigest::forgetRun();
-            const StateDigest digest = StateDigest::current();
+            const StateDigest digest = StateDigest::current(Platform::Service::instance().state());
             QVERIFY(!digest.anyRunning());
             for (int i = ids.size() - 1; i >= 0; --i) {
                 QCOMPARE(digest.figures(ids.at(i)).lastFileCount, qint64(i + 100));
@@ -197,7 +200,7 @@ private slots:
         running.insert(QStringLiteral("Status"), int(ZUN::Info::Plan::PlanStatus::Running));
         plans.insert(ids.at(17).toString(QUuid::WithBraces).toLower(), running);
         storeState(QJsonObject{{QStringLiteral("plans"), plans}});
-        QVERIFY(StateDigest::current().anyRunning());
+        QVERIFY(StateDigest::current(Platform::Service::instance().state()).anyRunning());
     }
 
     // A memory that does not read (cut short anywhere, or garbage in place of its pages, as a
@@ -216,7 +219,8 @@ private slots:
         QFETCH(int, keep);
         QFETCH(int, garbageAt);
         storeState(stateWith(5));
-        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(5));
+        QCOMPARE(StateDigest::current(Platform::Service::instance().state()).figures(PlanId).lastFileCount,
+                 qint64(5));
         StateDigest::forgetRun();
         QFile file(CacheDatabase::path());
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -228,7 +232,8 @@ private slots:
             QVERIFY(file.resize(keep >= 0 ? keep : keep == -2 ? size / 2 : size + keep));
         }
         file.close();
-        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(5));
+        QCOMPARE(StateDigest::current(Platform::Service::instance().state()).figures(PlanId).lastFileCount,
+                 qint64(5));
         // Made anew: the next run takes the digest from the memory.
         StateDigest::forgetRun();
         withCache([](QSqlDatabase& database) {
@@ -236,7 +241,8 @@ private slots:
             QVERIFY(query.exec(QStringLiteral("select count(*) from plan_figures")) && query.next());
             QCOMPARE(query.value(0).toInt(), 1);
         });
-        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(5));
+        QCOMPARE(StateDigest::current(Platform::Service::instance().state()).figures(PlanId).lastFileCount,
+                 qint64(5));
     }
 
     // While the state's last change is not clearly past (here its time lies ahead), a file changed
@@ -250,7 +256,8 @@ private slots:
                                   QFileDevice::FileModificationTime));
         state.close();
         StateDigest::forgetRun();
-        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(7));
+        QCOMPARE(StateDigest::current(Platform::Service::instance().state()).figures(PlanId).lastFileCount,
+                 qint64(7));
         qint64 checksum = 0;
         withCache([&](QSqlDatabase& database) {
             QSqlQuery query(database);
@@ -262,7 +269,8 @@ private slots:
                 QStringLiteral("update state_stamp set checksum = %1").arg(~checksum & 0xffffffff)));
         });
         StateDigest::forgetRun();
-        QCOMPARE(StateDigest::current().figures(PlanId).lastFileCount, qint64(7));
+        QCOMPARE(StateDigest::current(Platform::Service::instance().state()).figures(PlanId).lastFileCount,
+                 qint64(7));
         withCache([&](QSqlDatabase& database) {
             QSqlQuery query(database);
             QVERIFY(query.exec(QStringLiteral("select checksum from state_stamp")) && query.next());
@@ -273,14 +281,14 @@ private slots:
     // A state that cannot be read is refused, whatever was remembered of the one before.
     void unreadableStateIsRefused() {
         storeState(stateWith(6));
-        StateDigest::current();
+        StateDigest::current(Platform::Service::instance().state());
         QFile state(Platform::Service::instance().state().path());
         QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
         state.write("{ not json");
         state.close();
         bool refused = false;
         try {
-            StateDigest::current();
+            StateDigest::current(Platform::Service::instance().state());
         } catch (const Platform::ServiceError&) {
             refused = true;
         }

@@ -1,5 +1,7 @@
 #include "platform/core/LogManager.h"
+#include "platform/defines/AppPath.h"
 #include "platform/service/PlanRuns.h"
+#include "platform/service/ServiceParts.h"
 #include "platform/settings/LogFolder.h"
 
 #include <QCoreApplication>
@@ -20,5 +22,7 @@ int main(int argc, char* argv[]) {
         log->setLogPath(ZUN::LogFolder::fallback());
         log->init();
     }
-    return Platform::PlanRuns::work(QUuid(arguments.at(2)), arguments.at(3)) ? 0 : 1;
+    // As in the service, a read of the state ends a run whose worker died.
+    Platform::ServiceParts parts(ZUN::Defines::AppPath::to().service(), Platform::PlanRuns::endAbandoned);
+    return Platform::PlanRuns::work(parts, QUuid(arguments.at(2)), arguments.at(3)) ? 0 : 1;
 }
