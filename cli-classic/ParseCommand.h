@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SettingTable.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -31,5 +33,7 @@ void saveLog(const QStringList& args);
 void checkNewVersion(const QStringList& args);
 // Reads a service setting with -get, changes it with -set.
 void option(const QStringList& args);
+// The same over the settings of a table.
+void optionFrom(const QStringList& args, const ZUN::CLI::SettingTable& table);
 
 } // namespace ParseCommand

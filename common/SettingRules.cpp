@@ -22,8 +22,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("SettingRules", text);
 }
 
-constexpr qint64 LeastThreadCount = 1;
-constexpr qint64 MostThreadCount = 100;
 constexpr int LargestPort = 65535;
 // The service keeps the port above the https port for itself.
 constexpr int LargestHttpsPort = 65534;
@@ -33,37 +31,146 @@ int givenPort(const QString& text) {
     return text.isEmpty() ? -1 : text.toInt();
 }
 
+// The folder for temporary chunks, absolute: the service resolves nothing against the caller's
+// folder.
+QString absoluteChunkFolder(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+enum class ChunkFolder { Ready, CannotCreate, CannotOpen };
+
+// Makes a missing folder, open to every user as /tmp is (sticky, so that no user can remove
+// another's chunks), with its permissions set directly, never through a shell. An existing
+// folder is taken as it is; a file in its place cannot be created.
+ChunkFolder prepareChunkFolder(const QString& absolutePath) {
+    const QFileInfo folder(absolutePath);
+    if (folder.exists())
+        return folder.isDir() ? ChunkFolder::Ready : ChunkFolder::CannotCreate;
+    if (!QDir().mkpath(absolutePath))
+        return ChunkFolder::CannotCreate;
+    if (::chmod(QFile::encodeName(absolutePath).constData(), S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX) != 0)
+        return ChunkFolder::CannotOpen;
+    return ChunkFolder::Ready;
+}
+
+RowVerdict verdict(RowVerdict::Outcome outcome, const QString& stored = QString()) {
+    RowVerdict verdict;
+    verdict.outcome = outcome;
+    verdict.stored = stored;
+    return verdict;
+}
+
+RowVerdict accepted(const QString& stored) {
+    return verdict(RowVerdict::Accepted, stored);
+}
+
+RowVerdict folderVerdict(const QString& text) {
+    const QString path = absoluteChunkFolder(text);
+    switch (prepareChunkFolder(path)) {
+    case ChunkFolder::CannotCreate:
+        return verdict(RowVerdict::CannotCreate, path);
+    case ChunkFolder::CannotOpen:
+        return verdict(RowVerdict::CannotOpen, path);
+    case ChunkFolder::Ready:
+        break;
+    }
+    return accepted(path);
+}
+
+RowVerdict switchVerdict(const QString& text) {
+    const QString word = text.toLower();
+    if (word == QLatin1String("yes"))
+        return accepted(QStringLiteral("true"));
+    if (word == QLatin1String("no"))
+        return accepted(QStringLiteral("false"));
+    return verdict(RowVerdict::Refused);
+}
+
+RowVerdict limitVerdict(const QString& text, Letters unlimitedWords) {
+    const QString word = unlimitedWords == Letters::AnyCase ? text.toLower() : text;
+    if (word == QLatin1String("u") || word == QLatin1String("unlimited"))
+        return accepted(QStringLiteral("-1"));
+    bool ok = false;
+    text.toULongLong(&ok);
+    return ok ? accepted(text) : verdict(RowVerdict::Refused);
+}
+
+// The range is checked in the unit the value is given in, before it is multiplied: a huge number
+// must not wrap around into the range.
+RowVerdict amountVerdict(const SettingRule& rule, const QString& text, quint64 unit) {
+    bool ok = false;
+    const quint64 amount = text.toULongLong(&ok);
+    const quint64 least = (quint64(rule.least) + unit - 1) / unit;
+    if (!ok || amount < least || amount > rule.most / unit)
+        return verdict(RowVerdict::Refused);
+    return accepted(unit == 1 ? text : QString::number(amount * unit));
+}
+
+RowVerdict countVerdict(const SettingRule& rule, const QString& text) {
+    bool ok = false;
+    const qint64 count = text.toLongLong(&ok);
+    if (ok && count < rule.least && rule.belowLeastAlone)
+        return verdict(RowVerdict::RefusedAlone);
+    if (!ok || count < rule.least || (count > 0 && quint64(count) > rule.most))
+        return verdict(RowVerdict::Refused);
+    return accepted(text);
+}
+
 } // namespace
 
-bool acceptsThreadCount(const QString& text) {
-    const qint64 count = text.toLongLong();
-    return count >= LeastThreadCount && count <= MostThreadCount;
-}
-
-qint64 storedThreadCount() {
-    qint64 count = ZUN::DefaultSettings::getThreadCount().toLongLong();
-    if (count < LeastThreadCount) {
-        ZUN::DefaultSettings::setThreadCount(ZUN::DefaultSettings::getDefaultThreadCount());
-        count = ZUN::DefaultSettings::getThreadCount().toLongLong();
+RowVerdict checkRowValue(const SettingRow& row, const QString& text, quint64 unit, Letters unlimitedWords) {
+    switch (row.rule.kind) {
+    case SettingKind::Switch:
+        return switchVerdict(text);
+    case SettingKind::Limit:
+        return limitVerdict(text, unlimitedWords);
+    case SettingKind::Amount:
+        return amountVerdict(row.rule, text, unit);
+    case SettingKind::Count:
+        return countVerdict(row.rule, text);
+    case SettingKind::Folder:
+        return folderVerdict(text);
+    case SettingKind::OwnClass:
+        break;
     }
-    return count;
+    return verdict(RowVerdict::Refused);
 }
 
-QueueSize checkQueueSize(const QString& text) {
-    bool ok = false;
-    const qint64 size = text.toLongLong(&ok);
-    if (!ok)
-        return QueueSize::NotANumber;
-    return size < 0 ? QueueSize::Negative : QueueSize::Accepted;
-}
-
-qint64 storedQueueSize() {
-    qint64 size = ZUN::DefaultSettings::getGlacierQueueSize().toLongLong();
-    if (size < 0) {
-        ZUN::DefaultSettings::setGlacierQueueSize(ZUN::DefaultSettings::getDefaultGlacierQueueSize());
-        size = ZUN::DefaultSettings::getGlacierQueueSize().toLongLong();
+RowShown shownRowValue(const SettingRow& row, quint64 unit) {
+    const QString stored = ZUN::DefaultSettings::get(row.key);
+    RowShown shown;
+    switch (row.rule.kind) {
+    case SettingKind::Switch:
+        shown.value =
+            stored.toLower() == QLatin1String("true") ? QStringLiteral("yes") : QStringLiteral("no");
+        break;
+    case SettingKind::Limit: {
+        const qint64 limit = stored.toLongLong();
+        shown.other = limit <= 0;
+        shown.value = QString::number(limit);
+        break;
     }
-    return size;
+    case SettingKind::Amount:
+        shown.amount = stored.toULongLong();
+        shown.value = QString::number(shown.amount / unit);
+        break;
+    case SettingKind::Count: {
+        qint64 count = stored.toLongLong();
+        if (count < row.rule.least) {
+            ZUN::DefaultSettings::set(row.key, ZUN::DefaultSettings::builtInValue(row.key));
+            count = ZUN::DefaultSettings::get(row.key).toLongLong();
+        }
+        shown.value = QString::number(count);
+        break;
+    }
+    case SettingKind::Folder:
+        shown.other = stored.isEmpty();
+        shown.value = shown.other ? defaultChunkFolder() : stored;
+        break;
+    case SettingKind::OwnClass:
+        break;
+    }
+    return shown;
 }
 
 PositiveNumber checkPositiveNumber(const QString& text, int* number) {
@@ -138,21 +245,6 @@ bool confirmAddresses(const QString& userName, const QString& list) {
 
 QString defaultChunkFolder() {
     return QStringLiteral("/tmp/") + ZUN::defines::ProviderDefines::DisplayName() + QStringLiteral("/Plans/");
-}
-
-QString absoluteChunkFolder(const QString& path) {
-    return QFileInfo(path).absoluteFilePath();
-}
-
-ChunkFolder prepareChunkFolder(const QString& absolutePath) {
-    const QFileInfo folder(absolutePath);
-    if (folder.exists())
-        return folder.isDir() ? ChunkFolder::Ready : ChunkFolder::CannotCreate;
-    if (!QDir().mkpath(absolutePath))
-        return ChunkFolder::CannotCreate;
-    if (::chmod(QFile::encodeName(absolutePath).constData(), S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX) != 0)
-        return ChunkFolder::CannotOpen;
-    return ChunkFolder::Ready;
 }
 
 bool storeLogging(int level, const QMap<QString, QString>& values) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SettingTable.h"
+
 #include <QMap>
 #include <QString>
 
@@ -8,16 +10,38 @@
 // decided here once.
 namespace ZUN::CLI::SettingRules {
 
-// A thread count is a decimal number from 1 to 100.
-bool acceptsThreadCount(const QString& text);
-// The stored thread count; a stored count below 1 (none or a word included) is replaced by the
-// default first.
-qint64 storedThreadCount();
+// What the rule of a plain setting's row makes of a value given on the command line.
+struct RowVerdict {
+    enum Outcome {
+        Accepted,
+        // Refused: the row's refusal text, then the line that says nothing was saved.
+        Refused,
+        // Refused with the row's refusal text alone.
+        RefusedAlone,
+        // A folder that could not be made, or not opened to every user once made.
+        CannotCreate,
+        CannotOpen,
+    };
+    Outcome outcome = Refused;
+    // The text to store; for a folder its absolute path, also when it could not be made.
+    QString stored;
+};
+// Checks a non-empty value of the row's setting, given in `unit`s of the store's unit (an amount's;
+// any other value is taken in the store's unit). The unlimited words of a limit are taken in any
+// letter case or only as written.
+enum class Letters { AnyCase, AsWritten };
+RowVerdict checkRowValue(const SettingRow& row, const QString& text, quint64 unit, Letters unlimitedWords);
 
-enum class QueueSize { Accepted, NotANumber, Negative };
-QueueSize checkQueueSize(const QString& text);
-// The stored queue size; a negative one is replaced by the default first.
-qint64 storedQueueSize();
+// What a get shows of the row's setting: the value for its line, in `unit`s where it is an amount,
+// or `other` for the row's other line (a limit that is unlimited; no stored folder, the value then
+// the default folder). A count below its least is replaced in the store by the built-in value first.
+struct RowShown {
+    bool other = false;
+    QString value;
+    // An amount, in the store's unit.
+    quint64 amount = 0;
+};
+RowShown shownRowValue(const SettingRow& row, quint64 unit);
 
 // A count or period that must be a 32-bit number of at least 1 (retries, their interval, the
 // days logs are kept).
@@ -44,14 +68,6 @@ bool confirmAddresses(const QString& userName, const QString& list);
 
 // The chunk folder the service uses when none is stored.
 QString defaultChunkFolder();
-enum class ChunkFolder { Ready, CannotCreate, CannotOpen };
-// The folder for temporary chunks, absolute: the service resolves nothing against the caller's
-// folder.
-QString absoluteChunkFolder(const QString& path);
-// Makes a missing folder, open to every user as /tmp is (sticky, so that no user can remove
-// another's chunks), with its permissions set directly, never through a shell. An existing
-// folder is taken as it is; a file in its place cannot be created.
-ChunkFolder prepareChunkFolder(const QString& absolutePath);
 
 // Stores the logging level (a negative one is no change) and the other logging values together.
 // The level lives in the product configuration, the other values in the settings store: the level

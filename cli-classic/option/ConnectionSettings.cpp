@@ -9,9 +9,6 @@ namespace ParseCommand {
 
 namespace Rules = ZUN::CLI::SettingRules;
 
-ConnectionSettings::ConnectionSettings()
-    : Option(QStringLiteral("c"), QStringLiteral("connection"), tr("Connection settings")) {}
-
 void ConnectionSettings::Get() {
     console() << tr("Connection settings:\n    retry count:     %1\n    retry interval:  %2(msecs)\n")
                      .arg(ZUN::DefaultSettings::getConnectionRetryAttempts(),

@@ -8,7 +8,7 @@ namespace ParseCommand {
 class ConnectionSettings : public Option {
     Q_DECLARE_TR_FUNCTIONS(ConnectionSettings)
 public:
-    ConnectionSettings();
+    using Option::Option;
 
     void Get() override;
     void Set(QHash<int, QString> values) override;

@@ -13,9 +13,6 @@ namespace ParseCommand {
 
 using ZUN::Defines::Log::Level;
 
-LoggingMode::LoggingMode()
-    : Option(QStringLiteral("l"), QStringLiteral("logging"), tr("Logging settings")) {}
-
 void LoggingMode::Get() {
     console() << tr("Logging settings:\n    mode:     %1\n    rotation: %2 day(s)\n    location: %3\n")
                      .arg(Level::getFromDefault().toString(), ZUN::DefaultSettings::getLogsRotateTimeout(),

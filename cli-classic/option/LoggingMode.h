@@ -8,7 +8,7 @@ namespace ParseCommand {
 class LoggingMode : public Option {
     Q_DECLARE_TR_FUNCTIONS(LoggingMode)
 public:
-    LoggingMode();
+    using Option::Option;
 
     void Get() override;
     void Set(QHash<int, QString> values) override;

@@ -9,9 +9,6 @@
 
 namespace ParseCommand {
 
-NotificationOption::NotificationOption()
-    : Option(QStringLiteral("n"), QStringLiteral("-notification"), tr("Notification email and user name")) {}
-
 void NotificationOption::Get() {
     console() << "Email     : " << ZUN::DefaultSettings::getNotifEmail() << "\n"
               << "User Name : " << ZUN::DefaultSettings::getNotifUserName() << "\n";

@@ -9,7 +9,7 @@ namespace ParseCommand {
 class NotificationOption : public Option {
     Q_DECLARE_TR_FUNCTIONS(NotificationOption)
 public:
-    NotificationOption();
+    using Option::Option;
 
     void Get() override;
     void Set(QHash<int, QString> values) override;

@@ -1,26 +1,22 @@
 #include "cli-classic/CommandsParser.h"
 #include "cli-classic/ParseCommand.h"
 #include "cli-classic/RunResult.h"
-#include "cli-classic/option/BandwithOption.h"
-#include "cli-classic/option/BandwithOptionLocal.h"
-#include "cli-classic/option/ChunkSize.h"
 #include "cli-classic/option/ConnectionSettings.h"
-#include "cli-classic/option/IgnoreSsl.h"
 #include "cli-classic/option/LoggingMode.h"
-#include "cli-classic/option/MemoryUsage.h"
 #include "cli-classic/option/NotificationOption.h"
 #include "cli-classic/option/OptionHandler.h"
 #include "cli-classic/option/ProxySettings.h"
-#include "cli-classic/option/QueueSize.h"
+#include "cli-classic/option/RowOption.h"
 #include "cli-classic/option/SymlinksBackup.h"
-#include "cli-classic/option/ThreadCount.h"
-#include "cli-classic/option/TmpChunkPath.h"
 #include "cli-classic/option/WebAccess.h"
 #include "platform/core/KorDebug.h"
 #include "platform/core/Templates.h"
 #include "platform/defines/SharedDefines.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <vector>
 
 namespace ParseCommand {
 
@@ -51,31 +47,73 @@ const QList<QPair<const char*, int>>& valueOptions() {
     return options;
 }
 
-void addSettings(OptionHandler& handler) {
-    if (SHARED::defines::common::is_standalone()) {
-        handler.addOption(new NotificationOption);
-        handler.addOption(new IgnoreSsl);
+// The key of a value option of the command line; -1 for a word that is none.
+int valueKey(const char* word) {
+    for (const auto& valueOption : valueOptions()) {
+        if (qstrcmp(valueOption.first, word) == 0)
+            return valueOption.second;
     }
-    handler.addOption(new BandwithOption);
-    handler.addOption(new BandwithOptionLocal);
-    handler.addOption(new MemoryUsage);
-    handler.addOption(new ThreadCount);
-    handler.addOption(new ChunkSize);
-    handler.addOption(new QueueSize);
-    handler.addOption(new ProxySettings);
-    handler.addOption(new TmpChunkPath);
-    handler.addOption(new WebAccess);
-    handler.addOption(new SymlinksBackup);
-    handler.addOption(new LoggingMode);
-    handler.addOption(new ConnectionSettings);
+    return -1;
+}
+
+template <typename Setting> Option* make(const ZUN::CLI::SettingRow& row) {
+    return new Setting(QString::fromLatin1(row.classic.shortName), QString::fromLatin1(row.classic.longName),
+                       ZUN::CLI::settingText(row.classic.description));
+}
+
+Option* ownClass(const ZUN::CLI::SettingRow& row) {
+    using ZUN::CLI::SettingClass;
+    switch (row.ownClass) {
+    case SettingClass::Notification:
+        return make<NotificationOption>(row);
+    case SettingClass::Proxy:
+        return make<ProxySettings>(row);
+    case SettingClass::WebAccess:
+        return make<WebAccess>(row);
+    case SettingClass::SymlinksBackup:
+        return make<SymlinksBackup>(row);
+    case SettingClass::Logging:
+        return make<LoggingMode>(row);
+    case SettingClass::Connection:
+        return make<ConnectionSettings>(row);
+    case SettingClass::RetentionPolicy:
+    case SettingClass::None:
+        break;
+    }
+    return nullptr;
+}
+
+// The settings of the table that zun offers in the product's mode, in the order of their places.
+void addSettings(OptionHandler& handler, const ZUN::CLI::SettingTable& table) {
+    const bool standalone = SHARED::defines::common::is_standalone();
+    std::vector<const ZUN::CLI::SettingRow*> rows;
+    for (const ZUN::CLI::SettingRow& row : table) {
+        if (row.classic.shortName != nullptr && (standalone || !row.classic.standaloneOnly))
+            rows.push_back(&row);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const ZUN::CLI::SettingRow* left, const ZUN::CLI::SettingRow* right) {
+                         return left->classic.place < right->classic.place;
+                     });
+    for (const ZUN::CLI::SettingRow* row : rows) {
+        Option* setting = row->rule.kind == ZUN::CLI::SettingKind::OwnClass
+                              ? ownClass(*row)
+                              : new RowOption(*row, valueKey(row->classic.valueWord));
+        if (setting != nullptr)
+            handler.addOption(setting);
+    }
 }
 
 } // namespace
 
 void option(const QStringList& args) {
+    optionFrom(args, ZUN::CLI::Settings);
+}
+
+void optionFrom(const QStringList& args, const ZUN::CLI::SettingTable& table) {
     QTextStream& console = KOR::KorDebug("").output();
     OptionHandler handler;
-    addSettings(handler);
+    addSettings(handler, table);
     const bool named = args.contains(QStringLiteral("-set")) || args.contains(QStringLiteral("-get"));
     if (!named &&
         (args.isEmpty() || args.contains(QStringLiteral("-h")) || args.contains(QStringLiteral("--help")))) {

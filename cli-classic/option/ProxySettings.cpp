@@ -65,9 +65,6 @@ bool ProxySettings::readManual(const OptionValues& values, ProxyDefines::ProxySe
     return protect(password, &proxy.password) || refusal(QStringLiteral("Fail\n"));
 }
 
-ProxySettings::ProxySettings()
-    : Option(QStringLiteral("ps"), QStringLiteral("-proxy"), tr("Proxy settings")) {}
-
 void ProxySettings::Get() {
     const ProxyDefines::ProxySettings proxy = ProxyDefines::proxySettings();
     QTextStream& out = console();

@@ -9,7 +9,7 @@ namespace ParseCommand {
 class ProxySettings : public Option {
     Q_DECLARE_TR_FUNCTIONS(ProxySettings)
 public:
-    ProxySettings();
+    using Option::Option;
 
     void Get() override;
     void Set(QHash<int, QString> values) override;

@@ -8,9 +8,6 @@ namespace ParseCommand {
 
 using ZUN::Defines::SymlinkBackupMode;
 
-SymlinksBackup::SymlinksBackup()
-    : Option(QStringLiteral("sb"), QStringLiteral("symlinkbackup"), tr("Symlinks backup mode")) {}
-
 void SymlinksBackup::Get() {
     console() << tr("Symlinks backup mode:\n")
               << tr("    %1\n").arg(SymlinkBackupMode::getFromDefault().backupModeDescription());

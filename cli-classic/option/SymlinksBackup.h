@@ -8,7 +8,7 @@ namespace ParseCommand {
 class SymlinksBackup : public Option {
     Q_DECLARE_TR_FUNCTIONS(SymlinksBackup)
 public:
-    SymlinksBackup();
+    using Option::Option;
 
     void Get() override;
     void Set(QHash<int, QString> values) override;

@@ -30,9 +30,6 @@ bool readSwitch(const QString& text, bool* on) {
 
 } // namespace
 
-WebAccess::WebAccess()
-    : Option(QStringLiteral("wa"), QStringLiteral("-webaccess"), tr("Web Interface settings")) {}
-
 void WebAccess::Get() {
     QTextStream& out = console();
     out << tr("Web Interface:\n");

@@ -8,7 +8,7 @@ namespace ParseCommand {
 class WebAccess : public Option {
     Q_DECLARE_TR_FUNCTIONS(WebAccess)
 public:
-    WebAccess();
+    using Option::Option;
 
     void Get() override;
     void Set(QHash<int, QString> values) override;

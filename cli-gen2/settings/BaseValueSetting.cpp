@@ -3,9 +3,10 @@
 namespace ZUN::CLI {
 
 BaseValueSetting::BaseValueSetting(const QString& name, const QString& description, SettingCommandType type,
-                                   const QString& optionDescription, const QString& valueName)
+                                   const QString& optionDescription, const QString& valueName,
+                                   const QStringList& optionNames)
     : BaseSetting(name, description, type)
-    , m_option(QStringList{QStringLiteral("v"), QStringLiteral("value")}, optionDescription, valueName) {
+    , m_option(optionNames, optionDescription, valueName) {
     addSetOption(m_option);
 }
 

@@ -7,12 +7,14 @@
 
 namespace ZUN::CLI {
 
-// A setting with exactly one option, -v/--value, mandatory in set mode.
+// A setting with exactly one option, mandatory in set mode (-v/--value for most, -l/--limit for the
+// bandwidth limits).
 class BaseValueSetting : public BaseSetting {
     Q_OBJECT
 public:
     BaseValueSetting(const QString& name, const QString& description, SettingCommandType type,
-                     const QString& optionDescription, const QString& valueName);
+                     const QString& optionDescription, const QString& valueName,
+                     const QStringList& optionNames);
 
     int process(const QStringList& arguments) override;
 

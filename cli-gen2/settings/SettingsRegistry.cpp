@@ -1,57 +1,57 @@
 #include "cli-gen2/settings/SettingsRegistry.h"
 
-#include "cli-gen2/settings/BandwidthSetting.h"
-#include "cli-gen2/settings/ChunkSizeSetting.h"
 #include "cli-gen2/settings/ConnectionSetting.h"
-#include "cli-gen2/settings/IgnoreSSLSetting.h"
 #include "cli-gen2/settings/LoggingModeSetting.h"
-#include "cli-gen2/settings/MemoryUsageSetting.h"
 #include "cli-gen2/settings/NotificationSetting.h"
 #include "cli-gen2/settings/ProxySetting.h"
-#include "cli-gen2/settings/QueueSizeSetting.h"
 #include "cli-gen2/settings/RetentionPolicySetting.h"
+#include "cli-gen2/settings/RowSetting.h"
 #include "cli-gen2/settings/SymlinksBackupSetting.h"
-#include "cli-gen2/settings/ThreadCountSetting.h"
-#include "cli-gen2/settings/TmpChunkPathSetting.h"
 #include "cli-gen2/settings/WebAccessSetting.h"
-
-#include <QCoreApplication>
 
 namespace ZUN::CLI::SettingsRegistry {
 
 namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("ZUN::CLI::SettingsRegistry", text);
+
+template <typename Setting> CommandBase* make(const SettingRow& row, SettingCommandType type) {
+    return new Setting(settingText(row.gen2.name), settingText(row.gen2.description), type);
 }
 
-template <typename Setting, typename... Extra>
-QSharedPointer<CommandBase> make(const char* name, const char* description, SettingCommandType type,
-                                 Extra... extra) {
-    return QSharedPointer<CommandBase>(new Setting(tr(name), tr(description), type, extra...));
+CommandBase* ownClass(const SettingRow& row, SettingCommandType type) {
+    switch (row.ownClass) {
+    case SettingClass::Notification:
+        return make<NotificationSetting>(row, type);
+    case SettingClass::Proxy:
+        return make<ProxySetting>(row, type);
+    case SettingClass::WebAccess:
+        return make<WebAccessSetting>(row, type);
+    case SettingClass::SymlinksBackup:
+        return make<SymlinksBackupSetting>(row, type);
+    case SettingClass::Logging:
+        return make<LoggingModeSetting>(row, type);
+    case SettingClass::Connection:
+        return make<ConnectionSetting>(row, type);
+    case SettingClass::RetentionPolicy:
+        return make<RetentionPolicySetting>(row, type);
+    case SettingClass::None:
+        break;
+    }
+    return nullptr;
 }
+
 } // namespace
 
-QList<QSharedPointer<CommandBase>> create(SettingCommandType type) {
-    return {
-        make<NotificationSetting>("notification", "Notification email and user name", type),
-        make<IgnoreSSLSetting>("ignoressl", "Ignore SSL certificates", type),
-        make<BandwidthSetting>("bandwidthcloud", "Bandwidth on backup to cloud storages", type,
-                               BandwidthCloud),
-        make<BandwidthSetting>("bandwidthlocal", "Bandwidth on backup to local storages", type,
-                               BandwidthLocal),
-        make<MemoryUsageSetting>("memoryusage", "Max allowed memory usage for multi threaded operations",
-                                 type),
-        make<ThreadCountSetting>("threadcount", "Thread count", type),
-        make<ChunkSizeSetting>("chunksize", "Default chunk size", type),
-        make<QueueSizeSetting>("queuesize", "Queue size for Glacier restores", type),
-        make<TmpChunkPathSetting>("chunkpath", "Temporary chunks path, used on multipart upload", type),
-        make<ProxySetting>("proxy", "Proxy settings", type),
-        make<WebAccessSetting>("webaccess", "Web Interface settings", type),
-        make<SymlinksBackupSetting>("symlinksbackup", "Symlinks backup mode", type),
-        make<LoggingModeSetting>("logging", "Logging settings", type),
-        make<ConnectionSetting>("connection", "Connection settings", type),
-        make<RetentionPolicySetting>("retentionpolicy", "Global retention policy settings", type),
-    };
+QList<QSharedPointer<CommandBase>> create(SettingCommandType type, const SettingTable& table) {
+    QList<QSharedPointer<CommandBase>> settings;
+    for (const SettingRow& row : table) {
+        if (row.gen2.name == nullptr)
+            continue;
+        CommandBase* setting =
+            row.rule.kind == SettingKind::OwnClass ? ownClass(row, type) : new RowSetting(row, type);
+        if (setting != nullptr)
+            settings.append(QSharedPointer<CommandBase>(setting));
+    }
+    return settings;
 }
 
 } // namespace ZUN::CLI::SettingsRegistry

@@ -145,11 +145,13 @@ public:
     // For tests: a store over another file and item set; the accessors keep using instance().
     DefaultSettings(const QString& path, const QMap<QString, QString>& initial);
 
-private:
-    friend class Property;
-
+    // The value of an item by its key, for callers that name a setting by its key alone; a null
+    // text and false, as for the accessors, when the store holds no item under the key.
     static QString get(const QString& key);
     static bool set(const QString& key, const QString& value);
+
+private:
+    friend class Property;
 
     void load(const QMap<QString, QString>& initial);
     bool persist(const QMap<QString, QString>& values);
