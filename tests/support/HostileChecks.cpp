@@ -30,9 +30,16 @@ QStringList HostileChecks::modes() {
 void HostileChecks::addRows(const QList<Storage>& storages) {
     QTest::addColumn<int>("storage");
     QTest::addColumn<QString>("mode");
+    const QStringList shard = qEnvironmentVariable("ZUN_HOSTILE_SHARD").split(QLatin1Char('/'));
+    const int shards = shard.size() == 2 ? qMax(1, shard.at(1).toInt()) : 1;
+    const int first = shard.size() == 2 ? shard.at(0).toInt() : 0;
+    QVERIFY2(first >= 0 && first < shards, "ZUN_HOSTILE_SHARD is not k/n with 0 <= k < n");
+    int index = 0;
     for (int i = 0; i < storages.size(); ++i) {
         for (const QString& mode : modes()) {
             if (isListing(mode) && !storages.at(i).pages)
+                continue;
+            if (index++ % shards != first)
                 continue;
             const QString row = storages.at(i).name + QStringLiteral(", ") + mode;
             QTest::newRow(qPrintable(row)) << i << mode;

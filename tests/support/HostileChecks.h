@@ -61,7 +61,9 @@ public:
 
     static QStringList modes();
     // Adds the QtTest rows "storage, mode" of every mode that applies to each storage, with the
-    // columns "storage" (an index into storages) and "mode".
+    // columns "storage" (an index into storages) and "mode". With ZUN_HOSTILE_SHARD="k/n" in the
+    // environment, only every n-th row from the k-th (counted from 0): ctest runs the n shards
+    // side by side.
     static void addRows(const QList<Storage>& storages);
 
     // The server of the mode, started at its first use and kept for the rows after it.
