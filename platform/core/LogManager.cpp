@@ -1,12 +1,12 @@
 #include "platform/core/LogManager.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QMutexLocker>
 #include <QThread>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <sys/stat.h>
 
 namespace KOR {
@@ -27,6 +27,13 @@ const char* levelName(LogManager::Level level) {
     }
     return "?";
 }
+
+qint64 nowMsecs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 } // namespace
 
 bool LogManager::makeFolder(const QString& path) {
@@ -59,6 +66,18 @@ bool LogManager::init() {
     return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
 
+QString LogManager::timestamp(qint64 msecsSinceEpoch) {
+    const time_t seconds = time_t(msecsSinceEpoch / 1000);
+    ::tzset();
+    tm local{};
+    ::localtime_r(&seconds, &local);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  int(msecsSinceEpoch % 1000));
+    return QString::fromLatin1(text);
+}
+
 QString LogManager::logFilePath() const {
     return m_file.fileName();
 }
@@ -74,7 +93,7 @@ void LogManager::write(Level level, const QString& category, const QString& text
         line = text;
     } else {
         line = QStringLiteral("%1 [%2] %3 %4: %5")
-                   .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                   .arg(timestamp(nowMsecs()),
                         QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16),
                         QLatin1String(levelName(level)), category, text);
     }

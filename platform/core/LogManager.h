@@ -43,6 +43,10 @@ public:
     // Writes one line when the level passes the filter; a manager that was never initialised
     // drops the line.
     void write(Level level, const QString& category, const QString& text);
+    // The local time a line starts with, to the millisecond, as Qt::ISODateWithMs writes it
+    // (2024-05-01T12:30:45.123). Made with the C library's time functions: a run that logs a line
+    // or two does not bring in Qt's date and calendar code and tables for it.
+    static QString timestamp(qint64 msecsSinceEpoch);
 
 private:
     LogManager() = default;

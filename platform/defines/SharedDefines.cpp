@@ -65,9 +65,20 @@ QString configurationValue(const QString& key) {
     return configuration().value(key).toVariant().toString();
 }
 
+bool namesManagedMode(const QString& mode) {
+    const char managed[] = "managed";
+    if (mode.size() != int(sizeof managed) - 1)
+        return false;
+    for (int i = 0; i < mode.size(); ++i) {
+        const char16_t letter = mode.at(i).unicode();
+        if (letter >= 0x80 || (letter | 0x20) != managed[i])
+            return false;
+    }
+    return true;
+}
+
 bool is_standalone() {
-    return configurationValue(QStringLiteral("mode"))
-               .compare(QLatin1String("managed"), Qt::CaseInsensitive) != 0;
+    return !namesManagedMode(configurationValue(QStringLiteral("mode")));
 }
 
 bool is_tav() {

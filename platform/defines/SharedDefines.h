@@ -19,6 +19,10 @@ QString hid();
 // The whole configuration object, as read once per process (defaults where the file is missing).
 QJsonObject configuration();
 QString configurationValue(const QString& key);
+// Whether a mode value names the managed mode: "managed" in any letter case, as Qt's
+// case-insensitive comparison decides, but without the Unicode case tables it reads (no letter
+// outside ASCII folds to one of its letters), which every start would otherwise load.
+bool namesManagedMode(const QString& mode);
 } // namespace common
 
 namespace Path {
