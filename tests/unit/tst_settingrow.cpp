@@ -77,6 +77,12 @@ private:
     std::vector<SettingRow> m_rows;
 };
 
+// The extended table, made once for every test: the settings made of its rows refer to them.
+SettingTable extendedTable() {
+    static const ExtendedTable extended;
+    return extended.table();
+}
+
 struct Gen2Run {
     int code = -1;
     QString out;
@@ -95,7 +101,7 @@ QSharedPointer<CommandBase> gen2Setting(const QString& name, SettingCommandType 
 
 Gen2Run runGen2(const QString& name, SettingCommandType type, const QStringList& words) {
     Gen2Run run;
-    const QSharedPointer<CommandBase> setting = gen2Setting(name, type, ExtendedTable().table());
+    const QSharedPointer<CommandBase> setting = gen2Setting(name, type, extendedTable());
     if (setting.isNull())
         return run;
     QSignalSpy finished(setting.data(), &CommandBase::finished);
@@ -170,10 +176,10 @@ private slots:
     void gen2OffersTheAddedRows() {
         for (const SettingCommandType type : {SettingCommandGet, SettingCommandSet}) {
             for (const char* name : {SwitchName, CountName}) {
-                QVERIFY(!gen2Setting(QString::fromLatin1(name), type, ExtendedTable().table()).isNull());
+                QVERIFY(!gen2Setting(QString::fromLatin1(name), type, extendedTable()).isNull());
                 QVERIFY(gen2Setting(QString::fromLatin1(name), type, Settings).isNull());
             }
-            QCOMPARE(SettingsRegistry::create(type, ExtendedTable().table()).size(),
+            QCOMPARE(SettingsRegistry::create(type, extendedTable()).size(),
                      SettingsRegistry::create(type).size() + 2);
         }
     }
@@ -305,14 +311,14 @@ private slots:
         QFETCH(bool, failed);
         QFETCH(QString, key);
         QFETCH(QString, stored);
-        const ClassicRun run = runClassic(words(line), ExtendedTable().table());
+        const ClassicRun run = runClassic(words(line), extendedTable());
         QCOMPARE(run.out, out);
         QCOMPARE(run.failed, failed);
         QCOMPARE(storedText(key), stored);
     }
 
     void classicShowsTheStoredValue() {
-        const SettingTable table = ExtendedTable().table();
+        const SettingTable table = extendedTable();
         QCOMPARE(runClassic(words("-get ns"), table).out, QStringLiteral("Never sleep: no\n"));
         runClassic(words("-set ns -v yes"), table);
         runClassic(words("-set vk -v 9"), table);
@@ -322,7 +328,7 @@ private slots:
 
     // The lists of -set and -get end with the added rows, padded as the others.
     void classicListsTheAddedRows() {
-        const SettingTable table = ExtendedTable().table();
+        const SettingTable table = extendedTable();
         const QString added = QStringLiteral("\t\tns(-neversleep)       Never sleep\n"
                                              "\t\tvk(-versions)         Versions kept\n");
         QVERIFY(runClassic(words("-set"), table).out.endsWith(added));
