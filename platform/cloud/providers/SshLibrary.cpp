@@ -1,6 +1,7 @@
 #include "platform/cloud/providers/SshLibrary.h"
 
 #include "platform/core/OnDemandLibrary.h"
+#include "platform/crypt/CryptoLibrary.h"
 
 namespace Platform::Cloud {
 
@@ -9,7 +10,12 @@ QString SshLibrary::soname() {
 }
 
 const SshLibrary& SshLibrary::instance() {
-    static const SshLibrary library = load(soname());
+    static const SshLibrary library = [] {
+        // libssh starts libcrypto, which would ask for the library's clean-up at exit: told first to
+        // leave it out, as before Qt's TLS starts it, so that no thread still ending loses its state.
+        SHARED::cryptNS::CryptoLibrary::instance();
+        return load(soname());
+    }();
     return library;
 }
 
