@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <cstddef>
+#include "definitions/RowTable.h"
 
 // The service's settings that the settings commands of both programs offer, one row each. A plain
 // setting is one value under one key of the settings store: its row holds the key, the rule of its
@@ -111,23 +111,7 @@ struct SettingRow {
     ClassicSettingWords classic;
 };
 
-class SettingTable {
-public:
-    template <std::size_t N>
-    constexpr SettingTable(const SettingRow (&rows)[N])
-        : m_rows(rows)
-        , m_count(N) {}
-    constexpr SettingTable(const SettingRow* rows, std::size_t count)
-        : m_rows(rows)
-        , m_count(count) {}
-
-    constexpr const SettingRow* begin() const { return m_rows; }
-    constexpr const SettingRow* end() const { return m_rows + m_count; }
-
-private:
-    const SettingRow* m_rows;
-    std::size_t m_count;
-};
+using SettingTable = ZUN::RowTable<SettingRow>;
 
 // Every setting, in the order zunV2 registers them.
 extern const SettingTable Settings;

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+#include "definitions/RowTable.h"
+
 namespace KOR::Cloud {
 
 // Storage type of an account, as accounts carry it ("Type") and the service and the cloud library
@@ -109,25 +111,12 @@ struct ProviderRow {
 };
 
 // A provider table: the rows of Providers, or a copy with rows of its own.
-class ProviderTable {
+class ProviderTable : public ZUN::RowTable<ProviderRow> {
 public:
-    template <std::size_t N>
-    constexpr ProviderTable(const ProviderRow (&rows)[N])
-        : m_rows(rows)
-        , m_count(N) {}
-    constexpr ProviderTable(const ProviderRow* rows, std::size_t count)
-        : m_rows(rows)
-        , m_count(count) {}
-
-    constexpr const ProviderRow* begin() const { return m_rows; }
-    constexpr const ProviderRow* end() const { return m_rows + m_count; }
+    using RowTable::RowTable;
 
     // The row of a type; null for a number that names no type.
     const ProviderRow* find(Type type) const;
-
-private:
-    const ProviderRow* m_rows;
-    std::size_t m_count;
 };
 
 // The storage types, one row each; their rows are data of one source file, so that a change of a
