@@ -30,10 +30,21 @@ QStringList HostileChecks::modes() {
 void HostileChecks::addRows(const QList<Storage>& storages) {
     QTest::addColumn<int>("storage");
     QTest::addColumn<QString>("mode");
-    const QStringList shard = qEnvironmentVariable("ZUN_HOSTILE_SHARD").split(QLatin1Char('/'));
-    const int shards = shard.size() == 2 ? qMax(1, shard.at(1).toInt()) : 1;
-    const int first = shard.size() == 2 ? shard.at(0).toInt() : 0;
-    QVERIFY2(first >= 0 && first < shards, "ZUN_HOSTILE_SHARD is not k/n with 0 <= k < n");
+    // Unset, the rows are one shard; set, it must read "k/n" with 0 <= k < n, or a typo would run
+    // shard 0 in every entry and leave the other rows unchecked.
+    int first = 0;
+    int shards = 1;
+    if (qEnvironmentVariableIsSet("ZUN_HOSTILE_SHARD")) {
+        const QStringList shard = qEnvironmentVariable("ZUN_HOSTILE_SHARD").split(QLatin1Char('/'));
+        bool firstRead = false;
+        bool shardsRead = false;
+        if (shard.size() == 2) {
+            first = shard.at(0).toInt(&firstRead);
+            shards = shard.at(1).toInt(&shardsRead);
+        }
+        QVERIFY2(firstRead && shardsRead && first >= 0 && first < shards,
+                 "ZUN_HOSTILE_SHARD is not k/n with 0 <= k < n");
+    }
     int index = 0;
     for (int i = 0; i < storages.size(); ++i) {
         for (const QString& mode : modes()) {
