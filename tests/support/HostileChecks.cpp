@@ -76,10 +76,9 @@ HostileChecks::Outcome HostileChecks::run(const Storage& storage, const QString&
     if (!hostile.trustedRoot().isEmpty())
         cli.writeFile(QStringLiteral("config/certs/trusted.pem"), hostile.trustedRoot());
     const QString report = cli.tmp() + QStringLiteral("/peak-memory");
-    const CliRun::Result result =
-        cli.run(QStringLiteral("python3"),
-                QStringList{Script, report, programPath(m_program)} + storage.words(hostile),
-                QByteArray("no\n"), RunTimeoutMs);
+    const CliRun::Result result = cli.run(
+        TestPaths::python(), QStringList{Script, report, programPath(m_program)} + storage.words(hostile),
+        QByteArray("no\n"), RunTimeoutMs);
     Outcome outcome;
     outcome.finished = result.finished;
     outcome.status = result.status;

@@ -12,9 +12,9 @@ HostileServer::HostileServer(const QString& mode)
     : m_mode(mode) {
     const QString script = TestPaths::fixtures() + QStringLiteral("/../hostile/hostile_server.py");
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(QStringLiteral("python3"), {script, QStringLiteral("--mode"), mode});
+    m_process.start(TestPaths::python(), {script, QStringLiteral("--mode"), mode});
     if (!m_process.waitForStarted(StartTimeoutMs)) {
-        m_error = QStringLiteral("python3 does not start: ") + m_process.errorString();
+        m_error = TestPaths::python() + QStringLiteral(" does not start: ") + m_process.errorString();
         return;
     }
     while (!m_process.canReadLine() && m_process.state() == QProcess::Running)

@@ -10,4 +10,8 @@ QString fixtures() {
     return QStringLiteral(ZUN_FIXTURES_DIR);
 }
 
+QString python() {
+    return QStringLiteral(ZUN_PYTHON);
+}
+
 } // namespace TestPaths
