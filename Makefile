@@ -2,7 +2,9 @@
 # throwaway state folder, `make test` runs every test, `make test-sanitized` runs them again built
 # with AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz` runs the fuzz targets from their
 # seed corpora for about FUZZ_SECONDS, each that long when the machine has a core for each target,
-# each its share of it when not (tests/fuzz/run.sh).
+# each its share of it when not (tests/fuzz/run.sh). The sanitized suite and the fuzz targets share
+# one build folder: clang compiles the product once, with the sanitizers and the fuzzer's coverage
+# hooks, for both.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
@@ -18,11 +20,11 @@ TEST_PACKAGES := python3 openssl zip unzip openssh-server nodejs clang-format-14
 # The benches' anchors of the log archive: Info-ZIP's zip deflates with one thread, pigz with
 # several, as save-log does; valgrind's callgrind counts the instructions of the short commands.
 BENCH_PACKAGES := zip pigz valgrind
-# The fuzz build needs clang and its sanitizer and fuzzer run-time; nothing else does.
+# The sanitized and fuzz build needs clang and its sanitizer and fuzzer run-time; nothing else does.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 CMAKE_FLAGS ?=
 SANITIZED_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
+FUZZ_BUILD ?= $(SANITIZED_BUILD)
 FUZZ_SECONDS ?= 30
 # Empty runs every target of the fuzz build.
 FUZZ_TARGETS ?=
@@ -93,13 +95,23 @@ test: test-deps configure
 	@$(call quiet_build,$(BUILD),)
 	@cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
 
-test-sanitized: test-deps
-	@cmake -S . -B $(SANITIZED_BUILD) -DZUN_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+# Configures the folder $(1) for the sanitized suite and the fuzz targets. A folder configured
+# before with another compiler (gcc built the sanitized suite once) is configured afresh: CMake
+# does not change the compiler of a configured folder.
+define configure_sanitized
+if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^ZUN_FUZZ:BOOL=ON' $(1)/CMakeCache.txt; then \
+  rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
+fi; \
+cmake -S . -B $(1) -DCMAKE_CXX_COMPILER=clang++ -DZUN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+endef
+
+test-sanitized: fuzz-deps
+	@$(call configure_sanitized,$(SANITIZED_BUILD))
 	@$(call quiet_build,$(SANITIZED_BUILD),)
 	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest -j$(JOBS) --output-on-failure
 
 fuzz: fuzz-deps
-	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DZUN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@$(call configure_sanitized,$(FUZZ_BUILD))
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz
 	@bash tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 

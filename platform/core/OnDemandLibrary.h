@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Sanitized.h"
+
 #include <QLibrary>
 #include <QString>
 
@@ -9,17 +11,7 @@ namespace Platform {
 // of the program, while most are its own (SQLite's table of its own functions, a Qt plugin's).
 // Binding them within the library first spares that. The address sanitizer's run-time must see
 // every call into the C library and refuses a library loaded so: a sanitized build loads as usual.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool OwnSymbolsFirst = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool OwnSymbolsFirst = false;
-#else
-inline constexpr bool OwnSymbolsFirst = true;
-#endif
-#else
-inline constexpr bool OwnSymbolsFirst = true;
-#endif
+inline constexpr bool OwnSymbolsFirst = !AddressSanitized;
 
 // A shared library opened at its first use instead of at every start of the programs, by the
 // soname the build was checked against. It is never closed: what the library sets up for itself

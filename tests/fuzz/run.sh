@@ -11,7 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=$(cd "${1:-$root/build-fuzz}" && pwd)
+build=$(cd "${1:-$root/build-asan}" && pwd)
 seconds=${2:-30}
 shift $(($# < 2 ? $# : 2))
 

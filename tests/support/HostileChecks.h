@@ -2,6 +2,7 @@
 
 #include "CliRun.h"
 #include "HostileServer.h"
+#include "platform/core/Sanitized.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -48,14 +49,10 @@ public:
     static constexpr int RunTimeoutMs = 240000;
     // The request timeout the modes silent and drip set, in seconds.
     static constexpr int SlowModeTimeoutSeconds = 1;
-#if defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer's shadow memory, quarantine and redzones come on top of what the
-    // program holds, several times over for many small reads; an answer of 1 GiB held whole still
-    // lies past the bound.
-    static constexpr qint64 PeakLimitKiB = 900 * 1024;
-#else
-    static constexpr qint64 PeakLimitKiB = 100 * 1024;
-#endif
+    // Under the address sanitizer, its shadow memory, quarantine and redzones come on top of what
+    // the program holds, several times over for many small reads; an answer of 1 GiB held whole
+    // still lies past the bound.
+    static constexpr qint64 PeakLimitKiB = (Platform::AddressSanitized ? 900 : 100) * 1024;
 
     explicit HostileChecks(const QString& program);
 

@@ -888,7 +888,7 @@ private slots:
         QFETCH(bool, backupRan);
         QFETCH(QString, bunch);
         QFETCH(int, result);
-        const auto start = [this](const QUuid& id) {
+        const auto start = [](const QUuid& id) {
             QVERIFY(classic(Format::Plan::ExecuteStart::Name,
                             {{Format::Plan::ExecuteStart::Request::ID, id.toString()}})
                         .ok);
