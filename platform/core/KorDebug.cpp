@@ -26,8 +26,17 @@ LogLine::~LogLine() {
     LogManager::instance()->write(m_level, m_category, m_text);
 }
 
+// The words one space apart. Built here rather than by QStringList::join: the log line of every
+// command's start is the only use of it in a short command, and the join alone would keep one
+// more block of Qt's code resident.
 LogLine& LogLine::operator<<(const QStringList& list) {
-    return *this << list.join(QLatin1Char(' '));
+    QString words;
+    for (int i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            words += QLatin1Char(' ');
+        words += list.at(i);
+    }
+    return *this << words;
 }
 
 LogLine& LogLine::operator<<(bool value) {
