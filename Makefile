@@ -7,6 +7,9 @@
 # hooks, for both.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Tests run half as many again as there are jobs: a fifth of the suite's time is tests waiting
+# (for a server, a signal's moment, a run's end), which the extra ones fill.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + ($(JOBS) + 1) / 2 )))
 MAKEFLAGS += --no-print-directory
 # What building and running the two programs needs. libssl-dev, libssh-dev and libsqlite3-dev give the
 # headers and, with them, the libraries that the programs open at run time (they are not linked).
@@ -93,7 +96,7 @@ demo: configure
 # The tests show their own results, not the build's progress, as the demo does.
 test: test-deps configure
 	@$(call quiet_build,$(BUILD),)
-	@cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
+	@cd $(BUILD) && ctest -j$(TEST_JOBS) --output-on-failure
 
 # Configures the folder $(1) for the sanitized suite and the fuzz targets. A folder configured
 # before with another compiler (gcc built the sanitized suite once) is configured afresh: CMake
@@ -108,7 +111,7 @@ endef
 test-sanitized: fuzz-deps
 	@$(call configure_sanitized,$(SANITIZED_BUILD))
 	@$(call quiet_build,$(SANITIZED_BUILD),)
-	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest -j$(JOBS) --output-on-failure
+	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest -j$(TEST_JOBS) --output-on-failure
 
 fuzz: fuzz-deps
 	@$(call configure_sanitized,$(FUZZ_BUILD))
