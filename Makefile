@@ -32,8 +32,11 @@ FUZZ_SECONDS ?= 30
 # Empty runs every target of the fuzz build.
 FUZZ_TARGETS ?=
 # Leaks are errors; UBSan stops at its first finding (the build adds -fno-sanitize-recover). A
-# smaller quarantine keeps each of the many short program runs of the end-to-end tests quick.
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:quarantine_size_mb=32 \
+# smaller quarantine keeps each of the many short program runs of the end-to-end tests quick. The
+# leak check at exit does not walk the thread-local blocks of libraries opened at run time: with
+# this C library, clang's run-time now and then reads a bogus block there (seen after SFTP key
+# logins), and its leak check then ends the program with a crash of its own instead of its status.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:quarantine_size_mb=32:intercept_tls_get_addr=0 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Clones and work trees of the project share one compiler cache.

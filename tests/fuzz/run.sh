@@ -15,7 +15,8 @@ build=$(cd "${1:-$root/build-asan}" && pwd)
 seconds=${2:-30}
 shift $(($# < 2 ? $# : 2))
 
-asan=detect_leaks=1:detect_stack_use_after_return=1
+# The options of the sanitized suite (the Makefile says why the thread-local blocks are left out).
+asan=detect_leaks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0
 # Where Qt parses JSON of the input, the slow unwinder sees through Qt's frames (built without frame
 # pointers), so the leak suppression can name its one frame; it costs too much elsewhere.
 asan_for() {
