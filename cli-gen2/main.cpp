@@ -1,4 +1,10 @@
 #include "cli-gen2/Program.h"
+#include "common/StartUp.h"
+
+// The program's first constructor, ahead of every static object of its own.
+[[gnu::constructor(101)]] static void endAfterOwnTeardown() {
+    ZUN::CLI::StartUp::endAfterOwnTeardown();
+}
 
 int main(int argc, char* argv[]) {
     return ZUN::CLI::runProgram(argc, argv);

@@ -4,18 +4,36 @@
 #include "common/UnixSignalHandler.h"
 #include "platform/core/KorDebug.h"
 #include "platform/core/LogManager.h"
+#include "platform/core/Sanitized.h"
 #include "platform/defines/AppPath.h"
 #include "platform/defines/SharedDefines.h"
 #include "platform/network/TlsDefaults.h"
 #include "platform/settings/LogFolder.h"
 #include "platform/sql/Database.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace ZUN::CLI::StartUp {
 
 void keepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+}
+
+namespace {
+
+void endNow(int status, void*) {
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
+} // namespace
+
+void endAfterOwnTeardown() {
+    if constexpr (!Platform::AddressSanitized)
+        ::on_exit(&endNow, nullptr);
 }
 
 QString stateFolderProblem() {

@@ -10,6 +10,15 @@ namespace ZUN::CLI::StartUp {
 // listing) would otherwise grow and shrink its heap for each page. The first step of a program.
 void keepFreedMemory();
 
+// The program's end skips the exit handlers and finalisers of the shared libraries it links (and
+// the C library's own last pass over its streams): they only hand memory back to a process that is
+// ending, and their code, cold until then, cost each run about 0.7 MB of resident pages, a third of
+// what `zunV2 version` holds over a bare Qt program. Every exit-time destructor of the program's
+// own still runs first, the C streams are flushed and the exit status is kept. Called from the
+// program's first constructor (main.cpp): the handler registered before all of the program's
+// destructors runs after them. Sanitized builds end in full, for the leak check that runs there.
+void endAfterOwnTeardown();
+
 // Why the state folder cannot be used, or empty. Nothing can be logged, stored or asked without
 // it, so a program prints the reason and stops before any command.
 QString stateFolderProblem();
