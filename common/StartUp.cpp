@@ -32,7 +32,7 @@ void endNow(int status, void*) {
 } // namespace
 
 void endAfterOwnTeardown() {
-    if constexpr (!Platform::AddressSanitized)
+    if (!Platform::AddressSanitized)
         ::on_exit(&endNow, nullptr);
 }
 
