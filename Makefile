@@ -13,8 +13,8 @@ TEST_JOBS ?= $(shell echo $$(( $(JOBS) + ($(JOBS) + 1) / 2 )))
 MAKEFLAGS += --no-print-directory
 # What building and running the two programs needs. libssl-dev, libssh-dev and libsqlite3-dev give the
 # headers and, with them, the libraries that the programs open at run time (they are not linked).
-PACKAGES := cmake g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-dev zlib1g-dev libssl-dev \
-            libssh-dev libsqlite3-dev ccache
+PACKAGES := cmake ninja-build g++ make pkg-config qtbase5-dev libqt5sql5-sqlite libminizip-dev zlib1g-dev \
+            libssl-dev libssh-dev libsqlite3-dev ccache
 # What the tests need besides: python3 runs the layer check; openssl makes the test certificates;
 # zip and unzip write and read back the archives of the tests; the SFTP tests run OpenSSH's sshd;
 # nodejs runs the storage emulators (npm comes with it where it is not there already); clang-format
@@ -63,13 +63,14 @@ deps:
 	@$(call install_missing,$(PACKAGES))
 
 # The tests' packages, and the storage emulators from the npm registry at the versions of the lock
-# file, installed again only when the lock file changed.
+# file, installed again only when the lock file changed; packages that npm's cache holds already
+# (checked against the lock file's hashes) are not asked of the registry again.
 test-deps: deps
 	@$(call install_missing,$(TEST_PACKAGES))
 	@if [ ! -f tests/node_modules/.package-lock.json ] || [ tests/package-lock.json -nt tests/node_modules/.package-lock.json ]; then \
 	  echo "Installing the test servers of tests/package-lock.json"; \
 	  command -v npm >/dev/null || { $(call install_missing,npm); }; \
-	  cd tests && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error; \
+	  cd tests && npm ci --prefer-offline --no-audit --no-fund --ignore-scripts --loglevel=error; \
 	fi
 
 fuzz-deps: test-deps
@@ -78,15 +79,25 @@ fuzz-deps: test-deps
 bench-deps: deps
 	@$(call install_missing,$(BENCH_PACKAGES))
 
+# The folders build with Ninja, which keeps every core busy to the end of a build better than
+# make. A folder configured before with another generator is configured afresh, as CMake does not
+# change the generator of a configured folder.
+define fresh_for_ninja
+if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt; then \
+  rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
+fi
+endef
+
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@$(call fresh_for_ninja,$(BUILD))
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
 # The demo needs only the two programs. It shows them, not the build: the progress lines are left
 # out, so an up-to-date build prints nothing, and what the compiler says about a rebuild stays.
-BUILD_PROGRESS := ^\[ *[0-9]+%\] |^(Consolidate compiler generated dependencies|Scanning dependencies)
+BUILD_PROGRESS := ^\[[0-9]+/[0-9]+\] |^ninja: no work to do
 # Builds in the folder $(1) (the targets $(2), or all) with the progress lines left out.
 define quiet_build
 bash -o pipefail -c 'cmake --build $(1) -j$(JOBS) $(2) 2>&1 | { grep -v -E "$(BUILD_PROGRESS)" || test $$? -eq 1; }'
@@ -108,7 +119,8 @@ define configure_sanitized
 if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^ZUN_FUZZ:BOOL=ON' $(1)/CMakeCache.txt; then \
   rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
 fi; \
-cmake -S . -B $(1) -DCMAKE_CXX_COMPILER=clang++ -DZUN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+$(call fresh_for_ninja,$(1)); \
+cmake -S . -B $(1) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZUN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
 endef
 
 test-sanitized: fuzz-deps

@@ -1,6 +1,7 @@
 #include "FaultTestBase.h"
 
 #include "ImportJudge.h"
+#include "TestShard.h"
 
 #include <QtTest>
 
@@ -14,15 +15,25 @@ void FaultTestBase::cleanupTestCase() {
         << QStringLiteral("fault points: %1 tried, %2 disagreements").arg(m_tried).arg(m_disagreements);
 }
 
+namespace {
+
+TestShard rowShard;
+int rowsSeen = 0;
+
+} // namespace
+
 void FaultTestBase::addColumns() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("importFile");
+    rowsSeen = 0;
+    QVERIFY2(rowShard.read("ZUN_FAULT_SHARD"), "ZUN_FAULT_SHARD is not k/n with 0 <= k < n");
 }
 
 void FaultTestBase::addRow(const char* name, const QString& program, const QStringList& arguments,
                            const QString& importFile) {
-    QTest::newRow(name) << program << arguments << importFile;
+    if (rowShard.keeps(rowsSeen++))
+        QTest::newRow(name) << program << arguments << importFile;
 }
 
 void FaultTestBase::sweepRow() {

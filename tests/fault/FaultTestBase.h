@@ -15,7 +15,8 @@ class FaultTestBase : public QObject {
     Q_OBJECT
 
 protected:
-    // Adds the columns: program, arguments, importFile.
+    // Adds the columns: program, arguments, importFile. With ZUN_FAULT_SHARD="k/n" in the
+    // environment, the rows added after it are every n-th from the k-th (TestShard).
     static void addColumns();
     // `importFile` is the file of an import row: a failed run of it is judged item by item.
     static void addRow(const char* name, const QString& program, const QStringList& arguments,

@@ -1,5 +1,6 @@
 #include "HostileChecks.h"
 #include "TestPaths.h"
+#include "TestShard.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -30,27 +31,14 @@ QStringList HostileChecks::modes() {
 void HostileChecks::addRows(const QList<Storage>& storages) {
     QTest::addColumn<int>("storage");
     QTest::addColumn<QString>("mode");
-    // Unset, the rows are one shard; set, it must read "k/n" with 0 <= k < n, or a typo would run
-    // shard 0 in every entry and leave the other rows unchecked.
-    int first = 0;
-    int shards = 1;
-    if (qEnvironmentVariableIsSet("ZUN_HOSTILE_SHARD")) {
-        const QStringList shard = qEnvironmentVariable("ZUN_HOSTILE_SHARD").split(QLatin1Char('/'));
-        bool firstRead = false;
-        bool shardsRead = false;
-        if (shard.size() == 2) {
-            first = shard.at(0).toInt(&firstRead);
-            shards = shard.at(1).toInt(&shardsRead);
-        }
-        QVERIFY2(firstRead && shardsRead && first >= 0 && first < shards,
-                 "ZUN_HOSTILE_SHARD is not k/n with 0 <= k < n");
-    }
+    TestShard shard;
+    QVERIFY2(shard.read("ZUN_HOSTILE_SHARD"), "ZUN_HOSTILE_SHARD is not k/n with 0 <= k < n");
     int index = 0;
     for (int i = 0; i < storages.size(); ++i) {
         for (const QString& mode : modes()) {
             if (isListing(mode) && !storages.at(i).pages)
                 continue;
-            if (index++ % shards != first)
+            if (!shard.keeps(index++))
                 continue;
             const QString row = storages.at(i).name + QStringLiteral(", ") + mode;
             QTest::newRow(qPrintable(row)) << i << mode;
