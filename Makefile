@@ -43,7 +43,8 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:qua
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps test-deps fuzz-deps bench-deps configure build demo test test-sanitized fuzz bench clean
+.PHONY: all deps test-deps fuzz-deps bench-deps configure build build-both build-suite-folder \
+        build-sanitized-folder demo test test-sanitized fuzz bench clean
 
 all: build
 
@@ -122,6 +123,20 @@ fi; \
 $(call fresh_for_ninja,$(1)); \
 cmake -S . -B $(1) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZUN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
 endef
+
+# Both build folders compiled side by side, each with three quarters of the jobs (CI's first
+# build): the stretches where one build waits on a few long steps (a library's precompiled header,
+# the unity batches, the links) leave cores that the other fills. `make test` and
+# `make test-sanitized` then find their folders built.
+build-both: fuzz-deps configure
+	@$(call configure_sanitized,$(SANITIZED_BUILD))
+	@$(MAKE) -j2 build-suite-folder build-sanitized-folder JOBS=$$(( ($(JOBS) * 3 + 3) / 4 ))
+
+build-suite-folder:
+	@$(call quiet_build,$(BUILD),)
+
+build-sanitized-folder:
+	@$(call quiet_build,$(SANITIZED_BUILD),)
 
 test-sanitized: fuzz-deps
 	@$(call configure_sanitized,$(SANITIZED_BUILD))
