@@ -124,13 +124,13 @@ $(call fresh_for_ninja,$(1)); \
 cmake -S . -B $(1) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZUN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
 endef
 
-# Both build folders compiled side by side, each with all the jobs (CI's first build): the
-# stretches where one build waits on a few long steps (a library's precompiled header, the unity
-# batches, the links) leave cores that the other fills. `make test` and `make test-sanitized`
-# then find their folders built.
+# Both build folders compiled side by side, each with three quarters of the jobs (CI's first
+# build): the stretches where one build waits on a few long steps (a library's precompiled header,
+# the unity batches, the links) leave cores that the other fills. `make test` and
+# `make test-sanitized` then find their folders built.
 build-both: fuzz-deps configure
 	@$(call configure_sanitized,$(SANITIZED_BUILD))
-	@$(MAKE) -j2 build-suite-folder build-sanitized-folder
+	@$(MAKE) -j2 build-suite-folder build-sanitized-folder JOBS=$$(( ($(JOBS) * 3 + 3) / 4 ))
 
 build-suite-folder:
 	@$(call quiet_build,$(BUILD),)
