@@ -5,6 +5,7 @@
 #include "common/ExitStatus.h"
 #include "common/StartUp.h"
 #include "platform/core/KorDebug.h"
+#include "platform/core/PluginFolders.h"
 #include "platform/defines/Service.h"
 #include "platform/service/Service.h"
 
@@ -17,6 +18,7 @@ namespace Cli {
 int runProgram(int argc, char* argv[]) {
     ZUN::CLI::StartUp::keepFreedMemory();
     QCoreApplication app(argc, argv);
+    Platform::searchNoPluginFolders();
     ZUN::CLI::CommandLineText::keep(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     ZUN::Service::init_environment();

@@ -6,6 +6,7 @@
 #include "common/ExitStatus.h"
 #include "common/StartUp.h"
 #include "platform/core/KorDebug.h"
+#include "platform/core/PluginFolders.h"
 #include "platform/defines/Service.h"
 #include "platform/defines/SharedDefines.h"
 #include "platform/service/Service.h"
@@ -20,6 +21,7 @@ int runProgram(int argc, char* argv[], const ApplicationMaker& make) {
     StartUp::keepFreedMemory();
     qRegisterMetaType<ZUN::CLI::CommandBase::ShowSuccess>("ZUN::CLI::CommandBase::ShowSuccess");
     QCoreApplication app(argc, argv);
+    Platform::searchNoPluginFolders();
     CommandLineText::keep(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     ZUN::Service::init_environment();

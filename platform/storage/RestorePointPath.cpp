@@ -3,15 +3,15 @@
 namespace ZUN::Info::Repository {
 
 namespace {
-const QString Path = QStringLiteral("Path");
+const QString PathKey = QStringLiteral("Path");
 }
 
 QJsonObject RestorePointPath::toJson() const {
-    return QJsonObject{{Path, m_path}};
+    return QJsonObject{{PathKey, m_path}};
 }
 
 RestorePointPath RestorePointPath::fromJson(const QJsonObject& object) {
-    return RestorePointPath(object.value(Path).toString());
+    return RestorePointPath(object.value(PathKey).toString());
 }
 
 } // namespace ZUN::Info::Repository

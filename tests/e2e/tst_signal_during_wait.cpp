@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -129,6 +130,8 @@ private slots:
     void signalDuringLogSendIsNotReportedAsFailedSend();
     void signalDuringUpdateCheckIsNotReportedAsFailedCheck_data();
     void signalDuringUpdateCheckIsNotReportedAsFailedCheck();
+    void networkRunStartsNoSystemBusThread_data();
+    void networkRunStartsNoSystemBusThread();
 };
 
 void TestSignalDuringWait::signalDuringStorageCheckIsNotReportedAsNoAnswer_data() {
@@ -364,6 +367,49 @@ void TestSignalDuringWait::signalDuringUpdateCheckIsNotReportedAsFailedCheck() {
     QVERIFY2(r.finished, "the run did not end");
     QCOMPARE(r.stdoutText().split('\n'), (Welcome + QStringLiteral("\n")).split('\n'));
     QCOMPARE(r.status, status);
+}
+
+void TestSignalDuringWait::networkRunStartsNoSystemBusThread_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("zunV2 check_update") << "zunV2" << QStringList{"check_update"};
+    QTest::newRow("zun checknewversion") << "zun" << QStringList{"checknewversion", "-i"};
+}
+
+// The request's network access manager loads no bearer plugin: the ConnMan and NetworkManager ones
+// open the system bus through a thread of Qt's D-Bus module, which a run cut short by a signal at
+// the wrong moment left behind. The run's file opens are watched with strace.
+void TestSignalDuringWait::networkRunStartsNoSystemBusThread() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("strace is not installed");
+    LocalCloudServer server([](const LocalCloudServer::Request&) {
+        return LocalCloudServer::Answer{503, {}};
+    });
+    QVERIFY(server.listen());
+    CliRun run;
+    run.writeJson(QStringLiteral("config/zunData.conf"),
+                  QJsonObject{{"productInfoUrl", server.baseUrl() + QStringLiteral("/feed.json")}});
+    const QString log = run.tmp() + QStringLiteral("/openat.log");
+    const CliRun::Result r =
+        run.run(QStringLiteral("strace"),
+                QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), log,
+                            QStringLiteral("-e"), QStringLiteral("trace=openat"), programPath(program)} +
+                    arguments,
+                QByteArray(), 60000);
+    QVERIFY(r.finished);
+    if (r.err.contains("ptrace"))
+        QSKIP(r.err.constData());
+    QVERIFY2(!server.requests().isEmpty(), r.out.constData());
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList opened;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.contains("/bearer/") || line.contains("libQt5DBus"))
+            opened << QString::fromUtf8(line);
+    }
+    QCOMPARE(opened, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSignalDuringWait)

@@ -1,4 +1,5 @@
 #include "platform/core/LogManager.h"
+#include "platform/core/PluginFolders.h"
 #include "platform/defines/AppPath.h"
 #include "platform/service/PlanRuns.h"
 #include "platform/service/ServiceParts.h"
@@ -12,6 +13,7 @@
 // (zun-worker plan-run {plan id} {token}), it does the run's work and records its end.
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
+    Platform::searchNoPluginFolders();
     const QStringList arguments = application.arguments();
     if (arguments.size() != 4 || arguments.at(1) != Platform::PlanRuns::workerCommand())
         return 2;

@@ -1,0 +1,12 @@
+#include "platform/core/PluginFolders.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace Platform {
+
+void searchNoPluginFolders() {
+    QCoreApplication::setLibraryPaths(QStringList());
+}
+
+} // namespace Platform
