@@ -43,8 +43,8 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:qua
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: all deps test-deps fuzz-deps bench-deps configure build build-both build-suite-folder \
-        build-sanitized-folder demo test test-sanitized fuzz bench clean
+.PHONY: all deps test-packages test-servers test-deps fuzz-packages fuzz-deps bench-deps configure build \
+        build-both build-suite-folder build-sanitized-folder demo test test-sanitized fuzz bench clean
 
 all: build
 
@@ -63,19 +63,27 @@ endef
 deps:
 	@$(call install_missing,$(PACKAGES))
 
-# The tests' packages, and the storage emulators from the npm registry at the versions of the lock
-# file, installed again only when the lock file changed; packages that npm's cache holds already
-# (checked against the lock file's hashes) are not asked of the registry again.
-test-deps: deps
+# The tests' packages.
+test-packages: deps
 	@$(call install_missing,$(TEST_PACKAGES))
+
+# The storage emulators from the npm registry at the versions of the lock file, installed again only
+# when the lock file changed; packages that npm's cache holds already (checked against the lock
+# file's hashes) are not asked of the registry again. Building needs none of them.
+test-servers: test-packages
 	@if [ ! -f tests/node_modules/.package-lock.json ] || [ tests/package-lock.json -nt tests/node_modules/.package-lock.json ]; then \
 	  echo "Installing the test servers of tests/package-lock.json"; \
 	  command -v npm >/dev/null || { $(call install_missing,npm); }; \
 	  cd tests && npm ci --prefer-offline --no-audit --no-fund --ignore-scripts --loglevel=error; \
 	fi
 
-fuzz-deps: test-deps
+# Everything the tests need.
+test-deps: test-packages test-servers
+
+fuzz-packages: test-packages
 	@$(call install_missing,$(FUZZ_PACKAGES))
+
+fuzz-deps: test-deps fuzz-packages
 
 bench-deps: deps
 	@$(call install_missing,$(BENCH_PACKAGES))
@@ -126,11 +134,12 @@ endef
 
 # Both build folders compiled side by side, each with three quarters of the jobs (CI's first
 # build): the stretches where one build waits on a few long steps (a library's precompiled header,
-# the unity batches, the links) leave cores that the other fills. `make test` and
-# `make test-sanitized` then find their folders built.
-build-both: fuzz-deps configure
+# the unity batches, the links) leave cores that the other fills. The test servers are installed
+# alongside, as npm mostly waits on the disk. `make test` and `make test-sanitized` then find their
+# folders built and their servers installed.
+build-both: fuzz-packages configure
 	@$(call configure_sanitized,$(SANITIZED_BUILD))
-	@$(MAKE) -j2 build-suite-folder build-sanitized-folder JOBS=$$(( ($(JOBS) * 3 + 3) / 4 ))
+	@$(MAKE) -j3 build-suite-folder build-sanitized-folder test-servers JOBS=$$(( ($(JOBS) * 3 + 3) / 4 ))
 
 build-suite-folder:
 	@$(call quiet_build,$(BUILD),)
