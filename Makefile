@@ -132,23 +132,18 @@ $(call fresh_for_ninja,$(1)); \
 cmake -S . -B $(1) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DZUN_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
 endef
 
-# Both build folders compiled side by side (CI's first build): the stretches where one build waits
-# on a few long steps (a library's precompiled header, the unity batches, the links) leave cores
-# that the other fills. The suite's folder takes seven eighths of the jobs and the sanitized one
-# five eighths: with three quarters each, the sanitized build ended 70 s before the other on 8
-# cores, which then compiled its last tests with a core or two idle. The test servers are installed
+# Both build folders compiled side by side, each with three quarters of the jobs (CI's first
+# build): the stretches where one build waits on a few long steps (a library's precompiled header,
+# the unity batches, the links) leave cores that the other fills. The test servers are installed
 # alongside, as npm mostly waits on the disk. `make test` and `make test-sanitized` then find their
 # folders built and their servers installed.
 build-both: fuzz-packages configure
 	@$(call configure_sanitized,$(SANITIZED_BUILD))
-	@$(MAKE) -j3 build-suite-folder build-sanitized-folder test-servers \
-	  SUITE_JOBS=$$(( ($(JOBS) * 7 + 7) / 8 )) SANITIZED_JOBS=$$(( ($(JOBS) * 5 + 7) / 8 ))
+	@$(MAKE) -j3 build-suite-folder build-sanitized-folder test-servers JOBS=$$(( ($(JOBS) * 3 + 3) / 4 ))
 
-build-suite-folder: override JOBS = $(SUITE_JOBS)
 build-suite-folder:
 	@$(call quiet_build,$(BUILD),)
 
-build-sanitized-folder: override JOBS = $(SANITIZED_JOBS)
 build-sanitized-folder:
 	@$(call quiet_build,$(SANITIZED_BUILD),)
 
